@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/common.h"
+#include "model/element.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// One classified line of the script; recomputed on demand, never stored.
+struct ScriptLine {
+    TextRange range;                 // UTF-16; includes the "\n" except on the last line
+    QString raw;                     // the line as typed, without its "\n"
+    QString text;                    // display text: marker removed, case normalised
+    std::optional<Element> element;  // none for blank lines and notes
+    friend bool operator==(const ScriptLine &, const ScriptLine &) = default;
+};
+
+// The stripboard band of a scene. Declaration order is the order of every band list.
+enum class StripBand { intDay, intNight, extDay, extNight, intExt, other };
+QString rawValue(StripBand band);
+std::optional<StripBand> parseStripBand(const QString &raw);
+const QList<StripBand> &allStripBands();
+QString shortLabel(StripBand band);
+inline size_t qHash(StripBand band, size_t seed = 0) { return ::qHash(int(band), seed); }
+
+// One parsed scene; its number is its position (from 1) and its identity.
+struct ScriptScene {
+    int number = 0;
+    QString title;
+    TextRange range;
+    QString summary;
+    QStringList cast;
+    int words = 0;
+    double lineUnits = 0;
+    int eighths = 0;
+
+    int id() const { return number; }
+    QString heading() const;
+    QString location() const;
+    QString time() const;
+    QString setting() const;
+    StripBand stripBand() const;
+    QString eighthsLabel() const;
+    friend bool operator==(const ScriptScene &, const ScriptScene &) = default;
+};
+
+namespace Screenplay {
+
+inline constexpr double linesPerPage = 54.0;
+
+// The scene-heading pattern: a setting prefix, then white space or the end.
+QString headings();
+
+QList<ScriptLine> lines(const QString &text);
+QString characterName(const QString &cueText);
+
+QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);
+double pageUnits(const ScriptLine &line);
+int wordCount(const QString &text);
+
+// The line's markup so that it reads as the chosen element.
+QString marked(const QString &text, Element element);
+// Swaps a scene with its neighbour; the new text and the moved scene's new number, or nothing.
+std::optional<std::pair<QString, int>> moveScene(const ScriptScene &scene, int step, const QString &text,
+                                                 const QList<ScriptScene> &scenes);
+// Every "\r\n", then every remaining "\r", becomes "\n".
+QString normalize(const QString &text);
+
+} // namespace Screenplay
