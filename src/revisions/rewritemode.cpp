@@ -1,0 +1,25 @@
+#include "revisions/rewritemode.h"
+
+QString rawValue(RewriteMode mode)
+{
+    switch (mode) {
+    case RewriteMode::replace: return QStringLiteral("Find & Replace");
+    case RewriteMode::rename: return QStringLiteral("Rename Character");
+    }
+    return {};
+}
+
+std::optional<RewriteMode> parseRewriteMode(const QString &raw)
+{
+    for (RewriteMode mode : allRewriteModes()) {
+        if (rawValue(mode) == raw)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+const QList<RewriteMode> &allRewriteModes()
+{
+    static const QList<RewriteMode> all{RewriteMode::replace, RewriteMode::rename};
+    return all;
+}
