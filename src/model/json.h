@@ -1,0 +1,456 @@
+#pragma once
+
+// The one JSON coder of every persisted record.
+//
+// A record lists its fields once, as a static `jsonFields()` returning a tuple of
+// `Json::field("key", &Record::member)`; encoding and decoding are both derived from that list:
+//
+//     struct Breakdown {
+//         QString storyBeat;
+//         ...
+//         static auto jsonFields() { return std::make_tuple(Json::field("storyBeat", &Breakdown::storyBeat), ...); }
+//     };
+//     QByteArray bytes = Json::encode(breakdown);
+//     Breakdown copy = Json::decode<Breakdown>(bytes);   // throws Json::Error
+//
+// Rules: keys are written in list order; a std::optional member is an optional key (written only
+// when present, missing or null reads as absent); every other member is required (missing, null or
+// of the wrong type fails the whole document); unknown keys are ignored. An enumeration takes part
+// through INKWARDEN_JSON_ENUM. A record may define `void jsonNormalize()`, called after decoding
+// and on a copy before encoding, to keep values the coder cannot hold out of a record.
+
+#include "model/common.h"
+#include "model/date.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <algorithm>
+#include <concepts>
+#include <exception>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+namespace Json {
+
+// A failed encoding or decoding. The message names the key path where it happened.
+class Error : public std::exception {
+public:
+    Error(QString problem, QString path, QString key = QString());
+
+    // "<problem> at <path>", or the problem alone for the document itself.
+    const QString &message() const { return m_message; }
+    // Key path such as "planning.shots[2].framing"; empty for the document itself.
+    const QString &path() const { return m_path; }
+    // The last key of the path (the failing key), or empty.
+    const QString &key() const { return m_key; }
+    const QString &problem() const { return m_problem; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_problem;
+    QString m_path;
+    QString m_key;
+    QString m_message;
+    QByteArray m_what;
+};
+
+// Where a reader stands, as a chain of keys and indexes, turned into text only on failure.
+// Each Path refers to its parent, so it lives only as long as the call that made it.
+struct Path {
+    const Path *parent = nullptr;
+    QAnyStringView key;
+    qsizetype index = -1;
+
+    Path child(QAnyStringView name) const { return Path{this, name, -1}; }
+    Path at(qsizetype i) const { return Path{this, {}, i}; }
+    QString toString() const;
+    // The nearest key at or above this place ("sceneIDs" for "sceneIDs[3]").
+    QString lastKey() const;
+};
+
+[[noreturn]] void fail(const Path &path, const QString &problem);
+// "expected <what>" with the JSON type actually found.
+[[noreturn]] void failType(const Path &path, const char *expected, const QJsonValue &found);
+
+// Compact JSON text with keys in the order they are written.
+class Writer {
+public:
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    void key(QAnyStringView name);
+    void string(const QString &text);
+    // Throws Error for a value that is not finite: JSON cannot hold it.
+    void number(double value);
+    void integer(qint64 value);
+    void boolean(bool value);
+    void null();
+
+    const QByteArray &data() const { return m_data; }
+    QByteArray take() { return std::move(m_data); }
+
+private:
+    void beforeValue();
+    QByteArray m_data;
+    QList<bool> m_first;   // per open container: nothing written yet
+    bool m_afterKey = false;
+};
+
+// UUIDs: upper case, hyphenated, 36 characters, no braces.
+QString uuidText(const QUuid &id);
+// Either case; anything but 8-4-4-4-12 hexadecimal digits gives nothing.
+std::optional<QUuid> parseUuid(QStringView text);
+// Standard Base64 with padding and no line breaks; anything else gives nothing.
+std::optional<QByteArray> parseBase64(QStringView text);
+
+template <class T>
+struct Codec;
+
+template <class T>
+void write(Writer &writer, const T &value)
+{
+    Codec<T>::write(writer, value);
+}
+
+template <class T>
+T read(const QJsonValue &json, const Path &path)
+{
+    return Codec<T>::read(json, path);
+}
+
+// Parses a document into a JSON value (object or array); throws Error for malformed JSON.
+QJsonValue parse(const QByteArray &json);
+
+template <class T>
+QByteArray encode(const T &value)
+{
+    Writer writer;
+    write(writer, value);
+    return writer.take();
+}
+
+template <class T>
+T decode(const QByteArray &json)
+{
+    const QJsonValue root = parse(json);
+    return read<T>(root, Path{});
+}
+
+// Non-throwing form: the value, or nothing with the error's message in *error.
+template <class T>
+std::optional<T> tryDecode(const QByteArray &json, QString *error = nullptr)
+{
+    try {
+        return decode<T>(json);
+    } catch (const Error &e) {
+        if (error)
+            *error = e.message();
+        return std::nullopt;
+    }
+}
+
+// ---- Field lists -------------------------------------------------------------------------------
+
+template <class T, class M>
+struct Field {
+    const char *key;
+    M T::*member;
+};
+
+template <class T, class M>
+constexpr Field<T, M> field(const char *key, M T::*member)
+{
+    return {key, member};
+}
+
+template <class T>
+concept Record = requires { T::jsonFields(); };
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <Record T>
+struct Codec<T> {
+    static void write(Writer &writer, const T &value)
+    {
+        if constexpr (requires(T &t) { t.jsonNormalize(); }) {
+            T copy = value;
+            copy.jsonNormalize();
+            writeFields(writer, copy);
+        } else {
+            writeFields(writer, value);
+        }
+    }
+
+    static T read(const QJsonValue &json, const Path &path)
+    {
+        if (!json.isObject())
+            failType(path, "an object", json);
+        const QJsonObject object = json.toObject();
+        T value;
+        std::apply([&](const auto &...fields) { (readField(object, path, value, fields), ...); }, T::jsonFields());
+        if constexpr (requires(T &t) { t.jsonNormalize(); })
+            value.jsonNormalize();
+        return value;
+    }
+
+private:
+    static void writeFields(Writer &writer, const T &value)
+    {
+        writer.beginObject();
+        std::apply([&](const auto &...fields) { (writeField(writer, value, fields), ...); }, T::jsonFields());
+        writer.endObject();
+    }
+
+    template <class M>
+    static void writeField(Writer &writer, const T &value, const Field<T, M> &f)
+    {
+        const M &member = value.*(f.member);
+        if constexpr (IsOptional<M>::value) {
+            if (!member.has_value())
+                return;
+            writer.key(f.key);
+            Json::write(writer, *member);
+        } else {
+            writer.key(f.key);
+            Json::write(writer, member);
+        }
+    }
+
+    template <class M>
+    static void readField(const QJsonObject &object, const Path &path, T &value, const Field<T, M> &f)
+    {
+        const QLatin1StringView key(f.key);
+        const QJsonValue json = object.value(key);
+        const Path here = path.child(key);
+        if constexpr (IsOptional<M>::value) {
+            if (json.isUndefined() || json.isNull())
+                value.*(f.member) = std::nullopt;
+            else
+                value.*(f.member) = Json::read<typename M::value_type>(json, here);
+        } else {
+            if (json.isUndefined())
+                fail(here, QStringLiteral("missing required key \"%1\"").arg(key));
+            if (json.isNull())
+                fail(here, QStringLiteral("required key \"%1\" is null").arg(key));
+            value.*(f.member) = Json::read<M>(json, here);
+        }
+    }
+};
+
+// ---- Values ------------------------------------------------------------------------------------
+
+template <>
+struct Codec<QString> {
+    static void write(Writer &w, const QString &v) { w.string(v); }
+    static QString read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<bool> {
+    static void write(Writer &w, bool v) { w.boolean(v); }
+    static bool read(const QJsonValue &json, const Path &path);
+};
+
+// Integers arrive as JSON numbers; a fraction or a value outside the type's range fails.
+qint64 readInteger(const QJsonValue &json, const Path &path, qint64 min, qint64 max);
+
+template <>
+struct Codec<int> {
+    static void write(Writer &w, int v) { w.integer(v); }
+    static int read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<qint64> {
+    static void write(Writer &w, qint64 v) { w.integer(v); }
+    static qint64 read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<double> {
+    static void write(Writer &w, double v) { w.number(v); }
+    static double read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<QUuid> {
+    static void write(Writer &w, const QUuid &v) { w.string(uuidText(v)); }
+    static QUuid read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<Date> {
+    static void write(Writer &w, const Date &v) { w.number(v.secondsSinceReferenceDate); }
+    static Date read(const QJsonValue &json, const Path &path);
+};
+
+template <>
+struct Codec<QByteArray> {
+    static void write(Writer &w, const QByteArray &v);
+    static QByteArray read(const QJsonValue &json, const Path &path);
+};
+
+// A text range is the two-element array [location, length].
+template <>
+struct Codec<TextRange> {
+    static void write(Writer &w, const TextRange &v);
+    static TextRange read(const QJsonValue &json, const Path &path);
+};
+
+template <class T>
+struct Codec<QList<T>> {
+    static void write(Writer &w, const QList<T> &list)
+    {
+        w.beginArray();
+        for (const T &element : list)
+            Json::write(w, element);
+        w.endArray();
+    }
+    static QList<T> read(const QJsonValue &json, const Path &path)
+    {
+        if (!json.isArray())
+            failType(path, "an array", json);
+        const QJsonArray array = json.toArray();
+        QList<T> list;
+        list.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i)
+            list.append(Json::read<T>(array.at(i), path.at(i)));
+        return list;
+    }
+};
+
+// A set is an array in no particular order; written sorted so that equal sets write equal text.
+template <class T>
+struct Codec<QSet<T>> {
+    static void write(Writer &w, const QSet<T> &set)
+    {
+        w.beginArray();
+        for (const T &element : sortedForWriting(set))
+            Json::write(w, element);
+        w.endArray();
+    }
+    static QSet<T> read(const QJsonValue &json, const Path &path)
+    {
+        const QList<T> list = Codec<QList<T>>::read(json, path);
+        return QSet<T>(list.begin(), list.end());
+    }
+
+private:
+    static QList<T> sortedForWriting(const QSet<T> &set)
+    {
+        QList<std::pair<QByteArray, T>> keyed;
+        keyed.reserve(set.size());
+        for (const T &element : set)
+            keyed.append({encode(element), element});
+        std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<T> list;
+        list.reserve(keyed.size());
+        for (const auto &entry : keyed)
+            list.append(entry.second);
+        return list;
+    }
+};
+
+// A map keyed by text is a JSON object.
+template <class V>
+struct Codec<QMap<QString, V>> {
+    static void write(Writer &w, const QMap<QString, V> &map)
+    {
+        w.beginObject();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            w.key(it.key());
+            Json::write(w, it.value());
+        }
+        w.endObject();
+    }
+    static QMap<QString, V> read(const QJsonValue &json, const Path &path)
+    {
+        if (!json.isObject())
+            failType(path, "an object", json);
+        const QJsonObject object = json.toObject();
+        QMap<QString, V> map;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString key = it.key();
+            map.insert(key, Json::read<V>(it.value(), path.child(key)));
+        }
+        return map;
+    }
+};
+
+// A map keyed by UUID is written as an array alternating key and value, the form the original
+// application's coder produced; an object keyed by UUID text is read as well.
+template <class V>
+struct Codec<QMap<QUuid, V>> {
+    static void write(Writer &w, const QMap<QUuid, V> &map)
+    {
+        w.beginArray();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            Json::write(w, it.key());
+            Json::write(w, it.value());
+        }
+        w.endArray();
+    }
+    static QMap<QUuid, V> read(const QJsonValue &json, const Path &path)
+    {
+        QMap<QUuid, V> map;
+        if (json.isArray()) {
+            const QJsonArray array = json.toArray();
+            if (array.size() % 2 != 0)
+                fail(path, QStringLiteral("expected alternating keys and values, found an odd count"));
+            for (qsizetype i = 0; i + 1 < array.size(); i += 2) {
+                const QUuid key = Json::read<QUuid>(array.at(i), path.at(i));
+                map.insert(key, Json::read<V>(array.at(i + 1), path.at(i + 1)));
+            }
+            return map;
+        }
+        if (json.isObject()) {
+            const QJsonObject object = json.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const QString text = it.key();
+                const Path here = path.child(text);
+                const std::optional<QUuid> key = parseUuid(text);
+                if (!key)
+                    fail(here, QStringLiteral("key \"%1\" is not a UUID").arg(text));
+                map.insert(*key, Json::read<V>(it.value(), here));
+            }
+            return map;
+        }
+        failType(path, "an array or an object keyed by UUID", json);
+    }
+};
+
+// Shared by INKWARDEN_JSON_ENUM.
+QString readEnumText(const QJsonValue &json, const Path &path);
+[[noreturn]] void failEnum(const Path &path, const QString &text);
+
+} // namespace Json
+
+// Codes an enumeration as its raw value: rawValue(E) writes, parseFunction(QString) reads, and
+// any other text fails the document.
+#define INKWARDEN_JSON_ENUM(Type, parseFunction)                                                    \
+    template <>                                                                                     \
+    struct Json::Codec<Type> {                                                                      \
+        static void write(Json::Writer &w, Type v) { w.string(rawValue(v)); }                       \
+        static Type read(const QJsonValue &json, const Json::Path &path)                            \
+        {                                                                                           \
+            const QString text = Json::readEnumText(json, path);                                    \
+            const std::optional<Type> value = parseFunction(text);                                  \
+            if (!value)                                                                             \
+                Json::failEnum(path, text);                                                         \
+            return *value;                                                                          \
+        }                                                                                           \
+    };

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "model/json.h"
+#include "model/screenplay.h"
+#include "model/shootday.h"
+#include "planning/breakdowncatalog.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// How a shot is framed. Declaration order is the order of every menu.
+enum class Framing { establishing, wide, medium, close, extremeClose, overShoulder, pov, insert };
+QString rawValue(Framing framing);
+std::optional<Framing> parseFraming(const QString &raw);
+const QList<Framing> &allFramings();
+inline size_t qHash(Framing framing, size_t seed = 0) { return ::qHash(int(framing), seed); }
+INKWARDEN_JSON_ENUM(Framing, parseFraming)
+
+// How the camera moves.
+enum class CameraMove { locked, handheld, pan, tilt, track, push, pull, crane };
+QString rawValue(CameraMove move);
+std::optional<CameraMove> parseCameraMove(const QString &raw);
+const QList<CameraMove> &allCameraMoves();
+inline size_t qHash(CameraMove move, size_t seed = 0) { return ::qHash(int(move), seed); }
+INKWARDEN_JSON_ENUM(CameraMove, parseCameraMove)
+
+// Where a shot stands in production.
+enum class ShotStatus { planned, ready, filmed, anotherTake, pickup };
+QString rawValue(ShotStatus status);
+std::optional<ShotStatus> parseShotStatus(const QString &raw);
+const QList<ShotStatus> &allShotStatuses();
+inline size_t qHash(ShotStatus status, size_t seed = 0) { return ::qHash(int(status), seed); }
+INKWARDEN_JSON_ENUM(ShotStatus, parseShotStatus)
+
+// One planned shot of the storyboard.
+struct Shot {
+    QUuid id = QUuid::createUuid();
+    std::optional<QUuid> sceneID;
+    QString title;
+    QString action;
+    Framing framing = Framing::wide;
+    CameraMove movement = CameraMove::locked;
+    QString lens;
+    int seconds = 0;  // 0: not given
+    ShotStatus status = ShotStatus::planned;
+    std::optional<QByteArray> image;  // JPEG reference frame
+    std::optional<QString> sampleImage;
+    std::optional<QString> preferredTake;
+    std::optional<QString> coverageNotes;
+
+    // The title, or "Untitled Shot" when it is empty (not trimmed).
+    QString name() const;
+    // Framing, movement, lens and duration joined by "  ·  ".
+    QString cameraDetails() const;
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("id", &Shot::id), Json::field("sceneID", &Shot::sceneID),
+                               Json::field("title", &Shot::title), Json::field("action", &Shot::action),
+                               Json::field("framing", &Shot::framing), Json::field("movement", &Shot::movement),
+                               Json::field("lens", &Shot::lens), Json::field("seconds", &Shot::seconds),
+                               Json::field("status", &Shot::status), Json::field("image", &Shot::image),
+                               Json::field("sampleImage", &Shot::sampleImage),
+                               Json::field("preferredTake", &Shot::preferredTake),
+                               Json::field("coverageNotes", &Shot::coverageNotes));
+    }
+};
+
+// The manual breakdown of one scene.
+struct Breakdown {
+    QString storyBeat;
+    QString cast;  // names separated by commas or line ends
+    QString props;
+    QString wardrobe;
+    QString sound;
+    QString notes;
+
+    // Whether any field holds more than white space.
+    bool hasDetails() const;
+    // The cast named here (upper-cased) merged with the given cue names: distinct, in plain order.
+    QStringList castIncluding(const QStringList &names) const;
+
+    friend bool operator==(const Breakdown &, const Breakdown &) = default;
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("storyBeat", &Breakdown::storyBeat), Json::field("cast", &Breakdown::cast),
+                               Json::field("props", &Breakdown::props), Json::field("wardrobe", &Breakdown::wardrobe),
+                               Json::field("sound", &Breakdown::sound), Json::field("notes", &Breakdown::notes));
+    }
+};
+
+// The title and summary a scene id was last linked to.
+struct SceneAnchor {
+    QString title;
+    QString summary;
+
+    SceneAnchor() = default;  // for decoding
+    explicit SceneAnchor(const ScriptScene &scene);
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("title", &SceneAnchor::title),
+                               Json::field("summary", &SceneAnchor::summary));
+    }
+};
+
+// The production plan of one project. Everything per scene is keyed by the scene's stable id.
+struct Planning {
+    QList<QUuid> sceneIDs;  // k-th id belongs to scene number k
+    QMap<QUuid, SceneAnchor> anchors;
+    QList<Shot> shots;      // storyboard order
+    QMap<QUuid, Breakdown> breakdowns;
+    std::optional<BreakdownCatalog> tagCatalog;
+    std::optional<QList<ShootDay>> shootDays;
+    std::optional<QMap<QUuid, RewriteStatus>> rewriteStatuses;
+    std::optional<QSet<QUuid>> bookmarkedSceneIDs;  // never stored empty by the bookmark operation
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("sceneIDs", &Planning::sceneIDs), Json::field("anchors", &Planning::anchors),
+                               Json::field("shots", &Planning::shots),
+                               Json::field("breakdowns", &Planning::breakdowns),
+                               Json::field("tagCatalog", &Planning::tagCatalog),
+                               Json::field("shootDays", &Planning::shootDays),
+                               Json::field("rewriteStatuses", &Planning::rewriteStatuses),
+                               Json::field("bookmarkedSceneIDs", &Planning::bookmarkedSceneIDs));
+    }
+};
