@@ -1,0 +1,134 @@
+#include "planning/storyboardimage.h"
+
+#include "model/fileerror.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+
+// The sample pictures are compiled into the static core library; without this their resource
+// object could be dropped by the linker, as nothing else refers to it.
+static void initStoryboardResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(storyboard);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace StoryboardImage {
+
+namespace {
+
+// The largest size within maxPixelSize on both sides, keeping the aspect ratio.
+QSize bounded(QSize size)
+{
+    const int longest = std::max(size.width(), size.height());
+    if (longest <= maxPixelSize)
+        return size;
+    const double factor = double(maxPixelSize) / longest;
+    return QSize(std::clamp(qRound(size.width() * factor), 1, maxPixelSize),
+                 std::clamp(qRound(size.height() * factor), 1, maxPixelSize));
+}
+
+// Decodes the first picture of a reader, upright and within the bound; a null image on failure.
+QImage reduced(QImageReader &reader)
+{
+    // Decide by content, as a picture may carry the wrong extension and a text file a picture's.
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        if (stored.isEmpty())
+            return {};
+        const QSize target = bounded(stored);
+        if (target != stored)
+            reader.setScaledSize(target);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    // Formats that cannot tell their size up front are scaled after decoding.
+    const QSize target = bounded(image.size());
+    if (target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+} // namespace
+
+QString chooserTitle()
+{
+    return QStringLiteral("Choose Storyboard Image");
+}
+
+QStringList pictureNameFilters()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return {QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))};
+}
+
+std::optional<QByteArray> choose(Chooser &chooser)
+{
+    const std::optional<QString> path = chooser.choosePicture(chooserTitle(), pictureNameFilters());
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    return read(*path);
+}
+
+QByteArray read(const QString &path)
+{
+    QImageReader reader(path);
+    const QImage image = reduced(reader);
+    if (image.isNull())
+        throw CorruptFileError();
+
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(jpegQuality);
+    if (!writer.write(image) || data.isEmpty())
+        throw CorruptFileError();
+    return data;
+}
+
+QImage decode(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage image = reduced(reader);
+    if (image.isNull())
+        throw CorruptFileError();
+    return image;
+}
+
+const QStringList &sampleNames()
+{
+    static const QStringList names = {QStringLiteral("salt-flats"), QStringLiteral("station-wagon"),
+                                      QStringLiteral("service-road"), QStringLiteral("motel")};
+    return names;
+}
+
+std::optional<QByteArray> sample(const QString &name)
+{
+    if (!sampleNames().contains(name))
+        return std::nullopt;
+    initStoryboardResources();
+    QFile file(QStringLiteral(":/Storyboard/") + name + QStringLiteral(".jpg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace StoryboardImage

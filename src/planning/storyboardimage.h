@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reference frames of shots. A chosen picture is reduced once, when it is chosen, to a small
+// upright JPEG; only those bytes are kept in the shot, never the file.
+namespace StoryboardImage {
+
+// Neither side of a stored frame exceeds this many pixels.
+inline constexpr int maxPixelSize = 1440;
+// JPEG quality of a stored frame, on Qt's 0-100 scale.
+inline constexpr int jpegQuality = 86;
+
+// Asks the user for one picture file. The application's chooser is a file dialog; tests use fakes.
+class Chooser {
+public:
+    virtual ~Chooser() = default;
+    // The chosen file's path; nothing (or an empty path) when the user cancelled.
+    virtual std::optional<QString> choosePicture(const QString &title, const QStringList &nameFilters) = 0;
+};
+
+// "Choose Storyboard Image".
+QString chooserTitle();
+// One filter naming every picture format the image readers know.
+QStringList pictureNameFilters();
+
+// Asks the chooser for a picture and reduces it; nothing when the user cancelled.
+// Throws CorruptFileError when the chosen file cannot be read as a picture.
+std::optional<QByteArray> choose(Chooser &chooser);
+
+// The stored frame made from a picture file: JPEG, upright, neither side above maxPixelSize.
+// Throws CorruptFileError when the file is missing, unreadable, not a picture or cannot be converted.
+QByteArray read(const QString &path);
+
+// Decodes picture bytes (a stored frame, which may come from an imported project) for display,
+// upright and within maxPixelSize; the allocation limit of the image readers is kept, so a
+// crafted or corrupt picture fails instead of exhausting memory.
+// Throws CorruptFileError when the bytes cannot be decoded.
+QImage decode(const QByteArray &data);
+
+// The names of the sample pictures shipped with the application.
+const QStringList &sampleNames();
+// The bytes of a shipped sample picture; nothing for any other name. Names are never paths:
+// only the shipped names are looked up, and only among the application's resources.
+std::optional<QByteArray> sample(const QString &name);
+
+} // namespace StoryboardImage

@@ -1,0 +1,290 @@
+#include "model/fileerror.h"
+#include "planning/storyboardimage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+class FakeChooser : public StoryboardImage::Chooser {
+public:
+    explicit FakeChooser(std::optional<QString> answer) : answer(std::move(answer)) {}
+    std::optional<QString> choosePicture(const QString &title, const QStringList &nameFilters) override
+    {
+        askedTitle = title;
+        askedFilters = nameFilters;
+        return answer;
+    }
+    std::optional<QString> answer;
+    QString askedTitle;
+    QStringList askedFilters;
+};
+
+// A picture whose left half is red and right half blue, so an applied rotation can be seen.
+QImage halves(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    return image;
+}
+
+QString writePicture(const QTemporaryDir &dir, const QString &name, const QImage &image, const char *format,
+                     QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone)
+{
+    const QString path = dir.filePath(name);
+    QImageWriter writer(path, format);
+    writer.setTransformation(transformation);
+    if (!writer.write(image))
+        qFatal("cannot write test picture: %s", qPrintable(writer.errorString()));
+    return path;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+QImage jpegImage(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A valid small PNG whose header claims the given size: decoding it in full would need gigabytes.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&buffer, "png");
+    // Signature (8 bytes), then the IHDR chunk: length, type, width, height, ..., CRC.
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+QString expectedMessage()
+{
+    return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the correct format.");
+}
+
+} // namespace
+
+class TestStoryboardImage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readBoundsTheSize_data();
+    void readBoundsTheSize();
+    void readAppliesTheOrientation();
+    void readRejectsWhatIsNoPicture_data();
+    void readRejectsWhatIsNoPicture();
+    void chooseAsksAndReduces();
+    void chooseCancelled_data();
+    void chooseCancelled();
+    void decodeFailsWithoutExhaustingMemory_data();
+    void decodeFailsWithoutExhaustingMemory();
+    void decodeShowsStoredFrames();
+    void samplesAreShipped();
+    void sampleNamesAreNeverPaths_data();
+    void sampleNamesAreNeverPaths();
+};
+
+void TestStoryboardImage::readBoundsTheSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("large landscape jpeg") << QSize(4000, 3000) << QByteArray("jpeg") << QSize(1440, 1080);
+    QTest::newRow("large portrait png") << QSize(3000, 4000) << QByteArray("png") << QSize(1080, 1440);
+    QTest::newRow("within bound keeps its size") << QSize(800, 600) << QByteArray("jpeg") << QSize(800, 600);
+    QTest::newRow("exactly the bound") << QSize(1440, 900) << QByteArray("png") << QSize(1440, 900);
+    QTest::newRow("thin strip keeps a pixel") << QSize(6000, 2) << QByteArray("bmp") << QSize(1440, 1);
+}
+
+void TestStoryboardImage::readBoundsTheSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, stored);
+    QTemporaryDir dir;
+    const QString path = writePicture(dir, QStringLiteral("picture.") + QString::fromLatin1(format),
+                                      halves(picture), format.constData());
+    const QByteArray data = StoryboardImage::read(path);
+    QVERIFY(data.startsWith("\xFF\xD8\xFF"));
+    const QImage image = jpegImage(data);
+    QCOMPARE(image.size(), stored);
+}
+
+void TestStoryboardImage::readAppliesTheOrientation()
+{
+    QTemporaryDir dir;
+    // Stored sideways with an orientation flag: turned a quarter clockwise, the red half is on top.
+    const QString path = writePicture(dir, QStringLiteral("sideways.jpg"), halves(QSize(3000, 1000)), "jpeg",
+                                      QImageIOHandler::TransformationRotate90);
+    const QImage image = jpegImage(StoryboardImage::read(path));
+    QCOMPARE(image.size(), QSize(480, 1440));
+    const QColor top = image.pixelColor(240, 100);
+    const QColor bottom = image.pixelColor(240, 1340);
+    QVERIFY2(top.red() > 200 && top.blue() < 60, qPrintable(top.name()));
+    QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
+}
+
+void TestStoryboardImage::readRejectsWhatIsNoPicture_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text with a picture extension") << QByteArray("Not a picture at all.\n") << "notes.png";
+    QTest::newRow("empty file") << QByteArray() << "empty.jpg";
+    QTest::newRow("truncated header") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) << "cut.jpg";
+    QTest::newRow("removed before reading") << QByteArray() << QString();
+}
+
+void TestStoryboardImage::readRejectsWhatIsNoPicture()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("gone.jpg"));
+    if (!name.isEmpty()) {
+        path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    try {
+        StoryboardImage::read(path);
+        QFAIL("read succeeded");
+    } catch (const CorruptFileError &error) {
+        QCOMPARE(error.message(), expectedMessage());
+    }
+}
+
+void TestStoryboardImage::chooseAsksAndReduces()
+{
+    QTemporaryDir dir;
+    const QString path = writePicture(dir, QStringLiteral("frame.png"), halves(QSize(2880, 1620)), "png");
+    FakeChooser chooser(path);
+    const std::optional<QByteArray> data = StoryboardImage::choose(chooser);
+    QCOMPARE(chooser.askedTitle, QStringLiteral("Choose Storyboard Image"));
+    QCOMPARE(chooser.askedFilters.size(), 1);
+    QVERIFY(chooser.askedFilters.first().contains(QStringLiteral("*.jpg")));
+    QVERIFY(chooser.askedFilters.first().contains(QStringLiteral("*.png")));
+    QVERIFY(data);
+    QCOMPARE(jpegImage(*data).size(), QSize(1440, 810));
+
+    FakeChooser wrong(dir.filePath(QStringLiteral("missing.png")));
+    QVERIFY_THROWS_EXCEPTION(CorruptFileError, StoryboardImage::choose(wrong));
+}
+
+void TestStoryboardImage::chooseCancelled_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::newRow("cancelled") << std::optional<QString>();
+    QTest::newRow("confirmed without a file") << std::optional<QString>(QString());
+}
+
+void TestStoryboardImage::chooseCancelled()
+{
+    QFETCH(std::optional<QString>, answer);
+    FakeChooser chooser(answer);
+    QCOMPARE(StoryboardImage::choose(chooser), std::nullopt);
+}
+
+void TestStoryboardImage::decodeFailsWithoutExhaustingMemory_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        halves(QSize(64, 48)).save(&buffer, "jpeg");
+    }
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("{\"not\": \"a picture\"}");
+    QTest::newRow("jpeg cut after its header") << jpeg.left(20);
+    QTest::newRow("png claiming 60000 by 60000") << pngClaiming(60000, 60000);
+    QTest::newRow("png claiming 2^31-1 wide") << pngClaiming(0x7FFFFFFF, 1);
+}
+
+void TestStoryboardImage::decodeFailsWithoutExhaustingMemory()
+{
+    QFETCH(QByteArray, data);
+    try {
+        StoryboardImage::decode(data);
+        QFAIL("decode succeeded");
+    } catch (const CorruptFileError &error) {
+        QCOMPARE(error.message(), expectedMessage());
+    }
+}
+
+void TestStoryboardImage::decodeShowsStoredFrames()
+{
+    QTemporaryDir dir;
+    const QString path = writePicture(dir, QStringLiteral("big.png"), halves(QSize(3000, 2000)), "png");
+    const QByteArray stored = StoryboardImage::read(path);
+    QCOMPARE(StoryboardImage::decode(stored).size(), QSize(1440, 960));
+    // An oversized frame from an imported project is shown within the bound.
+    QCOMPARE(StoryboardImage::decode(fileBytes(path)).size(), QSize(1440, 960));
+}
+
+void TestStoryboardImage::samplesAreShipped()
+{
+    QCOMPARE(StoryboardImage::sampleNames(),
+             QStringList({"salt-flats", "station-wagon", "service-road", "motel"}));
+    for (const QString &name : StoryboardImage::sampleNames()) {
+        const std::optional<QByteArray> data = StoryboardImage::sample(name);
+        QVERIFY2(data, qPrintable(name));
+        QVERIFY(data->startsWith("\xFF\xD8\xFF"));
+        const QImage image = StoryboardImage::decode(*data);
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() <= StoryboardImage::maxPixelSize && image.height() <= StoryboardImage::maxPixelSize);
+    }
+}
+
+void TestStoryboardImage::sampleNamesAreNeverPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unknown") << "desert";
+    QTest::newRow("other case") << "Motel";
+    QTest::newRow("with extension") << "motel.jpg";
+    QTest::newRow("absolute path") << "/etc/hostname";
+    QTest::newRow("relative path") << "../../etc/hostname";
+    QTest::newRow("resource path") << ":/Storyboard/motel.jpg";
+    QTest::newRow("empty") << "";
+}
+
+void TestStoryboardImage::sampleNamesAreNeverPaths()
+{
+    QFETCH(QString, name);
+    QCOMPARE(StoryboardImage::sample(name), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestStoryboardImage)
+#include "tst_storyboardimage.moc"
