@@ -59,6 +59,8 @@ struct Shot {
     QString name() const;
     // Framing, movement, lens and duration joined by "  ·  ".
     QString cameraDetails() const;
+    // The picture to show: the stored frame, else the shipped sample picture it names, else nothing.
+    std::optional<QByteArray> imageData() const;
 
     static auto jsonFields()
     {

@@ -1,6 +1,7 @@
 #include "planning/storyboardimage.h"
 
 #include "model/fileerror.h"
+#include "planning/planning.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -132,3 +133,13 @@ std::optional<QByteArray> sample(const QString &name)
 }
 
 } // namespace StoryboardImage
+
+std::optional<QByteArray> Shot::imageData() const
+{
+    if (image)
+        return image;
+    // A sample name may come from an imported project file: only shipped names are looked up.
+    if (sampleImage)
+        return StoryboardImage::sample(*sampleImage);
+    return std::nullopt;
+}

@@ -1,4 +1,5 @@
 #include "model/fileerror.h"
+#include "planning/planning.h"
 #include "planning/storyboardimage.h"
 
 #include <QBuffer>
@@ -114,6 +115,8 @@ private slots:
     void samplesAreShipped();
     void sampleNamesAreNeverPaths_data();
     void sampleNamesAreNeverPaths();
+    void shotImageData();
+    void importedSampleNameIsNoPath();
 };
 
 void TestStoryboardImage::readBoundsTheSize_data()
@@ -284,6 +287,34 @@ void TestStoryboardImage::sampleNamesAreNeverPaths()
 {
     QFETCH(QString, name);
     QCOMPARE(StoryboardImage::sample(name), std::nullopt);
+}
+
+void TestStoryboardImage::shotImageData()
+{
+    Shot shot;
+    QCOMPARE(shot.imageData(), std::nullopt);
+    shot.sampleImage = QStringLiteral("motel");
+    QCOMPARE(shot.imageData(), StoryboardImage::sample(QStringLiteral("motel")));
+    // A stored frame wins over the sample, and is returned as it is, without decoding.
+    shot.image = QByteArray("not checked");
+    QCOMPARE(shot.imageData(), QByteArray("not checked"));
+    shot.image.reset();
+    shot.sampleImage = QStringLiteral("desert");
+    QCOMPARE(shot.imageData(), std::nullopt);
+}
+
+void TestStoryboardImage::importedSampleNameIsNoPath()
+{
+    // A project file naming a file on disk as its sample picture shows nothing and reads nothing.
+    QTemporaryDir dir;
+    const QString path = writePicture(dir, QStringLiteral("secret.jpg"), halves(QSize(40, 30)), "jpeg");
+    Shot shot;
+    shot.sampleImage = path;
+    const Shot imported = Json::decode<Shot>(Json::encode(shot));
+    QCOMPARE(imported.sampleImage, path);
+    QCOMPARE(imported.imageData(), std::nullopt);
+    shot.sampleImage = path.chopped(4);
+    QCOMPARE(Json::decode<Shot>(Json::encode(shot)).imageData(), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestStoryboardImage)
