@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// File operations of the library archive: every write replaces the file whole or not at all, and
+// an archive that cannot be read is kept, never overwritten.
+namespace ArchiveFile {
+
+// Creates the folder (with missing parents), writes the bytes to a temporary file beside the
+// target and renames it into place. Returns the reason for a failure, or nothing on success.
+std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
+
+// Copies the file byte for byte to a name beside it that is not taken yet (the extension kept).
+// Returns the new path, or nothing when no copy could be made.
+std::optional<QString> preserveCopy(const QString &path);
+
+} // namespace ArchiveFile
