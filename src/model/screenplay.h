@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <QRegularExpression>
 
 #include <optional>
 #include <utility>
@@ -53,6 +56,9 @@ inline constexpr double linesPerPage = 54.0;
 
 // The scene-heading pattern: a setting prefix, then white space or the end.
 QString headings();
+// That pattern compiled once, with Unicode white space for \s. The classifier matches headings
+// without it; it is here for callers that need the pattern itself.
+const QRegularExpression &headingPattern();
 
 QList<ScriptLine> lines(const QString &text);
 QString characterName(const QString &cueText);

@@ -1,0 +1,122 @@
+#include "model/analysis.h"
+
+#include "model/screenplay_p.h"
+#include "model/strings.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Tally {
+    QString name;  // as first seen
+    int cues = 0;
+    int dialogueWords = 0;
+    QList<int> scenes;  // ascending, as scenes are met in order
+};
+
+} // namespace
+
+ScriptAnalysis::ScriptAnalysis(const QString &source) : ScriptAnalysis(source, Screenplay::lines(source)) {}
+
+ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines) : source(source)
+{
+    QList<int> lineWords;
+    lineWords.reserve(lines.size());
+    for (const ScriptLine &line : lines)
+        lineWords.append(Screenplay::wordCount(line.text));
+
+    scenes = ScreenplayDetail::scenes(lines, source.size(), &lineWords);
+
+    QHash<QString, qsizetype> index;  // name key -> position in tallies
+    QList<Tally> tallies;
+    int total = 0;
+    int sceneCounter = 0;
+    int currentScene = 0;
+    qsizetype speaker = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ScriptLine &line = lines.at(i);
+        total += lineWords.at(i);
+        if (!line.element) {
+            speaker = -1;
+            continue;
+        }
+        switch (*line.element) {
+        case Element::scene:
+            if (!line.text.isEmpty())
+                currentScene = ++sceneCounter;
+            speaker = -1;
+            break;
+        case Element::character: {
+            if (line.text.isEmpty())
+                break;
+            const QString name = Screenplay::characterName(line.text);
+            const QString key = ScreenplayDetail::nameKey(name);
+            auto found = index.constFind(key);
+            qsizetype position;
+            if (found == index.constEnd()) {
+                position = tallies.size();
+                index.insert(key, position);
+                tallies.append(Tally{name, 0, 0, {}});
+            } else {
+                position = *found;
+            }
+            Tally &tally = tallies[position];
+            ++tally.cues;
+            if (currentScene >= 1 && (tally.scenes.isEmpty() || tally.scenes.last() != currentScene))
+                tally.scenes.append(currentScene);
+            speaker = position;
+            break;
+        }
+        case Element::dialogue:
+        case Element::parenthetical:
+            if (speaker >= 0)
+                tallies[speaker].dialogueWords += lineWords.at(i);
+            break;
+        case Element::action:
+        case Element::transition:
+            speaker = -1;
+            break;
+        }
+    }
+    words = total;
+
+    characters.reserve(tallies.size());
+    for (const Tally &tally : tallies)
+        characters.append({tally.name, tally.cues});
+    std::sort(characters.begin(), characters.end(), [](const auto &a, const auto &b) {
+        if (a.second != b.second)
+            return a.second > b.second;
+        return Strings::plainLess(a.first, b.first);
+    });
+
+    characterStats.reserve(tallies.size());
+    for (Tally &tally : tallies)
+        characterStats.append(CharacterStat{tally.name, tally.cues, tally.dialogueWords, std::move(tally.scenes)});
+    std::sort(characterStats.begin(), characterStats.end(), [](const CharacterStat &a, const CharacterStat &b) {
+        if (a.dialogueWords != b.dialogueWords)
+            return a.dialogueWords > b.dialogueWords;
+        if (a.cues != b.cues)
+            return a.cues > b.cues;
+        return Strings::plainLess(a.name, b.name);
+    });
+
+    double units = 0;
+    int totalEighths = 0;
+    for (const ScriptScene &scene : scenes) {
+        units += scene.lineUnits;
+        totalEighths += scene.eighths;
+    }
+    pages = units / Screenplay::linesPerPage;
+    eighths = totalEighths;
+}
+
+int ScriptAnalysis::runtimeMinutes() const
+{
+    if (pages <= 0)
+        return 0;
+    // std::round takes halves away from zero, as the estimate wants (2.5 pages read 3 minutes).
+    return std::max(1, int(std::round(pages)));
+}

@@ -1,0 +1,476 @@
+#include "model/screenplay.h"
+
+#include "model/screenplay_p.h"
+#include "model/scripttext.h"
+#include "model/strings.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The six setting prefixes, in the order the heading pattern tries them.
+constexpr std::array<QLatin1StringView, 6> settingPrefixes{
+    QLatin1StringView("INT./EXT."), QLatin1StringView("EXT./INT."), QLatin1StringView("I/E."),
+    QLatin1StringView("INT."),      QLatin1StringView("EXT."),      QLatin1StringView("EST.")};
+
+// Length of the first setting prefix the text starts with, whatever follows it; 0 for none.
+qsizetype leadingSettingPrefix(QStringView text)
+{
+    for (QLatin1StringView prefix : settingPrefixes) {
+        if (text.startsWith(prefix))
+            return prefix.size();
+    }
+    return 0;
+}
+
+bool isDash(QChar c)
+{
+    return c == u'-' || c == u'\u2013' || c == u'\u2014';
+}
+
+// The heading with every white-space-wrapped dash written as " - ", split at " - ".
+QStringList headingParts(const QString &heading)
+{
+    QString joined;
+    joined.reserve(heading.size());
+    const qsizetype n = heading.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!ScriptText::isWhiteSpace(heading[i].unicode())) {
+            joined.append(heading[i]);
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && ScriptText::isWhiteSpace(heading[j].unicode()))
+            ++j;
+        if (j + 1 < n && isDash(heading[j]) && ScriptText::isWhiteSpace(heading[j + 1].unicode())) {
+            qsizetype k = j + 1;
+            while (k < n && ScriptText::isWhiteSpace(heading[k].unicode()))
+                ++k;
+            joined.append(" - "_L1);
+            i = k;
+        } else {
+            joined.append(QStringView(heading).sliced(i, j - i));
+            i = j;
+        }
+    }
+    return joined.split(" - "_L1);
+}
+
+double lineWidth(Element element)
+{
+    switch (element) {
+    case Element::scene: return 58;
+    case Element::action: return 60;
+    case Element::character: return 28;
+    case Element::dialogue: return 35;
+    case Element::parenthetical: return 25;
+    case Element::transition: return 20;
+    }
+    return 60;
+}
+
+struct Classified {
+    std::optional<Element> element;
+    QString text;
+};
+
+} // namespace
+
+// MARK: - Strip band
+
+QString rawValue(StripBand band)
+{
+    switch (band) {
+    case StripBand::intDay: return u"INT / DAY"_s;
+    case StripBand::intNight: return u"INT / NIGHT"_s;
+    case StripBand::extDay: return u"EXT / DAY"_s;
+    case StripBand::extNight: return u"EXT / NIGHT"_s;
+    case StripBand::intExt: return u"I/E"_s;
+    case StripBand::other: return u"OTHER"_s;
+    }
+    return {};
+}
+
+std::optional<StripBand> parseStripBand(const QString &raw)
+{
+    for (StripBand band : allStripBands()) {
+        if (rawValue(band) == raw)
+            return band;
+    }
+    return std::nullopt;
+}
+
+const QList<StripBand> &allStripBands()
+{
+    static const QList<StripBand> all{StripBand::intDay,   StripBand::intNight, StripBand::extDay,
+                                      StripBand::extNight, StripBand::intExt,   StripBand::other};
+    return all;
+}
+
+QString shortLabel(StripBand band)
+{
+    switch (band) {
+    case StripBand::intDay: return u"ID"_s;
+    case StripBand::intNight: return u"IN"_s;
+    case StripBand::extDay: return u"ED"_s;
+    case StripBand::extNight: return u"EN"_s;
+    case StripBand::intExt: return u"IE"_s;
+    case StripBand::other: return u"\u2014"_s;
+    }
+    return {};
+}
+
+// MARK: - Scene
+
+QString ScriptScene::heading() const
+{
+    const qsizetype prefix = leadingSettingPrefix(title);
+    if (prefix == 0)
+        return title;
+    qsizetype end = prefix;
+    while (end < title.size() && ScriptText::isWhiteSpace(title[end].unicode()))
+        ++end;
+    return title.sliced(end);
+}
+
+QString ScriptScene::location() const
+{
+    const QString whole = heading();
+    QStringList parts = headingParts(whole);
+    if (parts.size() < 2)
+        return whole;
+    parts.removeLast();
+    return parts.join(" - "_L1);
+}
+
+QString ScriptScene::time() const
+{
+    const QStringList parts = headingParts(heading());
+    if (parts.size() < 2)
+        return QString();
+    return parts.last();
+}
+
+QString ScriptScene::setting() const
+{
+    const qsizetype prefix = ScriptText::headingPrefix(title);
+    if (prefix == 0)
+        return QString();
+    const qsizetype matched = prefix < title.size() ? prefix + 1 : prefix;
+    return ScriptText::trimmedSpacesTabs(QStringView(title).first(matched)).toString();
+}
+
+StripBand ScriptScene::stripBand() const
+{
+    const QString s = Strings::upper(setting());
+    const QString t = Strings::upper(time());
+    const bool night = t.contains("NIGHT"_L1) || t.contains("EVENING"_L1) || t.contains("DUSK"_L1)
+        || t.contains("LATE"_L1);
+    if ((s.contains("INT"_L1) && s.contains("EXT"_L1)) || s.contains("I/E"_L1))
+        return StripBand::intExt;
+    if (s.startsWith("INT"_L1) || s.contains("INT."_L1))
+        return night ? StripBand::intNight : StripBand::intDay;
+    if (s.startsWith("EXT"_L1) || s.startsWith("EST"_L1) || s.contains("EXT."_L1))
+        return night ? StripBand::extNight : StripBand::extDay;
+    return StripBand::other;
+}
+
+QString ScriptScene::eighthsLabel() const
+{
+    if (eighths == 0)
+        return u"\u2014"_s;
+    return QString::number(eighths) + "/8"_L1;
+}
+
+namespace Screenplay {
+
+QString headings()
+{
+    return uR"(^(INT\./EXT\.|EXT\./INT\.|I/E\.|INT\.|EXT\.|EST\.)(\s|$))"_s;
+}
+
+const QRegularExpression &headingPattern()
+{
+    // Unicode properties on, so that \s is Unicode white space as in the rest of the model.
+    static const QRegularExpression pattern = [] {
+        QRegularExpression re(headings(), QRegularExpression::UseUnicodePropertiesOption);
+        if (!re.isValid())
+            qFatal("The scene-heading pattern does not compile");
+        return re;
+    }();
+    return pattern;
+}
+
+QList<ScriptLine> lines(const QString &text)
+{
+    QList<ScriptLine> result;
+    result.reserve(text.count(u'\n') + 1);
+    const QStringView whole(text);
+    const qsizetype size = text.size();
+
+    bool dialogue = false;
+    qsizetype start = 0;
+    qsizetype end = text.indexOf(u'\n');
+    bool last = end < 0;
+    if (last)
+        end = size;
+
+    while (true) {
+        qsizetype nextEnd = -1;
+        bool nextLast = true;
+        if (!last) {
+            nextEnd = text.indexOf(u'\n', end + 1);
+            nextLast = nextEnd < 0;
+            if (nextLast)
+                nextEnd = size;
+        }
+
+        const QString raw = text.sliced(start, end - start);
+        const QStringView t = QStringView(raw).trimmed();
+        // The display text as a string, sharing the line's storage when nothing was cut.
+        auto own = [&raw](QStringView view) { return view.size() == raw.size() ? raw : view.toString(); };
+
+        Classified line;
+        if (t.isEmpty()) {
+            dialogue = false;
+        } else if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
+            dialogue = false;
+        } else if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
+            line = {Element::scene, ScriptText::upper(t.sliced(1))};
+            dialogue = false;
+        } else if (QString upper; ScriptText::headingMatchesUpper(t, &upper)) {
+            line = {Element::scene, upper.isNull() ? ScriptText::upper(t) : std::move(upper)};
+            dialogue = false;
+        } else if (ScriptText::startsWithChars(t, "!"_L1)) {
+            line = {Element::action, t.sliced(1).toString()};
+            dialogue = false;
+        } else if (ScriptText::startsWithChars(t, "@"_L1)) {
+            line = {Element::character, ScriptText::upper(t.sliced(1))};
+            dialogue = true;
+        } else if (ScriptText::startsWithChars(t, ">"_L1) && !ScriptText::endsWithChars(t, "<"_L1)) {
+            line = {Element::transition, ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1)))};
+            dialogue = false;
+        } else if (ScriptText::endsWithChars(t, " TO:"_L1) && ScriptText::isUpperInvariant(t)) {
+            line = {Element::transition, own(t)};
+            dialogue = false;
+        } else if (dialogue) {
+            line = {ScriptText::startsWithChars(t, "("_L1) ? Element::parenthetical : Element::dialogue, own(t)};
+        } else {
+            const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
+                && !ScriptText::endsWithChars(t, "?"_L1)
+                && !last && !whole.sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty()
+                && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
+                && ScriptText::isUpperInvariant(t)
+                && ScriptText::hasLetter(t);
+            line = {cue ? Element::character : Element::action, own(t)};
+            dialogue = cue;
+        }
+
+        const qsizetype length = end - start + (last ? 0 : 1);
+        result.append(ScriptLine{{start, length}, raw, std::move(line.text), line.element});
+        if (last)
+            break;
+        start = end + 1;
+        end = nextEnd;
+        last = nextLast;
+    }
+    return result;
+}
+
+QString characterName(const QString &cueText)
+{
+    const qsizetype cut = cueText.indexOf(" ("_L1);
+    const QStringView name = cut < 0 ? QStringView(cueText) : QStringView(cueText).first(cut);
+    const QStringView trimmed = ScriptText::trimmedSpacesTabs(name);
+    return trimmed.size() == cueText.size() ? cueText : trimmed.toString();
+}
+
+QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
+{
+    return ScreenplayDetail::scenes(lines, length, nullptr);
+}
+
+double pageUnits(const ScriptLine &line)
+{
+    if (!line.element)
+        return QStringView(line.raw).trimmed().isEmpty() ? 0.35 : 0.0;
+    if (line.text.isEmpty())
+        return 0.35;
+    const double characters = double(ScriptText::characterCount(line.text));
+    return std::max(1.0, std::ceil(characters / lineWidth(*line.element)));
+}
+
+int wordCount(const QString &text)
+{
+    return ScriptText::wordCount(text);
+}
+
+QString marked(const QString &text, Element element)
+{
+    switch (element) {
+    case Element::scene: {
+        const QString upper = ScriptText::upper(text);
+        if (ScriptText::headingPrefix(upper) > 0)
+            return upper;
+        // A text that already starts with full stops would read as "..", which forces nothing:
+        // drop them so that the one marker forces the heading.
+        qsizetype dots = 0;
+        while (dots < upper.size() && upper[dots] == u'.')
+            ++dots;
+        return u'.' + upper.sliced(dots);
+    }
+    case Element::action:
+        return u'!' + text;
+    case Element::character:
+        return u'@' + ScriptText::upper(text);
+    case Element::dialogue:
+        return text;
+    case Element::parenthetical: {
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        auto paren = [](QChar c) { return c == u'(' || c == u')'; };
+        while (begin < end && paren(text[begin]))
+            ++begin;
+        while (end > begin && paren(text[end - 1]))
+            --end;
+        return u'(' + text.sliced(begin, end - begin) + u')';
+    }
+    case Element::transition: {
+        QString upper = ScriptText::upper(text);
+        // A line ending in "<" is not a transition: drop the closing marks (and the white space
+        // around them, which the classifier would trim anyway).
+        if (ScriptText::endsWithChars(QStringView(upper).trimmed(), "<"_L1)) {
+            qsizetype end = upper.size();
+            while (end > 0 && (upper[end - 1].isSpace() || upper[end - 1] == u'<'))
+                --end;
+            upper.truncate(end);
+        }
+        return u'>' + upper;
+    }
+    }
+    return text;
+}
+
+std::optional<std::pair<QString, int>> moveScene(const ScriptScene &scene, int step, const QString &text,
+                                                 const QList<ScriptScene> &scenes)
+{
+    if (step != -1 && step != 1)
+        return std::nullopt;
+    const qsizetype neighbourIndex = qsizetype(scene.number) - 1 + step;
+    const ScriptScene *neighbour = at_safe(scenes, neighbourIndex);
+    if (!neighbour)
+        return std::nullopt;
+    const ScriptScene &earlier = step < 0 ? *neighbour : scene;
+    const ScriptScene &later = step < 0 ? scene : *neighbour;
+
+    const qsizetype size = text.size();
+    auto inside = [size](const TextRange &r) {
+        return r.location >= 0 && r.length >= 0 && r.location <= size && r.end() <= size;
+    };
+    // Scenes from another text cannot be moved in this one; leave the text untouched.
+    if (!inside(earlier.range) || !inside(later.range) || earlier.range.location > later.range.end())
+        return std::nullopt;
+
+    const QStringView whole(text);
+    const QStringView earlierText = ScriptText::trimmedLineEnds(whole.sliced(earlier.range.location, earlier.range.length));
+    const QStringView laterText = ScriptText::trimmedLineEnds(whole.sliced(later.range.location, later.range.length));
+    const qsizetype spanStart = earlier.range.location;
+    const qsizetype spanEnd = later.range.end();
+
+    QString result;
+    result.reserve(size + 4);
+    result.append(whole.first(spanStart));
+    result.append(laterText);
+    result.append("\n\n"_L1);
+    result.append(earlierText);
+    if (spanEnd < size)
+        result.append("\n\n"_L1);
+    result.append(whole.sliced(spanEnd));
+    return std::make_pair(result, scene.number + step);
+}
+
+QString normalize(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString result = text;
+    result.replace("\r\n"_L1, "\n"_L1);
+    result.replace(u'\r', u'\n');
+    return result;
+}
+
+} // namespace Screenplay
+
+namespace ScreenplayDetail {
+
+QString nameKey(const QString &name)
+{
+    for (QChar c : name) {
+        if (c.unicode() >= 0x300)
+            return name.normalized(QString::NormalizationForm_C);
+    }
+    return name;
+}
+
+QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length, const QList<int> *lineWords)
+{
+    QList<qsizetype> headings;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ScriptLine &line = lines.at(i);
+        if (line.element == Element::scene && !line.text.isEmpty())
+            headings.append(i);
+    }
+
+    QList<ScriptScene> result;
+    result.reserve(headings.size());
+    QSet<QString> seen;
+    for (qsizetype k = 0; k < headings.size(); ++k) {
+        const qsizetype first = headings.at(k);
+        const qsizetype stop = k + 1 < headings.size() ? headings.at(k + 1) : lines.size();
+        const ScriptLine &heading = lines.at(first);
+
+        ScriptScene scene;
+        scene.number = int(k + 1);
+        scene.title = heading.text;
+        const qsizetype sceneEnd = k + 1 < headings.size() ? lines.at(stop).range.location : length;
+        scene.range = {heading.range.location, sceneEnd - heading.range.location};
+
+        bool haveSummary = false;
+        double units = 0;
+        seen.clear();
+        for (qsizetype i = first + 1; i < stop; ++i) {
+            const ScriptLine &line = lines.at(i);
+            if (!haveSummary && line.element == Element::action) {
+                scene.summary = line.text;
+                haveSummary = true;
+            }
+            if (line.element == Element::character && !line.text.isEmpty()) {
+                const QString name = Screenplay::characterName(line.text);
+                const QString key = nameKey(name);
+                if (!seen.contains(key)) {
+                    seen.insert(key);
+                    scene.cast.append(name);
+                }
+            }
+            scene.words += lineWords ? lineWords->at(i) : Screenplay::wordCount(line.text);
+            units += Screenplay::pageUnits(line);
+        }
+        std::sort(scene.cast.begin(), scene.cast.end(), Strings::plainLess);
+        scene.lineUnits = units + Screenplay::pageUnits(heading);
+        scene.eighths = scene.lineUnits <= 0
+            ? 0
+            : std::max(1, int(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
+        result.append(std::move(scene));
+    }
+    return result;
+}
+
+} // namespace ScreenplayDetail

@@ -1,0 +1,416 @@
+#include "model/screenplay.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(StripBand)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One letter per element ('-' for none) and the display text: "C:JOHN".
+QString code(const ScriptLine &line)
+{
+    QString letter = u"-"_s;
+    if (line.element) {
+        switch (*line.element) {
+        case Element::scene: letter = u"S"_s; break;
+        case Element::action: letter = u"A"_s; break;
+        case Element::character: letter = u"C"_s; break;
+        case Element::dialogue: letter = u"D"_s; break;
+        case Element::parenthetical: letter = u"P"_s; break;
+        case Element::transition: letter = u"T"_s; break;
+        }
+    }
+    return letter + u':' + line.text;
+}
+
+QStringList classify(const QString &text)
+{
+    QStringList result;
+    for (const ScriptLine &line : Screenplay::lines(text))
+        result.append(code(line));
+    return result;
+}
+
+QString repeated(QChar c, int n) { return QString(n, c); }
+
+} // namespace
+
+class TestScreenplay : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void elementTable()
+    {
+        QCOMPARE(allElements().size(), 6);
+        QCOMPARE(allElements().first(), Element::scene);
+        QCOMPARE(allElements().last(), Element::transition);
+        for (Element e : allElements())
+            QCOMPARE(parseElement(rawValue(e)), std::optional<Element>(e));
+        QCOMPARE(parseElement(u"scene heading"_s), std::nullopt);
+        QCOMPARE(parseElement(u"Scene"_s), std::nullopt);
+        QCOMPARE(rawValue(Element::scene), u"Scene Heading"_s);
+        QCOMPARE(prefix(Element::transition), u">"_s);
+        QVERIFY(prefix(Element::dialogue).isEmpty());
+        QCOMPARE(next(Element::transition), Element::scene);
+        QCOMPARE(next(Element::character), Element::dialogue);
+        QCOMPARE(next(Element::parenthetical), Element::dialogue);
+        QCOMPARE(indents(Element::parenthetical), (Indents{108, 118}));
+        QCOMPARE(icon(Element::dialogue), u"text.bubble"_s);
+        QCOMPARE(Screenplay::headings().size(), 56);
+    }
+
+    void ranges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qsizetype>>("expected");  // location, length pairs
+        QTest::newRow("empty") << QString() << QList<qsizetype>{0, 0};
+        QTest::newRow("two lines") << u"A\nB"_s << QList<qsizetype>{0, 2, 2, 1};
+        QTest::newRow("trailing line end") << u"A\n"_s << QList<qsizetype>{0, 2, 2, 0};
+        QTest::newRow("carriage return counts") << u"A\r\nB"_s << QList<qsizetype>{0, 3, 3, 1};
+        // An emoji is two UTF-16 units; "e" with a combining acute is two units and one character.
+        QTest::newRow("emoji and combining") << QString::fromUtf8("\xF0\x9F\x8E\xAC!\ne\xCC\x81\n")
+                                             << QList<qsizetype>{0, 4, 4, 3, 7, 0};
+        QTest::newRow("blank lines") << u"\n\n"_s << QList<qsizetype>{0, 1, 1, 1, 2, 0};
+    }
+    void ranges()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, expected);
+        const QList<ScriptLine> lines = Screenplay::lines(text);
+        QCOMPARE(lines.size() * 2, expected.size());
+        qsizetype offset = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].range.location, expected[2 * i]);
+            QCOMPARE(lines[i].range.length, expected[2 * i + 1]);
+            QCOMPARE(lines[i].range.location, offset);
+            offset = lines[i].range.end();
+            // raw is the line as typed, without its line end.
+            QCOMPARE(lines[i].raw, text.mid(lines[i].range.location, lines[i].raw.size()));
+        }
+        QCOMPARE(offset, text.size());
+    }
+
+    void classification_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        auto row = [](const char *name, const QString &text, const QStringList &expected) {
+            QTest::newRow(name) << text << expected;
+        };
+        row("empty text", u""_s, {u"-:"_s});
+        row("lower-case heading", u"int. kitchen - day"_s, {u"S:INT. KITCHEN - DAY"_s});
+        row("prefix alone", u"INT."_s, {u"S:INT."_s});
+        row("prefix without space", u"INT.KITCHEN"_s, {u"A:INT.KITCHEN"_s});
+        row("prefix without space as cue", u"INT.KITCHEN\nHello"_s, {u"C:INT.KITCHEN"_s, u"D:Hello"_s});
+        row("establishing", u"EST. CITY - DAWN"_s, {u"S:EST. CITY - DAWN"_s});
+        row("in/out", u"I/E. CAR - DAY"_s, {u"S:I/E. CAR - DAY"_s});
+        row("slash without dot", u"EXT/INT. CAR"_s, {u"A:EXT/INT. CAR"_s});
+        row("int/ext", u"int./ext. car"_s, {u"S:INT./EXT. CAR"_s});
+        row("tab after prefix", u"EXT.\tROAD"_s, {u"S:EXT.\tROAD"_s});
+        row("no-break space after prefix", u"EXT.\u00A0ROAD"_s, {u"S:EXT.\u00A0ROAD"_s});
+        row("ideographic space after prefix", u"EXT.\u3000ROAD"_s, {u"S:EXT.\u3000ROAD"_s});
+        row("dotless i upper-cases into a heading", u"\u0131nt. house"_s, {u"S:INT. HOUSE"_s});
+        row("sharp s heading upper-cases fully", u"ext. stra\u00DFe"_s, {u"S:EXT. STRASSE"_s});
+        row("forced heading", u".kitchen"_s, {u"S:KITCHEN"_s});
+        row("forced heading keeps inner space", u". kitchen"_s, {u"S: KITCHEN"_s});
+        row("lone full stop", u"."_s, {u"S:"_s});
+        row("two full stops are not forced", u"...AND THEN\nHe runs."_s, {u"C:...AND THEN"_s, u"D:He runs."_s});
+        row("two full stops last line", u"...AND THEN"_s, {u"A:...AND THEN"_s});
+        row("accented second full stop still forces", u"..\u0301x"_s, {u"S:.\u0301X"_s});
+        row("forced action", u"!INT. HOUSE"_s, {u"A:INT. HOUSE"_s});
+        row("lone bang", u"!"_s, {u"A:"_s});
+        row("forced cue", u"@mary"_s, {u"C:MARY"_s});
+        row("lone at", u"@\nhi"_s, {u"C:"_s, u"D:hi"_s});
+        row("heading beats forced action order", u"!\nINT. A"_s, {u"A:"_s, u"S:INT. A"_s});
+        row("note", u"[[note]]"_s, {u"-:"_s});
+        row("unclosed note", u"[[note"_s, {u"A:[[note"_s});
+        row("note before forced heading rule", u"[[.x]]"_s, {u"-:"_s});
+        row("forced heading before note-like end", u".[[x]]"_s, {u"S:[[X]]"_s});
+        row("transition", u"CUT TO:"_s, {u"T:CUT TO:"_s});
+        row("mixed-case transition is not", u"Cut to:"_s, {u"A:Cut to:"_s});
+        row("forced transition", u"> fade out"_s, {u"T:FADE OUT"_s});
+        row("forced transition trims spaces and tabs", u">\t fade out \u2003"_s, {u"T:FADE OUT"_s});
+        row("centred text is not a transition", u">THE END<\nX"_s, {u"C:>THE END<"_s, u"D:X"_s});
+        row("lone transition marker", u">"_s, {u"T:"_s});
+        row("transition ends dialogue", u"JOHN\nHi\nCUT TO:\nok"_s,
+            {u"C:JOHN"_s, u"D:Hi"_s, u"T:CUT TO:"_s, u"A:ok"_s});
+        row("mixed-case transition in dialogue", u"JOHN\nCut to:"_s, {u"C:JOHN"_s, u"D:Cut to:"_s});
+        row("cue then dialogue", u"JOHN\nHello."_s, {u"C:JOHN"_s, u"D:Hello."_s});
+        row("cue before blank", u"JOHN\n\nHello."_s, {u"A:JOHN"_s, u"-:"_s, u"A:Hello."_s});
+        row("cue before spaces-only line", u"JOHN\n \t\nHello."_s, {u"A:JOHN"_s, u"-:"_s, u"A:Hello."_s});
+        row("cue as last line", u"JOHN"_s, {u"A:JOHN"_s});
+        row("full stop ends a cue", u"JOHN.\nx"_s, {u"A:JOHN."_s, u"A:x"_s});
+        row("question ends a cue", u"WHAT?\nx"_s, {u"A:WHAT?"_s, u"A:x"_s});
+        row("bang ends a cue", u"NOW!\nx"_s, {u"A:NOW!"_s, u"A:x"_s});
+        row("digits only", u"123\nx"_s, {u"A:123"_s, u"A:x"_s});
+        row("mixed case", u"John\nx"_s, {u"A:John"_s, u"A:x"_s});
+        row("extension", u"NARRATOR (V.O.)\nOnce."_s, {u"C:NARRATOR (V.O.)"_s, u"D:Once."_s});
+        row("block", u"JOHN\n(quietly)\nHello.\nMARY\n"_s,
+            {u"C:JOHN"_s, u"P:(quietly)"_s, u"D:Hello."_s, u"D:MARY"_s, u"-:"_s});
+        row("note ends block", u"JOHN\nHi\n[[note]]\nThen"_s, {u"C:JOHN"_s, u"D:Hi"_s, u"-:"_s, u"A:Then"_s});
+        row("forced action ends block", u"JOHN\nHi\n!Then\nSo"_s, {u"C:JOHN"_s, u"D:Hi"_s, u"A:Then"_s, u"A:So"_s});
+        row("forced cue inside block", u"JOHN\nHi\n@MARY\nYo"_s, {u"C:JOHN"_s, u"D:Hi"_s, u"C:MARY"_s, u"D:Yo"_s});
+        row("heading inside block", u"JOHN\nINT. A"_s, {u"C:JOHN"_s, u"S:INT. A"_s});
+        row("spaces only", u"   "_s, {u"-:"_s});
+        row("carriage return ignored", u"JOHN\r\nHi\r\n"_s, {u"C:JOHN"_s, u"D:Hi"_s, u"-:"_s});
+        row("trimmed display text", u"  JOHN  \n  Hi  "_s, {u"C:JOHN"_s, u"D:Hi"_s});
+        row("upper sharp s is not upper", u"STRA\u00DFE\nx"_s, {u"A:STRA\u00DFE"_s, u"A:x"_s});
+        row("greek capitals cue", u"\u039D\u0399\u039A\u039F\u03A3\nx"_s,
+            {u"C:\u039D\u0399\u039A\u039F\u03A3"_s, u"D:x"_s});
+        row("cjk has letters and no case", u"\u738B\nx"_s, {u"C:\u738B"_s, u"D:x"_s});
+        row("emoji only has no letter", u"\U0001F3AC\nx"_s, {u"A:\U0001F3AC"_s, u"A:x"_s});
+        row("combining first is no letter", u"\u0301\nx"_s, {u"A:\u0301"_s, u"A:x"_s});
+        row("accented full stop end is not a full stop", u"JOHN.\u0301\nx"_s, {u"C:JOHN.\u0301"_s, u"D:x"_s});
+    }
+    void classification()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(classify(text), expected);
+    }
+
+    // 44 characters still make a cue, 45 do not; counted in characters, not UTF-16 units.
+    void cueLength_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("cue");
+        QTest::newRow("43") << repeated(u'A', 43) << true;
+        QTest::newRow("44") << repeated(u'A', 44) << true;
+        QTest::newRow("45") << repeated(u'A', 45) << false;
+        const QString emoji = u"\U0001F3AC"_s;  // two units, one character
+        QTest::newRow("44 chars, 45 units") << repeated(u'A', 43) + emoji << true;
+        QTest::newRow("44 chars, 88 units") << u"A"_s + emoji.repeated(43) << true;
+        QTest::newRow("45 chars with emoji") << repeated(u'A', 44) + emoji << false;
+        const QString accented = u"E\u0301"_s;  // two code points, one character
+        QTest::newRow("44 accented") << accented.repeated(44) << true;
+        QTest::newRow("45 accented") << accented.repeated(45) << false;
+        const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;  // one character, 8 units
+        QTest::newRow("43 letters and a family") << repeated(u'B', 43) + family << true;
+        QTest::newRow("44 letters and a family") << repeated(u'B', 44) + family << false;
+        QTest::newRow("flags count one each") << repeated(u'C', 42) + u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA"_s << true;
+    }
+    void cueLength()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, cue);
+        const QList<ScriptLine> lines = Screenplay::lines(line + u"\nHello"_s);
+        QCOMPARE(lines[0].element, std::optional<Element>(cue ? Element::character : Element::action));
+    }
+
+    void characterName_data()
+    {
+        QTest::addColumn<QString>("cue");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("extension") << u"NARRATOR (V.O.)"_s << u"NARRATOR"_s;
+        QTest::newRow("no space before parenthesis") << u"MARY(CONT'D)"_s << u"MARY(CONT'D)"_s;
+        QTest::newRow("starts with extension") << u" (V.O.)"_s << u""_s;
+        QTest::newRow("first occurrence") << u"A (B) (C)"_s << u"A"_s;
+        QTest::newRow("trims spaces") << u"  JO  "_s << u"JO"_s;
+        QTest::newRow("em space trimmed") << u"\u2003JO"_s << u"JO"_s;
+        QTest::newRow("line ends kept") << u"\u2028JO"_s << u"\u2028JO"_s;
+        QTest::newRow("empty") << u""_s << u""_s;
+    }
+    void characterName()
+    {
+        QFETCH(QString, cue);
+        QFETCH(QString, name);
+        QCOMPARE(Screenplay::characterName(cue), name);
+    }
+
+    void scenesBuild()
+    {
+        const QString text = u"Title page words\nINT. HOUSE - DAY\nJohn waits.\nMARY (V.O.)\nHi there.\nMARY\n(softly)\nYes.\n.\nEXT. ROAD - NIGHT\n\nEXT. YARD - DAY\nJOHN\nGo."_s;
+        const QList<ScriptLine> lines = Screenplay::lines(text);
+        const QList<ScriptScene> scenes = Screenplay::scenes(lines, text.size());
+        QCOMPARE(scenes.size(), 3);
+        QCOMPARE(scenes[0].number, 1);
+        QCOMPARE(scenes[0].title, u"INT. HOUSE - DAY"_s);
+        QCOMPARE(scenes[0].range.location, 17);
+        QCOMPARE(scenes[0].range.end(), qsizetype(text.indexOf(u"EXT. ROAD"_s)));
+        QCOMPARE(scenes[0].summary, u"John waits."_s);
+        QCOMPARE(scenes[0].cast, QStringList{u"MARY"_s});
+        // Words of the body: 2 + 3 (MARY, V, O) + 2 + 1 + 1 + 1; the lone forced marker adds none.
+        QCOMPARE(scenes[0].words, 10);
+        // Heading 1, action 1, cue 1, dialogue 1, cue 1, parenthetical 1, dialogue 1, lone marker 0.35.
+        QCOMPARE(scenes[0].lineUnits, 7.35);
+        QCOMPARE(scenes[0].eighths, 2);
+        QCOMPARE(scenes[1].summary, QString());
+        QCOMPARE(scenes[1].words, 0);
+        QCOMPARE(scenes[1].lineUnits, 1.35);
+        QCOMPARE(scenes[1].eighths, 1);
+        QCOMPARE(scenes[2].range.end(), text.size());
+        QCOMPARE(scenes[2].cast, QStringList{u"JOHN"_s});
+        QCOMPARE(scenes[2].id(), 3);
+    }
+
+    void scenesEdges()
+    {
+        QVERIFY(Screenplay::scenes(Screenplay::lines(u"JOHN\nHi.\nMore text"_s), 17).isEmpty());
+        // Two headings in a row: the first has an empty body.
+        const QString two = u"INT. A\nINT. B\n"_s;
+        const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(two), two.size());
+        QCOMPARE(scenes.size(), 2);
+        QCOMPARE(scenes[0].words, 0);
+        QVERIFY(scenes[0].summary.isEmpty() && scenes[0].cast.isEmpty());
+        QCOMPARE(scenes[0].lineUnits, 1.0);
+        QCOMPARE(scenes[0].eighths, 1);
+        QCOMPARE(scenes[0].range, (TextRange{0, 7}));
+        // The last scene's body includes the trailing blank line.
+        QCOMPARE(scenes[1].lineUnits, 1.35);
+        QCOMPARE(scenes[1].range, (TextRange{7, 7}));
+        // A summary is the first action line even when its text is empty.
+        const QString forced = u"INT. A\n!\nShe runs."_s;
+        QCOMPARE(Screenplay::scenes(Screenplay::lines(forced), forced.size())[0].summary, QString());
+    }
+
+    // Cast is distinct by name and in plain code-point order, not UTF-16 order nor locale order.
+    void castOrder()
+    {
+        const QString text = u"INT. A\n@zoe\nx\n@\U0001F600\ny\n@\uFF5E\nz\n@ADAM (O.S.)\nw\n@ADAM\nv\n@JOS\u00C9\nu\n@JOSE\u0301\nt\n@ (V.O.)\ns"_s;
+        const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(text), text.size());
+        QCOMPARE(scenes.size(), 1);
+        QCOMPARE(scenes[0].cast, (QStringList{u""_s, u"ADAM"_s, u"JOS\u00C9"_s, u"ZOE"_s, u"\uFF5E"_s, u"\U0001F600"_s}));
+    }
+
+    void pageUnits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<double>("units");
+        QTest::newRow("heading 58") << u"INT. "_s + repeated(u'A', 53) << 0 << 1.0;
+        QTest::newRow("heading 59") << u"INT. "_s + repeated(u'A', 54) << 0 << 2.0;
+        QTest::newRow("action 60") << u"!"_s + repeated(u'a', 60) << 0 << 1.0;
+        QTest::newRow("action 61") << u"!"_s + repeated(u'a', 61) << 0 << 2.0;
+        QTest::newRow("action 60 accented") << u"!"_s + u"e\u0301"_s.repeated(60) << 0 << 1.0;
+        QTest::newRow("action 60 emoji") << u"!"_s + u"\U0001F3AC"_s.repeated(60) << 0 << 1.0;
+        QTest::newRow("cue 29") << u"@"_s + repeated(u'A', 29) << 0 << 2.0;
+        QTest::newRow("dialogue 36") << u"@A\n"_s + repeated(u'a', 36) << 1 << 2.0;
+        QTest::newRow("parenthetical 26") << u"@A\n("_s + repeated(u'a', 25) << 1 << 2.0;
+        QTest::newRow("transition 21") << u">"_s + repeated(u'A', 21) << 0 << 2.0;
+        QTest::newRow("blank") << u"  "_s << 0 << 0.35;
+        QTest::newRow("note") << u"[[x]]"_s << 0 << 0.0;
+        QTest::newRow("lone marker") << u"@"_s << 0 << 0.35;
+    }
+    void pageUnits()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, line);
+        QFETCH(double, units);
+        QCOMPARE(Screenplay::pageUnits(Screenplay::lines(text).at(line)), units);
+    }
+
+    // One eighth is 6.75 line units: 6.75 is 1 eighth, anything above is 2.
+    void eighths_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<double>("units");
+        QTest::addColumn<int>("eighths");
+        QTest::newRow("6.35") << u"!"_s + repeated(u'a', 100) + u"\n\nJOHN\n"_s + repeated(u'a', 36) << 6.35 << 1;
+        // 1 + 0.35 * 5 = 2.75, + 4 = 6.75 exactly.
+        QTest::newRow("6.75") << u"\n\n\n\n\n!a\n!a\n!a\n!a"_s << 6.75 << 1;
+        QTest::newRow("6.76 worth") << u"\n\n\n\n\n!a\n!a\n!a\n!a\n[[n]]\n"_s << 7.1 << 2;
+    }
+    void eighths()
+    {
+        QFETCH(QString, body);
+        QFETCH(double, units);
+        QFETCH(int, eighths);
+        const QString text = u"INT. A\n"_s + body;
+        const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(text), text.size());
+        QCOMPARE(scenes.size(), 1);
+        QCOMPARE(scenes[0].lineUnits, units);
+        QCOMPARE(scenes[0].eighths, eighths);
+    }
+
+    void headingParts_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<StripBand>("band");
+        QTest::newRow("three parts") << u"INT. HOUSE - KITCHEN - NIGHT"_s << u"HOUSE - KITCHEN - NIGHT"_s
+                                     << u"HOUSE - KITCHEN"_s << u"NIGHT"_s << u"INT."_s << StripBand::intNight;
+        QTest::newRow("dash without spaces") << u"EXT. ROAD\u2013DAY"_s << u"ROAD\u2013DAY"_s << u"ROAD\u2013DAY"_s
+                                             << u""_s << u"EXT."_s << StripBand::extDay;
+        QTest::newRow("em dash") << u"EXT. ROAD \u2014 DAY"_s << u"ROAD \u2014 DAY"_s << u"ROAD"_s << u"DAY"_s
+                                 << u"EXT."_s << StripBand::extDay;
+        QTest::newRow("wide spaces around dash") << u"EXT. ROAD \t\u2013\u00A0 DUSK"_s << u"ROAD \t\u2013\u00A0 DUSK"_s
+                                                 << u"ROAD"_s << u"DUSK"_s << u"EXT."_s << StripBand::extNight;
+        QTest::newRow("int/ext") << u"INT./EXT. CAR - DAY"_s << u"CAR - DAY"_s << u"CAR"_s << u"DAY"_s
+                                 << u"INT./EXT."_s << StripBand::intExt;
+        QTest::newRow("i/e") << u"I/E. CAR - NIGHT"_s << u"CAR - NIGHT"_s << u"CAR"_s << u"NIGHT"_s << u"I/E."_s
+                             << StripBand::intExt;
+        QTest::newRow("est later") << u"EST. CITY - LATER"_s << u"CITY - LATER"_s << u"CITY"_s << u"LATER"_s
+                                   << u"EST."_s << StripBand::extNight;
+        QTest::newRow("forced") << u"THE VOID"_s << u"THE VOID"_s << u"THE VOID"_s << u""_s << u""_s
+                                << StripBand::other;
+        QTest::newRow("prefix alone") << u"INT."_s << u""_s << u""_s << u""_s << u"INT."_s << StripBand::intDay;
+        QTest::newRow("prefix glued") << u"INT.HOUSE - DAY"_s << u"HOUSE - DAY"_s << u"HOUSE"_s << u"DAY"_s
+                                      << u""_s << StripBand::other;
+        QTest::newRow("evening") << u"EXT. PARK - EVENING"_s << u"PARK - EVENING"_s << u"PARK"_s
+                                 << u"EVENING"_s << u"EXT."_s << StripBand::extNight;
+        QTest::newRow("dash run") << u"INT. A -  - B"_s << u"A -  - B"_s << u"A"_s << u"- B"_s
+                                          << u"INT."_s << StripBand::intDay;
+    }
+    void headingParts()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, heading);
+        QFETCH(QString, location);
+        QFETCH(QString, time);
+        QFETCH(QString, setting);
+        QFETCH(StripBand, band);
+        ScriptScene scene;
+        scene.title = title;
+        QCOMPARE(scene.heading(), heading);
+        QCOMPARE(scene.location(), location);
+        QCOMPARE(scene.time(), time);
+        QCOMPARE(scene.setting(), setting);
+        QCOMPARE(scene.stripBand(), band);
+    }
+
+    void stripBandTable()
+    {
+        QCOMPARE(allStripBands().size(), 6);
+        for (StripBand band : allStripBands())
+            QCOMPARE(parseStripBand(rawValue(band)), std::optional<StripBand>(band));
+        QCOMPARE(parseStripBand(u"int / day"_s), std::nullopt);
+        QCOMPARE(rawValue(StripBand::intExt), u"I/E"_s);
+        QCOMPARE(shortLabel(StripBand::other), u"\u2014"_s);
+        QCOMPARE(shortLabel(StripBand::extNight), u"EN"_s);
+        ScriptScene scene;
+        QCOMPARE(scene.eighthsLabel(), u"\u2014"_s);
+        scene.eighths = 11;
+        QCOMPARE(scene.eighthsLabel(), u"11/8"_s);
+    }
+
+    void wordCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("words");
+        QTest::newRow("em dash separates") << u"Don't stop\u2014now!"_s << 3;
+        QTest::newRow("typographic apostrophe separates") << u"Don\u2019t"_s << 2;
+        QTest::newRow("hyphen separates") << u"well-known"_s << 2;
+        QTest::newRow("number") << u"1984"_s << 1;
+        QTest::newRow("empty") << u""_s << 0;
+        QTest::newRow("separators only") << u" -- ... "_s << 0;
+        QTest::newRow("apostrophes alone are a word") << u"''"_s << 1;
+        QTest::newRow("accents stay inside the word") << u"cafe\u0301 ole\u0301"_s << 2;
+        QTest::newRow("fractions are numbers") << u"\u00BD cup"_s << 2;
+        QTest::newRow("emoji separates") << u"go\U0001F3ACgo"_s << 2;
+        QTest::newRow("cjk letters run together") << u"\u738B\u5B50 x"_s << 2;
+        QTest::newRow("apostrophe with accent separates") << u"a'\u0301b"_s << 2;
+    }
+    void wordCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, words);
+        QCOMPARE(Screenplay::wordCount(text), words);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScreenplay)
+#include "tst_screenplay.moc"
