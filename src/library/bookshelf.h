@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/draft.h"
+
+#include <QColor>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// What the project bookshelf shows, apart from its pixels: which projects pass the filters, how
+// many covers stand on a shelf, and the texts and colours of a cover.
+namespace Bookshelf {
+
+constexpr double bookSpacing = 32; // between neighbouring covers
+constexpr double inset = 48;       // left and right of the header and the shelves
+constexpr double coverWidth = 174;
+constexpr double coverHeight = 238;
+constexpr double shelfMargin = 24; // inside each end of a shelf
+constexpr double maximumWidth = 1336;
+
+// A project passes when its stored format is the filter (any, without one) and the search text,
+// trimmed, is empty or found in its title or its author, ignoring case and diacritics.
+bool passes(const Draft &draft, const QString &search, std::optional<ProjectFormat> format);
+// The projects that pass, in the order given.
+QList<const Draft *> visibleDrafts(const QList<Draft> &drafts, const QString &search,
+                                   std::optional<ProjectFormat> format);
+
+// The width the shelves are laid out in: the measured width, at most `maximumWidth`.
+double layoutWidth(double measuredWidth);
+// A shelf's width: the layout width less the inset on both sides.
+double shelfWidth(double measuredWidth);
+// How many covers stand on one shelf: at least one.
+int coversPerShelf(double measuredWidth);
+
+// The visible projects from `first` up to, not including, `end`, on one shelf.
+struct Shelf {
+    qsizetype first = 0;
+    qsizetype end = 0;
+    friend bool operator==(const Shelf &, const Shelf &) = default;
+};
+QList<Shelf> shelves(qsizetype visibleCount, int perShelf);
+
+// "1 screenplay", or the count with the locale's digit grouping and " screenplays".
+QString countText(qsizetype projectCount, const QLocale &locale = QLocale());
+
+// The cover's colours: the binding's row is the id's last byte modulo 6.
+struct Binding {
+    QColor cover;
+    QColor edge;
+};
+int bindingRow(const QUuid &id);
+Binding binding(const QUuid &id);
+
+// "MOVIE", "SERIES" or, without a stored format, "SCREENPLAY".
+QString formatLabel(const Draft &draft);
+// "Movie", "Series" or "Screenplay", then ", written by " and the author when there is one.
+QString accessibilityValue(const Draft &draft);
+
+} // namespace Bookshelf
