@@ -199,9 +199,12 @@ QString headings()
 
 const QRegularExpression &headingPattern()
 {
-    // Unicode properties on, so that \s is Unicode white space as in the rest of the model.
+    // \s spelled out as the Unicode White_Space set: PCRE's own \s still counts U+180E, which the
+    // rest of the model (and ICU) no longer treat as white space.
     static const QRegularExpression pattern = [] {
-        QRegularExpression re(headings(), QRegularExpression::UseUnicodePropertiesOption);
+        QString text = headings();
+        text.replace(uR"(\s)"_s, uR"([\t\n\x{0B}\f\r \x{85}\x{A0}\x{1680}\x{2000}-\x{200A}\x{2028}\x{2029}\x{202F}\x{205F}\x{3000}])"_s);
+        QRegularExpression re(text);
         if (!re.isValid())
             qFatal("The scene-heading pattern does not compile");
         return re;

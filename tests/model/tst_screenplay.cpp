@@ -3,6 +3,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(StripBand)
+Q_DECLARE_METATYPE(Element)
 
 using namespace Qt::StringLiterals;
 
@@ -409,6 +410,178 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, words);
         QCOMPARE(Screenplay::wordCount(text), words);
+    }
+
+    // Ranges are UTF-16 units, whatever the script holds: surrogate pairs and combining marks.
+    void utf16Ranges()
+    {
+        const QString intro = u"\U0001F3AC Intro\n"_s;
+        const QString first = u"INT. CAFE\u0301 - DAY\n\U0001F468\u200D\U0001F469\u200D\U0001F467 waits.\nZO\u00CB\u0308\nSalut\u0301.\n"_s;
+        const QString second = u"EXT. \U0001F30A - NIGHT\nx"_s;
+        const QString text = intro + first + second;
+        const QList<ScriptLine> lines = Screenplay::lines(text);
+        QCOMPARE(lines[1].range, (TextRange{intro.size(), 17}));
+        QCOMPARE(lines[1].text, u"INT. CAFE\u0301 - DAY"_s);
+        QCOMPARE(lines[3].element, std::optional<Element>(Element::character));
+        const QList<ScriptScene> scenes = Screenplay::scenes(lines, text.size());
+        QCOMPARE(scenes.size(), 2);
+        QCOMPARE(text.mid(scenes[0].range.location, scenes[0].range.length), first);
+        QCOMPARE(text.mid(scenes[1].range.location, scenes[1].range.length), second);
+        QCOMPARE(scenes[1].range.end(), text.size());
+        QCOMPARE(scenes[0].cast, QStringList{u"ZO\u00CB\u0308"_s});
+        QCOMPARE(scenes[1].location(), u"\U0001F30A"_s);
+    }
+
+    void marked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Element>("element");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("heading") << u"int. house - day"_s << Element::scene << u"INT. HOUSE - DAY"_s;
+        QTest::newRow("heading forced") << u"kitchen"_s << Element::scene << u".KITCHEN"_s;
+        QTest::newRow("heading glued prefix") << u"INT.HOUSE"_s << Element::scene << u".INT.HOUSE"_s;
+        QTest::newRow("heading full upper-case") << u"stra\u00DFe"_s << Element::scene << u".STRASSE"_s;
+        QTest::newRow("heading empty") << u""_s << Element::scene << u"."_s;
+        QTest::newRow("cue") << u"John"_s << Element::character << u"@JOHN"_s;
+        QTest::newRow("transition") << u"cut to:"_s << Element::transition << u">CUT TO:"_s;
+        QTest::newRow("action keeps case") << u"she waits"_s << Element::action << u"!she waits"_s;
+        QTest::newRow("dialogue unchanged") << u" Hello. "_s << Element::dialogue << u" Hello. "_s;
+        QTest::newRow("parenthetical doubled") << u"((quietly))"_s << Element::parenthetical << u"(quietly)"_s;
+        QTest::newRow("parenthetical bare") << u"quietly"_s << Element::parenthetical << u"(quietly)"_s;
+        QTest::newRow("parenthetical spaces kept") << u" (quietly) "_s << Element::parenthetical << u"( (quietly) )"_s;
+        QTest::newRow("parenthetical empty") << u"()"_s << Element::parenthetical << u"()"_s;
+        // A leading full stop would make "..", which forces nothing: the stops give way to the marker.
+        QTest::newRow("mend heading stop") << u".kitchen"_s << Element::scene << u".KITCHEN"_s;
+        QTest::newRow("mend heading stops") << u"...and then"_s << Element::scene << u".AND THEN"_s;
+        // A closing "<" would make centred text, not a transition.
+        QTest::newRow("mend transition") << u"fade out<"_s << Element::transition << u">FADE OUT"_s;
+        QTest::newRow("mend transition spaced") << u"> the end < <  "_s << Element::transition << u">> THE END"_s;
+        QTest::newRow("transition keeps inner marks") << u"a < b"_s << Element::transition << u">A < B"_s;
+    }
+    void marked()
+    {
+        QFETCH(QString, text);
+        QFETCH(Element, element);
+        QFETCH(QString, result);
+        QCOMPARE(Screenplay::marked(text, element), result);
+    }
+
+    // Whatever the text, the marked line reads as the element chosen (dialogue and parenthetical
+    // under a cue, which the caller arranges).
+    void markedReadsAsChosen_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList texts{u""_s,           u"   "_s,         u"kitchen"_s,      u".kitchen"_s,
+                                u"..kitchen"_s,  u"..."_s,         u". kitchen"_s,    u" .kitchen"_s,
+                                u"int. house"_s, u"INT.HOUSE"_s,   u"fade out<"_s,    u"fade out <<  "_s,
+                                u"<"_s,          u">x<"_s,         u"<x>"_s,          u"cut to:"_s,
+                                u"CUT TO:"_s,    u"John"_s,        u"[[note]]"_s,     u"[[note"_s,
+                                u"!bang"_s,      u"@at"_s,         u"(paren)"_s,      u"x."_s,
+                                u"\u00DF"_s,     u"\U0001F3AC"_s,  u"\t>"_s,          u"> <"_s};
+        for (const QString &text : texts)
+            QTest::newRow(qPrintable(u"\u00AB"_s + text + u"\u00BB"_s)) << text;
+    }
+    void markedReadsAsChosen()
+    {
+        QFETCH(QString, text);
+        for (Element element : {Element::scene, Element::action, Element::character, Element::transition}) {
+            const QList<ScriptLine> lines = Screenplay::lines(Screenplay::marked(text, element) + u"\nnext"_s);
+            QVERIFY2(lines[0].element == element, qPrintable(rawValue(element)));
+        }
+        const QList<ScriptLine> lines = Screenplay::lines(u"@A\n"_s + Screenplay::marked(text, Element::parenthetical));
+        QCOMPARE(lines[1].element, std::optional<Element>(Element::parenthetical));
+    }
+
+    void moveScene_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("result");  // "-" for no move
+        QTest::addColumn<int>("newNumber");
+        const QString three = u"Title\nINT. A\nA body.\n\nINT. B\nB body.\n\n\nINT. C\nC body."_s;
+        const QString swapped = u"Title\nINT. B\nB body.\n\nINT. A\nA body.\n\nINT. C\nC body."_s;
+        QTest::newRow("second up") << three << 2 << -1 << swapped << 1;
+        QTest::newRow("first down") << three << 1 << 1 << swapped << 2;
+        QTest::newRow("last up ends without line end")
+            << three << 3 << -1 << u"Title\nINT. A\nA body.\n\nINT. C\nC body.\n\nINT. B\nB body."_s << 2;
+        QTest::newRow("first up") << three << 1 << -1 << u"-"_s << 0;
+        QTest::newRow("last down") << three << 3 << 1 << u"-"_s << 0;
+        QTest::newRow("step 0") << three << 2 << 0 << u"-"_s << 0;
+        QTest::newRow("step 2") << three << 1 << 2 << u"-"_s << 0;
+        QTest::newRow("trailing blank lines absorbed")
+            << u"INT. A\nx\n\n\nINT. B\ny\n\n"_s << 2 << -1 << u"INT. B\ny\n\nINT. A\nx"_s << 1;
+        QTest::newRow("spaces stay, line ends go")
+            << u"INT. A\nx  \r\n\u2028INT. B\n  y"_s << 1 << 1 << u"INT. B\n  y\n\nINT. A\nx  "_s << 2;
+        QTest::newRow("surrogates and marks")
+            << u"INT. \U0001F3AC\nE\u0301\nINT. B\n\U0001F468\u200D\U0001F467\nINT. C"_s << 2 << -1
+            << u"INT. B\n\U0001F468\u200D\U0001F467\n\nINT. \U0001F3AC\nE\u0301\n\nINT. C"_s << 1;
+    }
+    void moveScene()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QFETCH(int, step);
+        QFETCH(QString, result);
+        QFETCH(int, newNumber);
+        const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(text), text.size());
+        const auto moved = Screenplay::moveScene(scenes.at(number - 1), step, text, scenes);
+        if (result == u"-"_s) {
+            QVERIFY(!moved);
+            return;
+        }
+        QVERIFY(moved);
+        QCOMPARE(moved->first, result);
+        QCOMPARE(moved->second, newNumber);
+        // The moved scene sits at its new number when the result is parsed again.
+        const QList<ScriptScene> again = Screenplay::scenes(Screenplay::lines(moved->first), moved->first.size());
+        QCOMPARE(again.at(newNumber - 1).title, scenes.at(number - 1).title);
+    }
+
+    void moveSceneForeignScenes()
+    {
+        const QString longer = u"INT. A\nsome text\nINT. B\nmore text"_s;
+        const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(longer), longer.size());
+        const QString shorter = u"INT. A\nx"_s;
+        QVERIFY(!Screenplay::moveScene(scenes[0], 1, shorter, scenes));
+    }
+
+    void normalize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("mixed") << u"A\r\nB\rC\n"_s << u"A\nB\nC\n"_s;
+        QTest::newRow("cr before crlf") << u"\r\r\n"_s << u"\n\n"_s;
+        QTest::newRow("lf cr") << u"\n\r"_s << u"\n\n"_s;
+        QTest::newRow("separators stay") << u"A\u2028B\u2029C\u0085"_s << u"A\u2028B\u2029C\u0085"_s;
+        QTest::newRow("unchanged") << u"A\nB"_s << u"A\nB"_s;
+    }
+    void normalize()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QCOMPARE(Screenplay::normalize(text), result);
+    }
+
+    // The classifier matches headings by hand; it must agree with the pattern itself.
+    void headingMatcherAgreesWithPattern()
+    {
+        const QRegularExpression &pattern = Screenplay::headingPattern();
+        QVERIFY(pattern.isValid());
+        const QStringList prefixes{u"INT./EXT."_s, u"EXT./INT."_s, u"I/E."_s, u"INT."_s, u"EXT."_s, u"EST."_s,
+                                   u"INT"_s,       u"INT/"_s,      u"EXT./"_s, u"I/E"_s};
+        for (const QString &prefix : prefixes) {
+            for (char32_t c = 0; c <= 0xFFFF; ++c) {
+                if (QChar::isSurrogate(c))
+                    continue;
+                const QString text = prefix + QChar(char16_t(c)) + u"X"_s;
+                const bool byPattern = pattern.match(text).hasMatch();
+                const bool byHand = Screenplay::marked(text, Element::scene) == text;
+                if (byPattern != byHand)
+                    QFAIL(qPrintable(u"%1 U+%2"_s.arg(prefix).arg(uint(c), 4, 16, QChar(u'0'))));
+            }
+            QCOMPARE(Screenplay::marked(prefix, Element::scene) == prefix, pattern.match(prefix).hasMatch());
+        }
     }
 };
 
