@@ -264,7 +264,7 @@ qint64 readInteger(const QJsonValue &json, const Path &path, qint64 min, qint64 
         failType(path, "an integer", json);
     const double value = json.toDouble();
     if (!std::isfinite(value) || std::trunc(value) != value)
-        failType(path, "an integer", json);
+        fail(path, QStringLiteral("\"%1\": expected an integer, found %2").arg(path.lastKey()).arg(value));
     // Whole numbers beyond 2^53 keep their exact value only through toInteger.
     constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
     const qint64 integer = json.toInteger(sentinel);

@@ -410,7 +410,8 @@ struct Codec<QMap<QUuid, V>> {
         if (json.isArray()) {
             const QJsonArray array = json.toArray();
             if (array.size() % 2 != 0)
-                fail(path, QStringLiteral("expected alternating keys and values, found an odd count"));
+                fail(path, QStringLiteral("\"%1\": expected alternating keys and values, found an odd count")
+                               .arg(path.lastKey()));
             for (qsizetype i = 0; i + 1 < array.size(); i += 2) {
                 const QUuid key = Json::read<QUuid>(array.at(i), path.at(i));
                 map.insert(key, Json::read<V>(array.at(i + 1), path.at(i + 1)));
@@ -424,7 +425,7 @@ struct Codec<QMap<QUuid, V>> {
                 const Path here = path.child(text);
                 const std::optional<QUuid> key = parseUuid(text);
                 if (!key)
-                    fail(here, QStringLiteral("key \"%1\" is not a UUID").arg(text));
+                    fail(path, QStringLiteral("\"%1\": the key \"%2\" is not a UUID").arg(path.lastKey(), text));
                 map.insert(*key, Json::read<V>(it.value(), here));
             }
             return map;
