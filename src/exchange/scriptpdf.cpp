@@ -3,6 +3,10 @@
 #include "model/element.h"
 #include "model/strings.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace ScriptPDF {
 namespace {
 
@@ -82,6 +86,206 @@ std::optional<PdfDocument> screenplayPlan(const QList<ScriptLine> &lines, const 
         ++counter;
     }
     return document;
+}
+
+std::optional<QByteArray> make(const Draft &draft)
+{
+    TitlePage titlePage;
+    titlePage.title = draft.title;
+    titlePage.author = draft.author;
+    titlePage.draftLabel = draft.draftLabelText();
+    titlePage.contact = draft.contactText();
+    titlePage.basedOn = draft.basedOnText();
+    const auto document = screenplayPlan(Screenplay::lines(draft.source), titlePage);
+    if (!document)
+        return std::nullopt;
+    return Pdf::render(*document);
+}
+
+QRectF sidesFrame()
+{
+    return Pdf::fromPdf(108, 72, 432, 632, pageHeight);
+}
+
+namespace {
+
+// The lines [first, last] of one taken scene, its number and its heading line.
+struct TakenScene {
+    int number = 0;
+    qsizetype first = 0;
+    qsizetype last = 0;
+};
+
+// Trailing lines without display text are not part of the scene's sides; the heading always is.
+qsizetype lastPrinted(const QList<ScriptLine> &lines, qsizetype first, qsizetype last)
+{
+    while (last > first && lines.at(last).text.isEmpty())
+        --last;
+    return last;
+}
+
+enum class Weight { regular, bold };
+
+// Lays out the body in the sides frame under the header, rule and footer of every page.
+std::optional<PdfDocument> sidesDocument(const Body &body, const QString &title, const QString &author,
+                                         const QString &documentTitle, const QString &subtitle)
+{
+    const auto frames = TextFlow::paginate(body.paragraphs, body.styles, sidesFrame());
+    if (!frames || frames->isEmpty())
+        return std::nullopt;
+    PdfDocument document;
+    document.title = documentTitle;
+    document.author = author;
+    const QFont headerFont = PdfFonts::sans(14, QFont::DemiBold);
+    const QFont smallFont = PdfFonts::sans(10);
+    const QColor grey = QColor::fromRgbF(0.65f, 0.65f, 0.65f);
+    int counter = 1;
+    for (const QList<TextFlow::Line> &frame : *frames) {
+        PdfPage page;
+        page.texts.append(Pdf::centred(title, headerFont, 306, fromBottom(749), 468));
+        page.texts.append(Pdf::centred(subtitle, smallFont, 306, fromBottom(732), 468));
+        page.rules.append({QLineF(72, fromBottom(719), 540, fromBottom(719)), 0.5, grey});
+        page.texts.append(Pdf::centred(QStringLiteral("Page ") + QString::number(counter), smallFont, 306,
+                                       fromBottom(41)));
+        Pdf::appendLines(page, frame, body.styles);
+        document.pages.append(page);
+        ++counter;
+    }
+    return document;
+}
+
+void appendSeparator(Body &body, const QFont &font)
+{
+    TextFlow::Style style;
+    style.font = font;
+    body.paragraphs.append({QString(), TextFlow::styleIndex(body.styles, style)});
+}
+
+} // namespace
+
+std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day)
+{
+    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const ScriptLine &line = lines.at(i);
+        if (line.element == Element::scene && !line.text.isEmpty())
+            starts.append(i);
+    }
+    QHash<QUuid, qsizetype> positions;
+    if (draft.planning) {
+        const QList<QUuid> &ids = draft.planning->sceneIDs;
+        for (qsizetype k = 0; k < qMin(ids.size(), starts.size()); ++k)
+            positions.insert(ids.at(k), positions.value(ids.at(k), k));
+    }
+
+    QList<TakenScene> taken;
+    QSet<qsizetype> seen;
+    for (const QUuid &id : day.sceneIDs) {
+        const auto found = positions.constFind(id);
+        if (found == positions.constEnd() || seen.contains(*found))
+            continue;
+        seen.insert(*found);
+        const qsizetype k = *found;
+        const qsizetype end = k + 1 < starts.size() ? starts.at(k + 1) - 1 : lines.size() - 1;
+        taken.append({int(k + 1), starts.at(k), lastPrinted(lines, starts.at(k), end)});
+    }
+
+    const QFont font = PdfFonts::script();
+    const QFont bold = PdfFonts::scriptBold();
+    Body body;
+    for (const TakenScene &scene : taken) {
+        if (!body.isEmpty())
+            appendSeparator(body, font);
+        append(body, lines.at(scene.first), QString::number(scene.number) + QStringLiteral(". "), bold);
+        for (qsizetype i = scene.first + 1; i <= scene.last; ++i)
+            append(body, lines.at(i), QString(), font);
+    }
+    if (body.isEmpty())
+        return std::nullopt;
+    const QString subtitle = QStringLiteral("SCRIPT SIDES  \u00B7  ") + day.name + QStringLiteral("  \u00B7  ")
+        + day.dateLabel();
+    return sidesDocument(body, draft.title, draft.author,
+                         draft.title + QStringLiteral(" - ") + day.name + QStringLiteral(" - Script Sides"),
+                         subtitle);
+}
+
+std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day)
+{
+    const auto document = sidesPlan(draft, day);
+    if (!document)
+        return std::nullopt;
+    return Pdf::render(*document);
+}
+
+std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &character,
+                                         const std::optional<QSet<QUuid>> &sceneIDs)
+{
+    const QString name = Strings::upper(character);
+    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    const QList<ScriptScene> scenes = Screenplay::scenes(lines, draft.source.size());
+    const QList<QUuid> noIDs;
+    const QList<QUuid> &ids = draft.planning ? draft.planning->sceneIDs : noIDs;
+
+    // Lines are in text order, so the first line starting at or after a location is found by bisection.
+    const auto firstLineFrom = [&](qsizetype location) {
+        return std::lower_bound(lines.begin(), lines.end(), location,
+                                [](const ScriptLine &line, qsizetype at) { return line.range.location < at; })
+            - lines.begin();
+    };
+
+    QList<TakenScene> taken;
+    for (const ScriptScene &scene : scenes) {
+        const bool speaks = std::any_of(scene.cast.begin(), scene.cast.end(), [&](const QString &cue) {
+            return Strings::caseInsensitiveEquals(cue, name);
+        });
+        if (!speaks)
+            continue;
+        if (sceneIDs) {
+            const QUuid *id = at_safe(ids, scene.number - 1);
+            if (!id || !sceneIDs->contains(*id))
+                continue;
+        }
+        const qsizetype first = firstLineFrom(scene.range.location);
+        const qsizetype end = firstLineFrom(scene.range.end()) - 1;
+        if (first >= lines.size() || first > end)
+            continue;
+        taken.append({scene.number, first, lastPrinted(lines, first, end)});
+    }
+    if (taken.isEmpty())
+        return std::nullopt;
+
+    const QFont font = PdfFonts::script();
+    const QFont bold = PdfFonts::scriptBold();
+    Body body;
+    for (const TakenScene &scene : taken) {
+        if (!body.isEmpty())
+            appendSeparator(body, font);
+        append(body, lines.at(scene.first), QString::number(scene.number) + QStringLiteral(". "), bold);
+        bool speaking = false;
+        for (qsizetype i = scene.first + 1; i <= scene.last; ++i) {
+            const ScriptLine &line = lines.at(i);
+            if (line.element == Element::character) {
+                speaking = Strings::caseInsensitiveEquals(Screenplay::characterName(line.text), name);
+            } else if (!(speaking && (line.element == Element::dialogue || line.element == Element::parenthetical))) {
+                speaking = false;
+            }
+            append(body, line, QString(), speaking ? bold : font);
+        }
+    }
+    const QString subtitle = QStringLiteral("CAST SIDES  \u00B7  ") + name + QStringLiteral("  \u00B7  ")
+        + QString::number(taken.size()) + QStringLiteral(" scenes");
+    return sidesDocument(body, draft.title, draft.author,
+                         draft.title + QStringLiteral(" - ") + name + QStringLiteral(" - Cast Sides"), subtitle);
+}
+
+std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &character,
+                                        const std::optional<QSet<QUuid>> &sceneIDs)
+{
+    const auto document = castSidesPlan(draft, character, sceneIDs);
+    if (!document)
+        return std::nullopt;
+    return Pdf::render(*document);
 }
 
 } // namespace ScriptPDF

@@ -2,12 +2,16 @@
 
 #include "exchange/pdfdocument.h"
 #include "exchange/textflow.h"
+#include "model/draft.h"
 #include "model/screenplay.h"
+#include "model/shootday.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -42,5 +46,24 @@ bool append(Body &body, const ScriptLine &line, const QString &prefix, const QFo
 
 // The title page and the body pages of a script, page numbers from the second body page on.
 std::optional<PdfDocument> screenplayPlan(const QList<ScriptLine> &lines, const TitlePage &titlePage);
+
+// The screenplay document of a project.
+std::optional<QByteArray> make(const Draft &draft);
+
+// The sides body frame: 108 to 540 across, 72 to 704 up the page.
+QRectF sidesFrame();
+
+// The script sides of a shoot day: its scheduled scenes still in the script, in shooting order,
+// each once. Absent when none of them is in the script.
+std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day);
+std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day);
+
+// The cast sides of one character: the scenes the character speaks in, in script order, limited
+// to the given scene ids when there are any; the character's cues and speeches are bold. Absent
+// when no scene is taken.
+std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &character,
+                                         const std::optional<QSet<QUuid>> &sceneIDs);
+std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &character,
+                                        const std::optional<QSet<QUuid>> &sceneIDs);
 
 } // namespace ScriptPDF

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "exchange/pdfdocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Production reports printed as flowing entries under a repeated header, with a page number.
+namespace PlanningExport {
+
+// A heading and its text; either may be empty and is then left out. Each line of the text is a
+// paragraph of its own.
+struct ReportEntry {
+    QString title;
+    QString text;
+    friend bool operator==(const ReportEntry &, const ReportEntry &) = default;
+};
+
+// The report's pages: title, subtitle and rule on every page, the entries flowing through the
+// body frame, "Page N" at the bottom left. Absent when the body cannot be laid out.
+std::optional<PdfDocument> reportPlan(const QString &title, const QString &subtitle,
+                                      const QList<ReportEntry> &entries);
+std::optional<QByteArray> reportPDF(const QString &title, const QString &subtitle,
+                                    const QList<ReportEntry> &entries);
+
+} // namespace PlanningExport
