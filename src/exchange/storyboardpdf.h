@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exchange/pdfdocument.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The storyboard printed on landscape pages, six frames a page, three across and two down.
+namespace PlanningExport {
+
+// What one frame shows, in the order of the storyboard.
+struct StoryboardFrame {
+    QString labelLine;  // shot label, "  ·  ", scene title or "Unassigned"
+    QString name;
+    QString camera;     // camera details, "  ·  ", status
+    QString action;
+    std::optional<QByteArray> image;
+};
+
+// The pages of a storyboard: at least one, which says so when there are no frames.
+PdfDocument storyboardPlan(const QString &title, const QString &author, const QList<StoryboardFrame> &frames);
+
+} // namespace PlanningExport
