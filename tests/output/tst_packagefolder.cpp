@@ -1,0 +1,87 @@
+#include "exchange/packagefolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+std::optional<QString> writeOne(const QString &folder, const QByteArray &text)
+{
+    return PackageFolder::writeFile(QDir(folder).filePath(QStringLiteral("a.txt")), text);
+}
+
+} // namespace
+
+class TestPackageFolder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+        QDir(m_trash).removeRecursively();
+        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    }
+    void cleanupTestCase() { QDir(m_trash).removeRecursively(); }
+
+    void writesAndReplaces()
+    {
+        QTemporaryDir parent;
+        const auto first = PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                                                  [](const QString &folder) { return writeOne(folder, "one"); });
+        QVERIFY(!first.error);
+        QCOMPARE(*first.path, QDir(parent.path()).filePath(QStringLiteral("Pack")));
+        QCOMPARE(readAll(*first.path + QStringLiteral("/a.txt")), QStringLiteral("one"));
+
+        const auto second = PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                                                   [](const QString &folder) { return writeOne(folder, "two"); });
+        QVERIFY(!second.error);
+        QCOMPARE(readAll(*second.path + QStringLiteral("/a.txt")), QStringLiteral("two"));
+        // The earlier package went to the trash, whole.
+        QCOMPARE(readAll(m_trash + QStringLiteral("/files/Pack/a.txt")), QStringLiteral("one"));
+        // No staging folder is left behind.
+        QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Pack")});
+    }
+
+    void failureKeepsTheEarlierPackage()
+    {
+        QTemporaryDir parent;
+        PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                               [](const QString &folder) { return writeOne(folder, "one"); });
+        const auto failed = PackageFolder::replace(parent.path(), QStringLiteral("Pack"), [](const QString &folder) {
+            writeOne(folder, "half");
+            return std::optional<QString>(QStringLiteral("broken"));
+        });
+        QCOMPARE(failed.error, std::optional<QString>(QStringLiteral("broken")));
+        QVERIFY(!failed.path);
+        QCOMPARE(readAll(parent.path() + QStringLiteral("/Pack/a.txt")), QStringLiteral("one"));
+        QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Pack")});
+    }
+
+    void namesMustStayInside()
+    {
+        QTemporaryDir parent;
+        const auto result = PackageFolder::replace(parent.path(), QStringLiteral(".."),
+                                                   [](const QString &) { return std::optional<QString>(); });
+        QVERIFY(result.error);
+    }
+
+private:
+    QString m_trash;
+};
+
+QTEST_GUILESS_MAIN(TestPackageFolder)
+#include "tst_packagefolder.moc"
