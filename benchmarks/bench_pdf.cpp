@@ -11,7 +11,7 @@ namespace {
 QString longScript()
 {
     QString text;
-    for (int scene = 1; scene <= 130; ++scene) {
+    for (int scene = 1; scene <= 150; ++scene) {
         text += QStringLiteral("INT. KITCHEN %1 - NIGHT\n\n").arg(scene);
         text += QStringLiteral("Wren stands at the sink, staring at the window where the rain beats a long and "
                                "steady rhythm against the glass.\n\n");
@@ -27,18 +27,17 @@ QString longScript()
 
 void screenplayPdf(benchmark::State &state)
 {
-    const QString script = longScript();
-    ScriptPDF::TitlePage titlePage;
-    titlePage.title = QStringLiteral("The Long Night");
-    titlePage.author = QStringLiteral("Ann Author");
-    qsizetype pages = 0;
+    Draft draft;
+    draft.title = QStringLiteral("The Long Night");
+    draft.author = QStringLiteral("Ann Author");
+    draft.source = longScript();
     for (auto _ : state) {
-        const auto document = ScriptPDF::screenplayPlan(Screenplay::lines(script), titlePage);
-        const auto bytes = Pdf::render(*document);
-        pages = document->pages.size();
+        const auto bytes = ScriptPDF::make(draft);
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages"] = double(pages);
+    ScriptPDF::TitlePage titlePage;
+    const auto document = ScriptPDF::screenplayPlan(Screenplay::lines(draft.source), titlePage);
+    state.counters["body pages"] = double(document->pages.size() - 1);
 }
 BENCHMARK(screenplayPdf)->Unit(benchmark::kMillisecond);
 

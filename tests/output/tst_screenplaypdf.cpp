@@ -255,6 +255,25 @@ private Q_SLOTS:
         QVERIFY(pages.at(2).contains(QStringLiteral("2.")));
         QVERIFY(pages.at(2).contains(QStringLiteral("Line 60")));
     }
+
+    void projectDocument()
+    {
+        if (!PdfProbe::available())
+            QSKIP("poppler-utils is not installed");
+        Draft draft;
+        draft.title = QStringLiteral("Wren's Night");
+        draft.author = QStringLiteral("Ann Author");
+        draft.basedOn = QStringLiteral("the novel");
+        draft.source = QStringLiteral("INT. KITCHEN - NIGHT\n\nRain.\n");
+        const auto bytes = ScriptPDF::make(draft);
+        QVERIFY(bytes);
+        QCOMPARE(PdfProbe::info(*bytes, QStringLiteral("Pages")), QStringLiteral("2"));
+        QCOMPARE(PdfProbe::info(*bytes, QStringLiteral("Title")), QStringLiteral("Wren's Night"));
+        const QString text = PdfProbe::text(*bytes);
+        QVERIFY(text.contains(QStringLiteral("WREN'S NIGHT")));
+        QVERIFY(text.contains(QStringLiteral("the novel")));
+        QVERIFY(text.contains(QStringLiteral("Rain.")));
+    }
 };
 
 QTEST_MAIN(TestScreenplayPdf)

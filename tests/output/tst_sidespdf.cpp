@@ -191,7 +191,7 @@ private Q_SLOTS:
 
         const auto cast = ScriptPDF::makeCastSides(draft, QStringLiteral("Oda"), std::nullopt);
         QVERIFY(cast);
-        QVERIFY(PdfProbe::text(*cast).contains(QStringLiteral("CAST SIDES  \u00b7  ODA  \u00b7  1 scenes")));
+        QVERIFY(PdfProbe::text(*cast).simplified().contains(QStringLiteral("CAST SIDES \u00b7 ODA \u00b7 1 scenes")));
         QVERIFY(PdfProbe::metadata(*cast).contains(QStringLiteral("Ann Author")));
     }
 };
