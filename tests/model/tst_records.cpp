@@ -1,3 +1,4 @@
+#include "model/analysis.h"
 #include "model/draft.h"
 
 #include <QtTest>
@@ -144,6 +145,33 @@ private Q_SLOTS:
         QCOMPARE(Draft::sample().title, QStringLiteral("The Quiet Distance"));
         // The sample round-trips through JSON.
         QCOMPARE(Json::encode(Json::decode<Draft>(Json::encode(first))), Json::encode(first));
+    }
+
+    void sampleParses()
+    {
+        const ScriptAnalysis analysis(Draft::sample().source);
+        QStringList headings;
+        for (const ScriptScene &scene : analysis.scenes)
+            headings << scene.title;
+        QCOMPARE(headings, (QStringList{"EXT. SALT FLATS - DAWN", "INT. STATION WAGON - CONTINUOUS",
+                                        "EXT. SERVICE ROAD - MORNING", "INT. ROADSIDE MOTEL - NIGHT"}));
+        QCOMPARE(analysis.scenes.at(1).cast, (QStringList{"VOICE", "WREN"}));
+        QVERIFY(analysis.scenes.at(0).cast.isEmpty() && analysis.scenes.at(2).cast.isEmpty()
+                && analysis.scenes.at(3).cast.isEmpty());
+        QCOMPARE(analysis.characters, (QList<std::pair<QString, int>>{{"VOICE", 1}, {"WREN", 1}}));
+
+        // Every element is recognised without markers: one parenthetical, two dialogue lines.
+        const QList<ScriptLine> lines = Screenplay::lines(Draft::sample().source);
+        int parentheticals = 0, dialogue = 0, cues = 0;
+        for (const ScriptLine &line : lines) {
+            parentheticals += line.element == Element::parenthetical;
+            dialogue += line.element == Element::dialogue;
+            cues += line.element == Element::character;
+            QVERIFY(!line.raw.startsWith(QLatin1Char('!')) && !line.raw.startsWith(QLatin1Char('@')));
+        }
+        QCOMPARE(parentheticals, 1);
+        QCOMPARE(dialogue, 2);
+        QCOMPARE(cues, 2);
     }
 };
 
