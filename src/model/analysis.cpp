@@ -1,6 +1,7 @@
 #include "model/analysis.h"
 
 #include "model/screenplay_p.h"
+#include "model/scripttext.h"
 #include "model/strings.h"
 
 #include <QHash>
@@ -23,22 +24,18 @@ ScriptAnalysis::ScriptAnalysis(const QString &source) : ScriptAnalysis(source, S
 
 ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines) : source(source)
 {
-    QList<int> lineWords;
-    lineWords.reserve(lines.size());
-    for (const ScriptLine &line : lines)
-        lineWords.append(Screenplay::wordCount(line.text));
-
-    scenes = ScreenplayDetail::scenes(lines, source.size(), &lineWords);
-
+    // One reading of each line serves the scenes, the word total and the speakers.
+    ScreenplayDetail::SceneBuilder sceneBuilder;
     QHash<QString, qsizetype> index;  // name key -> position in tallies
     QList<Tally> tallies;
     int total = 0;
     int sceneCounter = 0;
     int currentScene = 0;
     qsizetype speaker = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ScriptLine &line = lines.at(i);
-        total += lineWords.at(i);
+    for (const ScriptLine &line : lines) {
+        const ScriptText::Measure measure = ScriptText::measure(line.text);
+        sceneBuilder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters));
+        total += measure.words;
         if (!line.element) {
             speaker = -1;
             continue;
@@ -73,7 +70,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         case Element::dialogue:
         case Element::parenthetical:
             if (speaker >= 0)
-                tallies[speaker].dialogueWords += lineWords.at(i);
+                tallies[speaker].dialogueWords += measure.words;
             break;
         case Element::action:
         case Element::transition:
@@ -82,6 +79,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         }
     }
     words = total;
+    scenes = sceneBuilder.finish(source.size());
 
     characters.reserve(tallies.size());
     for (const Tally &tally : tallies)

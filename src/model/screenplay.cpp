@@ -5,7 +5,6 @@
 #include "model/strings.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -298,17 +297,17 @@ QString characterName(const QString &cueText)
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
 {
-    return ScreenplayDetail::scenes(lines, length, nullptr);
+    ScreenplayDetail::SceneBuilder builder;
+    for (const ScriptLine &line : lines) {
+        const ScriptText::Measure measure = ScriptText::measure(line.text);
+        builder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters));
+    }
+    return builder.finish(length);
 }
 
 double pageUnits(const ScriptLine &line)
 {
-    if (!line.element)
-        return QStringView(line.raw).trimmed().isEmpty() ? 0.35 : 0.0;
-    if (line.text.isEmpty())
-        return 0.35;
-    const double characters = double(ScriptText::characterCount(line.text));
-    return std::max(1.0, std::ceil(characters / lineWidth(*line.element)));
+    return ScreenplayDetail::pageUnits(line, ScriptText::characterCount(line.text));
 }
 
 int wordCount(const QString &text)
@@ -423,57 +422,68 @@ QString nameKey(const QString &name)
     return name;
 }
 
-QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length, const QList<int> *lineWords)
+double pageUnits(const ScriptLine &line, qsizetype characters)
 {
-    QList<qsizetype> headings;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const ScriptLine &line = lines.at(i);
-        if (line.element == Element::scene && !line.text.isEmpty())
-            headings.append(i);
-    }
+    if (!line.element)
+        return QStringView(line.raw).trimmed().isEmpty() ? 0.35 : 0.0;
+    if (line.text.isEmpty())
+        return 0.35;
+    return std::max(1.0, std::ceil(double(characters) / lineWidth(*line.element)));
+}
 
-    QList<ScriptScene> result;
-    result.reserve(headings.size());
-    QSet<QString> seen;
-    for (qsizetype k = 0; k < headings.size(); ++k) {
-        const qsizetype first = headings.at(k);
-        const qsizetype stop = k + 1 < headings.size() ? headings.at(k + 1) : lines.size();
-        const ScriptLine &heading = lines.at(first);
-
+void SceneBuilder::add(const ScriptLine &line, int words, double units)
+{
+    if (line.element == Element::scene && !line.text.isEmpty()) {
+        if (m_open)
+            close(line.range.location);
         ScriptScene scene;
-        scene.number = int(k + 1);
-        scene.title = heading.text;
-        const qsizetype sceneEnd = k + 1 < headings.size() ? lines.at(stop).range.location : length;
-        scene.range = {heading.range.location, sceneEnd - heading.range.location};
-
-        bool haveSummary = false;
-        double units = 0;
-        seen.clear();
-        for (qsizetype i = first + 1; i < stop; ++i) {
-            const ScriptLine &line = lines.at(i);
-            if (!haveSummary && line.element == Element::action) {
-                scene.summary = line.text;
-                haveSummary = true;
-            }
-            if (line.element == Element::character && !line.text.isEmpty()) {
-                const QString name = Screenplay::characterName(line.text);
-                const QString key = nameKey(name);
-                if (!seen.contains(key)) {
-                    seen.insert(key);
-                    scene.cast.append(name);
-                }
-            }
-            scene.words += lineWords ? lineWords->at(i) : Screenplay::wordCount(line.text);
-            units += Screenplay::pageUnits(line);
-        }
-        std::sort(scene.cast.begin(), scene.cast.end(), Strings::plainLess);
-        scene.lineUnits = units + Screenplay::pageUnits(heading);
-        scene.eighths = scene.lineUnits <= 0
-            ? 0
-            : std::max(1, int(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
-        result.append(std::move(scene));
+        scene.number = int(m_scenes.size() + 1);
+        scene.title = line.text;
+        scene.range.location = line.range.location;
+        m_scenes.append(std::move(scene));
+        m_open = true;
+        m_haveSummary = false;
+        m_bodyUnits = 0;
+        m_headingUnits = units;
+        m_names.clear();
+        return;
     }
-    return result;
+    if (!m_open)
+        return;  // text before the first heading belongs to no scene
+    ScriptScene &scene = m_scenes.last();
+    if (!m_haveSummary && line.element == Element::action) {
+        scene.summary = line.text;
+        m_haveSummary = true;
+    }
+    if (line.element == Element::character && !line.text.isEmpty())
+        m_names.append(Screenplay::characterName(line.text));
+    scene.words += words;
+    m_bodyUnits += units;
+}
+
+void SceneBuilder::close(qsizetype end)
+{
+    ScriptScene &scene = m_scenes.last();
+    scene.range.length = end - scene.range.location;
+    // Sorted in plain order; of names equal in that order (the same name, or the same name in
+    // another Unicode normalisation) the first written stays, as the sort is stable.
+    std::stable_sort(m_names.begin(), m_names.end(), Strings::plainLess);
+    for (const QString &name : std::as_const(m_names)) {
+        if (scene.cast.isEmpty() || Strings::plainCompare(scene.cast.last(), name) != 0)
+            scene.cast.append(name);
+    }
+    scene.lineUnits = m_bodyUnits + m_headingUnits;
+    scene.eighths = scene.lineUnits <= 0
+        ? 0
+        : std::max(1, int(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
+    m_open = false;
+}
+
+QList<ScriptScene> SceneBuilder::finish(qsizetype length)
+{
+    if (m_open)
+        close(length);
+    return std::move(m_scenes);
 }
 
 } // namespace ScreenplayDetail

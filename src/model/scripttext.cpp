@@ -14,41 +14,58 @@ namespace ScriptText {
 
 namespace {
 
-// Letters and digits of ASCII, plus the straight apostrophe: the word characters below U+0080.
-constexpr std::array<bool, 128> asciiWordTable = [] {
-    std::array<bool, 128> table{};
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    return table;
-}();
+enum Flag : uint8_t {
+    Letter = 1,        // Alphabetic
+    Number = 2,        // has a numeric type
+    Alone = 4,         // a character of its own whatever stands around it (CR LF aside)
+    ChangesUpper = 8,  // Changes_When_Uppercased
+    White = 16,        // White_Space
+};
 
-bool isLetter(char32_t c)
+uint8_t computeFlags(char32_t c)
 {
-    if (c < 0x80)
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    return u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC);
+    const UChar32 cp = UChar32(c);
+    uint8_t flags = 0;
+    if (u_hasBinaryProperty(cp, UCHAR_ALPHABETIC))
+        flags |= Letter;
+    if (u_getIntPropertyValue(cp, UCHAR_NUMERIC_TYPE) != U_NT_NONE)
+        flags |= Number;
+    // Nothing extends, joins or prepends to these, so each is a user-perceived character.
+    const int gcb = u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    if ((gcb == U_GCB_OTHER || gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF)
+        && !(c >= 0xD800 && c <= 0xDFFF))
+        flags |= Alone;
+    if (u_hasBinaryProperty(cp, UCHAR_CHANGES_WHEN_UPPERCASED))
+        flags |= ChangesUpper;
+    if (u_isUWhiteSpace(cp))
+        flags |= White;
+    return flags;
 }
 
-bool isLetterOrNumber(char32_t c)
+// The properties of the code points scripts mostly use (Latin, Greek, Cyrillic, general
+// punctuation), looked up once; the rest go to ICU each time.
+constexpr char32_t tableSize = 0x3000;
+
+const uint8_t *flagTable()
 {
-    if (c < 0x80)
-        return asciiWordTable[c];
-    return u_hasBinaryProperty(UChar32(c), UCHAR_ALPHABETIC)
-        || u_getIntPropertyValue(UChar32(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    static const std::array<uint8_t, tableSize> table = [] {
+        std::array<uint8_t, tableSize> t{};
+        for (char32_t c = 0; c < tableSize; ++c)
+            t[c] = computeFlags(c);
+        return t;
+    }();
+    return table.data();
 }
 
-// A code point that is a user-perceived character of its own whatever stands around it (CR LF aside):
-// nothing extends it, joins it or prepends to it. Every code point below U+0300 is one.
-bool standsAlone(char32_t c)
+// Looks code points up in the table; hot loops hold one of these so the table is fetched once.
+struct FlagLookup {
+    const uint8_t *table = flagTable();
+    uint8_t operator()(char32_t c) const { return c < tableSize ? table[c] : computeFlags(c); }
+};
+
+uint8_t flagsOf(char32_t c)
 {
-    if (c < 0x300)
-        return true;
-    const int gcb = u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
-    return gcb == U_GCB_OTHER || gcb == U_GCB_CONTROL || gcb == U_GCB_CR || gcb == U_GCB_LF;
+    return FlagLookup()(c);
 }
 
 // Reads the code point at i and advances i; a lone surrogate comes back as itself.
@@ -60,8 +77,6 @@ char32_t nextCodePoint(QStringView text, qsizetype &i)
         return QChar::surrogateToUcs4(u, text[i++].unicode());
     return u;
 }
-
-bool isLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // The shared character break iterator of this thread, pointed at the text (which must outlive its use).
 icu::BreakIterator &characterIterator(QStringView text)
@@ -84,9 +99,7 @@ icu::BreakIterator &characterIterator(QStringView text)
 
 bool isWhiteSpace(char32_t c)
 {
-    if (c < 0x80)
-        return c == ' ' || (c >= 0x09 && c <= 0x0D);
-    return u_isUWhiteSpace(UChar32(c));
+    return flagsOf(c) & White;
 }
 
 bool isSpaceOrTab(QChar c)
@@ -135,9 +148,9 @@ bool isCharacterBoundary(QStringView text, qsizetype pos)
         return true;
     const char16_t before = text[pos - 1].unicode();
     const char16_t at = text[pos].unicode();
-    if (before < 0x300 && at < 0x300)
-        return !(before == u'\r' && at == u'\n');
-    if (!QChar::isSurrogate(before) && !QChar::isSurrogate(at) && standsAlone(before) && standsAlone(at))
+    if (before == u'\r' && at == u'\n')
+        return false;
+    if ((flagsOf(before) & Alone) && (flagsOf(at) & Alone))
         return true;
     return characterIterator(text).isBoundary(int32_t(pos));
 }
@@ -152,23 +165,43 @@ bool endsWithChars(QStringView text, QLatin1StringView literal)
     return text.endsWith(literal) && isCharacterBoundary(text, text.size() - literal.size());
 }
 
+namespace {
+
+// Walks the code points of a text while each is a character of its own; returns false as soon as
+// one is not (or CR LF is met), so that the caller can fall back to reading whole characters.
+template <typename Visit>
+bool eachAloneCodePoint(QStringView text, Visit visit)
+{
+    const FlagLookup flagsOf;
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        const char16_t u = *p++;
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(u, *p++);
+        const uint8_t flags = flagsOf(c);
+        if (!(flags & Alone) || (u == u'\r' && p < end && *p == u'\n'))
+            return false;
+        if (!visit(c, flags))
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
 Characters::Characters(QStringView text) : m_text(text)
 {
     bool bmp = true;
-    for (qsizetype i = 0; i < text.size();) {
-        const char32_t c = nextCodePoint(text, i);
-        if (c > 0xFFFF)
-            bmp = false;
-        if (!standsAlone(c) || isLoneSurrogate(c) || (c == u'\r' && i < text.size() && text[i] == u'\n')) {
-            m_simple = false;
-            break;
-        }
+    m_simple = eachAloneCodePoint(text, [&](char32_t c, uint8_t) {
+        bmp = bmp && c <= 0xFFFF;
         ++m_count;
-    }
+        return true;
+    });
     if (m_simple && bmp)
         return;
     m_count = 0;
-    m_starts.clear();
     if (m_simple) {
         for (qsizetype i = 0; i < text.size();) {
             m_starts.append(i);
@@ -200,77 +233,89 @@ char32_t Characters::first(qsizetype i) const
 
 bool hasLetter(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size();) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))
-                return true;
-            ++i;
-            continue;
-        }
-        // Outside ASCII only the first code point of each character counts.
-        const Characters characters(text);
-        for (qsizetype k = 0; k < characters.count(); ++k) {
-            if (isLetter(characters.first(k)))
-                return true;
-        }
-        return false;
+    // A letter met before any joining code point starts a character of its own.
+    bool found = false;
+    if (eachAloneCodePoint(text, [&](char32_t, uint8_t flags) {
+            found = flags & Letter;
+            return !found;
+        }))
+        return found;
+    const Characters characters(text);
+    for (qsizetype k = 0; k < characters.count(); ++k) {
+        if (flagsOf(characters.first(k)) & Letter)
+            return true;
     }
     return false;
 }
 
 qsizetype characterCount(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].unicode() >= 0x300 || (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n'))
-            return Characters(text).count();
-    }
-    return text.size();
+    return measure(text).characters;
 }
 
 int wordCount(QStringView text)
 {
-    int words = 0;
-    bool inWord = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u >= 0x80) {
-            // Leave the fast path: count over whole characters from the start.
-            words = 0;
-            inWord = false;
-            const Characters characters(text);
-            for (qsizetype k = 0; k < characters.count(); ++k) {
-                const qsizetype start = characters.start(k);
-                const qsizetype length = characters.start(k + 1) - start;
-                const bool wordChar = (length == 1 && text[start] == u'\'') || isLetterOrNumber(characters.first(k));
-                if (wordChar && !inWord)
-                    ++words;
-                inWord = wordChar;
-            }
-            return words;
+    return measure(text).words;
+}
+
+Measure measure(QStringView text)
+{
+    // Script text is mostly ASCII, where every unit is a character and a table says what makes
+    // words; anything else goes the general way from the start.
+    static constexpr std::array<bool, 128> asciiWord = [] {
+        std::array<bool, 128> table{};
+        for (int c = 0; c < 128; ++c)
+            table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
+        return table;
+    }();
+    {
+        int words = 0;
+        bool inWord = false;
+        const char16_t *p = text.utf16();
+        const char16_t *const end = p + text.size();
+        for (; p < end; ++p) {
+            const char16_t u = *p;
+            if (u >= 0x80 || u == u'\r')
+                break;
+            const bool wordChar = asciiWord[u];
+            words += wordChar && !inWord;
+            inWord = wordChar;
         }
-        const bool wordChar = asciiWordTable[u] || u == u'\'';
-        if (wordChar && !inWord)
-            ++words;
-        inWord = wordChar;
+        if (p == end)
+            return {text.size(), words};
     }
-    return words;
+    Measure result;
+    bool inWord = false;
+    auto step = [&](bool wordChar) {
+        result.words += wordChar && !inWord;
+        inWord = wordChar;
+    };
+    const bool simple = eachAloneCodePoint(text, [&](char32_t c, uint8_t flags) {
+        ++result.characters;
+        step((flags & (Letter | Number)) || c == u'\'');
+        return true;
+    });
+    if (simple)
+        return result;
+    result = {};
+    inWord = false;
+    const Characters characters(text);
+    result.characters = characters.count();
+    for (qsizetype k = 0; k < characters.count(); ++k) {
+        const qsizetype start = characters.start(k);
+        const qsizetype length = characters.start(k + 1) - start;
+        step((length == 1 && text[start] == u'\'') || (flagsOf(characters.first(k)) & (Letter | Number)));
+    }
+    return result;
 }
 
 bool isUpperInvariant(QStringView text)
 {
+    // Changes_When_Uppercased agrees with the full root-locale mapping code point by code point,
+    // and upper-casing has no context outside the Greek and Lithuanian locales.
+    const FlagLookup flagsOf;
     for (qsizetype i = 0; i < text.size();) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            if (u >= 'a' && u <= 'z')
-                return false;
-            ++i;
-            continue;
-        }
-        const char32_t c = nextCodePoint(text, i);
-        // Changes_When_Uppercased agrees with the full root-locale mapping code point by code point,
-        // and upper-casing has no context outside the Greek and Lithuanian locales.
-        if (u_hasBinaryProperty(UChar32(c), UCHAR_CHANGES_WHEN_UPPERCASED))
+        if (flagsOf(nextCodePoint(text, i)) & ChangesUpper)
             return false;
     }
     return true;

@@ -56,6 +56,12 @@ bool hasLetter(QStringView text);
 qsizetype characterCount(QStringView text);
 // Words: maximal runs of letters, numbers and the straight apostrophe.
 int wordCount(QStringView text);
+// Characters and words in one reading of the text.
+struct Measure {
+    qsizetype characters = 0;
+    int words = 0;
+};
+Measure measure(QStringView text);
 
 // Whether full upper-casing leaves the text unchanged (compared up to canonical equivalence).
 bool isUpperInvariant(QStringView text);

@@ -21,8 +21,22 @@ std::optional<QString> nilIfEmpty(const QString &text)
     return trimmed;
 }
 
+// Below U+0300 every text is already in NFC and UTF-16 units are the scalar values themselves.
+static bool belowCombiningMarks(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x300)
+            return false;
+    }
+    return true;
+}
+
 int plainCompare(const QString &a, const QString &b)
 {
+    if (belowCombiningMarks(a) && belowCombiningMarks(b)) {
+        const int r = QStringView(a).compare(QStringView(b));
+        return (r > 0) - (r < 0);
+    }
     const QString na = a.normalized(QString::NormalizationForm_C);
     const QString nb = b.normalized(QString::NormalizationForm_C);
     const auto ua = na.toUcs4();

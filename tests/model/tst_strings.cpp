@@ -15,6 +15,8 @@ private Q_SLOTS:
         QTest::newRow("equal") << "WREN" << "WREN" << 0;
         // U+FF5E is one UTF-16 unit; U+1F600 is a surrogate pair that sorts after it by scalar value.
         QTest::newRow("scalar not utf16") << QString::fromUtf8("\uFF5E") << QString::fromUtf8("\U0001F600") << -1;
+        QTest::newRow("latin-1 by code point") << "Z" << QString::fromUtf8("\u00C9") << -1;
+        QTest::newRow("latin-1 lower after") << QString::fromUtf8("\u00E9") << "z" << 1;
         QTest::newRow("nfc equal") << QString::fromUtf8("e\u0301") << QString::fromUtf8("\u00E9") << 0;
     }
     void plainOrder()
