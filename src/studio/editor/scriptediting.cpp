@@ -1,0 +1,191 @@
+#include "studio/editor/scriptediting.h"
+
+#include "library/palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ScriptEditing {
+
+QString editorText(const QString &text)
+{
+    static const QChar lineSeparator(0x2028), paragraphSeparator(0x2029);
+    // The text document also breaks paragraphs at its frame markers; they never belong in a script.
+    static const QChar frameStart(0xFDD0), frameEnd(0xFDD1);
+    bool clean = true;
+    for (QChar c : text) {
+        if (c == u'\r' || c == lineSeparator || c == paragraphSeparator || c == frameStart || c == frameEnd) {
+            clean = false;
+            break;
+        }
+    }
+    if (clean)
+        return text;
+    QString result = Screenplay::normalize(text);
+    for (QChar &c : result) {
+        if (c == lineSeparator || c == paragraphSeparator || c == frameStart || c == frameEnd)
+            c = u'\n';
+    }
+    return result;
+}
+
+const ScriptLine *lineAt(const QList<ScriptLine> &parsed, qsizetype position)
+{
+    qsizetype lo = 0, hi = parsed.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (position < parsed[mid].range.location)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return at_safe(parsed, lo - 1);
+}
+
+std::optional<QString> returnInsertion(const QList<ScriptLine> &parsed, TextRange selection)
+{
+    if (selection.length != 0)
+        return std::nullopt;
+    const ScriptLine *line = lineAt(parsed, selection.location);
+    if (!line || selection.location != lineEnd(*line))
+        return std::nullopt;
+    if (!line->element || line->text.isEmpty())
+        return std::nullopt;
+    switch (next(*line->element)) {
+    case Element::dialogue:
+        return QStringLiteral("\n");
+    case Element::scene:
+        return QStringLiteral("\n\n.");
+    default:
+        return QStringLiteral("\n\n");
+    }
+}
+
+const QList<Element> &tabCycle()
+{
+    static const QList<Element> cycle{Element::action,   Element::scene,         Element::character,
+                                      Element::dialogue, Element::parenthetical, Element::transition};
+    return cycle;
+}
+
+Element tabTarget(const std::optional<Element> &current)
+{
+    const QList<Element> &cycle = tabCycle();
+    const qsizetype i = cycle.indexOf(current.value_or(Element::action));
+    return cycle[(i + 1) % cycle.size()];
+}
+
+static bool opensOrContinuesDialogue(const ScriptLine *line)
+{
+    if (!line || !line->element)
+        return false;
+    const Element e = *line->element;
+    return e == Element::character || e == Element::dialogue || e == Element::parenthetical;
+}
+
+std::optional<LineRewrite> rewrite(const QList<ScriptLine> &parsed, qsizetype location, Element element)
+{
+    const ScriptLine *line = lineAt(parsed, location);
+    if (!line)
+        return std::nullopt;
+    const qsizetype start = line->range.location;
+    const QString marked = Screenplay::marked(line->text, element);
+    const bool inBlock = start > 0 && opensOrContinuesDialogue(lineAt(parsed, start - 1));
+
+    LineRewrite result{{start, line->raw.size()}, marked, std::nullopt};
+    if ((element == Element::dialogue || element == Element::parenthetical) && !inBlock)
+        result.replacement = cuePlaceholder + marked;
+    else if (element == Element::character && inBlock && line->element != Element::character)
+        result.replacement = u'\n' + marked;
+    if (element == Element::parenthetical && result.replacement.endsWith(QStringLiteral("()")))
+        result.caret = start + result.replacement.size() - 1;
+    return result;
+}
+
+std::pair<qsizetype, qsizetype> restyleRun(const QList<ScriptLine> &before, const QList<ScriptLine> &after,
+                                           const std::optional<CharacterEdit> &edit, bool multipleEdits)
+{
+    if (!edit || multipleEdits)
+        return {0, after.size()};
+    const qsizetype start = edit->range.location;
+    const qsizetype end = edit->range.end();
+
+    qsizetype c = 0;
+    const qsizetype common = std::min(after.size(), before.size());
+    while (c < common) {
+        const ScriptLine &now = after[c];
+        const ScriptLine &was = before[c];
+        if (now.range.end() >= start || now.raw != was.raw || now.element != was.element)
+            break;
+        ++c;
+    }
+
+    qsizetype e = after.size();
+    qsizetype j = before.size() - 1;
+    while (c < e && c <= j) {
+        const ScriptLine &a = after[e - 1];
+        const ScriptLine &b = before[j];
+        if (end >= a.range.location || a.range.location - edit->delta != b.range.location || a.raw != b.raw
+            || a.element != b.element)
+            break;
+        --e;
+        --j;
+    }
+    return {c, e};
+}
+
+double indentScale(double fontSize, double contentWidth)
+{
+    // A column without a usable width must not turn the indents into nonsense: it counts as zero wide.
+    const double width = std::isnan(contentWidth) ? 0.0 : std::max(0.0, contentWidth);
+    return std::min(width / 432.0, fontSize / 13.0);
+}
+
+double lineHeight(double fontSize)
+{
+    return std::ceil(fontSize * 20.0 / 13.0);
+}
+
+LineStyle lineStyle(const std::optional<Element> &kind, double fontSize, double contentWidth)
+{
+    LineStyle style;
+    style.lineHeight = lineHeight(fontSize);
+    if (!kind)
+        return style;
+    const double k = indentScale(fontSize, contentWidth);
+    const Indents in = indents(*kind);
+    style.indented = true;
+    style.bold = *kind == Element::scene || *kind == Element::character;
+    style.leftIndent = in.left * k;
+    style.rightIndent = in.right * k;
+    style.alignRight = *kind == Element::transition;
+    return style;
+}
+
+QColor paper()
+{
+    return Palette::color(Palette::Color::paper, std::nullopt);
+}
+
+QColor ink()
+{
+    return Palette::color(Palette::Color::ink, std::nullopt);
+}
+
+QColor selectionBackground(bool dark)
+{
+    return dark ? QColor::fromRgbF(0.90f, 0.77f, 0.55f) : QColor::fromRgbF(0.74f, 0.85f, 0.97f);
+}
+
+QColor tagHighlight()
+{
+    return QColor::fromRgbF(0.98f, 0.89f, 0.70f);
+}
+
+QColor shownMarker()
+{
+    // The platform's dark grey: one third white.
+    return QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
+}
+
+} // namespace ScriptEditing

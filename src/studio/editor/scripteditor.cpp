@@ -1,0 +1,666 @@
+#include "studio/editor/scripteditor.h"
+
+#include "library/palette.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int kindKey(const std::optional<Element> &kind)
+{
+    return kind ? int(*kind) : -1;
+}
+
+// The find indicator stays this long on a found range.
+constexpr int findIndicatorMilliseconds = 1000;
+// Spelling is checked once the writer pauses.
+constexpr int spellingDelayMilliseconds = 300;
+
+QColor findIndicator()
+{
+    return QColor::fromRgbF(1.0f, 0.92f, 0.23f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The text view
+
+ScriptEditor::TextView::TextView(ScriptEditor *editor)
+    : QTextEdit(editor)
+    , m_editor(editor)
+{
+    setAcceptRichText(false);
+    // The editor keeps its own history of text changes; the document's would also record styling.
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setAutoFormatting(QTextEdit::AutoNone);
+    setAccessibleName(QStringLiteral("Screenplay editor"));
+    document()->setDocumentMargin(0);
+}
+
+bool ScriptEditor::TextView::composing() const
+{
+    const QTextLayout *layout = textCursor().block().layout();
+    return layout && !layout->preeditAreaText().isEmpty();
+}
+
+void ScriptEditor::TextView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        m_editor->undo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        m_editor->redo();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool returnKey = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (returnKey) {
+        if (!composing() && onReturn && onReturn()) {
+            event->accept();
+            return;
+        }
+        // Always a paragraph break: Shift+Return would put a line separator inside the line, which
+        // the script's "\n"-separated lines have no room for.
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        m_editor->m_typing = true;
+        QTextEdit::keyPressEvent(&plain);
+        m_editor->m_typing = false;
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && !composing() && onTab && onTab()) {
+        event->accept();
+        return;
+    }
+    m_editor->m_typing = true;
+    QTextEdit::keyPressEvent(event);
+    m_editor->m_typing = false;
+}
+
+bool ScriptEditor::TextView::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void ScriptEditor::TextView::insertFromMimeData(const QMimeData *source)
+{
+    if (source->hasText())
+        m_editor->pasteText(source->text());
+    else
+        QTextEdit::insertFromMimeData(source);
+}
+
+void ScriptEditor::TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The standard Undo and Redo act on the document's history, which the editor does not use.
+    QPointer<ScriptEditor> editor(m_editor);
+    if (QAction *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"))) {
+        undo->disconnect();
+        undo->setEnabled(m_editor->canUndo());
+        connect(undo, &QAction::triggered, m_editor, [editor] { if (editor) editor->undo(); });
+    }
+    if (QAction *redo = menu->findChild<QAction *>(QStringLiteral("edit-redo"))) {
+        redo->disconnect();
+        redo->setEnabled(m_editor->canRedo());
+        connect(redo, &QAction::triggered, m_editor, [editor] { if (editor) editor->redo(); });
+    }
+    menu->popup(event->globalPos());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+ScriptEditor::ScriptEditor(Description description, QWidget *parent)
+    : QWidget(parent)
+    , m_parent(std::move(description))
+    , m_spellChecker(systemSpellChecker())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new TextView(this);
+    layout->addWidget(m_view);
+    setFocusProxy(m_view);
+
+    m_findTimer = new QTimer(this);
+    m_findTimer->setSingleShot(true);
+    m_findTimer->setInterval(findIndicatorMilliseconds);
+    connect(m_findTimer, &QTimer::timeout, this, [this] {
+        m_findSelections.clear();
+        refreshExtraSelections();
+    });
+    m_spellTimer = new QTimer(this);
+    m_spellTimer->setSingleShot(true);
+    m_spellTimer->setInterval(spellingDelayMilliseconds);
+    connect(m_spellTimer, &QTimer::timeout, this, &ScriptEditor::checkSpelling);
+
+    m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth)) + 2 * horizontalInset));
+    applyPalette();
+
+    QPointer<ScriptEditor> self(this);
+    m_view->onReturn = [self] { return self && self->newline(); };
+    m_view->onTab = [self] { return self && self->cycle(); };
+
+    connect(m_view->document(), &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
+    connect(m_view, &QTextEdit::textChanged, this, &ScriptEditor::textDidChange);
+    connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
+    connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
+
+    load(m_parent.source, m_parent.initialSelection);
+}
+
+ScriptEditor::~ScriptEditor()
+{
+    // The text view goes before the fields its signals would touch.
+    disconnect(m_view->document(), nullptr, this, nullptr);
+    disconnect(m_view, nullptr, this, nullptr);
+}
+
+QSize ScriptEditor::sizeHint() const
+{
+    const int width = m_view->lineWrapColumnOrWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    return {width, QWidget::sizeHint().height()};
+}
+
+void ScriptEditor::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyPalette();
+    QWidget::changeEvent(event);
+}
+
+void ScriptEditor::applyPalette()
+{
+    // The selection colour follows the appearance the editor is drawn in.
+    const bool dark = Palette::schemeOf(palette()) == ColorScheme::dark;
+    QPalette p = m_view->palette();
+    p.setColor(QPalette::Base, ScriptEditing::paper());
+    p.setColor(QPalette::Window, ScriptEditing::paper());
+    p.setColor(QPalette::Text, ScriptEditing::ink());
+    p.setColor(QPalette::Highlight, ScriptEditing::selectionBackground(dark));
+    p.setColor(QPalette::HighlightedText, ScriptEditing::ink());
+    m_view->setPalette(p);
+}
+
+QFont ScriptEditor::regularFont() const
+{
+    QString family;
+    if (QFontDatabase::hasFamily(QStringLiteral("Courier Prime")))
+        family = QStringLiteral("Courier Prime");
+    else if (QFontDatabase::hasFamily(QStringLiteral("Courier")))
+        family = QStringLiteral("Courier");
+    QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    // Sizes are given in the same units as the layout (one unit a device-independent pixel).
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    const double size = std::isfinite(m_parent.fontSize) && m_parent.fontSize > 0 ? m_parent.fontSize : 13.0;
+    font.setPointSizeF(size * 72.0 / dpi);
+    return font;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptions and loading
+
+void ScriptEditor::setDescription(Description description)
+{
+    const Description &old = m_parent;
+    const bool widthChanged = !(description.contentWidth == old.contentWidth);
+    const bool restyleNeeded = description.hideMarkers != old.hideMarkers || widthChanged
+        || !(description.fontSize == old.fontSize);
+    const bool tagsUnchanged = description.tagRanges == old.tagRanges;
+    const bool spellingChanged = description.spellChecking != old.spellChecking;
+
+    m_parent = std::move(description);
+    if (widthChanged)
+        m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth))) + 2 * horizontalInset);
+    if (spellingChanged)
+        checkSpelling();
+
+    const QString &source = m_parent.source;
+    const bool shown = source == m_text || (source == m_loadedFrom && m_text == m_loadedAs)
+        || ScriptEditing::editorText(source) == m_text;
+    if (!shown) {
+        load(source, std::nullopt);
+    } else {
+        if (restyleNeeded)
+            restyle();
+        if (!tagsUnchanged || m_tagsNeedRefresh)
+            highlightTags();
+    }
+
+    if (!m_parent.request) {
+        m_lastRequest.reset();
+        return;
+    }
+    if (m_lastRequest == m_parent.request->id)
+        return;
+    m_lastRequest = m_parent.request->id;
+    const EditorRequest request = *m_parent.request;
+    QTimer::singleShot(0, this, [this, request] {
+        if (m_lastRequest == request.id && m_view->isVisible())
+            perform(request.command);
+    });
+}
+
+QString ScriptEditor::documentText() const
+{
+    QString text = m_view->document()->toRawText();
+    for (QChar &c : text) {
+        if (c == QChar::ParagraphSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+TextRange ScriptEditor::selection() const
+{
+    const QTextCursor cursor = m_view->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSelection)
+{
+    m_loading = true;
+    TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
+
+    QTextDocument *document = m_view->document();
+    document->setDefaultFont(regularFont());
+    document->setPlainText(ScriptEditing::editorText(text));
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setLeftMargin(horizontalInset);
+    frame.setRightMargin(horizontalInset);
+    frame.setTopMargin(verticalInset);
+    frame.setBottomMargin(verticalInset);
+    document->rootFrame()->setFrameFormat(frame);
+    m_history.clear();
+
+    m_text = documentText();
+    m_loadedFrom = text;
+    m_loadedAs = m_text;
+    m_parsed = Screenplay::lines(m_text);
+    restyle();
+    highlightTags();
+
+    const qsizetype n = m_text.size();
+    const qsizetype location = std::clamp<qsizetype>(wanted.location, 0, n);
+    const qsizetype length = std::clamp<qsizetype>(wanted.length, 0, n - location);
+    QTextCursor cursor(document);
+    cursor.setPosition(int(location));
+    cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
+    m_view->setTextCursor(cursor);
+    if (initialSelection)
+        m_view->ensureCursorVisible();
+    m_lastSeenSelection = selection();
+    m_hint.reset();
+    m_multipleCharacterEdits = false;
+    ++m_loadCount;
+    if (spellCheckingActive())
+        m_spellTimer->start();
+    m_loading = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void ScriptEditor::perform(const EditorCommand &command)
+{
+    const qsizetype n = m_text.size();
+    switch (command.kind) {
+    case EditorCommand::Kind::jump: {
+        m_view->setFocus(Qt::OtherFocusReason);
+        const qsizetype location = std::clamp<qsizetype>(command.range.location, 0, n);
+        QTextCursor cursor = m_view->textCursor();
+        cursor.setPosition(int(location));
+        m_lastSeenSelection = TextRange{location, 0};  // reported once, below
+        m_view->setTextCursor(cursor);
+        m_view->ensureCursorVisible();
+        reportSelection();
+        break;
+    }
+    case EditorCommand::Kind::find:
+        if (command.range.location >= 0 && command.range.length >= 0 && command.range.end() <= n)
+            showFindIndicator(command.range);
+        break;
+    case EditorCommand::Kind::element:
+        m_view->setFocus(Qt::OtherFocusReason);
+        apply(command.element);
+        break;
+    case EditorCommand::Kind::focus:
+        m_view->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void ScriptEditor::showFindIndicator(TextRange range)
+{
+    // Scroll the range into view without touching the selection.
+    QTextCursor start(m_view->document());
+    start.setPosition(int(range.location));
+    QTextCursor end(m_view->document());
+    end.setPosition(int(range.end()));
+    const QRect first = m_view->cursorRect(start);
+    const QRect last = m_view->cursorRect(end);
+    const int viewport = m_view->viewport()->height();
+    QScrollBar *bar = m_view->verticalScrollBar();
+    if (first.top() < 0 || last.bottom() > viewport)
+        bar->setValue(bar->value() + first.top() - viewport / 3);
+
+    QTextEdit::ExtraSelection flash;
+    flash.cursor = QTextCursor(m_view->document());
+    flash.cursor.setPosition(int(range.location));
+    flash.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    flash.format.setBackground(findIndicator());
+    m_findSelections = {flash};
+    refreshExtraSelections();
+    m_findTimer->start();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Styling
+
+void ScriptEditor::restyle()
+{
+    const double s = m_parent.fontSize;
+    const QFont regular = regularFont();
+    QFont bold = regular;
+    bold.setBold(true);
+
+    QList<std::optional<Element>> kinds;
+    for (Element element : allElements())
+        kinds.append(element);
+    kinds.append(std::nullopt);
+    for (const std::optional<Element> &kind : kinds) {
+        const ScriptEditing::LineStyle style = ScriptEditing::lineStyle(kind, s, m_parent.contentWidth);
+        LineFormat format;
+        format.block.setLineHeight(style.lineHeight, QTextBlockFormat::FixedHeight);
+        if (style.indented) {
+            format.block.setTextIndent(0);
+            format.block.setLeftMargin(style.leftIndent);
+            format.block.setRightMargin(style.rightIndent);
+            format.block.setAlignment(style.alignRight ? Qt::AlignRight : Qt::AlignLeft);
+        }
+        format.chars.setFont(style.bold ? bold : regular, QTextCharFormat::FontPropertiesAll);
+        format.chars.setForeground(ScriptEditing::ink());
+        m_attributes.insert(kindKey(kind), format);
+    }
+    m_markerFormat = QTextCharFormat();
+    m_markerFormat.setForeground(m_parent.hideMarkers ? ScriptEditing::paper() : ScriptEditing::shownMarker());
+
+    QTextDocument *document = m_view->document();
+    if (!(document->defaultFont() == regular)) {
+        const bool wasStyling = m_styling;
+        m_styling = true;
+        document->setDefaultFont(regular);
+        m_styling = wasStyling;
+    }
+    style(0, m_parsed.size());
+}
+
+void ScriptEditor::style(qsizetype first, qsizetype end)
+{
+    if (first >= end)
+        return;
+    QTextDocument *document = m_view->document();
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextBlock block = document->findBlockByNumber(int(first));
+    for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next()) {
+        const ScriptLine &line = m_parsed[i];
+        const auto format = m_attributes.constFind(kindKey(line.element));
+        if (line.range.length == 0 || format == m_attributes.constEnd())
+            continue;
+        const int start = block.position();
+        cursor.setPosition(start);
+        cursor.setBlockFormat(format->block);
+        cursor.setBlockCharFormat(format->chars);
+        if (line.raw.isEmpty())
+            continue;
+        cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format->chars);
+        if (line.element) {
+            const QString marker = prefix(*line.element);
+            if (!marker.isEmpty() && line.raw.startsWith(marker)) {
+                cursor.setPosition(start);
+                cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(m_markerFormat);
+            }
+        }
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
+}
+
+void ScriptEditor::highlightTags()
+{
+    const qsizetype n = m_text.size();
+    m_tagSelections.clear();
+    m_hasHighlights = false;
+    for (const TextRange &range : m_parent.tagRanges) {
+        if (range.location < 0 || range.location > n || range.length <= 0 || range.end() > n)
+            continue;
+        QTextEdit::ExtraSelection highlight;
+        highlight.cursor = QTextCursor(m_view->document());
+        highlight.cursor.setPosition(int(range.location));
+        highlight.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+        highlight.format.setBackground(ScriptEditing::tagHighlight());
+        m_tagSelections.append(highlight);
+        m_hasHighlights = true;
+    }
+    m_tagsNeedRefresh = false;
+    refreshExtraSelections();
+}
+
+void ScriptEditor::refreshExtraSelections()
+{
+    m_view->setExtraSelections(m_tagSelections + m_spellingSelections + m_findSelections);
+}
+
+const ScriptLine *ScriptEditor::line(qsizetype position) const
+{
+    return ScriptEditing::lineAt(m_parsed, position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edits and selection
+
+void ScriptEditor::contentsChanged(int position, int removed, int added)
+{
+    if (m_loading || m_styling)
+        return;
+    if (m_hint)
+        m_multipleCharacterEdits = true;
+    m_hint = ChangeHint{position, removed, added};
+}
+
+void ScriptEditor::textDidChange()
+{
+    if (m_loading || m_styling)
+        return;
+    const QString text = documentText();
+    const std::optional<ChangeHint> hint = m_hint;
+    const bool multiple = m_multipleCharacterEdits;
+    m_hint.reset();
+    m_multipleCharacterEdits = false;
+    if (text == m_text)
+        return;  // formats only: nothing was edited
+
+    const TextChange change = hint ? textChange(m_text, text, hint->position, hint->removed, hint->added)
+                                   : textChange(m_text, text, -1, -1, -1);
+    if (!m_replaying)
+        m_history.record(change, m_typing);
+
+    std::optional<ScriptEditing::CharacterEdit> edit;
+    if (hint)
+        edit = ScriptEditing::CharacterEdit{{change.position, change.inserted.size()},
+                                            change.inserted.size() - change.removed.size()};
+    QList<ScriptLine> lines = Screenplay::lines(text);
+    m_lastStyled = ScriptEditing::restyleRun(m_parsed, lines, edit, multiple);
+    m_parsed = std::move(lines);
+    m_text = text;
+    style(m_lastStyled.first, m_lastStyled.second);
+
+    if (m_hasHighlights || !m_parent.tagRanges.isEmpty())
+        m_tagsNeedRefresh = true;
+    if (spellCheckingActive())
+        m_spellTimer->start();
+    if (m_parent.onEdit)
+        m_parent.onEdit(m_text, m_parsed);
+    reportSelection();
+}
+
+void ScriptEditor::selectionDidChange()
+{
+    if (m_loading || m_styling || m_hint)
+        return;
+    // One move of the caret can arrive as a position change and a selection change.
+    if (m_lastSeenSelection == selection())
+        return;
+    reportSelection();
+}
+
+void ScriptEditor::reportSelection()
+{
+    const TextRange current = selection();
+    m_lastSeenSelection = current;
+    if (!m_parent.onSelect)
+        return;
+    const ScriptLine *holder = line(current.location);
+    m_parent.onSelect(current, holder ? holder->element : std::nullopt);
+}
+
+void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret)
+{
+    m_history.close();
+    QTextCursor cursor = m_view->textCursor();
+    cursor.setPosition(int(range.location));
+    cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+    if (caret)
+        cursor.setPosition(int(*caret));
+    m_view->setTextCursor(cursor);
+    m_view->ensureCursorVisible();
+    m_history.close();
+}
+
+bool ScriptEditor::newline()
+{
+    const std::optional<QString> insertion = ScriptEditing::returnInsertion(m_parsed, selection());
+    if (!insertion)
+        return false;
+    replaceText(selection(), *insertion, std::nullopt);
+    return true;
+}
+
+bool ScriptEditor::cycle()
+{
+    const ScriptLine *current = line(selection().location);
+    if (!current)
+        return false;
+    apply(ScriptEditing::tabTarget(current->element));
+    return true;
+}
+
+void ScriptEditor::apply(Element element)
+{
+    const std::optional<ScriptEditing::LineRewrite> rewrite =
+        ScriptEditing::rewrite(m_parsed, selection().location, element);
+    if (rewrite)
+        replaceText(rewrite->range, rewrite->replacement, rewrite->caret);
+}
+
+void ScriptEditor::pasteText(const QString &text)
+{
+    replaceText(selection(), ScriptEditing::editorText(text), std::nullopt);
+}
+
+void ScriptEditor::undo()
+{
+    if (const std::optional<TextChange> step = m_history.undo())
+        applyHistory(*step, true);
+}
+
+void ScriptEditor::redo()
+{
+    if (const std::optional<TextChange> step = m_history.redo())
+        applyHistory(*step, false);
+}
+
+void ScriptEditor::applyHistory(const TextChange &change, bool undoing)
+{
+    const QString &from = undoing ? change.inserted : change.removed;
+    const QString &to = undoing ? change.removed : change.inserted;
+    m_replaying = true;
+    replaceText({change.position, from.size()}, to, std::nullopt);
+    m_replaying = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spelling
+
+void ScriptEditor::setSpellChecker(std::shared_ptr<const SpellChecker> checker)
+{
+    m_spellChecker = std::move(checker);
+    checkSpelling();
+}
+
+bool ScriptEditor::spellCheckingActive() const
+{
+    return m_parent.spellChecking && m_spellChecker;
+}
+
+void ScriptEditor::checkSpelling()
+{
+    m_spellTimer->stop();
+    m_spellingSelections.clear();
+    if (spellCheckingActive()) {
+        const qsizetype n = m_text.size();
+        for (const TextRange &range : m_spellChecker->misspellings(m_text)) {
+            if (range.location < 0 || range.length <= 0 || range.end() > n)
+                continue;
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(m_view->document());
+            mark.cursor.setPosition(int(range.location));
+            mark.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+            mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+            mark.format.setUnderlineColor(Qt::red);
+            m_spellingSelections.append(mark);
+        }
+    }
+    refreshExtraSelections();
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "model/screenplay.h"
+#include "studio/editor/editorcommand.h"
+#include "studio/editor/scriptediting.h"
+#include "studio/editor/spellchecker.h"
+#include "studio/editor/texthistory.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextCharFormat>
+#include <QTextBlockFormat>
+#include <QTextEdit>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+// The screenplay text editor: classifies every line as it is typed, lays it out like a printed
+// screenplay and turns Return and Tab into element changes. The window describes it anew on every
+// render with setDescription(); the editor reloads only when the text differs from what it shows.
+class ScriptEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the window shows in the editor. Rebuilt on every render.
+    struct Description {
+        QString source;
+        TextRange initialSelection;  // used when the editor is built, ignored afterwards
+        std::optional<EditorRequest> request;
+        bool hideMarkers = true;
+        double fontSize = 13;
+        bool spellChecking = false;
+        double contentWidth = 432;  // the text column, without the side insets
+        QList<TextRange> tagRanges;
+        // Called once after every edit of the text, with the new text and its parse.
+        std::function<void(const QString &, const QList<ScriptLine> &)> onEdit;
+        // Called with the selection and the element of the line holding its start.
+        std::function<void(TextRange, std::optional<Element>)> onSelect;
+    };
+
+    // The text widget. Return and Tab are offered to the hooks first.
+    class TextView;
+
+    static constexpr int horizontalInset = 60;
+    static constexpr int verticalInset = 15;
+
+    explicit ScriptEditor(Description description, QWidget *parent = nullptr);
+    ~ScriptEditor() override;
+
+    // Applies a new description: reload, restyle, highlights, spell checking, request.
+    void setDescription(Description description);
+    const Description &description() const { return m_parent; }
+
+    // Replaces the whole text; neither reported nor undoable.
+    void load(const QString &text, std::optional<TextRange> initialSelection);
+    // Carries out one command at once.
+    void perform(const EditorCommand &command);
+
+    // Rebuilds the line attributes from the settings and styles every line.
+    void restyle();
+    void highlightTags();
+    // The parsed line holding a text position, or none.
+    const ScriptLine *line(qsizetype position) const;
+
+    bool newline();
+    bool cycle();
+    void apply(Element element);
+
+    void undo();
+    void redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    const TextHistory &history() const { return m_history; }
+
+    // Spell checking runs only while the setting is on and a checker is present.
+    void setSpellChecker(std::shared_ptr<const SpellChecker> checker);
+    bool spellCheckingActive() const;
+
+    TextView *textView() const { return m_view; }
+    // The text as shown, line ends as "\n".
+    const QString &text() const { return m_text; }
+    const QList<ScriptLine> &parsed() const { return m_parsed; }
+    TextRange selection() const;
+    // The lines [first, end) styled by the last change of the text.
+    std::pair<qsizetype, qsizetype> lastStyledLines() const { return m_lastStyled; }
+    // Times the editor has loaded a text from a description.
+    int loadCount() const { return m_loadCount; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    friend class TextView;
+
+    using Kind = std::optional<Element>;
+    struct LineFormat {
+        QTextBlockFormat block;
+        QTextCharFormat chars;
+    };
+
+    void contentsChanged(int position, int removed, int added);
+    void textDidChange();
+    void selectionDidChange();
+    void reportSelection();
+    void style(qsizetype first, qsizetype end);
+    void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret);
+    void applyHistory(const TextChange &change, bool undoing);
+    void pasteText(const QString &text);
+    void showFindIndicator(TextRange range);
+    void checkSpelling();
+    void refreshExtraSelections();
+    void applyPalette();
+    QString documentText() const;
+    QFont regularFont() const;
+
+    Description m_parent;
+    TextView *m_view = nullptr;
+    std::optional<QUuid> m_lastRequest;
+    QList<ScriptLine> m_parsed;
+    QString m_text;
+    QString m_loadedFrom;  // the source of the last load, and the text it gave
+    QString m_loadedAs;
+    bool m_loading = false;
+    bool m_styling = false;
+    bool m_replaying = false;  // an undo or redo is being applied
+    bool m_typing = false;     // the change comes from a key typed in the text view
+    struct ChangeHint { int position; int removed; int added; };
+    std::optional<ChangeHint> m_hint;  // the text system's report of the change under way
+    bool m_multipleCharacterEdits = false;
+    QHash<int, LineFormat> m_attributes;  // by element, -1 for lines without one
+    QTextCharFormat m_markerFormat;
+    bool m_hasHighlights = false;
+    bool m_tagsNeedRefresh = false;
+    std::optional<TextRange> m_lastSeenSelection;
+    std::pair<qsizetype, qsizetype> m_lastStyled{0, 0};
+    int m_loadCount = 0;
+    TextHistory m_history;
+    std::shared_ptr<const SpellChecker> m_spellChecker;
+    QList<QTextEdit::ExtraSelection> m_tagSelections;
+    QList<QTextEdit::ExtraSelection> m_spellingSelections;
+    QList<QTextEdit::ExtraSelection> m_findSelections;
+    QTimer *m_findTimer = nullptr;
+    QTimer *m_spellTimer = nullptr;
+};
+
+class ScriptEditor::TextView : public QTextEdit {
+public:
+    explicit TextView(ScriptEditor *editor);
+
+    std::function<bool()> onReturn;
+    std::function<bool()> onTab;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool composing() const;
+    ScriptEditor *m_editor;
+};

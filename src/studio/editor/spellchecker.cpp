@@ -1,0 +1,6 @@
+#include "studio/editor/spellchecker.h"
+
+std::shared_ptr<const SpellChecker> systemSpellChecker()
+{
+    return nullptr;
+}

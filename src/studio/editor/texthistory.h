@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/common.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One change of the text: at `position`, `removed` was replaced by `inserted`.
+struct TextChange {
+    qsizetype position = 0;
+    QString removed;
+    QString inserted;
+    friend bool operator==(const TextChange &, const TextChange &) = default;
+};
+
+// The change that turns `before` into `after`. The hint (position, units removed, units added) is
+// what the text system reported; it is used when it fits both texts, otherwise the change is the
+// span between the common start and the common end.
+TextChange textChange(const QString &before, const QString &after, qsizetype hintPosition, qsizetype hintRemoved,
+                      qsizetype hintAdded);
+
+// The editor's undo history. It holds changes of the text only: styling never enters it, so undo
+// and redo step through what the writer typed, across element changes, and a restyle can never
+// cut off the redo steps.
+class TextHistory {
+public:
+    // Records a change made by the writer or by the editor's own key handling. Changes typed one
+    // after the other (a run of characters, a run of deletions) join into one step when `typing` is
+    // true; anything else is a step of its own. Clears the redo steps.
+    void record(const TextChange &change, bool typing);
+
+    // The step to undo, removed from the undo list and kept for redo; nothing when there is none.
+    std::optional<TextChange> undo();
+    // The step to redo, put back on the undo list; nothing when there is none.
+    std::optional<TextChange> redo();
+
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
+    qsizetype undoCount() const { return m_undo.size(); }
+    qsizetype redoCount() const { return m_redo.size(); }
+    // Ends the current typing run, so that the next change starts a new step.
+    void close() { m_open = false; }
+    void clear();
+
+private:
+    QList<TextChange> m_undo;
+    QList<TextChange> m_redo;
+    bool m_open = false;  // the last undo step is a typing run that may still grow
+};

@@ -1,0 +1,155 @@
+#include "studio/editor/scriptediting.h"
+#include "studio/editor/texthistory.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestScriptEditing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void editorTextFoldsEveryLineBreak_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("clean text is kept") << u"A\nB"_s << u"A\nB"_s;
+        QTest::newRow("crlf") << u"A\r\nB\r\n"_s << u"A\nB\n"_s;
+        QTest::newRow("lone cr") << u"A\rB\r\rC"_s << u"A\nB\n\nC"_s;
+        QTest::newRow("line separator") << u"A\u2028B"_s << u"A\nB"_s;
+        QTest::newRow("paragraph separator") << u"A\u2029B"_s << u"A\nB"_s;
+        QTest::newRow("no-break space untouched") << u"A\u00A0B"_s << u"A\u00A0B"_s;
+    }
+    void editorTextFoldsEveryLineBreak()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ScriptEditing::editorText(text), expected);
+    }
+
+    void lineAtFindsTheHoldingLine()
+    {
+        QVERIFY(!ScriptEditing::lineAt({}, 0));
+        const QList<ScriptLine> lines = Screenplay::lines(u"AB\nCD\nEF"_s);
+        QCOMPARE(ScriptEditing::lineAt(lines, 0)->raw, u"AB"_s);
+        QCOMPARE(ScriptEditing::lineAt(lines, 2)->raw, u"AB"_s);  // its "\n"
+        QCOMPARE(ScriptEditing::lineAt(lines, 3)->raw, u"CD"_s);
+        QCOMPARE(ScriptEditing::lineAt(lines, 99)->raw, u"EF"_s);
+        QVERIFY(!ScriptEditing::lineAt(lines, -1));
+        // An empty script is one empty line.
+        const QList<ScriptLine> empty = Screenplay::lines(QString());
+        QCOMPARE(ScriptEditing::lineAt(empty, 0), &empty.first());
+    }
+
+    void lineStyleScalesWithSizeAndColumn_data()
+    {
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("cueIndent");
+        QTest::addColumn<double>("lineHeight");
+        QTest::newRow("standard") << 13.0 << 432.0 << 158.0 << 20.0;
+        QTest::newRow("narrow column") << 13.0 << 216.0 << 79.0 << 20.0;
+        QTest::newRow("wide column does not grow") << 13.0 << 800.0 << 158.0 << 20.0;
+        QTest::newRow("large in wide column") << 18.0 << 600.0 << 158.0 * 18.0 / 13.0 << 28.0;  // about 218.8
+        QTest::newRow("small") << 11.0 << 432.0 << 158.0 * 11.0 / 13.0 << 17.0;
+        QTest::newRow("no column") << 13.0 << qQNaN() << 0.0 << 20.0;
+    }
+    void lineStyleScalesWithSizeAndColumn()
+    {
+        QFETCH(double, fontSize);
+        QFETCH(double, width);
+        QFETCH(double, cueIndent);
+        QFETCH(double, lineHeight);
+        const ScriptEditing::LineStyle cue = ScriptEditing::lineStyle(Element::character, fontSize, width);
+        QVERIFY(qAbs(cue.leftIndent - cueIndent) < 0.01);
+        QCOMPARE(cue.lineHeight, lineHeight);
+        QVERIFY(cue.bold);
+        const ScriptEditing::LineStyle none = ScriptEditing::lineStyle(std::nullopt, fontSize, width);
+        QVERIFY(!none.indented);
+        QCOMPARE(none.lineHeight, lineHeight);
+        QVERIFY(ScriptEditing::lineStyle(Element::transition, fontSize, width).alignRight);
+        QVERIFY(!ScriptEditing::lineStyle(Element::dialogue, fontSize, width).bold);
+    }
+
+    void restyleRunKeepsUntouchedLines_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<qsizetype>("editAt");
+        QTest::addColumn<qsizetype>("inserted");
+        QTest::addColumn<qsizetype>("delta");
+        QTest::addColumn<qsizetype>("first");
+        QTest::addColumn<qsizetype>("end");
+        QTest::newRow("middle of an action line")
+            << u"He runs.\n\nShe hides.\n\nThey wait."_s << u"He runs.\n\nShe hixdes.\n\nThey wait."_s
+            << qsizetype(16) << qsizetype(1) << qsizetype(1) << qsizetype(2) << qsizetype(3);
+        // The edit starts exactly where the line ends: the leading scan must not keep it.
+        QTest::newRow("end of a line") << u"He runs\nShe hides."_s << u"He runs.\nShe hides."_s
+                                       << qsizetype(7) << qsizetype(1) << qsizetype(1) << qsizetype(0)
+                                       << qsizetype(1);
+        QTest::newRow("typed under a cue") << u"Rain.\n\nJOHN\n"_s << u"Rain.\n\nJOHN\nH"_s << qsizetype(12)
+                                           << qsizetype(1) << qsizetype(1) << qsizetype(2) << qsizetype(4);
+    }
+    void restyleRunKeepsUntouchedLines()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(qsizetype, editAt);
+        QFETCH(qsizetype, inserted);
+        QFETCH(qsizetype, delta);
+        QFETCH(qsizetype, first);
+        QFETCH(qsizetype, end);
+        const ScriptEditing::CharacterEdit edit{{editAt, inserted}, delta};
+        const auto run = ScriptEditing::restyleRun(Screenplay::lines(before), Screenplay::lines(after), edit, false);
+        QCOMPARE(run.first, first);
+        QCOMPARE(run.second, end);
+        // Without one known edit, everything.
+        const qsizetype count = Screenplay::lines(after).size();
+        QCOMPARE(ScriptEditing::restyleRun(Screenplay::lines(before), Screenplay::lines(after), edit, true),
+                 std::make_pair(qsizetype(0), count));
+        QCOMPARE(ScriptEditing::restyleRun(Screenplay::lines(before), Screenplay::lines(after), std::nullopt, false),
+                 std::make_pair(qsizetype(0), count));
+    }
+
+    void textChangeUsesTheHintOnlyWhenItFits()
+    {
+        // "aa" -> "aaa": the reported position is kept, though the end would also fit.
+        QCOMPARE(textChange(u"aa"_s, u"aaa"_s, 0, 0, 1), (TextChange{0, QString(), u"a"_s}));
+        // A hint that does not fit the texts gives way to the common start and end.
+        QCOMPARE(textChange(u"abc"_s, u"abXc"_s, 0, 4, 5), (TextChange{2, QString(), u"X"_s}));
+        QCOMPARE(textChange(u"abcd"_s, u"aZd"_s, -1, -1, -1), (TextChange{1, u"bc"_s, u"Z"_s}));
+    }
+
+    void historyJoinsTypingRuns()
+    {
+        TextHistory history;
+        history.record({0, {}, u"H"_s}, true);
+        history.record({1, {}, u"i"_s}, true);
+        history.record({2, {}, u"\n"_s}, true);  // a line end is a step of its own
+        history.record({3, {}, u"Y"_s}, true);
+        history.record({4, {}, u"o"_s}, true);
+        history.record({4, u"o"_s, {}}, true);   // backspace
+        history.record({3, u"Y"_s, {}}, true);   // and again: one deletion step
+        history.record({0, u"Hi"_s, u"!HI"_s}, false);
+        QCOMPARE(history.undoCount(), 5);
+        QCOMPARE(history.undo(), (TextChange{0, u"Hi"_s, u"!HI"_s}));
+        QCOMPARE(history.undo(), (TextChange{3, u"Yo"_s, {}}));
+        QCOMPARE(history.undo(), (TextChange{3, {}, u"Yo"_s}));
+        QCOMPARE(history.undo(), (TextChange{2, {}, u"\n"_s}));
+        QCOMPARE(history.redoCount(), 4);
+        QCOMPARE(history.redo(), (TextChange{2, {}, u"\n"_s}));
+        // Typing after an undo starts afresh: the redo steps are gone and nothing joins the old run.
+        history.record({3, {}, u"Z"_s}, true);
+        QVERIFY(!history.canRedo());
+        QCOMPARE(history.undoCount(), 3);
+        // A run stops where the caret moved away.
+        history.record({9, {}, u"Q"_s}, true);
+        QCOMPARE(history.undoCount(), 4);
+        // A forward delete run.
+        history.record({5, u"a"_s, {}}, true);
+        history.record({5, u"b"_s, {}}, true);
+        QCOMPARE(history.undo(), (TextChange{5, u"ab"_s, {}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptEditing)
+#include "tst_scriptediting.moc"

@@ -1,0 +1,650 @@
+#include "studio/editor/scripteditor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Element)
+Q_DECLARE_METATYPE(std::optional<Element>)
+
+namespace {
+
+// An editor as the window holds it: every report is kept, and the window's next render hands the
+// reported text back, as the store would.
+struct Harness {
+    QStringList edits;
+    QList<std::pair<TextRange, std::optional<Element>>> selections;
+    std::unique_ptr<ScriptEditor> editor;
+    ScriptEditor::Description description;
+
+    explicit Harness(const QString &text, TextRange selection = {}, double fontSize = 13, double width = 432)
+    {
+        description.source = text;
+        description.initialSelection = selection;
+        description.fontSize = fontSize;
+        description.contentWidth = width;
+        description.onEdit = [this](const QString &t, const QList<ScriptLine> &lines) {
+            QCOMPARE(lines, Screenplay::lines(t));
+            edits.append(t);
+        };
+        description.onSelect = [this](TextRange range, std::optional<Element> element) {
+            selections.append({range, element});
+        };
+        editor = std::make_unique<ScriptEditor>(description);
+        editor->resize(int(width) + 140, 600);
+        editor->show();
+    }
+
+    QTextEdit *view() const { return editor->textView(); }
+    QString text() const { return editor->text(); }
+    int caret() const { return view()->textCursor().position(); }
+
+    void select(qsizetype start, qsizetype end)
+    {
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
+    }
+
+    // The window renders again with what the store now holds.
+    void render(const std::function<void(ScriptEditor::Description &)> &change = {})
+    {
+        if (!edits.isEmpty())
+            description.source = edits.last();
+        if (change)
+            change(description);
+        editor->setDescription(description);
+    }
+
+    QTextBlock block(int number) const { return view()->document()->findBlockByNumber(number); }
+    // Where the line's first character starts, from the left edge of the text column.
+    double indent(int number) const
+    {
+        QTextCursor cursor(block(number));
+        return view()->cursorRect(cursor).left() + view()->horizontalScrollBar()->value()
+            - ScriptEditor::horizontalInset;
+    }
+    QColor colorAt(qsizetype position) const
+    {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(int(position) + 1);  // the format of the character before
+        return cursor.charFormat().foreground().color();
+    }
+};
+
+// Types the keys one by one; "\n" is the Return key.
+void type(QWidget *widget, const QString &keys)
+{
+    for (QChar c : keys) {
+        if (c == u'\n')
+            QTest::keyClick(widget, Qt::Key_Return);
+        else
+            QTest::keyClicks(widget, QString(c));
+    }
+}
+
+} // namespace
+
+class TestScriptEditor : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The offscreen platform says this about every window shown.
+        static QtMessageHandler standard = nullptr;
+        standard = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (!message.contains(u"propagateSizeHints"_s))
+                standard(type, context, message);
+        });
+    }
+
+    void returnKey_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("cue goes on in dialogue") << u"@JOHN"_s << 5 << 5 << u"@JOHN\n"_s << 6;
+        QTest::newRow("parenthetical goes on in dialogue")
+            << u"@JOHN\n(quietly)"_s << 15 << 15 << u"@JOHN\n(quietly)\n"_s << 16;
+        QTest::newRow("transition opens a scene heading") << u">CUT TO:"_s << 8 << 8 << u">CUT TO:\n\n."_s << 11;
+        QTest::newRow("scene heading") << u"INT. HOUSE - DAY"_s << 16 << 16 << u"INT. HOUSE - DAY\n\n"_s << 18;
+        QTest::newRow("action") << u"He runs."_s << 8 << 8 << u"He runs.\n\n"_s << 10;
+        QTest::newRow("dialogue") << u"@JOHN\nHello."_s << 12 << 12 << u"@JOHN\nHello.\n\n"_s << 14;
+        QTest::newRow("end of a line in the middle")
+            << u"INT. HOUSE - DAY\nRain."_s << 16 << 16 << u"INT. HOUSE - DAY\n\n\nRain."_s << 18;
+        QTest::newRow("one before the end splits") << u"He runs."_s << 7 << 7 << u"He runs\n."_s << 8;
+        QTest::newRow("start of a line splits") << u"He runs."_s << 0 << 0 << u"\nHe runs."_s << 1;
+        QTest::newRow("empty line") << QString() << 0 << 0 << u"\n"_s << 1;
+        QTest::newRow("line of spaces") << u"   "_s << 3 << 3 << u"   \n"_s << 4;
+        QTest::newRow("note line") << u"[[a note]]"_s << 10 << 10 << u"[[a note]]\n"_s << 11;
+        QTest::newRow("selection at a line end") << u"He runs."_s << 3 << 8 << u"He \n"_s << 4;
+        QTest::newRow("lone scene marker") << u"."_s << 1 << 1 << u".\n"_s << 2;
+        QTest::newRow("lone cue marker") << u"@"_s << 1 << 1 << u"@\n"_s << 2;
+    }
+    void returnKey()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        for (auto modifier : {Qt::NoModifier, Qt::ShiftModifier}) {
+            Harness h(text);
+            h.select(start, end);
+            QTest::keyClick(h.view(), Qt::Key_Return, modifier);
+            QCOMPARE(h.text(), expected);
+            QCOMPARE(h.caret(), caret);
+            QCOMPARE(h.edits, QStringList{expected});
+        }
+    }
+
+    void returnAfterCueTypesDialogue()
+    {
+        Harness h(u"@JOHN"_s, {5, 0});
+        QTest::keyClick(h.view(), Qt::Key_Return);
+        type(h.view(), u"Hello."_s);
+        QCOMPARE(h.editor->parsed().last().element, Element::dialogue);
+        // And after a transition, what is typed becomes the heading.
+        Harness t(u">CUT TO:"_s, {8, 0});
+        QTest::keyClick(t.view(), Qt::Key_Return);
+        type(t.view(), u"ext. park"_s);
+        QCOMPARE(t.editor->parsed().last().element, Element::scene);
+        QCOMPARE(t.editor->parsed().last().text, u"EXT. PARK"_s);
+    }
+
+    void keysWhileComposingGoToTheInputMethod()
+    {
+        Harness h(u"He runs."_s, {8, 0});
+        QInputMethodEvent preedit(u"ka"_s, {});
+        QApplication::sendEvent(h.view(), &preedit);
+        QTest::keyClick(h.view(), Qt::Key_Tab);
+        QCOMPARE(h.text(), u"He runs.\t"_s);
+        QTest::keyClick(h.view(), Qt::Key_Return);
+        QCOMPARE(h.text(), u"He runs.\t\n"_s);
+    }
+
+    void tabKey_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("action to scene heading") << u"He runs."_s << 3 << 3 << u".HE RUNS."_s;
+        QTest::newRow("action with a heading prefix") << u"!int. house"_s << 0 << 0 << u"INT. HOUSE"_s;
+        QTest::newRow("scene heading to character") << u".HE RUNS."_s << 0 << 0 << u"@HE RUNS."_s;
+        QTest::newRow("character to dialogue, cue added") << u"@JOHN"_s << 0 << 0 << u"@CHARACTER\nJOHN"_s;
+        QTest::newRow("dialogue to parenthetical") << u"@JOHN\nhello"_s << 7 << 7 << u"@JOHN\n(hello)"_s;
+        QTest::newRow("parenthetical to transition") << u"@JOHN\n(hello)"_s << 8 << 8 << u"@JOHN\n>(HELLO)"_s;
+        QTest::newRow("transition to action") << u">CUT TO:"_s << 0 << 0 << u"!CUT TO:"_s;
+        QTest::newRow("empty line starts from action") << QString() << 0 << 0 << u"."_s;
+        QTest::newRow("note line counts as action") << u"[[note]]"_s << 2 << 2 << u"."_s;
+        QTest::newRow("selection rewrites its first line")
+            << u"He runs.\nShe hides."_s << 3 << 12 << u".HE RUNS.\nShe hides."_s;
+    }
+    void tabKey()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, expected);
+        Harness h(text);
+        h.select(start, end);
+        QTest::keyClick(h.view(), Qt::Key_Tab);
+        QCOMPARE(h.text(), expected);
+        QCOMPARE(h.edits, QStringList{expected});
+    }
+
+    void tabCyclesBackToAction()
+    {
+        Harness h(u"Rain."_s, {0, 0});
+        const QList<Element> expected{Element::scene,         Element::character,  Element::dialogue,
+                                      Element::parenthetical, Element::transition, Element::action};
+        for (Element element : expected) {
+            QTest::keyClick(h.view(), Qt::Key_Tab);
+            QCOMPARE(h.editor->line(h.caret())->element, element);
+        }
+        QCOMPARE(h.text(), u"@CHARACTER\n!(RAIN.)"_s);
+    }
+
+    void applyElement_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<Element>("element");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCaret");
+        QTest::newRow("empty line as action") << QString() << 0 << Element::action << u"!"_s << 1;
+        QTest::newRow("empty line as character") << QString() << 0 << Element::character << u"@"_s << 1;
+        QTest::newRow("empty line as transition") << QString() << 0 << Element::transition << u">"_s << 1;
+        QTest::newRow("empty line as scene heading") << QString() << 0 << Element::scene << u"."_s << 1;
+        QTest::newRow("empty line as dialogue") << QString() << 0 << Element::dialogue << u"@CHARACTER\n"_s << 11;
+        QTest::newRow("empty line as parenthetical")
+            << QString() << 0 << Element::parenthetical << u"@CHARACTER\n()"_s << 12;
+        QTest::newRow("note line as action") << u"[[note]]"_s << 3 << Element::action << u"!"_s << 1;
+        QTest::newRow("empty line in a dialogue block as parenthetical")
+            << u"@JOHN\n"_s << 6 << Element::parenthetical << u"@JOHN\n()"_s << 7;
+        QTest::newRow("dialogue with text as parenthetical")
+            << u"@JOHN\nhello"_s << 8 << Element::parenthetical << u"@JOHN\n(hello)"_s << 13;
+        QTest::newRow("parenthetical brackets are not doubled")
+            << u"@JOHN\n(hello)"_s << 8 << Element::parenthetical << u"@JOHN\n(hello)"_s << 13;
+        QTest::newRow("dialogue after action gets a cue")
+            << u"He runs.\nShe hides."_s << 10 << Element::dialogue << u"He runs.\n@CHARACTER\nShe hides."_s << 30;
+        QTest::newRow("dialogue under a cue changes the line only")
+            << u"@JOHN\n!Hello."_s << 7 << Element::dialogue << u"@JOHN\nHello."_s << 12;
+        QTest::newRow("cue under dialogue gets an empty line")
+            << u"@JOHN\nHello.\nThere."_s << 14 << Element::character << u"@JOHN\nHello.\n\n@THERE."_s << 21;
+        QTest::newRow("cue that is one already") << u"@JOHN\n@mary"_s << 7 << Element::character
+                                                 << u"@JOHN\n@MARY"_s << 11;
+        QTest::newRow("first line as character") << u"hello"_s << 2 << Element::character << u"@HELLO"_s << 6;
+        QTest::newRow("heading keeps its prefix") << u"ext. park"_s << 0 << Element::scene << u"EXT. PARK"_s << 9;
+        QTest::newRow("forced heading loses its marker for action")
+            << u".HOUSE"_s << 0 << Element::action << u"!HOUSE"_s << 6;
+        QTest::newRow("transition in capitals") << u"fade out."_s << 0 << Element::transition << u">FADE OUT."_s << 10;
+    }
+    void applyElement()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(Element, element);
+        QFETCH(QString, expected);
+        QFETCH(int, expectedCaret);
+        Harness h(text, {caret, 0});
+        h.description.request = EditorRequest(EditorCommand::applying(element));
+        h.editor->setDescription(h.description);
+        QVERIFY(h.edits.isEmpty());  // carried out one turn later
+        QCoreApplication::processEvents();
+        QCOMPARE(h.text(), expected);
+        QCOMPARE(h.caret(), expectedCaret);
+        QCOMPARE(h.editor->line(h.caret())->element == element || element == Element::dialogue, true);
+    }
+
+    void pasteNormalisesLineEnds_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("crlf") << u"INT. HOUSE\r\n\r\nRain.\r\n"_s;
+        QTest::newRow("cr") << u"INT. HOUSE\r\rRain.\r"_s;
+        QTest::newRow("separators") << u"INT. HOUSE\u2029\u2029Rain.\u2028"_s;
+    }
+    void pasteNormalisesLineEnds()
+    {
+        QFETCH(QString, pasted);
+        Harness h(u"A. B."_s);
+        h.select(1, 3);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(h.view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"AINT. HOUSE\n\nRain.\nB."_s);
+        QCOMPARE(h.edits.size(), 1);
+        // Pasting is one step to undo.
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"A. B."_s);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<double>("fontSize");
+        QTest::addColumn<double>("width");
+        QTest::newRow("standard") << 13.0 << 432.0;
+        QTest::newRow("narrow") << 13.0 << 216.0;
+        QTest::newRow("small") << 11.0 << 432.0;
+        QTest::newRow("large") << 16.0 << 520.0;
+        QTest::newRow("extra large") << 18.0 << 600.0;
+    }
+    void geometry()
+    {
+        QFETCH(double, fontSize);
+        QFETCH(double, width);
+        Harness h(u"INT. HOUSE - DAY\n\n@JOHN\n(quietly)\nHello there.\n\n>CUT TO:\n"_s, {}, fontSize, width);
+        const double k = std::min(width / 432, fontSize / 13);
+        const double lineHeight = std::ceil(fontSize * 20 / 13);
+        QCOMPARE(h.indent(0), 0.0);
+        QVERIFY2(qAbs(h.indent(2) - 158 * k) <= 1, qPrintable(QString::number(h.indent(2))));
+        QVERIFY2(qAbs(h.indent(3) - 108 * k) <= 1, qPrintable(QString::number(h.indent(3))));
+        QVERIFY2(qAbs(h.indent(4) - 72 * k) <= 1, qPrintable(QString::number(h.indent(4))));
+        // The transition is set against the right edge of the column.
+        QTextCursor end(h.block(6));
+        end.movePosition(QTextCursor::EndOfBlock);
+        const double right = h.view()->cursorRect(end).left() - ScriptEditor::horizontalInset;
+        QVERIFY2(qAbs(right - width) <= 2, qPrintable(QString::number(right)));
+        // Lines follow each other at the fixed line height, whatever the element.
+        QAbstractTextDocumentLayout *layout = h.view()->document()->documentLayout();
+        for (int i = 0; i + 1 < h.view()->document()->blockCount(); ++i)
+            QCOMPARE(layout->blockBoundingRect(h.block(i + 1)).top() - layout->blockBoundingRect(h.block(i)).top(),
+                     lineHeight);
+        // A wrapped dialogue line is whole lines of the same height.
+        Harness w(u"@JOHN\n"_s + u"word "_s.repeated(60) + u"\n\nRain."_s, {}, fontSize, width);
+        const QTextBlock dialogue = w.block(1);
+        QVERIFY(dialogue.layout()->lineCount() > 1);
+        QAbstractTextDocumentLayout *wrapped = w.view()->document()->documentLayout();
+        QCOMPARE(wrapped->blockBoundingRect(w.block(2)).top() - wrapped->blockBoundingRect(dialogue).top(),
+                 lineHeight * dialogue.layout()->lineCount());
+        // Bold for headings and cues, the font at the size asked for.
+        QVERIFY(QTextCursor(h.block(0)).blockCharFormat().font().bold());
+        QVERIFY(!QTextCursor(h.block(4)).blockCharFormat().font().bold());
+        QCOMPARE(QFontInfo(h.view()->document()->defaultFont()).pixelSize(), qRound(fontSize));
+    }
+
+    void settingsRestyleKeepsTextSelectionAndHistory()
+    {
+        Harness h(u"@JOHN\nHello."_s, {12, 0});
+        type(h.view(), u"!"_s);
+        h.select(2, 4);
+        h.render([](ScriptEditor::Description &d) {
+            d.fontSize = 18;
+            d.contentWidth = 600;
+        });
+        QVERIFY(qAbs(h.indent(0) - 218.8) <= 1);
+        QCOMPARE(h.editor->selection(), (TextRange{2, 2}));
+        QVERIFY(h.editor->canUndo());
+        h.render([](ScriptEditor::Description &d) {
+            d.fontSize = 13;
+            d.contentWidth = 216;
+        });
+        QVERIFY(qAbs(h.indent(0) - 79) <= 1);
+        QCOMPARE(h.editor->loadCount(), 1);
+    }
+
+    void markers()
+    {
+        Harness h(u"@JOHN\nHello.\n\n.HOUSE\n\nINT. HOUSE\n\n>CUT TO:"_s);
+        const QColor paper = ScriptEditing::paper();
+        QCOMPARE(h.colorAt(0), paper);                    // "@"
+        QCOMPARE(h.colorAt(1), ScriptEditing::ink());    // "J"
+        QCOMPARE(h.colorAt(14), paper);                   // "." of the forced heading
+        QCOMPARE(h.colorAt(21), ScriptEditing::ink());   // "I" of a heading without marker
+        QCOMPARE(h.colorAt(33), paper);                   // ">"
+        h.render([](ScriptEditor::Description &d) { d.hideMarkers = false; });
+        QCOMPARE(h.colorAt(0), ScriptEditing::shownMarker());
+        QCOMPARE(h.colorAt(14), ScriptEditing::shownMarker());
+        QCOMPARE(h.colorAt(21), ScriptEditing::ink());
+        // A cue with a hidden marker keeps its indent.
+        QVERIFY(qAbs(h.indent(0) - 158) <= 1);
+    }
+
+    void typingRestylesOnlyTouchedLines()
+    {
+        Harness h(u"Rain.\n\nHe runs.\n\nJOHN\n"_s, {9, 0});
+        type(h.view(), u"x"_s);
+        QCOMPARE(h.editor->lastStyledLines(), std::make_pair(qsizetype(2), qsizetype(3)));
+        // At the very end of a line.
+        h.select(16, 16);
+        type(h.view(), u"!"_s);
+        QCOMPARE(h.editor->lastStyledLines(), std::make_pair(qsizetype(2), qsizetype(3)));
+        // The first letter under a line of capitals makes it a cue and the new line dialogue.
+        h.select(h.text().size(), h.text().size());
+        type(h.view(), u"H"_s);
+        QCOMPARE(h.editor->lastStyledLines(), std::make_pair(qsizetype(4), qsizetype(6)));
+        QCOMPARE(h.editor->parsed()[4].element, Element::character);
+        QVERIFY(qAbs(h.indent(4) - 158) <= 1);
+        QVERIFY(qAbs(h.indent(5) - 72) <= 1);
+        QVERIFY(QTextCursor(h.block(4)).blockCharFormat().font().bold());
+    }
+
+    // After any sequence of edits, every line looks exactly as after loading the same text.
+    void incrementalStylingMatchesAFullLoad()
+    {
+        Harness h(u"INT. HOUSE - DAY\n\nRain.\n\nJOHN\nHello.\n\n>CUT TO:"_s, {0, 0});
+        const auto edit = [&](int position, const QString &keys) {
+            h.select(position, position);
+            type(h.view(), keys);
+        };
+        h.select(23, 23);  // the blank line between action and cue
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(h.view(), Qt::Key_Backspace);
+        QTest::keyClick(h.view(), Qt::Key_Return);
+        edit(0, u"@"_s);
+        h.select(8, 8);
+        QTest::keyClick(h.view(), Qt::Key_Tab);
+        edit(int(h.text().size()), u"\nMARY\n(softly)"_s);
+        QTest::keyClick(h.view(), Qt::Key_Return);
+        type(h.view(), u"Go."_s);
+        h.select(2, 30);
+        QTest::keyClick(h.view(), Qt::Key_Delete);
+
+        Harness fresh(h.text());
+        QCOMPARE(h.view()->document()->blockCount(), fresh.view()->document()->blockCount());
+        for (int i = 0; i < fresh.view()->document()->blockCount(); ++i) {
+            const QTextBlock a = h.block(i), b = fresh.block(i);
+            QCOMPARE(a.text(), b.text());
+            QCOMPARE(a.blockFormat(), b.blockFormat());
+            QCOMPARE(QTextCursor(a).blockCharFormat(), QTextCursor(b).blockCharFormat());
+            for (int p = 0; p < a.length() - 1; ++p) {
+                QCOMPARE(h.colorAt(a.position() + p), fresh.colorAt(b.position() + p));
+                QTextCursor ca(a), cb(b);
+                ca.setPosition(a.position() + p + 1);
+                cb.setPosition(b.position() + p + 1);
+                QCOMPARE(ca.charFormat().font().bold(), cb.charFormat().font().bold());
+            }
+        }
+    }
+
+    void undoAndRedoHoldTextOnly()
+    {
+        Harness h(u"He runs."_s, {8, 0});
+        QVERIFY(!h.editor->canUndo());  // loading and styling are not undoable
+        QTest::keyClick(h.view(), Qt::Key_Return);
+        type(h.view(), u"john"_s);
+        QTest::keyClick(h.view(), Qt::Key_Tab);  // scene heading
+        QTest::keyClick(h.view(), Qt::Key_Tab);  // character
+        QCOMPARE(h.text(), u"He runs.\n\n@JOHN"_s);
+        // A restyle of every line in between enters no history.
+        h.render([](ScriptEditor::Description &d) { d.fontSize = 16; });
+
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs.\n\n.JOHN"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs.\n\njohn"_s);
+        QCOMPARE(h.editor->parsed()[2].element, Element::action);
+        QVERIFY(!QTextCursor(h.block(2)).blockCharFormat().font().bold());
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs.\n\n"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs."_s);
+        QVERIFY(!h.editor->canUndo());
+        // Each undo was an edit reported to the store; the store hands it back without a reload.
+        h.render();
+        QCOMPARE(h.editor->loadCount(), 1);
+
+        // A restyle after the undo leaves redo intact.
+        h.render([](ScriptEditor::Description &d) { d.hideMarkers = false; });
+        QVERIFY(h.editor->canRedo());
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.text(), u"He runs.\n\n"_s);
+        QTest::keyClick(h.view(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs.\n\njohn"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.text(), u"He runs.\n\n@JOHN"_s);
+        QCOMPARE(h.editor->parsed()[2].element, Element::character);
+        QVERIFY(qAbs(h.indent(2) - 158) <= 1);
+        QVERIFY(!h.editor->canRedo());
+    }
+
+    void lineBreaksFromOutsideNeverReload_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("crlf") << u"INT. HOUSE\r\n\r\nRain."_s;
+        QTest::newRow("cr") << u"INT. HOUSE\r\rRain."_s;
+        QTest::newRow("line separator") << u"INT. HOUSE\u2028\u2028Rain."_s;
+        QTest::newRow("paragraph separator") << u"INT. HOUSE\u2029\u2029Rain."_s;
+        QTest::newRow("frame marker") << u"INT. HOUSE\uFDD0\uFDD1Rain."_s;
+        QTest::newRow("no-break space") << u"INT.\u00A0HOUSE\n\nRain."_s;
+    }
+    void lineBreaksFromOutsideNeverReload()
+    {
+        QFETCH(QString, source);
+        Harness h(source, {12, 0});
+        QCOMPARE(h.text(), ScriptEditing::editorText(source));
+        QCOMPARE(h.view()->document()->blockCount(), 3);
+        // The same outside text again, then the edited text as the store returns it.
+        h.editor->setDescription(h.description);
+        type(h.view(), u"x"_s);
+        QCOMPARE(h.editor->history().undoCount(), 1);
+        h.render();
+        h.render();
+        QCOMPARE(h.editor->loadCount(), 1);
+        QVERIFY(h.editor->canUndo());
+        QCOMPARE(h.caret(), 13);
+    }
+
+    void newSourceFromOutside()
+    {
+        Harness h(u"He runs.\n\nShe hides."_s, {15, 0});
+        type(h.view(), u"x"_s);
+        h.edits.clear();
+        h.selections.clear();
+        h.description.source = u"Short."_s;
+        h.editor->setDescription(h.description);
+        QCOMPARE(h.editor->loadCount(), 2);
+        QCOMPARE(h.text(), u"Short."_s);
+        QCOMPARE(h.editor->selection(), (TextRange{6, 0}));
+        QVERIFY(!h.editor->canUndo());
+        QVERIFY(h.edits.isEmpty());
+        QVERIFY(h.selections.isEmpty());
+    }
+
+    void selectionReports()
+    {
+        Harness h(u"@JOHN\nHello."_s, {0, 0});
+        QTest::keyClick(h.view(), Qt::Key_Down);
+        QCOMPARE(h.selections.size(), 1);
+        QCOMPARE(h.selections.last().second, Element::dialogue);
+        QTest::keyClick(h.view(), Qt::Key_Up);
+        QCOMPARE(h.selections.size(), 2);
+        QCOMPARE(h.selections.last(), std::make_pair(TextRange{0, 0}, std::optional<Element>(Element::character)));
+        QTest::keyClick(h.view(), Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(h.selections.last(), std::make_pair(TextRange{0, 5}, std::optional<Element>(Element::character)));
+        // Typing reports once, after the text was parsed again.
+        h.selections.clear();
+        h.select(12, 12);
+        h.selections.clear();
+        type(h.view(), u"\n"_s);
+        QCOMPARE(h.selections.size(), 1);
+        QCOMPARE(h.selections.last().first, (TextRange{14, 0}));
+        QCOMPARE(h.selections.last().second, std::nullopt);
+    }
+
+    void requestsRunOnce()
+    {
+        Harness h(u"He runs.\n\nShe hides."_s, {0, 0});
+        int jumps = 0;
+        h.description.onSelect = [&](TextRange, std::optional<Element>) { ++jumps; };
+        const EditorRequest first(EditorCommand::jump({3, 0}));
+        h.description.request = first;
+        for (int i = 0; i < 3; ++i)
+            h.editor->setDescription(h.description);
+        QTRY_COMPARE(jumps, 1);
+        QTest::qWait(10);
+        QCOMPARE(jumps, 1);
+        QCOMPARE(h.caret(), 3);
+
+        // Two requests before the queue runs: only the second.
+        h.description.request = EditorRequest(EditorCommand::jump({5, 0}));
+        h.editor->setDescription(h.description);
+        h.description.request = EditorRequest(EditorCommand::jump({7, 0}));
+        h.editor->setDescription(h.description);
+        QTRY_COMPARE(jumps, 2);
+        QTest::qWait(10);
+        QCOMPARE(jumps, 2);
+        QCOMPARE(h.caret(), 7);
+
+        // A request withdrawn before the queue runs does nothing.
+        h.description.request = EditorRequest(EditorCommand::jump({1, 0}));
+        h.editor->setDescription(h.description);
+        const EditorRequest withdrawn = *h.description.request;
+        h.description.request.reset();
+        h.editor->setDescription(h.description);
+        QTest::qWait(10);
+        QCOMPARE(jumps, 2);
+        // Given again after that, it is carried out again.
+        h.description.request = withdrawn;
+        h.editor->setDescription(h.description);
+        QTRY_COMPARE(jumps, 3);
+        QCOMPARE(h.caret(), 1);
+
+        // Not carried out by an editor that is not shown.
+        h.editor->hide();
+        h.description.request = EditorRequest(EditorCommand::jump({9, 0}));
+        h.editor->setDescription(h.description);
+        QTest::qWait(10);
+        QCOMPARE(h.caret(), 1);
+    }
+
+    void jumpAndFind()
+    {
+        Harness h(u"He runs.\n\n@JOHN"_s, {2, 3});
+        h.editor->perform(EditorCommand::jump({999, 4}));
+        QCOMPARE(h.editor->selection(), (TextRange{15, 0}));
+        QCOMPARE(h.selections.last(), std::make_pair(TextRange{15, 0}, std::optional<Element>(Element::character)));
+
+        h.select(2, 5);
+        const qsizetype reports = h.selections.size();
+        h.editor->perform(EditorCommand::find({11, 5}));  // one unit past the end
+        QVERIFY(h.view()->extraSelections().isEmpty());
+        h.editor->perform(EditorCommand::find({11, 4}));  // ends exactly at the end
+        QCOMPARE(h.view()->extraSelections().size(), 1);
+        QCOMPARE(h.view()->extraSelections().first().cursor.selectedText(), u"JOHN"_s);
+        QCOMPARE(h.editor->selection(), (TextRange{2, 3}));
+        QCOMPARE(h.selections.size(), reports);
+        QTRY_VERIFY(h.view()->extraSelections().isEmpty());  // the indicator fades
+    }
+
+    void tagHighlights()
+    {
+        Harness h(u"He takes the gun."_s);
+        h.render([](ScriptEditor::Description &d) {
+            d.tagRanges = {{13, 3}, {0, 0}, {15, 3}, {-1, 2}, {3, 5}};
+        });
+        const QList<QTextEdit::ExtraSelection> drawn = h.view()->extraSelections();
+        QCOMPARE(drawn.size(), 2);
+        QCOMPARE(drawn[0].cursor.selectedText(), u"gun"_s);
+        QCOMPARE(drawn[0].format.background().color(), ScriptEditing::tagHighlight());
+        QCOMPARE(drawn[1].cursor.selectedText(), u"takes"_s);
+        QVERIFY(!h.editor->canUndo());
+        h.render([](ScriptEditor::Description &d) { d.tagRanges.clear(); });
+        QVERIFY(h.view()->extraSelections().isEmpty());
+    }
+
+    void spellCheckingNeedsAChecker()
+    {
+        struct Fake : SpellChecker {
+            QList<TextRange> misspellings(const QString &text) const override
+            {
+                const qsizetype at = text.indexOf(u"teh"_s);
+                return at < 0 ? QList<TextRange>{} : QList<TextRange>{{at, 3}};
+            }
+        };
+        Harness h(u"He took teh gun."_s);
+        h.render([](ScriptEditor::Description &d) { d.spellChecking = true; });
+        QVERIFY(!h.editor->spellCheckingActive());  // no checker on this system
+        QVERIFY(h.view()->extraSelections().isEmpty());
+        h.editor->setSpellChecker(std::make_shared<Fake>());
+        QVERIFY(h.editor->spellCheckingActive());
+        QCOMPARE(h.view()->extraSelections().size(), 1);
+        QCOMPARE(h.view()->extraSelections().first().format.underlineStyle(),
+                 QTextCharFormat::SpellCheckUnderline);
+        h.render([](ScriptEditor::Description &d) { d.spellChecking = false; });
+        QVERIFY(h.view()->extraSelections().isEmpty());
+    }
+
+    void emptyScript()
+    {
+        Harness h{QString()};
+        QCOMPARE(h.editor->parsed().size(), 1);
+        type(h.view(), u"INT. HOUSE"_s);
+        QCOMPARE(h.editor->parsed().first().element, Element::scene);
+        QVERIFY(QTextCursor(h.block(0)).blockCharFormat().font().bold());
+    }
+};
+
+QTEST_MAIN(TestScriptEditor)
+#include "tst_scripteditor.moc"
