@@ -61,6 +61,11 @@ ScriptEditor::TextView::TextView(ScriptEditor *editor)
     setAutoFormatting(QTextEdit::AutoNone);
     setAccessibleName(QStringLiteral("Screenplay editor"));
     document()->setDocumentMargin(0);
+    // The page is laid out from the left. A fixed paragraph direction also spares the layout a scan
+    // of every line for its direction on each keystroke.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
 }
 
 bool ScriptEditor::TextView::composing() const
@@ -101,6 +106,29 @@ void ScriptEditor::TextView::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && !composing() && onTab && onTab()) {
         event->accept();
         return;
+    }
+    // Plain typing is applied by the editor itself, so that the text and its styling change in one
+    // edit and the text system lays the document out once per key.
+    if (!composing() && !isReadOnly()) {
+        const bool plain = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+        if (plain && event->key() == Qt::Key_Backspace && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+            m_editor->erase(false);
+            event->accept();
+            return;
+        }
+        if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+            m_editor->erase(true);
+            event->accept();
+            return;
+        }
+        const QString text = event->text();
+        const bool printable = !text.isEmpty()
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+        if (printable && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier))) {
+            m_editor->typeText(text);
+            event->accept();
+            return;
+        }
     }
     m_editor->m_typing = true;
     QTextEdit::keyPressEvent(event);
@@ -445,6 +473,12 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
         const auto format = m_attributes.constFind(kindKey(line.element));
         if (line.range.length == 0 || format == m_attributes.constEnd())
             continue;
+        const bool marked = line.element && !prefix(*line.element).isEmpty()
+            && line.raw.startsWith(prefix(*line.element));
+        // Every format change makes the text system lay the document out again: leave a line that
+        // already looks right alone.
+        if (isStyled(block, *format, marked))
+            continue;
         const int start = block.position();
         cursor.setPosition(start);
         cursor.setBlockFormat(format->block);
@@ -453,17 +487,34 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
             continue;
         cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
         cursor.setCharFormat(format->chars);
-        if (line.element) {
-            const QString marker = prefix(*line.element);
-            if (!marker.isEmpty() && line.raw.startsWith(marker)) {
-                cursor.setPosition(start);
-                cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
-                cursor.mergeCharFormat(m_markerFormat);
-            }
+        if (marked) {
+            cursor.setPosition(start);
+            cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(m_markerFormat);
         }
     }
     cursor.endEditBlock();
     m_styling = wasStyling;
+}
+
+bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const
+{
+    if (block.blockFormat() != format.block || block.charFormat() != format.chars)
+        return false;
+    QTextCharFormat marker = format.chars;
+    marker.merge(m_markerFormat);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        if (marked && fragment.position() == block.position()) {
+            if (fragment.length() != 1 || fragment.charFormat() != marker)
+                return false;
+        } else if (fragment.charFormat() != format.chars) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ScriptEditor::highlightTags()
@@ -501,7 +552,7 @@ const ScriptLine *ScriptEditor::line(qsizetype position) const
 
 void ScriptEditor::contentsChanged(int position, int removed, int added)
 {
-    if (m_loading || m_styling)
+    if (m_loading || m_styling || m_editing)
         return;
     if (m_hint)
         m_multipleCharacterEdits = true;
@@ -510,20 +561,26 @@ void ScriptEditor::contentsChanged(int position, int removed, int added)
 
 void ScriptEditor::textDidChange()
 {
-    if (m_loading || m_styling)
+    if (m_loading || m_styling || m_editing)
         return;
-    const QString text = documentText();
     const std::optional<ChangeHint> hint = m_hint;
     const bool multiple = m_multipleCharacterEdits;
     m_hint.reset();
     m_multipleCharacterEdits = false;
+    if (takeChange(hint, multiple, m_typing))
+        reportEdit();
+}
+
+bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing)
+{
+    const QString text = documentText();
     if (text == m_text)
-        return;  // formats only: nothing was edited
+        return false;  // formats only: nothing was edited
 
     const TextChange change = hint ? textChange(m_text, text, hint->position, hint->removed, hint->added)
                                    : textChange(m_text, text, -1, -1, -1);
     if (!m_replaying)
-        m_history.record(change, m_typing);
+        m_history.record(change, typing);
 
     std::optional<ScriptEditing::CharacterEdit> edit;
     if (hint)
@@ -539,6 +596,11 @@ void ScriptEditor::textDidChange()
         m_tagsNeedRefresh = true;
     if (spellCheckingActive())
         m_spellTimer->start();
+    return true;
+}
+
+void ScriptEditor::reportEdit()
+{
     if (m_parent.onEdit)
         m_parent.onEdit(m_text, m_parsed);
     reportSelection();
@@ -546,7 +608,7 @@ void ScriptEditor::textDidChange()
 
 void ScriptEditor::selectionDidChange()
 {
-    if (m_loading || m_styling || m_hint)
+    if (m_loading || m_styling || m_editing || m_hint)
         return;
     // One move of the caret can arrive as a position change and a selection change.
     if (m_lastSeenSelection == selection())
@@ -564,18 +626,71 @@ void ScriptEditor::reportSelection()
     m_parent.onSelect(current, holder ? holder->element : std::nullopt);
 }
 
-void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret)
+void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+                        std::optional<qsizetype> caret)
 {
-    m_history.close();
+    if (!typing)
+        m_history.close();
     QTextCursor cursor = m_view->textCursor();
-    cursor.setPosition(int(range.location));
-    cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-    cursor.insertText(replacement);
+    // The change and the styling it calls for are one edit of the document: it is laid out once,
+    // and the reports follow once the layout is done.
+    m_editing = true;
+    cursor.beginEditBlock();
+    const std::optional<ChangeHint> hint = operation(cursor);
+    const bool changed = hint && takeChange(hint, false, typing);
+    cursor.endEditBlock();
     if (caret)
         cursor.setPosition(int(*caret));
     m_view->setTextCursor(cursor);
+    m_editing = false;
+    if (!typing)
+        m_history.close();
     m_view->ensureCursorVisible();
-    m_history.close();
+    if (changed)
+        reportEdit();
+    else
+        selectionDidChange();
+}
+
+void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
+                               bool typing)
+{
+    edit(
+        [&](QTextCursor &cursor) {
+            cursor.setPosition(int(range.location));
+            cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+            cursor.insertText(replacement);
+            return ChangeHint{int(range.location), int(range.length), int(replacement.size())};
+        },
+        typing, caret);
+}
+
+void ScriptEditor::typeText(const QString &text)
+{
+    replaceText(selection(), text, std::nullopt, true);
+}
+
+void ScriptEditor::erase(bool forward)
+{
+    edit(
+        [forward](QTextCursor &cursor) -> std::optional<ChangeHint> {
+            const int start = cursor.selectionStart();
+            const int end = cursor.selectionEnd();
+            if (start != end) {
+                cursor.removeSelectedText();
+                return ChangeHint{start, end - start, 0};
+            }
+            const int before = cursor.document()->characterCount();
+            if (forward)
+                cursor.deleteChar();
+            else
+                cursor.deletePreviousChar();
+            const int removed = before - cursor.document()->characterCount();
+            if (removed == 0)
+                return std::nullopt;
+            return ChangeHint{forward ? start : start - removed, removed, 0};
+        },
+        true, std::nullopt);
 }
 
 bool ScriptEditor::newline()

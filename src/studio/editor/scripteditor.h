@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextEdit>
 #include <QUuid>
@@ -110,7 +111,20 @@ private:
     void selectionDidChange();
     void reportSelection();
     void style(qsizetype first, qsizetype end);
-    void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret);
+    bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const;
+    struct ChangeHint {
+        int position;
+        int removed;
+        int added;
+    };
+    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing);
+    void reportEdit();
+    void edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+              std::optional<qsizetype> caret);
+    void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
+                     bool typing = false);
+    void typeText(const QString &text);
+    void erase(bool forward);
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
@@ -130,8 +144,8 @@ private:
     bool m_loading = false;
     bool m_styling = false;
     bool m_replaying = false;  // an undo or redo is being applied
+    bool m_editing = false;    // the editor is changing the text itself
     bool m_typing = false;     // the change comes from a key typed in the text view
-    struct ChangeHint { int position; int removed; int added; };
     std::optional<ChangeHint> m_hint;  // the text system's report of the change under way
     bool m_multipleCharacterEdits = false;
     QHash<int, LineFormat> m_attributes;  // by element, -1 for lines without one
