@@ -1,17 +1,431 @@
 #include "app/inkwardenapp.h"
 
-InkwardenApp::InkwardenApp()
-    : m_window(std::make_unique<QMainWindow>())
+#include "app/bookshelfview.h"
+#include "app/linuxupdates.h"
+#include "app/systemappearance.h"
+#include "app/updatecard.h"
+#include "library/action.h"
+#include "library/appupdates.h"
+#include "library/palette.h"
+#include "library/workspace.h"
+#include "model/element.h"
+#include "revisions/rewritemode.h"
+
+#include <QAbstractButton>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVersionNumber>
+
+namespace {
+
+// The author line and the maker's address in the About box.
+const QString creditAuthor = QStringLiteral("the Inkwarden authors");
+const QString creditHost = QStringLiteral("inkwarden.example");
+
+// Menu titles are shown as written: an ampersand is a character, not a mnemonic.
+QString menuText(const QString &title)
 {
+    QString escaped = title;
+    return escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QKeySequence digitShortcut(Qt::KeyboardModifiers modifiers, int position)
+{
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(Qt::Key_1 + position)));
+}
+
+// A canvas in place of the project window while a project is open.
+class ProjectPlaceholder : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Palette::of(Palette::Color::canvas, palette()));
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------- //
+
+AppearancePicker::AppearancePicker(Binding<StudioAppearance> appearance, QMenu *parent)
+    : QObject(parent)
+    , m_appearance(std::move(appearance))
+    , m_menu(parent->addMenu(tr("Appearance")))
+    , m_group(new QActionGroup(this))
+{
+    m_group->setExclusive(true);
+    for (StudioAppearance choice : allStudioAppearances()) {
+        QAction *item = m_menu->addAction(rawValue(choice));
+        item->setCheckable(true);
+        item->setData(int(choice));
+        m_group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, choice] {
+            if (m_appearance.set)
+                m_appearance.set(choice);
+            sync();
+        });
+    }
+    sync();
+}
+
+void AppearancePicker::sync()
+{
+    const int current = m_appearance.get ? int(m_appearance.get()) : -1;
+    for (QAction *item : m_group->actions())
+        item->setChecked(item->data().toInt() == current);
+}
+
+// ---------------------------------------------------------------------------------------------- //
+
+InkwardenApp::InkwardenApp()
+    : InkwardenApp(Options())
+{
+}
+
+InkwardenApp::InkwardenApp(Options options)
+    : m_store(std::move(options.store))
+    , m_window(std::make_unique<QMainWindow>())
+{
+    if (options.settings) {
+        m_settings = options.settings;
+    } else {
+        m_ownedSettings = std::make_unique<QSettings>(QStringLiteral("Inkwarden"), QStringLiteral("Inkwarden"));
+        m_settings = m_ownedSettings.get();
+    }
+
+    // Taken before the application palette is first replaced.
+    m_system = new SystemAppearance(this);
+    connect(m_system, &SystemAppearance::changed, this, [this] {
+        if (m_appearance == StudioAppearance::system)
+            applyAppearance();
+    });
+    m_appearance = storedAppearance(*m_settings);
+
     m_window->setObjectName(QStringLiteral("studio"));
     m_window->setWindowTitle(QStringLiteral("Inkwarden"));
     m_window->setMinimumSize(900, 650);
     m_window->resize(1420, 920);
+    m_window->installEventFilter(this);
+
+    auto *content = new QWidget(m_window.get());
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(content);
+    layout->addWidget(m_pages);
+    m_bookshelf = new BookshelfView(
+        [this](const QUuid &id) {
+            if (m_store.select)
+                m_store.select(id);
+            setShowsLibrary(false);
+        },
+        [] { post(Action::new_); }, [] { post(Action::open); }, m_pages);
+    m_pages->addWidget(m_bookshelf);
+    auto *project = new ProjectPlaceholder(m_pages);
+    project->setObjectName(QStringLiteral("project"));
+    m_pages->addWidget(project);
+    m_window->setCentralWidget(content);
+
+    std::unique_ptr<UpdateBackend> backend = std::move(options.updates);
+    if (!backend) {
+        LinuxUpdateBackend::Hooks hooks;
+        hooks.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        hooks.notice = [this](const QString &title, const QString &text) { notice(title, text); };
+        backend = std::make_unique<LinuxUpdateBackend>(
+            LinuxUpdateBackend::configuredFeed(*m_settings),
+            QVersionNumber::fromString(QCoreApplication::applicationVersion()), hooks);
+    }
+    m_updates = std::make_unique<AppUpdates>(std::move(backend));
+    m_updateCard = new UpdateCard(m_updates.get(), content);
+    connect(m_updates.get(), &AppUpdates::canCheckChanged, this, &InkwardenApp::updateMenuStates);
+
+    m_folder = std::make_unique<ApplicationsFolder>(options.relocation ? std::move(*options.relocation)
+                                                                       : relocationEnvironment());
+
+    buildMenus();
+    applyAppearance();
+    storeChanged();
+    updateMenuStates();
 }
 
-InkwardenApp::~InkwardenApp() = default;
+InkwardenApp::~InkwardenApp()
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
 
 void InkwardenApp::show()
 {
     m_window->show();
+}
+
+void InkwardenApp::storeChanged()
+{
+    m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
+}
+
+void InkwardenApp::setShowsLibrary(bool shows)
+{
+    if (m_showsLibrary == shows)
+        return;
+    m_showsLibrary = shows;
+    if (shows) {
+        m_bookshelf->resetFilters();
+        storeChanged();
+    }
+    m_pages->setCurrentIndex(shows ? 0 : 1);
+    updateMenuStates();
+    Q_EMIT showsLibraryChanged(shows);
+}
+
+void InkwardenApp::setAppearance(StudioAppearance appearance)
+{
+    if (m_appearance == appearance)
+        return;
+    m_appearance = appearance;
+    storeAppearance(*m_settings, appearance);
+    applyAppearance();
+    if (m_picker)
+        m_picker->sync();
+    Q_EMIT appearanceChanged(appearance);
+}
+
+ColorScheme InkwardenApp::colorScheme() const
+{
+    return effectiveColorScheme(m_appearance, m_system->scheme());
+}
+
+void InkwardenApp::applyAppearance()
+{
+    // The whole application takes the palette, so menus, dialogs and every view recolour at once.
+    QApplication::setPalette(Palette::widgetPalette(colorScheme()));
+}
+
+QString InkwardenApp::credits()
+{
+    const QString address = QStringLiteral("https://") + creditHost;
+    return QStringLiteral("<p align=\"center\" style=\"font-size: small;\">%1<br><a href=\"%2\">%3</a></p>")
+        .arg(tr("Created by %1").arg(creditAuthor).toHtmlEscaped(), address, creditHost);
+}
+
+void InkwardenApp::showAbout()
+{
+    if (m_about) {
+        m_about->raise();
+        m_about->activateWindow();
+        return;
+    }
+    auto *box = new QMessageBox(m_window.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(tr("About Inkwarden"));
+    box->setIconPixmap(QApplication::windowIcon().pixmap(64));
+    box->setTextFormat(Qt::RichText);
+    box->setText(QStringLiteral("<p align=\"center\"><b>Inkwarden</b><br>%1</p>%2")
+                     .arg(tr("Version %1").arg(QCoreApplication::applicationVersion()).toHtmlEscaped(),
+                          credits()));
+    box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box->setStandardButtons(QMessageBox::Ok);
+    m_about = box;
+    box->open();
+}
+
+void InkwardenApp::notice(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, m_window.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(text);
+    box->open();
+}
+
+bool InkwardenApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // One main-loop turn after the window appears, so it is on screen before the offer's alert.
+    if (watched == m_window.get() && event->type() == QEvent::Show)
+        QTimer::singleShot(0, this, &InkwardenApp::offerMove);
+    return QObject::eventFilter(watched, event);
+}
+
+void InkwardenApp::offerMove()
+{
+    m_folder->offerMoveIfNeeded();
+}
+
+ApplicationsFolder::Environment InkwardenApp::relocationEnvironment()
+{
+    ApplicationsFolder::Environment env = ApplicationsFolder::systemEnvironment(m_settings);
+    env.ask = [this] {
+        QMessageBox box(m_window.get());
+        box.setIcon(QMessageBox::Question);
+        box.setText(tr("Move Inkwarden to your Applications folder?"));
+        box.setInformativeText(tr("Inkwarden keeps itself up to date from there. Your scripts aren’t affected."));
+        QPushButton *move = box.addButton(tr("Move to Applications"), QMessageBox::AcceptRole);
+        box.addButton(tr("Not Now"), QMessageBox::RejectRole);
+        box.setDefaultButton(move);
+        auto *suppress = new QCheckBox(tr("Don’t ask again"), &box);
+        box.setCheckBox(suppress);
+        box.exec();
+        return ApplicationsFolder::Answer{box.clickedButton() == move, suppress->isChecked()};
+    };
+    env.showFailure = [this] {
+        QMessageBox box(m_window.get());
+        box.setIcon(QMessageBox::Warning);
+        box.setText(tr("Inkwarden couldn’t move itself."));
+        box.setInformativeText(tr("Drag Inkwarden into the Applications folder in your file manager instead."));
+        box.exec();
+    };
+    env.beforeRelaunch = [this] {
+        if (m_store.save)
+            m_store.save();
+    };
+    env.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    return env;
+}
+
+void InkwardenApp::buildMenus()
+{
+    QMenuBar *bar = m_window->menuBar();
+
+    // File
+    QMenu *file = bar->addMenu(tr("File"));
+    QAction *create = file->addAction(tr("New Screenplay"), [] { post(Action::new_); });
+    create->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction *import = file->addAction(tr("Import Screenplay…"), [] { post(Action::open); });
+    import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    QAction *save = file->addAction(tr("Save Library"), [this] {
+        if (m_store.save)
+            m_store.save();
+    });
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_exportMenu = file->addMenu(tr("Export"));
+    connect(m_exportMenu, &QMenu::aboutToShow, this, [this] {
+        m_exportMenu->clear();
+        const QStringList formats = m_store.exportFormats ? m_store.exportFormats() : QStringList();
+        for (const QString &format : formats) {
+            m_exportMenu->addAction(menuText(format), [this, format] {
+                if (m_store.exportAs)
+                    m_store.exportAs(format);
+            });
+        }
+    });
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("Quit"), [] { QCoreApplication::quit(); });
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+
+    // Edit: the standard text commands, acting on whichever text field or editor has the focus.
+    QMenu *edit = bar->addMenu(tr("Edit"));
+    const auto editItem = [this, edit](const QString &title, const char *slot, const QKeySequence &keys) {
+        QAction *item = edit->addAction(title, [slot] {
+            if (QWidget *focus = QApplication::focusWidget())
+                QMetaObject::invokeMethod(focus, slot);
+        });
+        item->setShortcut(keys);
+        item->setData(QByteArray(slot));
+        m_editItems.append(item);
+    };
+    editItem(tr("Undo"), "undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    editItem(tr("Redo"), "redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    edit->addSeparator();
+    editItem(tr("Cut"), "cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    editItem(tr("Copy"), "copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    editItem(tr("Paste"), "paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    edit->addSeparator();
+    editItem(tr("Select All"), "selectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(qApp, &QApplication::focusChanged, this, &InkwardenApp::updateMenuStates);
+
+    // Workspace
+    QMenu *workspace = bar->addMenu(tr("Workspace"));
+    m_projectLibrary = workspace->addAction(tr("Project Library"), [this] { setShowsLibrary(true); });
+    m_projectLibrary->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    workspace->addSeparator();
+    const QList<Workspace> &workspaces = allWorkspaces();
+    for (int position = 0; position < workspaces.size(); ++position) {
+        const Workspace choice = workspaces.at(position);
+        QAction *item = workspace->addAction(menuText(rawValue(choice)),
+                                             [choice] { post(Action::workspace, QVariant::fromValue(choice)); });
+        item->setShortcut(digitShortcut(Qt::ControlModifier, position));
+        m_projectItems.append(item);
+    }
+    workspace->addSeparator();
+    QAction *memos = workspace->addAction(tr("Voice Memos…"), [] { post(Action::voiceMemos); });
+    memos->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    m_projectItems.append(memos);
+    m_picker = new AppearancePicker({[this] { return m_appearance; },
+                                     [this](StudioAppearance value) { setAppearance(value); }},
+                                    workspace);
+
+    // Screenplay
+    m_screenplayMenu = bar->addMenu(tr("Screenplay"));
+    const QList<Element> &elements = allElements();
+    for (int position = 0; position < elements.size(); ++position) {
+        const Element element = elements.at(position);
+        QAction *item = m_screenplayMenu->addAction(
+            menuText(rawValue(element)), [element] { post(Action::element, QVariant::fromValue(element)); });
+        item->setShortcut(digitShortcut(Qt::ControlModifier | Qt::AltModifier, position));
+    }
+    m_screenplayMenu->addSeparator();
+    const auto command = [this](const QString &title, Action action, const QKeySequence &keys,
+                                const QVariant &object = QVariant()) {
+        QAction *item = m_screenplayMenu->addAction(menuText(title), [action, object] { post(action, object); });
+        item->setShortcut(keys);
+    };
+    command(tr("Find in Script"), Action::find, QKeySequence(Qt::CTRL | Qt::Key_F));
+    command(tr("Find Next"), Action::findNext, QKeySequence(Qt::CTRL | Qt::Key_G));
+    command(tr("Find Previous"), Action::findPrevious, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    command(tr("Find & Replace…"), Action::rewrite, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+            QVariant::fromValue(RewriteMode::replace));
+    command(tr("Go to Scene…"), Action::goToScene, QKeySequence(Qt::CTRL | Qt::Key_J));
+    command(tr("Rename Character…"), Action::rewrite, QKeySequence(), QVariant::fromValue(RewriteMode::rename));
+    command(tr("Focus Mode"), Action::focus, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
+    command(tr("Save Snapshot"), Action::snapshot, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    command(tr("Save Named Snapshot…"), Action::namedSnapshot, QKeySequence());
+
+    // Help
+    QMenu *help = bar->addMenu(tr("Help"));
+    QAction *about = help->addAction(tr("About Inkwarden"), this, &InkwardenApp::showAbout);
+    about->setMenuRole(QAction::AboutRole);
+    m_checkForUpdates = help->addAction(tr("Check for Updates…"), [this] { m_updates->check(); });
+}
+
+void InkwardenApp::updateMenuStates()
+{
+    if (!m_screenplayMenu)
+        return;
+    const bool project = !m_showsLibrary;
+    m_exportMenu->menuAction()->setEnabled(project);
+    m_projectLibrary->setEnabled(project);
+    for (QAction *item : std::as_const(m_projectItems))
+        item->setEnabled(project);
+    // The whole menu, and each item with it, so that its shortcuts are off too.
+    m_screenplayMenu->menuAction()->setEnabled(project);
+    for (QAction *item : m_screenplayMenu->actions())
+        item->setEnabled(project);
+    m_checkForUpdates->setEnabled(m_updates->canCheck());
+
+    QWidget *focus = QApplication::focusWidget();
+    for (QAction *item : std::as_const(m_editItems)) {
+        const QByteArray slot = item->data().toByteArray() + "()";
+        item->setEnabled(focus && focus->metaObject()->indexOfMethod(slot.constData()) >= 0);
+    }
+}
+
+QMessageBox *InkwardenApp::aboutBox() const
+{
+    return m_about;
 }

@@ -1,18 +1,137 @@
 #pragma once
 
-#include <QMainWindow>
+#include "library/applicationsfolder.h"
+#include "library/appearance.h"
+#include "library/binding.h"
+#include "model/draft.h"
 
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
-// The application: owns the one window for the whole run.
-class InkwardenApp {
+class AppUpdates;
+class BookshelfView;
+class QAction;
+class QActionGroup;
+class QMainWindow;
+class QMenu;
+class QMessageBox;
+class QSettings;
+class QStackedWidget;
+class SystemAppearance;
+class UpdateBackend;
+class UpdateCard;
+
+// What the window's menus and bookshelf need of the store of all projects. Members left empty act
+// on the built-in sample project alone and save nothing.
+struct StoreAccess {
+    std::function<QList<Draft>()> drafts;
+    std::function<void(const QUuid &id)> select;
+    std::function<void()> save;
+    // The export formats offered for the open project, as menu titles, in menu order.
+    std::function<QStringList()> exportFormats;
+    std::function<void(const QString &format)> exportAs;
+};
+
+// The "Appearance" submenu: "System", "Light", "Dark", the bound value checked.
+class AppearancePicker : public QObject {
+    Q_OBJECT
 public:
+    AppearancePicker(Binding<StudioAppearance> appearance, QMenu *parent);
+    QMenu *menu() const { return m_menu; }
+    // Shows the bound value as the checked item, after a change made elsewhere.
+    void sync();
+
+private:
+    Binding<StudioAppearance> m_appearance;
+    QMenu *m_menu;
+    QActionGroup *m_group;
+};
+
+// The application: owns the one window, its menus, the updater and the relocation offer, and the
+// appearance setting for the whole run.
+class InkwardenApp : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        // The settings file; none means the application's own ("Inkwarden", "Inkwarden").
+        QSettings *settings = nullptr;
+        // The updater's backend; none means the notify-only feed reader configured in the settings.
+        std::unique_ptr<UpdateBackend> updates;
+        // Where the relocation offer looks and what it runs; none means this process and its alerts.
+        std::optional<ApplicationsFolder::Environment> relocation;
+        StoreAccess store;
+    };
+
     InkwardenApp();
-    ~InkwardenApp();
+    explicit InkwardenApp(Options options);
+    ~InkwardenApp() override;
 
     QMainWindow *window() const { return m_window.get(); }
     void show();
 
+    bool showsLibrary() const { return m_showsLibrary; }
+    void setShowsLibrary(bool shows);
+
+    StudioAppearance appearance() const { return m_appearance; }
+    void setAppearance(StudioAppearance appearance);
+    // The scheme the window is drawn in now.
+    ColorScheme colorScheme() const;
+
+    AppUpdates *updates() const { return m_updates.get(); }
+    BookshelfView *bookshelf() const { return m_bookshelf; }
+    UpdateCard *updateCard() const { return m_updateCard; }
+    ApplicationsFolder &applicationsFolder() { return *m_folder; }
+    // The About box while it is open.
+    QMessageBox *aboutBox() const;
+
+    // The About box's credits: the author line and the maker's web address.
+    static QString credits();
+
+public Q_SLOTS:
+    // Re-reads the projects after the store changed them.
+    void storeChanged();
+    void showAbout();
+
+Q_SIGNALS:
+    void showsLibraryChanged(bool shows);
+    void appearanceChanged(StudioAppearance appearance);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void buildMenus();
+    void updateMenuStates();
+    void applyAppearance();
+    void offerMove();
+    void notice(const QString &title, const QString &text);
+    ApplicationsFolder::Environment relocationEnvironment();
+
+    std::unique_ptr<QSettings> m_ownedSettings;
+    QSettings *m_settings = nullptr;
+    StoreAccess m_store;
     std::unique_ptr<QMainWindow> m_window;
+    SystemAppearance *m_system = nullptr;
+    std::unique_ptr<AppUpdates> m_updates;
+    std::unique_ptr<ApplicationsFolder> m_folder;
+    bool m_showsLibrary = true;
+    StudioAppearance m_appearance = StudioAppearance::dark;
+
+    QStackedWidget *m_pages = nullptr;
+    BookshelfView *m_bookshelf = nullptr;
+    UpdateCard *m_updateCard = nullptr;
+    AppearancePicker *m_picker = nullptr;
+    QPointer<QMessageBox> m_about;
+
+    // Items whose enabled state follows the bookshelf flag or the updater.
+    QAction *m_checkForUpdates = nullptr;
+    QMenu *m_exportMenu = nullptr;
+    QAction *m_projectLibrary = nullptr;
+    QList<QAction *> m_projectItems; // disabled while the bookshelf shows
+    QMenu *m_screenplayMenu = nullptr;
+    QList<QAction *> m_editItems;
 };

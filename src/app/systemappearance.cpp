@@ -25,11 +25,18 @@ std::optional<uint> unwrap(QVariant value)
     return std::nullopt;
 }
 
+// The platform's palette as it was before the application first replaced it.
+QPalette platformPalette()
+{
+    static const QPalette palette = QGuiApplication::palette();
+    return palette;
+}
+
 } // namespace
 
 SystemAppearance::SystemAppearance(QObject *parent)
     : QObject(parent)
-    , m_platformPalette(QGuiApplication::palette())
+    , m_platformPalette(platformPalette())
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

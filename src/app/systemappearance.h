@@ -10,7 +10,8 @@
 
 // The desktop's light or dark preference, for the "System" appearance: the freedesktop appearance
 // portal where it answers on the session bus, else the lightness of the platform palette.
-// Build it before the application palette is replaced: the platform's own palette is taken then.
+// Build the first one before the application palette is replaced: the platform's own palette is
+// taken then.
 class SystemAppearance : public QObject {
     Q_OBJECT
 public:
