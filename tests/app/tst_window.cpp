@@ -10,6 +10,7 @@
 #include "revisions/rewritemode.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -339,6 +340,23 @@ private Q_SLOTS:
         QVERIFY(app->showsLibrary());
         QVERIFY(app->bookshelf()->search().isEmpty());
         QVERIFY(!item(menu(app->window(), "Workspace"), "Project Library")->isEnabled());
+    }
+
+    void hoveringLiftsACover()
+    {
+        auto app = make();
+        app->show();
+        BookCover *cover = app->bookshelf()->shelves()->covers().value(Draft::sample().id);
+        QVERIFY(cover);
+        QCOMPARE(cover->lift(), 0.0);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(cover, &enter);
+        QVERIFY(cover->hovered());
+        QTRY_COMPARE(cover->lift(), 1.0);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(cover, &leave);
+        QVERIFY(!cover->hovered());
+        QTRY_COMPARE(cover->lift(), 0.0);
     }
 
     void appearanceIsStoredAndApplied()
