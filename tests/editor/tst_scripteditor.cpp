@@ -1,3 +1,4 @@
+#include "exchange/pdfdocument.h"
 #include "studio/editor/scripteditor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -79,6 +80,13 @@ struct Harness {
         return cursor.charFormat().foreground().color();
     }
 };
+
+// The bold face: a font of its own where the system's faces cannot be told apart, else the weight.
+bool isBold(const QFont &font)
+{
+    const QFont bold = PdfFonts::scriptBold();
+    return font.bold() || (bold.family() != PdfFonts::script().family() && font.family() == bold.family());
+}
 
 // Types the keys one by one; "\n" is the Return key.
 void type(QWidget *widget, const QString &keys)
@@ -328,8 +336,8 @@ private Q_SLOTS:
         QCOMPARE(wrapped->blockBoundingRect(w.block(2)).top() - wrapped->blockBoundingRect(dialogue).top(),
                  lineHeight * dialogue.layout()->lineCount());
         // Bold for headings and cues, the font at the size asked for.
-        QVERIFY(QTextCursor(h.block(0)).blockCharFormat().font().bold());
-        QVERIFY(!QTextCursor(h.block(4)).blockCharFormat().font().bold());
+        QVERIFY(isBold(QTextCursor(h.block(0)).blockCharFormat().font()));
+        QVERIFY(!isBold(QTextCursor(h.block(4)).blockCharFormat().font()));
         QCOMPARE(QFontInfo(h.view()->document()->defaultFont()).pixelSize(), qRound(fontSize));
     }
 
@@ -386,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(h.editor->parsed()[4].element, Element::character);
         QVERIFY(qAbs(h.indent(4) - 158) <= 1);
         QVERIFY(qAbs(h.indent(5) - 72) <= 1);
-        QVERIFY(QTextCursor(h.block(4)).blockCharFormat().font().bold());
+        QVERIFY(isBold(QTextCursor(h.block(4)).blockCharFormat().font()));
     }
 
     // After any sequence of edits, every line looks exactly as after loading the same text.
@@ -409,6 +417,18 @@ private Q_SLOTS:
         type(h.view(), u"Go."_s);
         h.select(2, 30);
         QTest::keyClick(h.view(), Qt::Key_Delete);
+        // Edits the text widget makes on its own: cutting, deleting a word.
+        h.select(5, 12);
+        QTest::keyClick(h.view(), Qt::Key_X, Qt::ControlModifier);
+        h.select(h.text().size(), h.text().size());
+        QTest::keyClick(h.view(), Qt::Key_Backspace, Qt::ControlModifier);
+        const QString edited = h.text();
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(h.text(), edited);
+        QCOMPARE(h.edits.last(), edited);
 
         Harness fresh(h.text());
         QCOMPARE(h.view()->document()->blockCount(), fresh.view()->document()->blockCount());
@@ -422,7 +442,7 @@ private Q_SLOTS:
                 QTextCursor ca(a), cb(b);
                 ca.setPosition(a.position() + p + 1);
                 cb.setPosition(b.position() + p + 1);
-                QCOMPARE(ca.charFormat().font().bold(), cb.charFormat().font().bold());
+                QCOMPARE(ca.charFormat().font(), cb.charFormat().font());
             }
         }
     }
@@ -444,7 +464,7 @@ private Q_SLOTS:
         QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(h.text(), u"He runs.\n\njohn"_s);
         QCOMPARE(h.editor->parsed()[2].element, Element::action);
-        QVERIFY(!QTextCursor(h.block(2)).blockCharFormat().font().bold());
+        QVERIFY(!isBold(QTextCursor(h.block(2)).blockCharFormat().font()));
         QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(h.text(), u"He runs.\n\n"_s);
         QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
@@ -642,7 +662,7 @@ private Q_SLOTS:
         QCOMPARE(h.editor->parsed().size(), 1);
         type(h.view(), u"INT. HOUSE"_s);
         QCOMPARE(h.editor->parsed().first().element, Element::scene);
-        QVERIFY(QTextCursor(h.block(0)).blockCharFormat().font().bold());
+        QVERIFY(isBold(QTextCursor(h.block(0)).blockCharFormat().font()));
     }
 };
 

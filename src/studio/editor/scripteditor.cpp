@@ -1,5 +1,6 @@
 #include "studio/editor/scripteditor.h"
 
+#include "exchange/pdfdocument.h"
 #include "library/palette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -241,17 +242,11 @@ void ScriptEditor::applyPalette()
     m_view->setPalette(p);
 }
 
-QFont ScriptEditor::regularFont() const
+QFont ScriptEditor::scriptFont(bool bold) const
 {
-    QString family;
-    if (QFontDatabase::hasFamily(QStringLiteral("Courier Prime")))
-        family = QStringLiteral("Courier Prime");
-    else if (QFontDatabase::hasFamily(QStringLiteral("Courier")))
-        family = QStringLiteral("Courier");
-    QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
+    // The printed documents' faces: Courier Prime, else Courier, else the monospaced system font.
+    QFont font = bold ? PdfFonts::scriptBold() : PdfFonts::script();
+    font.setHintingPreference(QFont::PreferDefaultHinting);
     // Sizes are given in the same units as the layout (one unit a device-independent pixel).
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
@@ -326,7 +321,7 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
 
     QTextDocument *document = m_view->document();
-    document->setDefaultFont(regularFont());
+    document->setDefaultFont(scriptFont(false));
     document->setPlainText(ScriptEditing::editorText(text));
     QTextFrameFormat frame = document->rootFrame()->frameFormat();
     frame.setLeftMargin(horizontalInset);
@@ -423,9 +418,8 @@ void ScriptEditor::showFindIndicator(TextRange range)
 void ScriptEditor::restyle()
 {
     const double s = m_parent.fontSize;
-    const QFont regular = regularFont();
-    QFont bold = regular;
-    bold.setBold(true);
+    const QFont regular = scriptFont(false);
+    const QFont bold = scriptFont(true);
 
     QList<std::optional<Element>> kinds;
     for (Element element : allElements())

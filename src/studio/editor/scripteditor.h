@@ -132,7 +132,7 @@ private:
     void refreshExtraSelections();
     void applyPalette();
     QString documentText() const;
-    QFont regularFont() const;
+    QFont scriptFont(bool bold) const;
 
     Description m_parent;
     TextView *m_view = nullptr;
