@@ -1,9 +1,11 @@
 #include "exchange/pdfdocument.h"
+#include "library/palette.h"
 #include "studio/editor/scripteditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
@@ -489,6 +491,25 @@ private Q_SLOTS:
         QVERIFY(!h.editor->canRedo());
     }
 
+    void contextMenuUndoesTheEditorsHistory()
+    {
+        Harness h(u"He runs."_s, {8, 0});
+        type(h.view(), u" Fast."_s);
+        std::unique_ptr<QMenu> menu(h.editor->textView()->contextMenu({0, 0}));
+        QAction *undo = menu->findChild<QAction *>(u"edit-undo"_s);
+        QAction *redo = menu->findChild<QAction *>(u"edit-redo"_s);
+        QVERIFY(undo && redo);
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        undo->trigger();
+        QCOMPARE(h.text(), u"He runs."_s);
+        menu.reset(h.editor->textView()->contextMenu({0, 0}));
+        redo = menu->findChild<QAction *>(u"edit-redo"_s);
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(h.text(), u"He runs. Fast."_s);
+    }
+
     void lineBreaksFromOutsideNeverReload_data()
     {
         QTest::addColumn<QString>("source");
@@ -654,6 +675,19 @@ private Q_SLOTS:
                  QTextCharFormat::SpellCheckUnderline);
         h.render([](ScriptEditor::Description &d) { d.spellChecking = false; });
         QVERIFY(h.view()->extraSelections().isEmpty());
+    }
+
+    void selectionFollowsTheAppearance()
+    {
+        Harness h(u"He runs."_s, {0, 3});
+        for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+            h.editor->setPalette(Palette::widgetPalette(scheme));
+            const QPalette drawn = h.view()->palette();
+            QCOMPARE(drawn.color(QPalette::Highlight), ScriptEditing::selectionBackground(scheme == ColorScheme::dark));
+            QCOMPARE(drawn.color(QPalette::HighlightedText), ScriptEditing::ink());
+            QCOMPARE(drawn.color(QPalette::Base), ScriptEditing::paper());
+        }
+        QCOMPARE(ScriptEditing::selectionBackground(true), QColor::fromRgbF(0.90f, 0.77f, 0.55f));
     }
 
     void emptyScript()

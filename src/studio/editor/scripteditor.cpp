@@ -97,11 +97,12 @@ void ScriptEditor::TextView::keyPressEvent(QKeyEvent *event)
         }
         // Always a paragraph break: Shift+Return would put a line separator inside the line, which
         // the script's "\n"-separated lines have no room for.
-        QKeyEvent plain(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        m_editor->m_typing = true;
-        QTextEdit::keyPressEvent(&plain);
-        m_editor->m_typing = false;
-        event->setAccepted(plain.isAccepted());
+        if (isReadOnly()) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        m_editor->typeText(QStringLiteral("\n"));
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && !composing() && onTab && onTab()) {
@@ -149,10 +150,9 @@ void ScriptEditor::TextView::insertFromMimeData(const QMimeData *source)
         QTextEdit::insertFromMimeData(source);
 }
 
-void ScriptEditor::TextView::contextMenuEvent(QContextMenuEvent *event)
+QMenu *ScriptEditor::TextView::contextMenu(const QPoint &position)
 {
-    QMenu *menu = createStandardContextMenu(event->pos());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu *menu = createStandardContextMenu(position);
     // The standard Undo and Redo act on the document's history, which the editor does not use.
     QPointer<ScriptEditor> editor(m_editor);
     if (QAction *undo = menu->findChild<QAction *>(QStringLiteral("edit-undo"))) {
@@ -165,6 +165,13 @@ void ScriptEditor::TextView::contextMenuEvent(QContextMenuEvent *event)
         redo->setEnabled(m_editor->canRedo());
         connect(redo, &QAction::triggered, m_editor, [editor] { if (editor) editor->redo(); });
     }
+    return menu;
+}
+
+void ScriptEditor::TextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = contextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
 class QTimer;
 
 // The screenplay text editor: classifies every line as it is typed, lays it out like a printed
@@ -170,6 +171,9 @@ public:
 
     std::function<bool()> onReturn;
     std::function<bool()> onTab;
+
+    // The standard context menu, its Undo and Redo acting on the editor's history.
+    QMenu *contextMenu(const QPoint &position);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
