@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 using Palette::Color;
@@ -140,10 +141,18 @@ UpdateCard::UpdateCard(AppUpdates *updates, QWidget *host)
             m_dismissed = m_updates->available()->version;
         refresh();
     });
+    m_slide = new QPropertyAnimation(this, "pos", this);
+    connect(m_slide, &QPropertyAnimation::finished, this, [this] {
+        if (m_leaving) {
+            m_leaving = false;
+            hide();
+        }
+    });
     if (m_updates)
         connect(m_updates, &AppUpdates::availableChanged, this, &UpdateCard::refresh);
     host->installEventFilter(this);
     applyColours();
+    hide();
     refresh();
 }
 
@@ -156,15 +165,34 @@ bool UpdateCard::shows() const
 
 void UpdateCard::refresh()
 {
-    const bool visible = shows();
-    if (visible) {
+    if (shows()) {
         const QString version = m_updates->available()->version;
         m_message->setText(tr("Inkwarden %1 is ready to install.").arg(version));
         setAccessibleName(tr("Inkwarden %1 is available").arg(version));
+        const bool entering = isHidden() || m_leaving;
+        m_leaving = false;
         place();
         raise();
+        show();
+        if (entering)
+            slide(pos() + QPoint(0, bottomSpace + height()), pos(), 450, QEasingCurve::OutBack);
+    } else if (!isHidden() && !m_leaving) {
+        // Leaves by moving down off the bottom edge.
+        m_leaving = true;
+        slide(pos(), QPoint(x(), parentWidget() ? parentWidget()->height() : y() + height()), 200,
+              QEasingCurve::OutQuad);
     }
-    setVisible(visible);
+}
+
+void UpdateCard::slide(const QPoint &from, const QPoint &to, int milliseconds, QEasingCurve::Type curve)
+{
+    m_slide->stop();
+    m_slide->setStartValue(from);
+    m_slide->setEndValue(to);
+    m_slide->setDuration(milliseconds);
+    m_slide->setEasingCurve(curve);
+    move(from);
+    m_slide->start();
 }
 
 void UpdateCard::place()
@@ -172,6 +200,12 @@ void UpdateCard::place()
     QWidget *host = parentWidget();
     if (!host)
         return;
+    m_slide->stop();
+    if (m_leaving) {
+        m_leaving = false;
+        hide();
+        return;
+    }
     adjustSize();
     const int height = sizeHint().height();
     setGeometry(host->width() - trailingSpace - cardWidth, host->height() - bottomSpace - height,

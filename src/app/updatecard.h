@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QEasingCurve>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,6 +9,7 @@
 
 class AppUpdates;
 class QLabel;
+class QPropertyAnimation;
 
 // A capsule-shaped text button: filled with amber, or outlined with the line colour.
 class CapsuleButton : public QAbstractButton {
@@ -48,6 +50,7 @@ private:
     void applyColours();
     void refresh();
     void place();
+    void slide(const QPoint &from, const QPoint &to, int milliseconds, QEasingCurve::Type curve);
 
     QPointer<AppUpdates> m_updates;
     std::optional<QString> m_dismissed;
@@ -55,4 +58,6 @@ private:
     QLabel *m_message = nullptr;
     CapsuleButton *m_updateNow = nullptr;
     CapsuleButton *m_later = nullptr;
+    QPropertyAnimation *m_slide = nullptr;
+    bool m_leaving = false; // sliding out; hidden when the slide ends
 };

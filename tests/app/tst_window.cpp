@@ -241,7 +241,7 @@ private Q_SLOTS:
         const QWidget *host = card->parentWidget();
         QCOMPARE(host, app->window()->centralWidget());
         QCOMPARE(card->geometry().right() + 1, host->width() - 18);
-        QCOMPARE(card->geometry().bottom() + 1, host->height() - 40);
+        QTRY_COMPARE(card->geometry().bottom() + 1, host->height() - 40);
     }
 
     void itemsPostTheirCommands_data()
