@@ -83,12 +83,16 @@ void BM_LoadScript(benchmark::State &state)
 BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One key at a time in the middle of the script: a letter, then Backspace, so the text stays the same size.
-void typeInTheMiddle(benchmark::State &state, bool repaint)
+// In a line of action, or on a blank line, which the letter turns into action and Backspace back.
+void typeInTheMiddle(benchmark::State &state, bool repaint, bool blankLine = false)
 {
     Bench bench(longScript());
-    const ScriptLine &line = bench.editor->parsed()[bench.editor->parsed().size() / 2 + 2];
+    const QList<ScriptLine> &lines = bench.editor->parsed();
+    qsizetype index = lines.size() / 2 + 2;
+    while (lines[index].raw.isEmpty() != blankLine)
+        ++index;
     QTextCursor cursor = bench.editor->textView()->textCursor();
-    cursor.setPosition(int(line.range.location + 10));
+    cursor.setPosition(int(lines[index].range.location + (blankLine ? 0 : 10)));
     bench.editor->textView()->setTextCursor(cursor);
     bench.editor->textView()->ensureCursorVisible();
     bool letter = true;
@@ -110,6 +114,12 @@ void BM_TypeCharacter(benchmark::State &state)
     typeInTheMiddle(state, false);
 }
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMillisecond);
+
+void BM_TypeOnBlankLine(benchmark::State &state)
+{
+    typeInTheMiddle(state, false, true);
+}
+BENCHMARK(BM_TypeOnBlankLine)->Unit(benchmark::kMillisecond);
 
 void BM_TypeCharacterAndRepaint(benchmark::State &state)
 {
