@@ -181,6 +181,15 @@ private Q_SLOTS:
         QCOMPARE(h.text(), u"He runs.\t"_s);
         QTest::keyClick(h.view(), Qt::Key_Return);
         QCOMPARE(h.text(), u"He runs.\t\n"_s);
+        // What the input method commits is an edit like any other: parsed, styled, undoable.
+        QInputMethodEvent commit;
+        commit.setCommitString(u"JOHN"_s);
+        QApplication::sendEvent(h.view(), &commit);
+        QCOMPARE(h.text(), u"He runs.\t\nJOHN"_s);
+        QCOMPARE(h.edits.last(), h.text());
+        QCOMPARE(h.editor->parsed().last().text, u"JOHN"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), u"He runs.\t\n"_s);
     }
 
     void tabKey_data()
