@@ -1,0 +1,280 @@
+#include "exchange/fdx.h"
+
+#include "exchange/plaintext.h"
+#include "model/screenplay.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+struct Paragraph {
+    QString type;
+    bool hasType = false;
+    QString text;
+};
+
+// The character data of the element the reader stands on and of everything inside it; the
+// reader ends on the element's end. Entity references the parser leaves unresolved (external
+// ones: they are never loaded) add nothing.
+QString readTextContent(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+void readParagraphs(QXmlStreamReader &xml, QList<Paragraph> &out, bool body);
+
+// One "Paragraph" element; the reader stands on its start. In the script body, the paragraphs of
+// a dual dialogue block follow their container in document order, so both speeches are kept.
+void readParagraph(QXmlStreamReader &xml, QList<Paragraph> &out, bool body)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const qsizetype slot = out.size();
+    out.append({attributes.value(QLatin1StringView("Type")).toString(),
+                attributes.hasAttribute(QLatin1StringView("Type")), QString()});
+    QString text;
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() == QLatin1StringView("Text"))
+            text += readTextContent(xml);
+        else if (body && xml.qualifiedName() == QLatin1StringView("DualDialogue"))
+            readParagraphs(xml, out, false);
+        else
+            xml.skipCurrentElement();
+    }
+    out[slot].text = text;
+}
+
+// The "Paragraph" children of the element the reader stands on, in document order.
+void readParagraphs(QXmlStreamReader &xml, QList<Paragraph> &out, bool body)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.qualifiedName() == QLatin1StringView("Paragraph"))
+            readParagraph(xml, out, body);
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+// A paragraph's text as lines of its element. A line end inside a paragraph (real files carry
+// them inside text runs) starts another line of the same element; blank pieces are left out, since
+// a blank line would end a speech and let the lines after it be classified afresh.
+QStringList paragraphLines(const QString &text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return {text};
+    QStringList lines;
+    const QString normalized = Screenplay::normalize(text);
+    for (QStringView piece : QStringView(normalized).split(u'\n')) {
+        if (!ExchangeText::isBlank(piece))
+            lines.append(piece.toString());
+    }
+    return lines;
+}
+
+bool keepsTogether(Element element, std::optional<Element> previous)
+{
+    if (element != Element::dialogue && element != Element::parenthetical)
+        return false;
+    return previous == Element::character || previous == Element::parenthetical
+        || previous == Element::dialogue;
+}
+
+QString scriptText(const QList<Paragraph> &paragraphs)
+{
+    QStringList lines;
+    std::optional<Element> previous;
+    for (const Paragraph &paragraph : paragraphs) {
+        if (paragraph.text.isEmpty())
+            continue;
+        const QStringList pieces = paragraphLines(paragraph.text);
+        if (pieces.isEmpty())
+            continue;
+        const Element element = parseElement(paragraph.type).value_or(Element::action);
+        if (!lines.isEmpty() && !keepsTogether(element, previous))
+            lines.append(QString());
+        for (const QString &piece : pieces)
+            lines.append(Screenplay::marked(piece, element));
+        previous = element;
+    }
+    return lines.join(u'\n');
+}
+
+QString parseErrorMessage(const QXmlStreamReader &xml)
+{
+    return QStringLiteral("The file is not well-formed XML (line %1, column %2): %3")
+        .arg(xml.lineNumber())
+        .arg(xml.columnNumber())
+        .arg(xml.errorString());
+}
+
+// Characters XML 1.0 allows: tab, line feed, carriage return, and everything from U+0020 on
+// except lone surrogates, U+FFFE and U+FFFF.
+QString xmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                safe.append(c);
+                safe.append(text.at(++i));
+            }
+            continue;
+        }
+        if (c.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            continue;
+        safe.append(c);
+    }
+    return safe;
+}
+
+// Element text, with carriage returns as character references: written raw, a parser would
+// read them back as line feeds.
+void writeText(QXmlStreamWriter &xml, const QString &text)
+{
+    const QString safe = xmlSafe(text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        if (safe.at(i) != u'\r')
+            continue;
+        xml.writeCharacters(safe.sliced(start, i - start));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        start = i + 1;
+    }
+    xml.writeCharacters(safe.sliced(start));
+}
+
+void paragraph(QXmlStreamWriter &xml, const QString &type, const QString &text)
+{
+    xml.writeStartElement(QStringLiteral("Paragraph"));
+    xml.writeAttribute(QStringLiteral("Type"), type);
+    xml.writeStartElement(QStringLiteral("Text"));
+    writeText(xml, text);
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+} // namespace
+
+namespace FDX {
+
+QString corruptFileMessage()
+{
+    return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the correct format.");
+}
+
+ReadResult read(const QByteArray &data, const QString &title)
+{
+    QXmlStreamReader xml(data);
+    // Names are compared as written, prefix and all; no entity resolver is ever installed, so
+    // external entities stay unresolved, and the reader's own limit bounds entity expansion.
+    xml.setNamespaceProcessing(false);
+
+    QList<Paragraph> body;
+    QList<Paragraph> titlePage;
+    bool isScreenplay = false;
+    bool hasContent = false;
+    if (xml.readNextStartElement() && xml.qualifiedName() == QLatin1StringView("FinalDraft")) {
+        isScreenplay = true;
+        bool hasTitlePage = false;
+        while (xml.readNextStartElement()) {
+            if (!hasContent && xml.qualifiedName() == QLatin1StringView("Content")) {
+                hasContent = true;
+                readParagraphs(xml, body, true);
+            } else if (!hasTitlePage && xml.qualifiedName() == QLatin1StringView("TitlePage")) {
+                hasTitlePage = true;
+                bool hasTitleContent = false;
+                while (xml.readNextStartElement()) {
+                    if (!hasTitleContent && xml.qualifiedName() == QLatin1StringView("Content")) {
+                        hasTitleContent = true;
+                        readParagraphs(xml, titlePage, false);
+                    } else {
+                        xml.skipCurrentElement();
+                    }
+                }
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    // The whole document must be well-formed, also past the parts that are used.
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return {std::nullopt, parseErrorMessage(xml)};
+    if (!isScreenplay || !hasContent)
+        return {std::nullopt, corruptFileMessage()};
+
+    Draft draft;
+    draft.title = title;
+    draft.source = scriptText(body);
+    for (const Paragraph &paragraph : std::as_const(titlePage)) {
+        if (paragraph.text.isEmpty() || !paragraph.hasType)
+            continue;
+        if (paragraph.type == QLatin1StringView("Title"))
+            draft.title = paragraph.text;
+        else if (paragraph.type == QLatin1StringView("Author")
+                 || paragraph.type == QLatin1StringView("Authors"))
+            draft.author = paragraph.text;
+    }
+    draft.importedFDX = FDX::Original{data, draft.source, draft.title, draft.author};
+    return {std::move(draft), QString()};
+}
+
+QByteArray write(const Draft &draft)
+{
+    if (draft.importedFDX && draft.importedFDX->matches(draft))
+        return draft.importedFDX->data;
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeStartElement(QStringLiteral("FinalDraft"));
+    xml.writeAttribute(QStringLiteral("DocumentType"), QStringLiteral("Script"));
+    xml.writeAttribute(QStringLiteral("Template"), QStringLiteral("No"));
+    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("1"));
+
+    xml.writeStartElement(QStringLiteral("Content"));
+    for (const ScriptLine &line : Screenplay::lines(draft.source)) {
+        if (line.element && !line.text.isEmpty())
+            paragraph(xml, rawValue(*line.element), line.text);
+    }
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("TitlePage"));
+    xml.writeStartElement(QStringLiteral("Content"));
+    paragraph(xml, QStringLiteral("Title"), draft.title);
+    if (!draft.author.isEmpty())
+        paragraph(xml, QStringLiteral("Author"), draft.author);
+    xml.writeEndElement();
+    xml.writeEndElement();
+
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace FDX
