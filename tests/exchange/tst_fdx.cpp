@@ -359,12 +359,12 @@ void TestFDX::writeDropsCharactersXmlForbids_data()
     QTest::newRow("C0 controls") << QStringLiteral("a\x01\x08\x0b\x0c\x1b\x1f""b") << "ab";
     QTest::newRow("tab kept") << "a\tb" << "a\tb";
     QTest::newRow("line ends kept") << "a\r\nb\rc\nd" << "a\r\nb\rc\nd";
-    QTest::newRow("lone high surrogate") << QString(u"a\xD83D" u"b") << "ab";
-    QTest::newRow("lone low surrogate") << QString(u"a\xDE00" u"b") << "ab";
-    QTest::newRow("reversed pair") << QString(u"a\xDE00\xD83D" u"b") << "ab";
-    QTest::newRow("surrogate pair kept") << QString(u"a\U0001F600b") << QString(u"a\U0001F600b");
-    QTest::newRow("non-characters FFFE FFFF") << QString(u"a\xFFFE\xFFFF" u"b") << "ab";
-    QTest::newRow("other text kept") << QString(u"\u00e9\u4f60\u200b\uFFFD") << QString(u"\u00e9\u4f60\u200b\uFFFD");
+    QTest::newRow("lone high surrogate") << QString::fromUtf16(u"a\xD83D" u"b") << "ab";
+    QTest::newRow("lone low surrogate") << QString::fromUtf16(u"a\xDE00" u"b") << "ab";
+    QTest::newRow("reversed pair") << QString::fromUtf16(u"a\xDE00\xD83D" u"b") << "ab";
+    QTest::newRow("surrogate pair kept") << QString::fromUtf16(u"a\U0001F600b") << QString::fromUtf16(u"a\U0001F600b");
+    QTest::newRow("non-characters FFFE FFFF") << QString::fromUtf16(u"a\xFFFE\xFFFF" u"b") << "ab";
+    QTest::newRow("other text kept") << QString::fromUtf16(u"\u00e9\u4f60\u200b\uFFFD") << QString::fromUtf16(u"\u00e9\u4f60\u200b\uFFFD");
 }
 
 void TestFDX::writeDropsCharactersXmlForbids()
@@ -420,7 +420,7 @@ void TestFDX::changedProjectExportsAFreshDocument_data()
     QTest::newRow("author") << "author" << "Someone Else";
     QTest::newRow("author emptied") << "author" << "";
     // Equal only after normalisation is still a change.
-    QTest::newRow("title in another normal form") << "title" << QString(u"Se\u0301ance");
+    QTest::newRow("title in another normal form") << "title" << QString::fromUtf16(u"Se\u0301ance");
 }
 
 void TestFDX::changedProjectExportsAFreshDocument()
@@ -459,7 +459,7 @@ void TestFDX::writeThenReadGivesTheSameScript_data()
                                       "Tight.\n\nJON\nNo.\n\n>CUT TO:\n\nEXT. DECK - DAY\n\n!LOUD ACTION.";
     QTest::newRow("notes and blank lines") << "[[note]]\n\n\nINT. A - DAY\n\n\nx\n\n[[another]]";
     QTest::newRow("forced elements") << ".ROOF\n\n@mara\nHi.\n\n>fade out.";
-    QTest::newRow("unicode") << QString(u"INT. CAF\u00c9 - DAY\n\nZo\u00eb waits \U0001F600.\n\nZO\u00cb\nBonjour.");
+    QTest::newRow("unicode") << QString::fromUtf16(u"INT. CAF\u00c9 - DAY\n\nZo\u00eb waits \U0001F600.\n\nZO\u00cb\nBonjour.");
 }
 
 void TestFDX::writeThenReadGivesTheSameScript()

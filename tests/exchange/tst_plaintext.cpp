@@ -1,4 +1,5 @@
 #include "exchange/exchange.h"
+#include "exchange/fdx.h"
 #include "helpers_exchange.h"
 #include "model/screenplay.h"
 
@@ -21,6 +22,7 @@ private slots:
     void writeText();
     void roundTrip_data();
     void roundTrip();
+    void sharedFixtures_data();
     void sharedFixtures();
 };
 
@@ -207,50 +209,106 @@ void TestPlainText::roundTrip()
     QCOMPARE(read.source, source);
 }
 
-// Files written by other tools and people: each reads, keeps its headings and cues, and comes
-// back unchanged through writing and reading again.
-void TestPlainText::sharedFixtures()
-{
-    const QString shared = sharedFixturesDir();
-    if (shared.isEmpty())
-        QSKIP("The shared fixture folder is absent.");
+namespace {
 
-    QStringList files;
+struct Expected {
+    QString title;
+    QString author;
+    QStringList headings;
+    QStringList cueNames; // unique, sorted
+};
+
+// What the format itself says about some of the shared files.
+QHash<QString, Expected> expectations()
+{
+    const QStringList somewhere = {QStringLiteral("EXT. SOMEWHERE - DAY")};
+    const QStringList guys = {QStringLiteral("GURL"), QStringLiteral("GUY")};
+    return {
+        {"simple.fountain", {"simple", "", somewhere, guys}},
+        {"utf-8-bom.fountain", {"utf-8-bom", "", somewhere, guys}},
+        {"dialogue.fountain", {"dialogue", "", {}, {"GIRL", "GUY"}}},
+        {"parenthetical.fountain", {"parenthetical", "", {}, {"JOHN DOE"}}},
+        {"title-page.fountain", {"My Screenplay", "Your Name", {}, {}}},
+        {"page-break.fountain", {"page-break", "", {"INT. SOMEWHERE - DAY"}, {}}},
+        {"sections.fountain", {"sections", "", {"EXT. STREET - DAWN", "EXT. ALLEY - CONTINUOUS"}, {}}},
+        {"scene-numbers.fountain",
+         {"scene-numbers", "",
+          {"INT. THE FIRST PLACE - DAY #1#", "INT. THE SECOND PLACE - NIGHT #2#", "INT. A THIRD PLACE - DAY",
+           "INT. A FOURTH PLACE - DAY", "INT. A FIFTH PLACE - DAY #2-B#"},
+          {}}},
+        {"cyber-bob-ep1.fountain",
+         {"cyber-bob-ep1", "Richard Alexander Hall",
+          {"EXT. PARK--DAY", "EXT. SUBURBAN TRAFFIC INTERSECTION--DAY", "INT. TRAFFIC LIGHT HORIZONTAL BEAM--NIGHT"},
+          {"BOB", "BOSS", "CYBER BOB", "CYBER BOSS", "DOG", "MARGARET"}}},
+    };
+}
+
+QStringList uniqueSorted(QStringList names)
+{
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace
+
+void TestPlainText::sharedFixtures_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString shared = sharedFixturesDir();
+    if (shared.isEmpty()) {
+        QTest::newRow("absent") << QString();
+        return;
+    }
     for (const QString &folder : {QStringLiteral("exchange"), QStringLiteral("scripts")}) {
         const QDir dir(shared + u'/' + folder);
         for (const QString &name : dir.entryList({QStringLiteral("*.fountain")}, QDir::Files, QDir::Name))
-            files.append(dir.filePath(name));
+            QTest::newRow(qPrintable(name)) << dir.filePath(name);
     }
-    QVERIFY(!files.isEmpty());
+}
 
-    for (const QString &path : std::as_const(files)) {
-        const QByteArray bytes = readBytes(path);
-        QVERIFY2(!bytes.isEmpty(), qPrintable(path));
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder(bytes);
-        QVERIFY2(!decoder.hasError(), qPrintable(path));
-        const QString name = QFileInfo(path).completeBaseName();
-        const Draft draft = Exchange::readText(text, name);
+// Files written by other tools and people: each reads, keeps its headings and cues, and comes
+// back the same through writing and reading again, as text and as FDX.
+void TestPlainText::sharedFixtures()
+{
+    QFETCH(QString, path);
+    if (path.isEmpty())
+        QSKIP("The shared fixture folder is absent.");
 
-        // Headings and cues of the file's own body come through.
-        QString body = Screenplay::normalize(text);
-        while (body.startsWith(QChar(0xFEFF)))
-            body.remove(0, 1);
-        if (!draft.author.isEmpty() || draft.title != name) {
-            QVERIFY2(draft.source.size() < body.size(), qPrintable(path));
-            QVERIFY2(body.endsWith(draft.source), qPrintable(path));
-        } else {
-            QCOMPARE(draft.source, body);
-        }
-        QCOMPARE(textsOf(draft.source, Element::scene), textsOf(body.right(draft.source.size()), Element::scene));
-        QCOMPARE(textsOf(draft.source, Element::character),
-                 textsOf(body.right(draft.source.size()), Element::character));
+    const QByteArray bytes = readBytes(path);
+    QVERIFY(!bytes.isEmpty());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    QVERIFY(!decoder.hasError());
+    const QFileInfo file(path);
+    const Draft draft = Exchange::readText(text, file.completeBaseName());
 
-        const Draft again = Exchange::readText(Exchange::writeText(draft), name);
-        QCOMPARE(again.title, draft.title);
-        QCOMPARE(again.author, draft.author);
-        QCOMPARE(again.source, draft.source);
+    // The script is the file's text after the header, every line end normalised.
+    const QString body = Screenplay::normalize(text).remove(QChar(0xFEFF));
+    QVERIFY(body.endsWith(draft.source));
+    QVERIFY(!draft.source.contains(u'\r'));
+
+    const auto expected = expectations().value(file.fileName());
+    if (!expected.title.isEmpty()) {
+        QCOMPARE(draft.title, expected.title);
+        QCOMPARE(draft.author, expected.author);
+        QCOMPARE(textsOf(draft.source, Element::scene), expected.headings);
+        QStringList cues;
+        for (const QString &cue : textsOf(draft.source, Element::character))
+            cues.append(Screenplay::characterName(cue));
+        QCOMPARE(uniqueSorted(cues), expected.cueNames);
     }
+
+    const Draft again = Exchange::readText(Exchange::writeText(draft), file.completeBaseName());
+    QCOMPARE(again.title, draft.title);
+    QCOMPARE(again.author, draft.author);
+    QCOMPARE(again.source, draft.source);
+
+    const FDX::ReadResult viaFDX = FDX::read(FDX::write(draft), file.completeBaseName());
+    QVERIFY2(viaFDX.draft, qPrintable(viaFDX.error));
+    QCOMPARE(describe(scriptOf(viaFDX.draft->source)), describe(scriptOf(draft.source)));
+    QCOMPARE(viaFDX.draft->title, draft.title);
+    QCOMPARE(viaFDX.draft->author, draft.author);
 }
 
 QTEST_GUILESS_MAIN(TestPlainText)
