@@ -1,15 +1,16 @@
 #include "exchange/exchange.h"
 
-#include "exchange/plaintext.h"
 #include "model/screenplay.h"
+#include "model/scripttext.h"
 
 namespace {
 
 // Keys are matched on the lower-cased line, so "TITLE:" and "Title:" both start a header.
 bool startsWithKey(QStringView line, QLatin1StringView key)
 {
-    // Lower-casing never shortens a character, so only the first few can make up the key.
-    return line.left(key.size() + 4).toString().toLower().startsWith(key);
+    // Lower-casing never shortens a character, so only the first few can make up the key; one more
+    // is kept so that a combining mark after the colon still counts as part of that character.
+    return ScriptText::startsWithChars(line.left(key.size() + 4).toString().toLower(), key);
 }
 
 // The header holds one line per key: a line end inside a value would end it early and spill the
@@ -50,19 +51,19 @@ Draft readText(const QString &text, const QString &title)
             if (lineEnd < 0)
                 lineEnd = body.size();
             const QStringView line = body.sliced(lineStart, lineEnd - lineStart);
-            if (ExchangeText::isBlank(line)) {
+            if (ScriptText::trimmedSpacesTabs(line).isEmpty()) {
                 // An empty line ends the block and goes with it; a line of spaces stays in the script.
                 if (line.isEmpty())
                     lineStart = qMin(lineEnd + 1, body.size());
                 break;
             }
             if (startsWithKey(line, QLatin1StringView("title:"))) {
-                const QString value = ExchangeText::trimmedBlank(line.sliced(6));
+                const QString value = ScriptText::trimmedSpacesTabs(line.sliced(6)).toString();
                 if (!value.isEmpty())
                     draft.title = value;
             } else if (startsWithKey(line, QLatin1StringView("author:"))
                        || startsWithKey(line, QLatin1StringView("authors:"))) {
-                draft.author = ExchangeText::trimmedBlank(line.sliced(line.indexOf(u':') + 1));
+                draft.author = ScriptText::trimmedSpacesTabs(line.sliced(line.indexOf(u':') + 1)).toString();
             }
             lineStart = lineEnd + 1;
         }

@@ -1,7 +1,8 @@
 #include "exchange/fdx.h"
 
-#include "exchange/plaintext.h"
+#include "model/fileerror.h"
 #include "model/screenplay.h"
+#include "model/scripttext.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -83,7 +84,7 @@ QStringList paragraphLines(const QString &text)
     QStringList lines;
     const QString normalized = Screenplay::normalize(text);
     for (QStringView piece : QStringView(normalized).split(u'\n')) {
-        if (!ExchangeText::isBlank(piece))
+        if (!ScriptText::trimmedSpacesTabs(piece).isEmpty())
             lines.append(piece.toString());
     }
     return lines;
@@ -182,7 +183,7 @@ namespace FDX {
 
 QString corruptFileMessage()
 {
-    return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the correct format.");
+    return CorruptFileError().message();
 }
 
 ReadResult read(const QByteArray &data, const QString &title)
