@@ -646,6 +646,16 @@ private Q_SLOTS:
         QCOMPARE(h.editor->selection(), (TextRange{2, 3}));
         QCOMPARE(h.selections.size(), reports);
         QTRY_VERIFY(h.view()->extraSelections().isEmpty());  // the indicator fades
+
+        // A found range far down the script is scrolled into view; the caret stays where it was.
+        Harness longer(u"Rain.\n\n"_s.repeated(300) + u"The gun."_s, {0, 0});
+        const qsizetype gun = longer.text().indexOf(u"gun"_s);
+        longer.editor->perform(EditorCommand::find({gun, 3}));
+        QVERIFY(longer.view()->verticalScrollBar()->value() > 0);
+        QTextCursor found(longer.view()->document());
+        found.setPosition(int(gun));
+        QVERIFY(longer.view()->viewport()->rect().contains(longer.view()->cursorRect(found)));
+        QCOMPARE(longer.editor->selection(), (TextRange{0, 0}));
     }
 
     void tagHighlights()
