@@ -323,11 +323,12 @@ QString marked(const QString &text, Element element)
         if (ScriptText::headingPrefix(upper) > 0)
             return upper;
         // A text that already starts with full stops would read as "..", which forces nothing:
-        // drop them so that the one marker forces the heading.
-        qsizetype dots = 0;
-        while (dots < upper.size() && upper[dots] == u'.')
-            ++dots;
-        return u'.' + upper.sliced(dots);
+        // drop them so that the one marker forces the heading. (A full stop carrying an accent
+        // is another character and stays.)
+        QStringView rest(upper);
+        while (ScriptText::startsWithChars(rest, "."_L1))
+            rest = rest.sliced(1);
+        return u'.' + rest.toString();
     }
     case Element::action:
         return u'!' + text;

@@ -453,6 +453,7 @@ private Q_SLOTS:
         // A leading full stop would make "..", which forces nothing: the stops give way to the marker.
         QTest::newRow("mend heading stop") << u".kitchen"_s << Element::scene << u".KITCHEN"_s;
         QTest::newRow("mend heading stops") << u"...and then"_s << Element::scene << u".AND THEN"_s;
+        QTest::newRow("mend keeps accented stop") << u"..\u0301x"_s << Element::scene << u"..\u0301X"_s;
         // A closing "<" would make centred text, not a transition.
         QTest::newRow("mend transition") << u"fade out<"_s << Element::transition << u">FADE OUT"_s;
         QTest::newRow("mend transition spaced") << u"> the end < <  "_s << Element::transition << u">> THE END"_s;
@@ -477,7 +478,8 @@ private Q_SLOTS:
                                 u"<"_s,          u">x<"_s,         u"<x>"_s,          u"cut to:"_s,
                                 u"CUT TO:"_s,    u"John"_s,        u"[[note]]"_s,     u"[[note"_s,
                                 u"!bang"_s,      u"@at"_s,         u"(paren)"_s,      u"x."_s,
-                                u"\u00DF"_s,     u"\U0001F3AC"_s,  u"\t>"_s,          u"> <"_s};
+                                u"\u00DF"_s,     u"\U0001F3AC"_s,  u"\t>"_s,          u"> <"_s,
+                                u".\u0301x"_s,    u"x<\u0301"_s,    u"\u0600<"_s,      u"\u00A0.x"_s};
         for (const QString &text : texts)
             QTest::newRow(qPrintable(u"\u00AB"_s + text + u"\u00BB"_s)) << text;
     }
