@@ -3,6 +3,7 @@
 #include "model/common.h"
 #include "model/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -57,6 +58,11 @@ struct BreakdownCatalog {
 
     // Removes the tag, and its item when no other tag marks it. An unknown id changes nothing.
     void remove(const QUuid &tagID);
+
+    // Keeps tag ranges on their text across a change of the script, given every scene's text
+    // before and after it by scene id: a range moves when text before it grew or shrank, stays when
+    // only text after it changed, and is dropped when the edit touched it or cannot be placed.
+    void updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
 
     static auto jsonFields()
     {

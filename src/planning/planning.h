@@ -75,6 +75,12 @@ struct Shot {
     }
 };
 
+// A shot with its display label: "03.12" for the 12th shot of scene 3, "U.01" for the first unassigned.
+struct LabelledShot {
+    QString label;
+    Shot shot;
+};
+
 // The manual breakdown of one scene.
 struct Breakdown {
     QString storyBeat;
@@ -124,6 +130,25 @@ struct Planning {
     std::optional<QList<ShootDay>> shootDays;
     std::optional<QMap<QUuid, RewriteStatus>> rewriteStatuses;
     std::optional<QSet<QUuid>> bookmarkedSceneIDs;  // never stored empty by the bookmark operation
+
+    // Re-pairs the stable ids with freshly parsed scenes after the script changed: by remembered
+    // title and summary, by title, by position, by the anchor of a scene that left earlier, else a
+    // new id. Also notes on shoot days the heading a scheduled scene had before an edit changed it.
+    // Preferred ids as many as the scenes are taken as given; callers pass distinct ids.
+    void relink(const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs);
+
+    // The shots of a scene, in stored order.
+    QList<Shot> shotsFor(const QUuid &sceneID) const;
+    // Shots scene by scene in script order, then the unassigned ones, each with its label.
+    QList<LabelledShot> shotsWithLabels() const;
+    // Whether the shot belongs to no scene of the current script.
+    bool isUnassigned(const Shot &shot) const;
+    int readyCount() const;
+    int filmedCount() const;
+    // 1-based positions of the bookmarked scenes of the current script.
+    QSet<int> bookmarkedSceneNumbers() const;
+    // Bookmarks a current scene, or removes its bookmark; other ids change nothing.
+    void toggleBookmark(const QUuid &sceneID);
 
     static auto jsonFields()
     {

@@ -1,0 +1,239 @@
+#include "planning/projectplanning.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+QList<ScriptScene> parse(const QString &text)
+{
+    return Screenplay::scenes(Screenplay::lines(text), text.size());
+}
+
+QList<Shot> sampleShots()
+{
+    const auto shot = [](const char *title, const char *action, Framing framing, CameraMove movement,
+                         const char *lens, int seconds, ShotStatus status, const char *sample) {
+        Shot made;
+        made.title = QString::fromUtf8(title);
+        made.action = QString::fromUtf8(action);
+        made.framing = framing;
+        made.movement = movement;
+        made.lens = QString::fromUtf8(lens);
+        made.seconds = seconds;
+        made.status = status;
+        made.sampleImage = QString::fromUtf8(sample);
+        return made;
+    };
+    return {
+        shot("The road at first light", "Hold the empty horizon. Let the wagon read on the second beat.",
+             Framing::establishing, CameraMove::locked, "24 mm", 8, ShotStatus::ready, "salt-flats"),
+        shot("A place with no name",
+             "Follow Wren\u2019s hands as she unfolds the map. Push in until the red circle fills the frame.",
+             Framing::close, CameraMove::push, "50 mm", 6, ShotStatus::planned, "station-wagon"),
+        shot("The missing wagon", "Stay on the empty reflection after Wren looks away.", Framing::insert,
+             CameraMove::locked, "85 mm", 4, ShotStatus::planned, "service-road"),
+        shot("Keys in the dark", "Let the light establish the desk before the keys begin to move.", Framing::wide,
+             CameraMove::locked, "35 mm", 7, ShotStatus::planned, "motel"),
+    };
+}
+
+QList<Breakdown> sampleBreakdowns()
+{
+    const auto breakdown = [](const char *beat, const char *cast, const char *props, const char *sound) {
+        Breakdown made;
+        made.storyBeat = QString::fromUtf8(beat);
+        made.cast = QString::fromUtf8(cast);
+        made.props = QString::fromUtf8(props);
+        made.sound = QString::fromUtf8(sound);
+        return made;
+    };
+    return {
+        breakdown("Establish the road and the abandoned wagon.", "", "Station wagon", "Radio bleed"),
+        breakdown("Wren searches for anyone who still remembers the road.", "", "Folded map, car radio",
+                  "Static, voice-over"),
+        breakdown("The reflection contradicts what Wren can see with her own eyes.", "Wren",
+                  "Station wagon, rearview mirror", ""),
+        breakdown("The empty lobby seems to answer her.", "", "Brass keys, desk lamp", ""),
+    };
+}
+
+// The sample shots, the k-th attached to the k-th scene.
+void addSampleShots(Planning &planning)
+{
+    QList<Shot> shots = sampleShots();
+    const qsizetype count = std::min(shots.size(), planning.sceneIDs.size());
+    shots.resize(count);
+    for (qsizetype k = 0; k < count; ++k)
+        shots[k].sceneID = planning.sceneIDs.at(k);
+    planning.shots = shots;
+}
+
+// Each scene's text, from its heading to the next heading, by its stable id. Only the ids in
+// `wanted` are cut out: tag repair needs the texts of tagged scenes alone.
+QHash<QUuid, QString> sceneTextByID(const Draft &draft, const QList<ScriptScene> &scenes, const QSet<QUuid> &wanted)
+{
+    QHash<QUuid, QString> texts;
+    if (!draft.planning)
+        return texts;
+    const QList<QUuid> &ids = draft.planning->sceneIDs;
+    const qsizetype count = std::min(ids.size(), scenes.size());
+    for (qsizetype k = 0; k < count; ++k) {
+        const QUuid &id = ids.at(k);
+        if (!wanted.contains(id) || texts.contains(id))
+            continue;
+        const TextRange &range = scenes.at(k).range;
+        texts.insert(id, draft.source.mid(range.location, range.length));
+    }
+    return texts;
+}
+
+} // namespace
+
+QList<ScriptScene> scriptScenes(const Draft &draft)
+{
+    return parse(draft.source);
+}
+
+void preparePlanning(Draft &draft)
+{
+    if (draft.planning)
+        return;
+    Planning planning;
+    planning.relink(scriptScenes(draft), std::nullopt);
+    const Draft &sample = Draft::sample();
+    if (draft.title == sample.title && draft.source == sample.source) {
+        addSampleShots(planning);
+        const QList<Breakdown> breakdowns = sampleBreakdowns();
+        const qsizetype count = std::min(breakdowns.size(), planning.sceneIDs.size());
+        for (qsizetype k = 0; k < count; ++k)
+            planning.breakdowns.insert(planning.sceneIDs.at(k), breakdowns.at(k));
+    }
+    draft.planning = std::move(planning);
+}
+
+void replaceScript(Draft &draft, const QString &text, const std::optional<QList<QUuid>> &sceneIDs,
+                   bool trackTagChanges, const std::optional<QList<ScriptScene>> &previousScenes,
+                   const std::optional<QList<ScriptScene>> &updatedScenes)
+{
+    if (text == draft.source && !sceneIDs)
+        return;
+    preparePlanning(draft);
+
+    QSet<QUuid> tagged;
+    const std::optional<BreakdownCatalog> &catalog = draft.planning->tagCatalog;
+    if (trackTagChanges && catalog && !catalog->tags.isEmpty()) {
+        for (const BreakdownTag &tag : catalog->tags)
+            tagged.insert(tag.sceneID);
+    }
+    const bool trackTags = !tagged.isEmpty();
+    QHash<QUuid, QString> before;
+    if (trackTags)
+        before = sceneTextByID(draft, previousScenes ? *previousScenes : scriptScenes(draft), tagged);
+
+    draft.source = text;
+    const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : parse(text);
+    draft.planning->relink(scenes, sceneIDs);
+
+    if (trackTags && draft.planning->tagCatalog) {
+        const QHash<QUuid, QString> after = sceneTextByID(draft, scenes, tagged);
+        draft.planning->tagCatalog->updateLinks(before, after);
+    }
+}
+
+void takeSnapshot(Draft &draft, const QString &name)
+{
+    Snapshot snapshot;
+    snapshot.source = draft.source;
+    if (draft.planning)
+        snapshot.sceneIDs = draft.planning->sceneIDs;
+    snapshot.name = Snapshot::cleanedName(name);
+    draft.snapshots.prepend(snapshot);
+}
+
+void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name)
+{
+    for (Snapshot &snapshot : draft.snapshots) {
+        if (snapshot.id == snapshotID) {
+            snapshot.name = Snapshot::cleanedName(name);
+            return;
+        }
+    }
+}
+
+// ---- Shot and bookmark queries of the plan ----------------------------------------------------
+
+QList<Shot> Planning::shotsFor(const QUuid &sceneID) const
+{
+    QList<Shot> found;
+    for (const Shot &shot : shots) {
+        if (shot.sceneID == sceneID)
+            found.append(shot);
+    }
+    return found;
+}
+
+QList<LabelledShot> Planning::shotsWithLabels() const
+{
+    QHash<QUuid, QList<const Shot *>> byScene;
+    for (const Shot &shot : shots) {
+        if (shot.sceneID)
+            byScene[*shot.sceneID].append(&shot);
+    }
+    QList<LabelledShot> labelled;
+    labelled.reserve(shots.size());
+    for (qsizetype i = 0; i < sceneIDs.size(); ++i) {
+        const QList<const Shot *> group = byScene.value(sceneIDs.at(i));
+        for (qsizetype j = 0; j < group.size(); ++j)
+            labelled.append({QString::asprintf("%02d.%02d", int(i + 1), int(j + 1)), *group.at(j)});
+    }
+    const QSet<QUuid> current(sceneIDs.cbegin(), sceneIDs.cend());
+    int unassigned = 0;
+    for (const Shot &shot : shots) {
+        if (!shot.sceneID || !current.contains(*shot.sceneID))
+            labelled.append({QString::asprintf("U.%02d", ++unassigned), shot});
+    }
+    return labelled;
+}
+
+bool Planning::isUnassigned(const Shot &shot) const
+{
+    return !shot.sceneID || !sceneIDs.contains(*shot.sceneID);
+}
+
+int Planning::readyCount() const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(),
+                             [](const Shot &shot) { return shot.status == ShotStatus::ready; }));
+}
+
+int Planning::filmedCount() const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(),
+                             [](const Shot &shot) { return shot.status == ShotStatus::filmed; }));
+}
+
+QSet<int> Planning::bookmarkedSceneNumbers() const
+{
+    QSet<int> numbers;
+    if (!bookmarkedSceneIDs)
+        return numbers;
+    for (qsizetype k = 0; k < sceneIDs.size(); ++k) {
+        if (bookmarkedSceneIDs->contains(sceneIDs.at(k)))
+            numbers.insert(int(k + 1));
+    }
+    return numbers;
+}
+
+void Planning::toggleBookmark(const QUuid &sceneID)
+{
+    if (!sceneIDs.contains(sceneID))
+        return;
+    QSet<QUuid> bookmarks = bookmarkedSceneIDs.value_or(QSet<QUuid>());
+    if (!bookmarks.remove(sceneID))
+        bookmarks.insert(sceneID);
+    if (bookmarks.isEmpty())
+        bookmarkedSceneIDs.reset();
+    else
+        bookmarkedSceneIDs = bookmarks;
+}
