@@ -1,0 +1,461 @@
+#include "planning/projectplanning.h"
+
+#include <QtTest>
+
+namespace {
+
+// Scene blocks of a small script, by key. Each original scene carries one prop word in its body
+// (the word its shots, breakdown and tag are named after).
+const QHash<QString, QString> &blocks()
+{
+    static const QHash<QString, QString> all = {
+        {"K", "INT. KITCHEN - DAY\n\nAnn stirs the soup.\n\nA wooden spoon rattles in the pot."},
+        {"K~", "INT. KITCHEN - DAY\n\nAnn stirs the thick soup slowly.\n\nA wooden spoon rattles in the pot."},
+        {"R", "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror."},
+        {"R+", "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror.\n\nANN\nKeep "
+               "driving."},
+        {"R~", "EXT. HIGHWAY - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror."},
+        {"R1", "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog."},
+        {"R2", "EXT. ROAD - LATER\n\nA lantern swings from the mirror."},
+        {"KR", "INT. KITCHEN - DAY\n\nAnn stirs the soup.\n\nA wooden spoon rattles in the pot.\n\nHeadlights "
+               "sweep the fog.\n\nA lantern swings from the mirror."},
+        {"B", "INT. BARN - DAWN\n\nDust hangs in the light.\n\nA saddle lies across the rail."},
+        {"S", "EXT. SHORE - DAY\n\nWaves fold over the rocks.\n\nA kite tugs at its string."},
+        {"A", "INT. ATTIC - NIGHT\n\nBoxes everywhere.\n\nA trunk creaks open."},
+    };
+    return all;
+}
+
+const QHash<QString, QString> &props()
+{
+    static const QHash<QString, QString> all = {{"K", "spoon"}, {"R", "lantern"}, {"B", "saddle"}, {"S", "kite"}};
+    return all;
+}
+
+QString script(const QString &keys)
+{
+    QStringList parts;
+    for (const QString &key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        parts << blocks().value(key);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QString sceneText(const Draft &draft, const QUuid &id)
+{
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    const qsizetype k = draft.planning->sceneIDs.indexOf(id);
+    if (k < 0 || k >= scenes.size())
+        return QString();
+    return draft.source.mid(scenes.at(k).range.location, scenes.at(k).range.length);
+}
+
+BreakdownTag tagOn(const Draft &draft, const QUuid &sceneID, const QString &word, const QUuid &itemID)
+{
+    BreakdownTag tag;
+    tag.itemID = itemID;
+    tag.sceneID = sceneID;
+    tag.excerpt = word;
+    tag.range = TextRange{sceneText(draft, sceneID).indexOf(word), word.size()};
+    return tag;
+}
+
+// The original four scenes with two shots, a breakdown and a tag each, plus a tag on "soup" in
+// the kitchen's first action line; one shoot day schedules the road, barn and shore scenes.
+Draft plannedProject(QHash<QString, QUuid> &ids)
+{
+    Draft draft;
+    draft.title = QStringLiteral("Fixture");
+    draft.source = script(QStringLiteral("K R B S"));
+    preparePlanning(draft);
+    Planning &planning = *draft.planning;
+    const QStringList keys{"K", "R", "B", "S"};
+    BreakdownCatalog catalog;
+    BreakdownItem item;
+    item.name = QStringLiteral("Props");
+    catalog.items = {item};
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QString &key = keys.at(k);
+        const QUuid id = planning.sceneIDs.at(k);
+        ids.insert(key, id);
+        for (int n = 1; n <= 2; ++n) {
+            Shot shot;
+            shot.sceneID = id;
+            shot.title = props().value(key) + QStringLiteral(" %1").arg(n);
+            planning.shots.append(shot);
+        }
+        Breakdown breakdown;
+        breakdown.props = props().value(key);
+        planning.breakdowns.insert(id, breakdown);
+        catalog.tags.append(tagOn(draft, id, props().value(key), item.id));
+    }
+    catalog.tags.append(tagOn(draft, ids.value("K"), QStringLiteral("soup"), item.id));
+    planning.tagCatalog = catalog;
+    ShootDay day;
+    day.name = QStringLiteral("Day 1");
+    day.sceneIDs = {ids.value("S"), ids.value("R"), ids.value("B")};
+    planning.shootDays = QList<ShootDay>{day};
+    planning.rewriteStatuses = QMap<QUuid, RewriteStatus>{{ids.value("R"), RewriteStatus::inProgress}};
+    planning.bookmarkedSceneIDs = QSet<QUuid>{ids.value("B")};
+    return draft;
+}
+
+} // namespace
+
+class TestProjectPlanning : public QObject {
+    Q_OBJECT
+
+private slots:
+    void prepareCreatesAPlanOnce();
+    void prepareSeedsTheSampleOnly_data();
+    void prepareSeedsTheSampleOnly();
+    void editsKeepProductionDataOnItsScene_data();
+    void editsKeepProductionDataOnItsScene();
+    void replaceWithTheSameText();
+    void replaceWithoutAPlanLinksTheOldTextFirst();
+    void replaceUsesTheScenesGiven();
+    void tagTrackingOnlyWhenAskedAndTagged();
+    void deletedSceneShotsComeBack();
+    void snapshots();
+    void shotLabels();
+    void shotCounts();
+    void bookmarks();
+};
+
+void TestProjectPlanning::prepareCreatesAPlanOnce()
+{
+    Draft draft;
+    draft.title = QStringLiteral("Notes only");
+    draft.source = QStringLiteral("Just some action.\n\nNo heading anywhere.");
+    preparePlanning(draft);
+    QVERIFY(draft.planning);
+    QVERIFY(draft.planning->sceneIDs.isEmpty());
+    QVERIFY(draft.planning->anchors.isEmpty());
+    QVERIFY(draft.planning->shots.isEmpty());
+
+    // An existing plan is never rebuilt, even when it no longer fits the script.
+    draft.source = script(QStringLiteral("K R"));
+    preparePlanning(draft);
+    QVERIFY(draft.planning->sceneIDs.isEmpty());
+
+    Draft fresh;
+    fresh.title = QStringLiteral("Two scenes");
+    fresh.source = script(QStringLiteral("K R"));
+    preparePlanning(fresh);
+    QCOMPARE(fresh.planning->sceneIDs.size(), 2);
+    QCOMPARE(fresh.planning->anchors.value(fresh.planning->sceneIDs.at(1)).title, QStringLiteral("EXT. ROAD - NIGHT"));
+    QVERIFY(fresh.planning->shots.isEmpty());
+    QVERIFY(fresh.planning->breakdowns.isEmpty());
+}
+
+void TestProjectPlanning::prepareSeedsTheSampleOnly_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("seeded");
+    const Draft &sample = Draft::sample();
+    QTest::newRow("the sample") << sample.title << sample.source << true;
+    QTest::newRow("retitled copy") << sample.title + QStringLiteral(" II") << sample.source << false;
+    QTest::newRow("edited script") << sample.title << sample.source + QStringLiteral(" ") << false;
+}
+
+void TestProjectPlanning::prepareSeedsTheSampleOnly()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, source);
+    QFETCH(bool, seeded);
+    Draft draft = Draft::sample();
+    draft.title = title;
+    draft.source = source;
+    preparePlanning(draft);
+    const Planning &planning = *draft.planning;
+    QCOMPARE(planning.sceneIDs.size(), 4);
+    QCOMPARE(planning.anchors.size(), 4);
+    if (!seeded) {
+        QVERIFY(planning.shots.isEmpty());
+        QVERIFY(planning.breakdowns.isEmpty());
+        return;
+    }
+    const QStringList samples{"salt-flats", "station-wagon", "service-road", "motel"};
+    const QList<Framing> framings{Framing::establishing, Framing::close, Framing::insert, Framing::wide};
+    QCOMPARE(planning.shots.size(), 4);
+    for (int k = 0; k < 4; ++k) {
+        const Shot &shot = planning.shots.at(k);
+        QCOMPARE(shot.sceneID, planning.sceneIDs.at(k));
+        QCOMPARE(shot.sampleImage, samples.at(k));
+        QCOMPARE(shot.framing, framings.at(k));
+        QVERIFY(!shot.image && !shot.preferredTake && !shot.coverageNotes);
+        QVERIFY(shot.imageData());
+    }
+    QCOMPARE(planning.shots.at(0).title, QStringLiteral("The road at first light"));
+    QCOMPARE(planning.shots.at(0).status, ShotStatus::ready);
+    QCOMPARE(planning.shots.at(1).cameraDetails(),
+             QString::fromUtf8("Close-up  \u00B7  Push in  \u00B7  50 mm  \u00B7  6s"));
+    QCOMPARE(planning.breakdowns.size(), 4);
+    QCOMPARE(planning.breakdowns.value(planning.sceneIDs.at(0)).props, QStringLiteral("Station wagon"));
+    // The third scene's cast names the lead so that it merges with her cue.
+    const Breakdown third = planning.breakdowns.value(planning.sceneIDs.at(2));
+    QCOMPARE(third.castIncluding({QStringLiteral("WREN")}), QStringList{QStringLiteral("WREN")});
+    QCOMPARE(planning.breakdowns.value(planning.sceneIDs.at(3)).storyBeat,
+             QStringLiteral("The empty lobby seems to answer her."));
+}
+
+void TestProjectPlanning::editsKeepProductionDataOnItsScene_data()
+{
+    QTest::addColumn<QStringList>("edits");      // texts applied in turn, as scene block keys
+    QTest::addColumn<QString>("expected");       // the original scene at each position, "*" for new
+    QTest::addColumn<QStringList>("lostTags");   // tags whose text the edits touched
+    QTest::addColumn<QString>("roadHeading");    // the heading noted for the scheduled road scene
+
+    QTest::newRow("typing dialogue") << QStringList{"K R+ B S"} << "K R B S" << QStringList() << "";
+    QTest::newRow("scene inserted first") << QStringList{"A K R B S"} << "* K R B S" << QStringList() << "";
+    // A tag whose scene leaves the script keeps its scene but loses its range: it needs review.
+    QTest::newRow("scene deleted") << QStringList{"K R S"} << "K R S" << QStringList{"saddle"} << "";
+    QTest::newRow("undo of a deletion") << QStringList{"K R S", "K R B S"} << "K R B S" << QStringList{"saddle"}
+                                        << "";
+    QTest::newRow("scenes reordered") << QStringList{"K S R B"} << "K S R B" << QStringList() << "";
+    QTest::newRow("heading renamed") << QStringList{"K R~ B S"} << "K R B S" << QStringList() << "EXT. ROAD - NIGHT";
+    QTest::newRow("renamed twice") << QStringList{"K R~ B S", "K R B S"} << "K R B S" << QStringList()
+                                   << "EXT. ROAD - NIGHT";
+    QTest::newRow("first action edited") << QStringList{"K~ R B S"} << "K R B S" << QStringList{"soup"} << "";
+    QTest::newRow("scene split") << QStringList{"K R1 R2 B S"} << "K R * B S" << QStringList{"lantern"} << "";
+    QTest::newRow("scenes merged") << QStringList{"KR B S"} << "K B S" << QStringList{"lantern"} << "";
+    QTest::newRow("undo of a merge") << QStringList{"KR B S", "K R B S"} << "K R B S" << QStringList{"lantern"}
+                                     << "";
+}
+
+void TestProjectPlanning::editsKeepProductionDataOnItsScene()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, lostTags);
+    QFETCH(QString, roadHeading);
+
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    const Planning before = *draft.planning;
+    for (const QString &edit : edits)
+        replaceScript(draft, script(edit));
+    const Planning &after = *draft.planning;
+
+    // Every scene keeps its id; a scene no edit can recognise gets a new one.
+    const QStringList keys = expected.split(QLatin1Char(' '));
+    QCOMPARE(after.sceneIDs.size(), keys.size());
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        if (keys.at(k) == QLatin1String("*"))
+            QVERIFY(!before.anchors.contains(after.sceneIDs.at(k)));
+        else
+            QVERIFY2(after.sceneIDs.at(k) == ids.value(keys.at(k)), qPrintable(keys.at(k)));
+    }
+
+    // Shots, breakdowns, rewrite states, bookmarks and shoot-day entries are keyed by id and kept;
+    // the shots of a scene that left the script are unassigned, not removed.
+    for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        const QList<Shot> shots = after.shotsFor(it.value());
+        QCOMPARE(shots.size(), 2);
+        QCOMPARE(shots.first().title, props().value(it.key()) + QStringLiteral(" 1"));
+        QCOMPARE(after.isUnassigned(shots.first()), !keys.contains(it.key()));
+        QCOMPARE(after.breakdowns.value(it.value()).props, props().value(it.key()));
+    }
+    QCOMPARE(after.shots.size(), before.shots.size());
+    QCOMPARE(after.rewriteStatuses, before.rewriteStatuses);
+    QCOMPARE(after.bookmarkedSceneIDs, before.bookmarkedSceneIDs);
+    QCOMPARE(after.shootDays->first().sceneIDs, before.shootDays->first().sceneIDs);
+    const auto headings = after.shootDays->first().scheduledHeadings;
+    if (roadHeading.isEmpty())
+        QVERIFY(!headings);
+    else
+        QCOMPARE(headings, (QMap<QUuid, QString>{{ids.value("R"), roadHeading}}));
+
+    // Each tag still points at its word, or has lost its range where the edit touched it.
+    QCOMPARE(after.tagCatalog->tags.size(), before.tagCatalog->tags.size());
+    for (const BreakdownTag &tag : after.tagCatalog->tags) {
+        if (lostTags.contains(tag.excerpt)) {
+            QVERIFY2(!tag.range, qPrintable(tag.excerpt));
+            continue;
+        }
+        QVERIFY2(tag.range, qPrintable(tag.excerpt));
+        QCOMPARE(sceneText(draft, tag.sceneID).mid(tag.range->location, tag.range->length), tag.excerpt);
+    }
+}
+
+void TestProjectPlanning::replaceWithTheSameText()
+{
+    Draft draft;
+    draft.title = QStringLiteral("Unplanned");
+    draft.source = script(QStringLiteral("K R"));
+    replaceScript(draft, draft.source);
+    QVERIFY(!draft.planning);
+
+    preparePlanning(draft);
+    const QList<QUuid> ids = draft.planning->sceneIDs;
+    replaceScript(draft, draft.source);
+    QCOMPARE(draft.planning->sceneIDs, ids);
+    // Preferred ids make it run on the same text: a scene move swapping two ids.
+    replaceScript(draft, draft.source, QList<QUuid>{ids.at(1), ids.at(0)});
+    QCOMPARE(draft.planning->sceneIDs, (QList<QUuid>{ids.at(1), ids.at(0)}));
+}
+
+void TestProjectPlanning::replaceWithoutAPlanLinksTheOldTextFirst()
+{
+    // The sample's plan is created against its own text, so its sample shots survive the edit.
+    Draft draft = Draft::sample();
+    const QString edited = draft.source + QStringLiteral("\n\nShe takes a key.");
+    replaceScript(draft, edited);
+    QCOMPARE(draft.source, edited);
+    QCOMPARE(draft.planning->shots.size(), 4);
+    QCOMPARE(draft.planning->shotsFor(draft.planning->sceneIDs.at(3)).size(), 1);
+    QCOMPARE(draft.snapshots.size(), 0);
+}
+
+void TestProjectPlanning::replaceUsesTheScenesGiven()
+{
+    QHash<QString, QUuid> ids;
+    Draft parsed = plannedProject(ids);
+    Draft given = parsed;
+    const QString text = script(QStringLiteral("A K~ S R B"));
+    const QList<ScriptScene> previous = scriptScenes(given);
+    const QList<ScriptScene> updated = Screenplay::scenes(Screenplay::lines(text), text.size());
+    replaceScript(parsed, text);
+    replaceScript(given, text, std::nullopt, true, previous, updated);
+    QCOMPARE(given.planning->sceneIDs.mid(1), parsed.planning->sceneIDs.mid(1));
+    for (qsizetype i = 0; i < given.planning->tagCatalog->tags.size(); ++i)
+        QCOMPARE(given.planning->tagCatalog->tags.at(i).range, parsed.planning->tagCatalog->tags.at(i).range);
+}
+
+void TestProjectPlanning::tagTrackingOnlyWhenAskedAndTagged()
+{
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    const auto rangesBefore = [&] {
+        QList<std::optional<TextRange>> ranges;
+        for (const BreakdownTag &tag : draft.planning->tagCatalog->tags)
+            ranges << tag.range;
+        return ranges;
+    }();
+    replaceScript(draft, script(QStringLiteral("K~ R B S")), std::nullopt, false);
+    for (qsizetype i = 0; i < rangesBefore.size(); ++i)
+        QCOMPARE(draft.planning->tagCatalog->tags.at(i).range, rangesBefore.at(i));
+
+    // A catalog without tags is left as it is.
+    Draft empty = plannedProject(ids);
+    empty.planning->tagCatalog->tags.clear();
+    replaceScript(empty, script(QStringLiteral("K~ R B S")));
+    QVERIFY(empty.planning->tagCatalog);
+    QCOMPARE(empty.planning->tagCatalog->items.size(), 1);
+}
+
+void TestProjectPlanning::deletedSceneShotsComeBack()
+{
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    replaceScript(draft, script(QStringLiteral("K R S")));
+    QList<LabelledShot> labelled = draft.planning->shotsWithLabels();
+    QCOMPARE(labelled.size(), 8);
+    QCOMPARE(labelled.at(6).label, QStringLiteral("U.01"));
+    QCOMPARE(labelled.at(6).shot.title, QStringLiteral("saddle 1"));
+    QCOMPARE(labelled.at(7).label, QStringLiteral("U.02"));
+
+    // Back with a different number of scenes than just before: the barn's anchor finds it again.
+    replaceScript(draft, script(QStringLiteral("A K R B S")));
+    QCOMPARE(draft.planning->sceneIDs.at(3), ids.value("B"));
+    labelled = draft.planning->shotsWithLabels();
+    QCOMPARE(labelled.at(4).label, QStringLiteral("04.01"));
+    QCOMPARE(labelled.at(4).shot.title, QStringLiteral("saddle 1"));
+    QVERIFY(!draft.planning->isUnassigned(labelled.at(4).shot));
+}
+
+void TestProjectPlanning::snapshots()
+{
+    Draft draft;
+    draft.title = QStringLiteral("Snapshots");
+    draft.source = script(QStringLiteral("K"));
+    takeSnapshot(draft, QStringLiteral("   "));
+    QCOMPARE(draft.snapshots.size(), 1);
+    QCOMPARE(draft.snapshots.first().name, std::nullopt);
+    QCOMPARE(draft.snapshots.first().sceneIDs, std::nullopt);
+    QCOMPARE(draft.snapshots.first().source, draft.source);
+
+    preparePlanning(draft);
+    draft.source = script(QStringLiteral("K R"));
+    takeSnapshot(draft, QStringLiteral("  Table read \n"));
+    QCOMPARE(draft.snapshots.size(), 2);
+    QCOMPARE(draft.snapshots.first().name, QStringLiteral("Table read"));
+    QCOMPARE(draft.snapshots.first().sceneIDs, draft.planning->sceneIDs);
+    QCOMPARE(draft.snapshots.last().source, script(QStringLiteral("K")));
+    QVERIFY(draft.snapshots.first().date >= draft.snapshots.last().date);
+
+    const QUuid named = draft.snapshots.first().id;
+    renameSnapshot(draft, QUuid::createUuid(), QStringLiteral("Nobody"));
+    QCOMPARE(draft.snapshots.first().name, QStringLiteral("Table read"));
+    QCOMPARE(draft.snapshots.last().name, std::nullopt);
+    renameSnapshot(draft, draft.snapshots.last().id, QStringLiteral(" First pass "));
+    QCOMPARE(draft.snapshots.last().name, QStringLiteral("First pass"));
+    renameSnapshot(draft, named, QString());
+    QCOMPARE(draft.snapshots.first().name, std::nullopt);
+    QCOMPARE(draft.snapshots.first().source, script(QStringLiteral("K R")));
+}
+
+void TestProjectPlanning::shotLabels()
+{
+    Planning planning;
+    for (int k = 0; k < 104; ++k)
+        planning.sceneIDs.append(QUuid::createUuid());
+    const auto shotIn = [](std::optional<QUuid> scene, const QString &title) {
+        Shot shot;
+        shot.sceneID = scene;
+        shot.title = title;
+        return shot;
+    };
+    planning.shots = {shotIn(planning.sceneIDs.at(103), "last a"), shotIn(QUuid::createUuid(), "gone"),
+                      shotIn(planning.sceneIDs.at(0), "first a"), shotIn(std::nullopt, "nowhere"),
+                      shotIn(planning.sceneIDs.at(0), "first b"), shotIn(planning.sceneIDs.at(103), "last b"),
+                      shotIn(planning.sceneIDs.at(0), "first c")};
+    QStringList labels, titles;
+    for (const LabelledShot &labelled : planning.shotsWithLabels()) {
+        labels << labelled.label;
+        titles << labelled.shot.title;
+    }
+    QCOMPARE(labels, QStringList({"01.01", "01.02", "01.03", "104.01", "104.02", "U.01", "U.02"}));
+    QCOMPARE(titles, QStringList({"first a", "first b", "first c", "last a", "last b", "gone", "nowhere"}));
+    QCOMPARE(planning.shotsFor(planning.sceneIDs.at(0)).size(), 3);
+    QVERIFY(planning.isUnassigned(planning.shots.at(1)));
+    QVERIFY(planning.isUnassigned(planning.shots.at(3)));
+    QVERIFY(!planning.isUnassigned(planning.shots.at(0)));
+}
+
+void TestProjectPlanning::shotCounts()
+{
+    Planning planning;
+    for (ShotStatus status : {ShotStatus::ready, ShotStatus::filmed, ShotStatus::ready, ShotStatus::pickup,
+                              ShotStatus::anotherTake, ShotStatus::planned}) {
+        Shot shot;
+        shot.status = status;
+        planning.shots.append(shot);
+    }
+    QCOMPARE(planning.readyCount(), 2);
+    QCOMPARE(planning.filmedCount(), 1);
+}
+
+void TestProjectPlanning::bookmarks()
+{
+    Planning planning;
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    planning.sceneIDs = {first, second};
+    QVERIFY(planning.bookmarkedSceneNumbers().isEmpty());
+
+    planning.toggleBookmark(second);
+    QCOMPARE(planning.bookmarkedSceneNumbers(), QSet<int>{2});
+    planning.toggleBookmark(second);
+    QVERIFY(!planning.bookmarkedSceneIDs);
+
+    planning.toggleBookmark(QUuid::createUuid());
+    QVERIFY(!planning.bookmarkedSceneIDs);
+
+    planning.toggleBookmark(first);
+    planning.bookmarkedSceneIDs->insert(QUuid::createUuid());  // a scene that left the script
+    QCOMPARE(planning.bookmarkedSceneNumbers(), QSet<int>{1});
+}
+
+QTEST_GUILESS_MAIN(TestProjectPlanning)
+#include "tst_projectplanning.moc"
