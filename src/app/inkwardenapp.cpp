@@ -165,8 +165,11 @@ InkwardenApp::InkwardenApp(Options options)
 
 InkwardenApp::~InkwardenApp()
 {
-    if (m_window)
-        m_window->removeEventFilter(this);
+    // Tearing the window down moves the focus; nothing here may react to that any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_screenplayMenu = nullptr;
+    m_window->removeEventFilter(this);
+    m_window.reset();
 }
 
 void InkwardenApp::show()

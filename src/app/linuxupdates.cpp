@@ -53,8 +53,11 @@ LinuxUpdateBackend::LinuxUpdateBackend(const QUrl &feed, const QVersionNumber &c
 
 LinuxUpdateBackend::~LinuxUpdateBackend()
 {
-    if (m_reply)
+    // A check still running ends without telling anyone: the program is going away.
+    if (m_reply) {
+        m_reply->disconnect(this);
         m_reply->abort();
+    }
 }
 
 bool LinuxUpdateBackend::canCheckForUpdates() const

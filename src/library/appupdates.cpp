@@ -17,8 +17,10 @@ AppUpdates::AppUpdates(std::unique_ptr<UpdateBackend> backend, QObject *parent)
 
 AppUpdates::~AppUpdates()
 {
-    if (m_controller)
+    if (m_controller) {
+        disconnect(m_controller.get(), nullptr, this, nullptr);
         m_controller->setDelegate(nullptr);
+    }
 }
 
 void AppUpdates::check()

@@ -124,6 +124,16 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
     }
 
+    // Quitting while the launch-time check runs must not reach the half-destroyed updater.
+    void destroyedWhileChecking()
+    {
+        auto updates = make(writeFeed("{\"version\":\"2.1\",\"url\":\"https://example.org/2.1\"}"));
+        QVERIFY(!updates->canCheck());
+        updates.reset();
+        QTest::qWait(20);
+        QVERIFY(m_opened.isEmpty());
+    }
+
     void userCheckTellsTheOutcome()
     {
         auto updates = make(writeFeed("{\"version\":\"1.0.0\",\"url\":\"https://example.org\"}"));
