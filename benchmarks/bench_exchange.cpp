@@ -46,6 +46,7 @@ void BM_FDXRead(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(FDX::read(bytes, QStringLiteral("Night Ferry")));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.counters["fileBytes"] = double(bytes.size());
 }
 BENCHMARK(BM_FDXRead)->Unit(benchmark::kMillisecond);
 
@@ -70,7 +71,7 @@ void BM_TextRead(benchmark::State &state)
     const QString text = Exchange::writeText(project());
     for (auto _ : state)
         benchmark::DoNotOptimize(Exchange::readText(text, QStringLiteral("Night Ferry")));
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size() * 2);
+    state.counters["fileBytes"] = double(text.toUtf8().size());
 }
 BENCHMARK(BM_TextRead)->Unit(benchmark::kMillisecond);
 

@@ -4,9 +4,13 @@
 #include "model/screenplay.h"
 #include "model/scripttext.h"
 
+#include <QHash>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <functional>
 
 namespace {
 
@@ -118,6 +122,73 @@ QString scriptText(const QList<Paragraph> &paragraphs)
     return lines.join(u'\n');
 }
 
+QString entityExpansionMessage()
+{
+    return QStringLiteral("The file is not read: its XML entities would expand to far more text than the file holds.");
+}
+
+// Internal entities multiply text: the reader limits what one reference expands to, but not how
+// many references there are, so a small file could expand to gigabytes. The expansion is bounded
+// from the declarations and a count of the references (any "&name;" in the file, which can only
+// overcount) before a single entity is expanded; the allowance is generous for real use.
+bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data)
+{
+    const QXmlStreamEntityDeclarations declarations = xml.entityDeclarations();
+    if (declarations.isEmpty())
+        return false;
+    constexpr qint64 unbounded = qint64(1) << 50;
+    constexpr int deepestNesting = 32; // deeper chains of entities count as unbounded
+    const qint64 allowance = 1'000'000 + 10 * qint64(data.size());
+
+    QHash<QString, QString> values;
+    for (const QXmlStreamEntityDeclaration &declaration : declarations) {
+        if (declaration.systemId().isEmpty() && declaration.publicId().isEmpty())
+            values.insert(declaration.name().toString(), declaration.value().toString());
+    }
+
+    // Every "&name;" of the text, by name (character references excluded), in one pass.
+    const auto forEachReference = [](QStringView text, const auto &visit) {
+        for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+            const qsizetype end = text.indexOf(u';', at + 1);
+            if (end < 0)
+                return;
+            if (end - at > 1 && text.at(at + 1) != u'#')
+                visit(text.sliced(at + 1, end - at - 1));
+        }
+    };
+
+    // Fully expanded size of each internal entity; a cycle counts as unbounded.
+    QHash<QString, qint64> sizes;
+    const std::function<qint64(const QString &, int)> sizeOf = [&](const QString &name, int depth) -> qint64 {
+        const auto known = sizes.constFind(name);
+        if (known != sizes.constEnd())
+            return *known;
+        const auto value = values.constFind(name);
+        if (value == values.constEnd())
+            return 0;
+        if (depth > deepestNesting)
+            return unbounded;
+        sizes.insert(name, unbounded); // in progress: a cycle ends here
+        qint64 size = value->size();
+        forEachReference(*value, [&](QStringView reference) {
+            size = qMin(unbounded, size + sizeOf(reference.toString(), depth + 1));
+        });
+        sizes.insert(name, size);
+        return size;
+    };
+
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(data, char16_t(u'<'));
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    const QString text = decoder(data);
+    qint64 total = 0;
+    forEachReference(text, [&](QStringView reference) {
+        if (values.contains(reference.toString()))
+            total = qMin(unbounded, total + sizeOf(reference.toString(), 0));
+    });
+    return total > allowance;
+}
+
 QString parseErrorMessage(const QXmlStreamReader &xml)
 {
     return QStringLiteral("The file is not well-formed XML (line %1, column %2): %3")
@@ -190,14 +261,23 @@ ReadResult read(const QByteArray &data, const QString &title)
 {
     QXmlStreamReader xml(data);
     // Names are compared as written, prefix and all; no entity resolver is ever installed, so
-    // external entities stay unresolved, and the reader's own limit bounds entity expansion.
+    // external entities stay unresolved.
     xml.setNamespaceProcessing(false);
+
+    // The prolog: its document type declaration is checked before any entity is expanded.
+    bool hasRoot = false;
+    while (!hasRoot && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD && entityExpansionTooLarge(xml, data))
+            return {std::nullopt, entityExpansionMessage()};
+        hasRoot = token == QXmlStreamReader::StartElement;
+    }
 
     QList<Paragraph> body;
     QList<Paragraph> titlePage;
     bool isScreenplay = false;
     bool hasContent = false;
-    if (xml.readNextStartElement() && xml.qualifiedName() == QLatin1StringView("FinalDraft")) {
+    if (hasRoot && xml.qualifiedName() == QLatin1StringView("FinalDraft")) {
         isScreenplay = true;
         bool hasTitlePage = false;
         while (xml.readNextStartElement()) {

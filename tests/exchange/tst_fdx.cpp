@@ -56,6 +56,8 @@ private slots:
     void readKeepsTheFile();
     void readFailures_data();
     void readFailures();
+    void entityAmplificationIsRefused_data();
+    void entityAmplificationIsRefused();
     void externalEntitiesNeverLoaded();
     void deepNestingIsHarmless();
     void write_data();
@@ -98,6 +100,9 @@ void TestFDX::readFixture_data()
     // Both speeches of a dual dialogue block are kept, one after the other.
     QTest::newRow("dual dialogue") << "dual-dialogue.fdx" << "dual-dialogue" << ""
                                    << "EXT. PIER - DAY\n\n@MARA\nNow!\n\n@JON\nNot yet!\n\n!They jump.";
+    const QString unicode = QString::fromUtf16(u"INT. CAF\u00c9 - DAY\n\n@ZO\u00cb\n\u4f60\u597d \U0001F600");
+    QTest::newRow("UTF-8 with byte-order mark") << "bom-utf8.fdx" << "bom-utf8" << "" << unicode;
+    QTest::newRow("UTF-16") << "utf16.fdx" << "utf16" << "" << unicode;
     QTest::newRow("title page") << "title-page.fdx" << " Second Title " << "Ann Lee & Bo Park" << "!Body.";
     QTest::newRow("title page without content") << "title-page-empty.fdx" << "title-page-empty" << "" << "";
     QTest::newRow("internal entity expanded, external ones not loaded")
@@ -221,8 +226,11 @@ void TestFDX::readFailures_data()
     QTest::newRow("forbidden character reference") << document(paragraph("Action", "&#1;")) << false;
     QTest::newRow("raw control character") << document(paragraph("Action", "a\x01")) << false;
     QTest::newRow("invalid UTF-8") << document(paragraph("Action", "\xff\xfe")) << false;
-    QTest::newRow("entity expansion beyond the limit")
-        << readBytes(ownFixture(QStringLiteral("entity-expansion.fdx"))) << false;
+    QTest::newRow("one entity beyond the parser's limit")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE FinalDraft [<!ENTITY a \"" + QByteArray(3000, 'a')
+                      + "\"><!ENTITY b \"&a;&a;\">]><FinalDraft><Content>" + paragraph("Action", "&b;")
+                      + "</Content></FinalDraft>")
+        << false;
     QTest::newRow("wrong root, malformed later") << readBytes(ownFixture(QStringLiteral("wrong-root-malformed.fdx")))
                                                  << false;
     QTest::newRow("wrong root") << readBytes(ownFixture(QStringLiteral("wrong-root.fdx"))) << true;
@@ -251,6 +259,37 @@ void TestFDX::readFailures()
                  qPrintable(result.error));
         QVERIFY(result.error.size() > 40);
     }
+}
+
+// Each reference stays under the parser's own limit, but together they would expand a small file
+// to gigabytes of text.
+void TestFDX::entityAmplificationIsRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("many references to a long entity") << "entity-amplification.fdx";
+    QTest::newRow("many references to a nested entity") << "entity-chain.fdx";
+    QTest::newRow("exponential nesting") << "entity-expansion.fdx";
+}
+
+void TestFDX::entityAmplificationIsRefused()
+{
+    QFETCH(QString, file);
+    const QByteArray bytes = readBytes(ownFixture(file));
+    QVERIFY(!bytes.isEmpty());
+    QElapsedTimer timer;
+    timer.start();
+    const FDX::ReadResult result = FDX::read(bytes, QStringLiteral("fallback"));
+    QVERIFY(timer.elapsed() < 2000);
+    QVERIFY(!result.draft);
+    QCOMPARE(result.error,
+             QStringLiteral("The file is not read: its XML entities would expand to far more text than the file holds."));
+
+    // A cycle of entities is refused as well, before the parser would find it.
+    const QByteArray cycle = "<?xml version=\"1.0\"?><!DOCTYPE FinalDraft [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>"
+                             "<FinalDraft><Content><Paragraph><Text>&a;</Text></Paragraph></Content></FinalDraft>";
+    const FDX::ReadResult cyclic = FDX::read(cycle, QStringLiteral("fallback"));
+    QVERIFY(!cyclic.draft);
+    QVERIFY(!cyclic.error.isEmpty());
 }
 
 void TestFDX::externalEntitiesNeverLoaded()
