@@ -194,7 +194,7 @@ void TestRelink::typingChangesNothing()
     Planning planning = planFrom({"A:T1|S1", "B:T2|S2"}, {"D:T4|S4"});
     ShootDay day = dayScheduling({"A", "B"});
     planning.shootDays = QList<ShootDay>{day};
-    // Anchors that differ only in case from the scenes would be rewritten; identical ones are not.
+    // Same count, headings and first action lines: ids, anchors and shoot days stay untouched.
     planning.relink(scenesFrom({"T1|S1", "T2|S2"}), std::nullopt);
     QCOMPARE(planning.sceneIDs, QList<QUuid>({idFor("A"), idFor("B")}));
     QCOMPARE(planning.anchors.size(), 3);
