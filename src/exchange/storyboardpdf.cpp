@@ -1,6 +1,7 @@
 #include "exchange/storyboardpdf.h"
 
 #include "model/fileerror.h"
+#include "planning/projectplanning.h"
 #include "planning/storyboardimage.h"
 
 namespace PlanningExport {
@@ -85,6 +86,25 @@ PdfDocument storyboardPlan(const QString &title, const QString &author, const QL
         document.pages.append(page);
     }
     return document;
+}
+
+std::optional<QByteArray> storyboardPDF(const Draft &draft)
+{
+    const Planning planning = draft.planning.value_or(Planning());
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    QList<StoryboardFrame> frames;
+    for (const LabelledShot &labelled : planning.shotsWithLabels()) {
+        const Shot &shot = labelled.shot;
+        QString sceneTitle = QStringLiteral("Unassigned");
+        if (shot.sceneID) {
+            if (const ScriptScene *scene = at_safe(scenes, planning.sceneIDs.indexOf(*shot.sceneID)))
+                sceneTitle = scene->title;
+        }
+        frames.append({labelled.label + QStringLiteral("  \u00b7  ") + sceneTitle, shot.name(),
+                       shot.cameraDetails() + QStringLiteral("  \u00b7  ") + rawValue(shot.status), shot.action,
+                       shot.imageData()});
+    }
+    return Pdf::render(storyboardPlan(draft.title, draft.author, frames));
 }
 
 } // namespace PlanningExport

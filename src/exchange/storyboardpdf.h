@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/pdfdocument.h"
+#include "model/draft.h"
 
 #include <QByteArray>
 #include <QList>
@@ -22,5 +23,8 @@ struct StoryboardFrame {
 
 // The pages of a storyboard: at least one, which says so when there are no frames.
 PdfDocument storyboardPlan(const QString &title, const QString &author, const QList<StoryboardFrame> &frames);
+
+// Every planned shot of the project, scene by scene in script order, then the unassigned ones.
+std::optional<QByteArray> storyboardPDF(const Draft &draft);
 
 } // namespace PlanningExport
