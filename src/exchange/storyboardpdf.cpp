@@ -88,7 +88,7 @@ PdfDocument storyboardPlan(const QString &title, const QString &author, const QL
     return document;
 }
 
-std::optional<QByteArray> storyboardPDF(const Draft &draft)
+QList<StoryboardFrame> storyboardFrames(const Draft &draft)
 {
     const Planning planning = draft.planning.value_or(Planning());
     const QList<ScriptScene> scenes = scriptScenes(draft);
@@ -104,7 +104,12 @@ std::optional<QByteArray> storyboardPDF(const Draft &draft)
                        shot.cameraDetails() + QStringLiteral("  \u00b7  ") + rawValue(shot.status), shot.action,
                        shot.imageData()});
     }
-    return Pdf::render(storyboardPlan(draft.title, draft.author, frames));
+    return frames;
+}
+
+std::optional<QByteArray> storyboardPDF(const Draft &draft)
+{
+    return Pdf::render(storyboardPlan(draft.title, draft.author, storyboardFrames(draft)));
 }
 
 } // namespace PlanningExport

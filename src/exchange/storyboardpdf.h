@@ -24,7 +24,9 @@ struct StoryboardFrame {
 // The pages of a storyboard: at least one, which says so when there are no frames.
 PdfDocument storyboardPlan(const QString &title, const QString &author, const QList<StoryboardFrame> &frames);
 
-// Every planned shot of the project, scene by scene in script order, then the unassigned ones.
+// The frames of every planned shot of the project, scene by scene in script order, then the
+// unassigned ones.
+QList<StoryboardFrame> storyboardFrames(const Draft &draft);
 std::optional<QByteArray> storyboardPDF(const Draft &draft);
 
 } // namespace PlanningExport

@@ -107,6 +107,46 @@ private Q_SLOTS:
         QVERIFY(textsOf(page).contains(QStringLiteral("No reference image")));
     }
 
+    void framesOfAProject()
+    {
+        Draft draft;
+        draft.title = QStringLiteral("Wren");
+        draft.source = QStringLiteral("INT. KITCHEN - NIGHT\n\nRain.\n\nEXT. ROAD - DAY\n\nA car.\n");
+        Planning planning;
+        planning.sceneIDs = {QUuid::createUuid(), QUuid::createUuid()};
+        Shot loose;
+        loose.title = QStringLiteral("Loose");
+        Shot road;
+        road.sceneID = planning.sceneIDs.at(1);
+        road.action = QStringLiteral("The car passes.");
+        road.lens = QStringLiteral("35mm");
+        road.status = ShotStatus::ready;
+        Shot kitchen;
+        kitchen.title = QStringLiteral("Sink");
+        kitchen.sceneID = planning.sceneIDs.at(0);
+        Shot gone;
+        gone.title = QStringLiteral("Gone");
+        gone.sceneID = QUuid::createUuid();
+        planning.shots = {loose, road, kitchen, gone};
+        draft.planning = planning;
+
+        const QList<StoryboardFrame> frames = PlanningExport::storyboardFrames(draft);
+        QCOMPARE(frames.size(), 4);
+        QCOMPARE(frames.at(0).labelLine, QStringLiteral("01.01  \u00b7  INT. KITCHEN - NIGHT"));
+        QCOMPARE(frames.at(0).name, QStringLiteral("Sink"));
+        QCOMPARE(frames.at(1).labelLine, QStringLiteral("02.01  \u00b7  EXT. ROAD - DAY"));
+        QCOMPARE(frames.at(1).name, QStringLiteral("Untitled Shot"));
+        QCOMPARE(frames.at(1).camera, QStringLiteral("Wide  \u00b7  Locked  \u00b7  35mm  \u00b7  Ready"));
+        QCOMPARE(frames.at(1).action, QStringLiteral("The car passes."));
+        QCOMPARE(frames.at(2).labelLine, QStringLiteral("U.01  \u00b7  Unassigned"));
+        QCOMPARE(frames.at(3).labelLine, QStringLiteral("U.02  \u00b7  Unassigned"));
+
+        Draft bare;
+        QVERIFY(PlanningExport::storyboardFrames(bare).isEmpty());
+        const auto bytes = PlanningExport::storyboardPDF(bare);
+        QVERIFY(bytes);
+    }
+
     void realDocument()
     {
         if (!PdfProbe::available())
