@@ -318,9 +318,9 @@ void InkwardenApp::buildMenus()
     m_exportMenu = file->addMenu(tr("Export"));
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] {
         m_exportMenu->clear();
-        const QStringList formats = m_store.exportFormats ? m_store.exportFormats() : QStringList();
-        for (const QString &format : formats) {
-            m_exportMenu->addAction(menuText(format), [this, format] {
+        const QList<ExportFormat> formats = m_store.exportFormats ? m_store.exportFormats() : QList<ExportFormat>();
+        for (ExportFormat format : formats) {
+            m_exportMenu->addAction(menuText(rawValue(format)), [this, format] {
                 if (m_store.exportAs)
                     m_store.exportAs(format);
             });

@@ -3,6 +3,7 @@
 #include "library/applicationsfolder.h"
 #include "library/appearance.h"
 #include "library/binding.h"
+#include "library/exportformat.h"
 #include "model/draft.h"
 
 #include <QObject>
@@ -31,9 +32,9 @@ struct StoreAccess {
     std::function<QList<Draft>()> drafts;
     std::function<void(const QUuid &id)> select;
     std::function<void()> save;
-    // The export formats offered for the open project, as menu titles, in menu order.
-    std::function<QStringList()> exportFormats;
-    std::function<void(const QString &format)> exportAs;
+    // The export formats offered for the open project, in menu order.
+    std::function<QList<ExportFormat>()> exportFormats;
+    std::function<void(ExportFormat format)> exportAs;
 };
 
 // The "Appearance" submenu: "System", "Light", "Dark", the bound value checked.

@@ -89,8 +89,10 @@ private:
         options.store.drafts = [this] { return m_drafts; };
         options.store.select = [this](const QUuid &id) { m_storeCalls << "select " + id.toString(); };
         options.store.save = [this] { m_storeCalls << "save"; };
-        options.store.exportFormats = [] { return QStringList{"PDF", "Final Draft (FDX)", "Fountain"}; };
-        options.store.exportAs = [this](const QString &format) { m_storeCalls << "export " + format; };
+        options.store.exportFormats = [] {
+            return QList<ExportFormat>{ExportFormat::pdf, ExportFormat::fdx, ExportFormat::fountain};
+        };
+        options.store.exportAs = [this](ExportFormat format) { m_storeCalls << "export " + rawValue(format); };
         return std::make_unique<InkwardenApp>(std::move(options));
     }
 
