@@ -100,6 +100,13 @@ QString upper(const QString &text)
     return fromIcu(u);
 }
 
+QString lower(const QString &text)
+{
+    icu::UnicodeString u = toIcu(text);
+    u.toLower(icu::Locale::getRoot());
+    return fromIcu(u);
+}
+
 QString fixed(double value, int decimals)
 {
     char buffer[64];

@@ -28,6 +28,9 @@ bool caseInsensitiveEquals(const QString &a, const QString &b);
 // Full, locale-independent upper-casing ("straße" becomes "STRASSE").
 QString upper(const QString &text);
 
+// Full, locale-independent lower-casing.
+QString lower(const QString &text);
+
 // printf-style "%.Nf" in the C locale, rounding ties as C does.
 QString fixed(double value, int decimals);
 
