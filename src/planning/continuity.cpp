@@ -1,0 +1,158 @@
+#include "planning/continuity.h"
+
+#include "model/shootscene.h"
+#include "model/strings.h"
+#include "planning/breakdowntagrows.h"
+#include "planning/projectplanning.h"
+
+#include <QHash>
+
+QString rawValue(ContinuityWarning::Severity severity)
+{
+    switch (severity) {
+    case ContinuityWarning::Severity::info: return QStringLiteral("Info");
+    case ContinuityWarning::Severity::warning: return QStringLiteral("Warning");
+    case ContinuityWarning::Severity::critical: return QStringLiteral("Critical");
+    }
+    return QString();
+}
+
+const QList<ContinuityWarning::Severity> &allContinuityWarningSeverities()
+{
+    static const QList<ContinuityWarning::Severity> all{
+        ContinuityWarning::Severity::info, ContinuityWarning::Severity::warning, ContinuityWarning::Severity::critical};
+    return all;
+}
+
+std::optional<ContinuityWarning::Severity> parseContinuityWarningSeverity(const QString &raw)
+{
+    for (ContinuityWarning::Severity severity : allContinuityWarningSeverities()) {
+        if (rawValue(severity) == raw)
+            return severity;
+    }
+    return std::nullopt;
+}
+
+namespace Continuity {
+
+namespace {
+
+using Severity = ContinuityWarning::Severity;
+
+bool isNight(StripBand band) { return band == StripBand::intNight || band == StripBand::extNight; }
+bool isDay(StripBand band) { return band == StripBand::intDay || band == StripBand::extDay; }
+
+// Whole calendar days from the local day of one date to the local day of another.
+std::optional<qint64> calendarDaysBetween(const Date &from, const Date &to)
+{
+    const QDate first = from.toDateTime().date();
+    const QDate second = to.toDateTime().date();
+    if (!first.isValid() || !second.isValid())
+        return std::nullopt;
+    return first.daysTo(second);
+}
+
+} // namespace
+
+QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<ScriptScene>> &givenScenes)
+{
+    QList<ContinuityWarning> result;
+    if (!draft.planning)
+        return result;
+    const Planning &planning = *draft.planning;
+    // One parse serves every rule.
+    const QList<ScriptScene> scenes = givenScenes ? *givenScenes : scriptScenes(draft);
+
+    for (const BreakdownTagRow &row : breakdownTagRows(draft, scenes)) {
+        if (!row.needsReview())
+            continue;
+        result.append(ContinuityWarning(Severity::warning, QStringLiteral("Tag needs review"),
+                                        u"\u201C"_qs + row.item.name + u"\u201D in "_qs + row.sceneLabel()
+                                            + u" no longer matches the linked script text."_qs,
+                                        row.scene ? std::optional<int>(row.scene->number) : std::nullopt));
+    }
+
+    for (const Shot &shot : planning.shots) {
+        if (!planning.isUnassigned(shot))
+            continue;
+        result.append(ContinuityWarning(Severity::warning, QStringLiteral("Unassigned shot"),
+                                        u"\u201C"_qs + shot.name() + u"\u201D is not linked to a current scene."_qs,
+                                        std::nullopt));
+    }
+
+    // Each day's scenes that are still in the script, in shooting order.
+    const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+    const QList<ShootDay> days = sortedShootDays(planning);
+    QList<QList<const ScriptScene *>> linked;
+    linked.reserve(days.size());
+    for (const ShootDay &day : days) {
+        QList<const ScriptScene *> dayScenes;
+        for (const QUuid &sceneID : day.sceneIDs) {
+            const auto position = positions.constFind(sceneID);
+            if (position != positions.constEnd())
+                dayScenes.append(&scenes.at(*position));
+        }
+        linked.append(dayScenes);
+    }
+
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const ShootDay &day = days.at(d);
+        int eighths = 0;
+        for (const ScriptScene *scene : linked.at(d))
+            eighths += scene->eighths;
+        if (!day.eighthsBudget || *day.eighthsBudget <= 0 || *day.eighthsBudget >= eighths)
+            continue;
+        const int budget = *day.eighthsBudget;
+        result.append(ContinuityWarning(Severity::critical, day.name + u" over page budget"_qs,
+                                        QString::number(eighths) + u" eighths scheduled vs budget of "_qs
+                                            + QString::number(budget) + u" (~"_qs + Strings::fixed(eighths / 8.0, 1)
+                                            + u" pages)."_qs,
+                                        std::nullopt));
+    }
+
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        const QList<const ScriptScene *> &dayScenes = linked.at(d);
+        int moves = 0;
+        for (qsizetype i = 1; i < dayScenes.size(); ++i) {
+            if (dayScenes.at(i - 1)->location() != dayScenes.at(i)->location())
+                ++moves;
+        }
+        if (moves > 2) {
+            result.append(ContinuityWarning(
+                Severity::info, days.at(d).name + u" has "_qs + QString::number(moves) + u" company moves"_qs,
+                u"Many location changes in one day slow production. Consider regrouping by location."_qs,
+                std::nullopt));
+        }
+    }
+
+    for (qsizetype d = 1; d < days.size(); ++d) {
+        const QList<const ScriptScene *> &previous = linked.at(d - 1);
+        const QList<const ScriptScene *> &next = linked.at(d);
+        if (previous.isEmpty() || next.isEmpty() || !isNight(previous.last()->stripBand())
+            || !isDay(next.first()->stripBand()))
+            continue;
+        const std::optional<qint64> gap = calendarDaysBetween(days.at(d - 1).date, days.at(d).date);
+        if (!gap || *gap >= 2)
+            continue;
+        result.append(ContinuityWarning(
+            Severity::warning, u"Tight turnaround into "_qs + days.at(d).name,
+            u"Previous day ends on night work and the next day starts day exterior/interior within one calendar day."_qs,
+            std::nullopt));
+    }
+
+    for (const ScriptScene &scene : scenes) {
+        const QUuid *sceneID = at_safe(planning.sceneIDs, scene.number - 1);
+        if (!sceneID)
+            continue;
+        const auto breakdown = planning.breakdowns.constFind(*sceneID);
+        const bool hasBeat = breakdown != planning.breakdowns.constEnd() && !breakdown->storyBeat.trimmed().isEmpty();
+        if (scene.words > 120 && !hasBeat && scene.summary.isEmpty()) {
+            result.append(ContinuityWarning(Severity::info,
+                                            u"Scene "_qs + QString::number(scene.number) + u" needs a story beat"_qs,
+                                            scene.title, scene.number));
+        }
+    }
+    return result;
+}
+
+} // namespace Continuity

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/draft.h"
+#include "model/screenplay.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One production-continuity flag. Every warning is made with a new id.
+struct ContinuityWarning {
+    enum class Severity { info, warning, critical };
+
+    QUuid id = QUuid::createUuid();
+    Severity severity = Severity::info;
+    QString title;
+    QString detail;
+    std::optional<int> sceneNumber;  // when the flag is about one scene
+
+    ContinuityWarning(Severity severity, const QString &title, const QString &detail,
+                      std::optional<int> sceneNumber)
+        : severity(severity), title(title), detail(detail), sceneNumber(sceneNumber)
+    {
+    }
+
+    friend bool operator==(const ContinuityWarning &, const ContinuityWarning &) = default;
+};
+
+QString rawValue(ContinuityWarning::Severity severity);
+std::optional<ContinuityWarning::Severity> parseContinuityWarningSeverity(const QString &raw);
+const QList<ContinuityWarning::Severity> &allContinuityWarningSeverities();
+
+namespace Continuity {
+
+// The project's flags in rule order: tags that need review, unassigned shots, days over budget,
+// days with many company moves, tight turnarounds, long scenes without a story beat. Empty without
+// a plan. `scenes`, when given, must be the parsed scenes of the project's current script.
+QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<ScriptScene>> &scenes = std::nullopt);
+
+} // namespace Continuity
