@@ -151,15 +151,11 @@ QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs)
     for (const BreakdownTagRow &row : breakdownTagRows(draft, scenes))
         tagsByScene[row.tag.sceneID].append(row);
 
-    // Shots without a scene id fall into a group no scene id reaches.
+    // Shots without a scene id belong to no scene record.
     QHash<QUuid, QList<PlannedShot>> shotsByScene;
-    QList<PlannedShot> withoutScene;
     for (const LabelledShot &labelled : planning.shotsWithLabels()) {
-        PlannedShot planned{labelled.label, labelled.shot};
         if (labelled.shot.sceneID)
-            shotsByScene[*labelled.shot.sceneID].append(planned);
-        else
-            withoutScene.append(planned);
+            shotsByScene[*labelled.shot.sceneID].append(PlannedShot{labelled.label, labelled.shot});
     }
 
     result.reserve(sceneIDs.size());

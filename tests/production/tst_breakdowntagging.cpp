@@ -142,6 +142,17 @@ private Q_SLOTS:
                  QList<TextRange>{rangeOf(text, u"hat"_qs, 1)});
     }
 
+    void brokenTextOffersTheSelection()
+    {
+        // A lone surrogate (possible in imported text) cannot be searched: the selection alone is offered.
+        const QString text = u"INT. A - DAY\n\nab"_qs + QChar(0xD800) + u" cd ab"_qs + QChar(0xD800) + u"\n"_qs;
+        const Draft draft = planned(text);
+        const TextRange selected{text.indexOf(u"ab"_qs), 3};
+        QCOMPARE(matchingTagRanges(draft, selected), QList<TextRange>{selected});
+        const TextRange word = rangeOf(text, u"cd"_qs);
+        QCOMPARE(matchingTagRanges(draft, word), QList<TextRange>{word});
+    }
+
     void taggingReusesAndCreatesItems()
     {
         Draft draft = planned(script);
