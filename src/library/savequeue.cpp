@@ -1,30 +1,60 @@
 #include "library/savequeue.h"
 
 SaveQueue::SaveQueue(const QString &name)
-    : m_worker(new QObject)
+    : m_thread(QThread::create([this] { run(); }))
 {
-    m_thread.setObjectName(name);
-    m_worker->moveToThread(&m_thread);
-    m_thread.start(QThread::LowPriority);
+    m_thread->setObjectName(name);
+    m_thread->start(QThread::LowPriority);
 }
 
 SaveQueue::~SaveQueue()
 {
-    // Quitting from inside the queue lets every job posted before it run first.
-    QThread *thread = &m_thread;
-    QMetaObject::invokeMethod(m_worker, [thread] { thread->quit(); }, Qt::QueuedConnection);
-    m_thread.wait();
-    // The thread has ended, so its object may go from here.
-    delete m_worker;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread->wait();
 }
 
 void SaveQueue::post(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(m_worker, std::move(job), Qt::QueuedConnection);
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
 }
 
 void SaveQueue::runAndWait(const std::function<void()> &job)
 {
-    Q_ASSERT(QThread::currentThread() != &m_thread);
-    QMetaObject::invokeMethod(m_worker, [&job] { job(); }, Qt::BlockingQueuedConnection);
+    Q_ASSERT(QThread::currentThread() != m_thread.get());
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    post([&] {
+        job();
+        std::lock_guard lock(doneMutex);
+        done = true;
+        doneSignal.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+}
+
+void SaveQueue::run()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            // Jobs posted before the stop still run.
+            if (m_jobs.empty())
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
 }
