@@ -1,0 +1,327 @@
+#include "library/library.h"
+
+#include "exchange/exchange.h"
+#include "exchange/fdx.h"
+#include "library/archivefile.h"
+#include "library/savequeue.h"
+#include "planning/projectplanning.h"
+#include "revisions/search.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <exception>
+#include <variant>
+
+namespace {
+
+const QString archiveName = QStringLiteral("Library.json");
+
+QString unreadableMessage(const QString &path)
+{
+    return QStringLiteral("The library could not be opened. Its file has been preserved at ") + path
+        + QStringLiteral(".");
+}
+
+// Text files are UTF-8; UTF-16 only when a byte-order mark says so. Anything else would import
+// as unreadable characters, so it is refused.
+std::optional<QString> decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    const bool bigEndian = bytes.startsWith("\xFE\xFF");
+    if (!littleEndian && !bigEndian)
+        return std::nullopt;
+    QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    text = utf16.decode(bytes.mid(2));
+    if (utf16.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// One chosen file turned into a project, or the message that says why not.
+std::variant<Draft, QString> readImport(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The file “%1” could not be opened: %2.").arg(name, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("The file “%1” could not be read: %2.").arg(name, file.errorString());
+
+    const QString title = info.completeBaseName();
+    const QString extension = info.suffix().toLower();
+    if (extension == QLatin1String("fdx")) {
+        FDX::ReadResult result = FDX::read(bytes, title);
+        if (!result.draft)
+            return QStringLiteral("The file “%1” could not be imported: %2").arg(name, result.error);
+        return *result.draft;
+    }
+    if (extension == QLatin1String("inkwarden")) {
+        try {
+            Draft draft = Json::decode<Draft>(bytes);
+            draft.id = QUuid::createUuid();
+            return draft;
+        } catch (const Json::Error &error) {
+            return QStringLiteral("The file “%1” is not a readable Inkwarden project: %2.").arg(name, error.message());
+        }
+    }
+    const std::optional<QString> text = decodeText(bytes);
+    if (!text)
+        return QStringLiteral("The file “%1” could not be imported: its text is neither UTF-8 nor UTF-16 with a "
+                              "byte-order mark.")
+            .arg(name);
+    return Exchange::readText(*text, title);
+}
+
+} // namespace
+
+Library::Library(const std::optional<QString> &directory, QObject *parent)
+    : QObject(parent)
+    , m_saveQueue(std::make_unique<SaveQueue>(QStringLiteral("Inkwarden.LibrarySave")))
+{
+    const QString folder = directory ? *directory : defaultFolder();
+    m_url = QDir(folder).filePath(archiveName);
+    m_pendingSave.setSingleShot(true);
+    m_pendingSave.setTimerType(Qt::PreciseTimer);
+    m_pendingSave.setInterval(saveDelayMs);
+    connect(&m_pendingSave, &QTimer::timeout, this, &Library::save);
+
+    load();
+    for (Draft &draft : m_drafts)
+        preparePlanning(draft);
+
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &Library::flush);
+}
+
+Library::~Library()
+{
+    // Writes already asked for still finish; their outcomes have no one left to tell.
+    m_saveQueue.reset();
+}
+
+QString Library::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Inkwarden");
+}
+
+void Library::load()
+{
+    const auto startWithSample = [this] {
+        m_drafts = {Draft::sample()};
+        m_selected = m_drafts.first().id;
+    };
+    if (!QFileInfo::exists(m_url)) {
+        startWithSample();
+        return;
+    }
+
+    std::optional<Archive> archive;
+    QFile file(m_url);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            try {
+                archive = Json::decode<Archive>(bytes);
+            } catch (const std::exception &) {
+                archive.reset();
+            }
+        }
+    }
+    if (archive && !archive->drafts.isEmpty()) {
+        m_drafts = std::move(archive->drafts);
+        m_selected = archive->selected;
+        m_selected = m_drafts.at(selectedIndex()).id;
+        return;
+    }
+
+    // The file holds the user's work in a form this run cannot read. Its bytes go aside under a
+    // new name first; only then may this run's work be saved in its place. When no copy can be
+    // made, the file itself is the only copy and nothing may write over it.
+    startWithSample();
+    m_saved = false;
+    if (const std::optional<QString> copy = ArchiveFile::preserveCopy(m_url)) {
+        m_error = unreadableMessage(QDir::toNativeSeparators(*copy));
+    } else {
+        m_unreadableArchive = true;
+        m_error = unreadableMessage(QDir::toNativeSeparators(m_url));
+    }
+}
+
+qsizetype Library::selectedIndex() const
+{
+    for (qsizetype i = 0; i < m_drafts.size(); ++i) {
+        if (m_drafts.at(i).id == m_selected)
+            return i;
+    }
+    return 0;
+}
+
+void Library::setError(const std::optional<QString> &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT changed();
+}
+
+void Library::setSaved(bool saved)
+{
+    if (m_saved == saved)
+        return;
+    m_saved = saved;
+    Q_EMIT changed();
+}
+
+Draft Library::draft() const
+{
+    return m_drafts.at(selectedIndex());
+}
+
+ScriptAnalysis Library::analysis() const
+{
+    const QString &source = m_drafts.at(selectedIndex()).source;
+    if (!m_cachedAnalysis || m_cachedAnalysis->source != source)
+        m_cachedAnalysis = ScriptAnalysis(source, Screenplay::lines(source));
+    return *m_cachedAnalysis;
+}
+
+QList<TextRange> Library::matches(const QString &query) const
+{
+    const QString &source = m_drafts.at(selectedIndex()).source;
+    if (m_cachedSearch && m_cachedSearch->query == query && m_cachedSearch->source == source)
+        return m_cachedSearch->matches;
+    m_cachedSearch = Search{source, query, Screenplay::search(query, source, false)};
+    return m_cachedSearch->matches;
+}
+
+void Library::update(const std::function<void(Draft &)> &change)
+{
+    // The same project that draft() shows: the selection always names a stored project.
+    change(m_drafts[selectedIndex()]);
+    ++m_saveRequest;
+    m_saved = false;
+    m_pendingSave.start();
+    Q_EMIT changed();
+}
+
+void Library::editScript(const QString &source, const QList<ScriptLine> &lines)
+{
+    const ScriptAnalysis previous = analysis();
+    ScriptAnalysis next(source, lines);
+    update([&](Draft &draft) { replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes); });
+    m_cachedAnalysis = std::move(next);
+}
+
+void Library::save()
+{
+    m_pendingSave.stop();
+    if (m_unreadableArchive)
+        return;
+    const qint64 request = ++m_saveRequest;
+    // A value copy: the lists share their data until the main thread changes them again.
+    Archive archive{m_drafts, m_selected};
+    setSaved(false);
+    const QString path = m_url;
+    m_saveQueue->post([this, archive = std::move(archive), path, request] {
+        const std::optional<QString> failure = write(archive, path);
+        // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
+        QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void Library::finishSave(qint64 request, const std::optional<QString> &failure)
+{
+    Q_EMIT archiveWritten(!failure.has_value());
+    if (request != m_saveRequest)
+        return;
+    if (failure)
+        setError(*failure);
+    else
+        setSaved(true);
+}
+
+void Library::flush()
+{
+    m_pendingSave.stop();
+    if (m_unreadableArchive || m_saved)
+        return;
+    const Archive archive{m_drafts, m_selected};
+    const QString path = m_url;
+    std::optional<QString> failure;
+    m_saveQueue->runAndWait([&] { failure = write(archive, path); });
+    if (failure) {
+        qWarning("Inkwarden could not finish autosaving: %s", qUtf8Printable(*failure));
+        return;
+    }
+    // Whatever an earlier write reports afterwards is older than this one.
+    ++m_saveRequest;
+    setSaved(true);
+}
+
+std::optional<QString> Library::write(const Archive &archive, const QString &path)
+{
+    QByteArray bytes;
+    try {
+        bytes = Json::encode(archive);
+    } catch (const Json::Error &error) {
+        return QStringLiteral("The library could not be saved: %1.").arg(error.message());
+    } catch (const std::exception &error) {
+        return QStringLiteral("The library could not be saved: %1.").arg(QString::fromUtf8(error.what()));
+    }
+    return ArchiveFile::writeAtomically(path, bytes);
+}
+
+void Library::select(const QUuid &id)
+{
+    if (id == m_selected)
+        return;
+    const bool exists = std::any_of(m_drafts.cbegin(), m_drafts.cend(), [&](const Draft &d) { return d.id == id; });
+    if (!exists)
+        return;
+    m_selected = id;
+    Q_EMIT changed();
+    save();
+}
+
+void Library::add(const Draft &draft)
+{
+    Draft copy = draft;
+    const bool taken = std::any_of(m_drafts.cbegin(), m_drafts.cend(), [&](const Draft &d) { return d.id == copy.id; });
+    if (taken)
+        copy.id = QUuid::createUuid();
+    preparePlanning(copy);
+    m_drafts.append(std::move(copy));
+    m_selected = m_drafts.last().id;
+    Q_EMIT changed();
+    save();
+}
+
+bool Library::importDraft()
+{
+    if (!m_chooser)
+        return false;
+    const std::optional<QString> path = m_chooser->chooseFileToOpen(
+        QStringLiteral("Import Screenplay"),
+        {QStringLiteral("fdx"), QStringLiteral("fountain"), QStringLiteral("txt"), QStringLiteral("inkwarden")});
+    if (!path || path->isEmpty())
+        return false;
+    std::variant<Draft, QString> result = readImport(*path);
+    if (const QString *failure = std::get_if<QString>(&result)) {
+        setError(*failure);
+        return false;
+    }
+    add(std::get<Draft>(result));
+    return true;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "library/filechooser.h"
+#include "model/analysis.h"
+#include "model/common.h"
+#include "model/draft.h"
+#include "model/json.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SaveQueue;
+
+// The one store of every project: it loads and saves the archive "Library.json", keeps which
+// project is open, carries the message shown to the user and the saved state, and imports files.
+// All of its state lives on the main thread; views re-read it on changed().
+class Library : public QObject {
+    Q_OBJECT
+public:
+    // What the archive file holds.
+    struct Archive {
+        QList<Draft> drafts;
+        QUuid selected;
+
+        static auto jsonFields()
+        {
+            return std::make_tuple(Json::field("drafts", &Archive::drafts), Json::field("selected", &Archive::selected));
+        }
+    };
+
+    static constexpr int saveDelayMs = 350;
+
+    // Loads the archive from the folder, or from "Inkwarden" under the user's data location when
+    // none is given, before returning.
+    explicit Library(const std::optional<QString> &directory = std::nullopt, QObject *parent = nullptr);
+    ~Library() override;
+
+    static QString defaultFolder();
+
+    const QList<Draft> &drafts() const { return m_drafts; }
+    const QUuid &selected() const { return m_selected; }
+    const std::optional<QString> &error() const { return m_error; }
+    void setError(const std::optional<QString> &error);
+    bool saved() const { return m_saved; }
+    const QString &archivePath() const { return m_url; }
+
+    // The open project, as a copy; change it through update().
+    Draft draft() const;
+    // The parsed script of the open project, cached by its text.
+    ScriptAnalysis analysis() const;
+    // Where the query occurs in the open project's script, ignoring case and accents; cached.
+    QList<TextRange> matches(const QString &query) const;
+
+    // Applies the change to the open project and schedules a save.
+    void update(const std::function<void(Draft &)> &change);
+    // The editor's new script text with its lines (classified from exactly that text).
+    void editScript(const QString &source, const QList<ScriptLine> &lines);
+    // Writes the archive on the save thread, unless it could not be read at start.
+    void save();
+    // The final save at application exit: writes synchronously when anything is unsaved.
+    void flush();
+
+    // Opens the project with that id, when it exists and is not open already.
+    void select(const QUuid &id);
+    // Appends a copy (with a fresh id when its id is taken), opens it and saves.
+    void add(const Draft &draft);
+    // Lets the user choose a screenplay or project file and adds it. False when cancelled or failed.
+    bool importDraft();
+
+    void setFileChooser(std::shared_ptr<FileChooser> chooser) { m_chooser = std::move(chooser); }
+
+    // Encodes and writes an archive; the reason on failure, nothing on success. Runs on any thread.
+    static std::optional<QString> write(const Archive &archive, const QString &path);
+
+Q_SIGNALS:
+    // Any of drafts, selected, error or saved changed.
+    void changed();
+    // A write of the archive finished (in the order they were asked for), whether or not it is
+    // still the newest request.
+    void archiveWritten(bool succeeded);
+
+private:
+    void load();
+    qsizetype selectedIndex() const;
+    void setSaved(bool saved);
+    void finishSave(qint64 request, const std::optional<QString> &failure);
+
+    QList<Draft> m_drafts;
+    QUuid m_selected;
+    std::optional<QString> m_error;
+    bool m_saved = true;
+    QString m_url;
+    std::unique_ptr<SaveQueue> m_saveQueue;
+    QTimer m_pendingSave;
+    qint64 m_saveRequest = 0;
+    bool m_unreadableArchive = false;
+    std::shared_ptr<FileChooser> m_chooser;
+
+    mutable std::optional<ScriptAnalysis> m_cachedAnalysis;
+    struct Search {
+        QString source;
+        QString query;
+        QList<TextRange> matches;
+    };
+    mutable std::optional<Search> m_cachedSearch;
+};

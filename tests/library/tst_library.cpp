@@ -1,0 +1,640 @@
+#include "helpers_library.h"
+
+#include "library/archivefile.h"
+#include "library/library.h"
+#include "model/screenplay.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace LibraryTest;
+
+namespace {
+
+QString archiveIn(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("Library.json"));
+}
+
+void retitle(Library &library, const QString &title)
+{
+    library.update([&](Draft &draft) { draft.title = title; });
+}
+
+QByteArray archiveJson(const QList<Draft> &drafts, const QString &selected)
+{
+    QByteArray json = "{\"drafts\":" + Json::encode(drafts) + ",\"selected\":\"" + selected.toUtf8() + "\"}";
+    return json;
+}
+
+} // namespace
+
+class TestLibrary : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstLaunchStartsWithTheSampleAndWritesNothing()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QCOMPARE(library.drafts().size(), 1);
+        QCOMPARE(library.draft().id, Draft::sample().id);
+        QCOMPARE(library.selected(), Draft::sample().id);
+        QVERIFY(library.saved());
+        QCOMPARE(library.error(), std::nullopt);
+        QVERIFY(library.draft().planning.has_value());
+        QCOMPARE(library.archivePath(), archiveIn(dir.path()));
+
+        library.select(library.selected());
+        QTest::qWait(Library::saveDelayMs + 100);
+        QVERIFY(!QFile::exists(library.archivePath()));
+    }
+
+    void defaultFolderIsInkwardenUnderTheDataLocation()
+    {
+        QVERIFY(Library::defaultFolder().endsWith(QLatin1String("/Inkwarden")));
+        QVERIFY(Library::defaultFolder().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    }
+
+    void aBurstOfEditsYieldsOneWriteAfterTheLast()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        for (int i = 0; i < 10; ++i) {
+            retitle(library, QStringLiteral("Take %1").arg(i));
+            QVERIFY(!library.saved());
+            QTest::qWait(100);
+        }
+        QCOMPARE(writes.count(), 0);
+        QElapsedTimer sinceLast;
+        sinceLast.start();
+        retitle(library, QStringLiteral("Final take"));
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 3000);
+        const qint64 waited = sinceLast.elapsed();
+        QVERIFY2(waited >= Library::saveDelayMs - 5, qPrintable(QString::number(waited)));
+        QVERIFY2(waited < Library::saveDelayMs + 600, qPrintable(QString::number(waited)));
+        QCOMPARE(writes.first().first().toBool(), true);
+        QVERIFY(library.saved());
+        QTest::qWait(Library::saveDelayMs + 100);
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(readArchive(library.archivePath()).drafts.first().title, QStringLiteral("Final take"));
+    }
+
+    void theWrittenFileDecodesToWhatWasInMemory()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        Draft second = bigDraft(QString::fromUtf8("Caf\u00E9 \U0001F3AC"), 3);
+        second.contact = QStringLiteral("wren@example.com");
+        second.characterBible = QList<CharacterBibleEntry>{CharacterBibleEntry{}};
+        second.characterBible->first().name = QStringLiteral("WREN");
+        library.add(second);
+        library.select(Draft::sample().id);
+        QTRY_VERIFY(library.saved());
+
+        const Library::Archive archive = readArchive(library.archivePath());
+        QCOMPARE(archive.selected, library.selected());
+        QCOMPARE(encoded(archive.drafts), encoded(library.drafts()));
+
+        // The same document opens again as it was left.
+        Library reopened(dir.path());
+        QCOMPARE(reopened.error(), std::nullopt);
+        QVERIFY(reopened.saved());
+        QCOMPARE(reopened.selected(), library.selected());
+        QCOMPARE(encoded(reopened.drafts()), encoded(library.drafts()));
+    }
+
+    void onlyTheNewestSaveSetsTheSavedFlag()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        library.save();
+        retitle(library, QStringLiteral("Typed while saving"));
+        QTRY_COMPARE(writes.count(), 1);
+        // The first write finished after a newer change: it does not count as saved.
+        QVERIFY(!library.saved());
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 2, 3000);
+        QVERIFY(library.saved());
+        QCOMPARE(readArchive(library.archivePath()).drafts.first().title, QStringLiteral("Typed while saving"));
+    }
+
+    void aFailingWriteSetsTheErrorAndLosesNothing()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be: the folder cannot be created, not even by root.
+        const QString blocker = dir.filePath(QStringLiteral("blocker"));
+        writeFile(blocker, "not a folder");
+        const QString folder = blocker + QStringLiteral("/Inkwarden");
+        Library library(folder);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        retitle(library, QStringLiteral("Kept in memory"));
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 3000);
+        QCOMPARE(writes.first().first().toBool(), false);
+        QVERIFY(library.error().has_value());
+        QVERIFY2(library.error()->contains(QLatin1String("could not be created")), qPrintable(*library.error()));
+        QVERIFY(!library.saved());
+        QCOMPARE(library.draft().title, QStringLiteral("Kept in memory"));
+
+        // Once the folder can be made, the next change saves everything; the message stays until dismissed.
+        QVERIFY(QFile::remove(blocker));
+        retitle(library, QStringLiteral("Saved at last"));
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 2, 3000);
+        QVERIFY(library.saved());
+        QVERIFY(library.error().has_value());
+        QCOMPARE(readArchive(archiveIn(folder)).drafts.first().title, QStringLiteral("Saved at last"));
+    }
+
+    void theFinalSaveLogsAFailure()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("blocker"));
+        writeFile(blocker, "not a folder");
+        Library library(blocker + QStringLiteral("/Inkwarden"));
+        retitle(library, QStringLiteral("Unsaved"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^Inkwarden could not finish autosaving: The folder .* could not be created\\.$")));
+        library.flush();
+        QVERIFY(!library.saved());
+    }
+
+    void unreadableArchive_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("invalid JSON") << QByteArray("{\"drafts\": [");
+        QTest::newRow("empty project list") << QByteArray("{\"drafts\":[],\"selected\":\"") + Json::uuidText(QUuid::createUuid()).toUtf8() + "\"}";
+        QTest::newRow("missing selected key") << QByteArray("{\"drafts\":") + Json::encode(QList<Draft>{Draft::sample()}) + "}";
+        QTest::newRow("a project lacks a required key") << archiveJson({Draft::sample()}, Json::uuidText(Draft::sample().id))
+                                                               .replace("\"goal\":", "\"goalx\":");
+        QTest::newRow("not text at all") << QByteArray("\xFF\xFE\x00\x01garbage", 11);
+        QTest::newRow("empty file") << QByteArray();
+    }
+
+    void unreadableArchive()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = archiveIn(dir.path());
+        writeFile(path, bytes);
+        // An earlier run's preserved copy is never replaced.
+        const QString earlier = dir.filePath(QStringLiteral("Library (unreadable).json"));
+        writeFile(earlier, "an earlier copy");
+
+        Library library(dir.path());
+        const QString preserved = dir.filePath(QStringLiteral("Library (unreadable 2).json"));
+        QCOMPARE(library.error(),
+                 QStringLiteral("The library could not be opened. Its file has been preserved at ") + preserved + ".");
+        QCOMPARE(readFile(preserved), bytes);
+        QCOMPARE(readFile(earlier), QByteArray("an earlier copy"));
+        QCOMPARE(library.drafts().size(), 1);
+        QCOMPARE(library.draft().id, Draft::sample().id);
+        QVERIFY(!library.saved());
+
+        // This run's work is saved as usual; the unreadable bytes stay where the message says.
+        retitle(library, QStringLiteral("New work"));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 3000);
+        QCOMPARE(readArchive(path).drafts.first().title, QStringLiteral("New work"));
+        QCOMPARE(readFile(preserved), bytes);
+        Library next(dir.path());
+        QCOMPARE(next.error(), std::nullopt);
+        QCOMPARE(next.draft().title, QStringLiteral("New work"));
+    }
+
+    void anArchiveThatCannotBeCopiedIsNeverWritten()
+    {
+        QTemporaryDir dir;
+        // A folder in the archive's place can be neither read nor copied.
+        const QString path = archiveIn(dir.path());
+        QVERIFY(QDir().mkpath(path));
+        writeFile(path + QStringLiteral("/inside"), "keep me");
+
+        Library library(dir.path());
+        QCOMPARE(library.error(),
+                 QStringLiteral("The library could not be opened. Its file has been preserved at ") + path + ".");
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        retitle(library, QStringLiteral("Memory only"));
+        library.save();
+        library.flush();
+        QTest::qWait(Library::saveDelayMs + 100);
+        QCOMPARE(writes.count(), 0);
+        QVERIFY(!library.saved());
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(readFile(path + QStringLiteral("/inside")), QByteArray("keep me"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Library.json"});
+    }
+
+    void draftAndUpdateAddressTheSameProject()
+    {
+        QTemporaryDir dir;
+        Draft first = bigDraft(QStringLiteral("First"), 1);
+        Draft second = bigDraft(QStringLiteral("Second"), 1);
+        // The stored selection names no project: the first one opens, and changes go to it.
+        writeFile(archiveIn(dir.path()), archiveJson({first, second}, Json::uuidText(QUuid::createUuid())));
+        Library library(dir.path());
+        QCOMPARE(library.error(), std::nullopt);
+        QCOMPARE(library.selected(), first.id);
+        QCOMPARE(library.draft().id, first.id);
+        retitle(library, QStringLiteral("First, edited"));
+        QCOMPARE(library.drafts().at(0).title, QStringLiteral("First, edited"));
+        QCOMPARE(library.drafts().at(1).title, QStringLiteral("Second"));
+        QCOMPARE(library.draft().title, QStringLiteral("First, edited"));
+    }
+
+    void selectAndAdd()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QSignalSpy writes(&library, &Library::archiveWritten);
+
+        library.select(QUuid::createUuid());
+        library.select(library.selected());
+        QTest::qWait(50);
+        QCOMPARE(writes.count(), 0);
+
+        // A project whose id is taken comes in under a new one; the existing project is untouched.
+        Draft copy = Draft::sample();
+        copy.title = QStringLiteral("Copy");
+        library.add(copy);
+        QCOMPARE(library.drafts().size(), 2);
+        QVERIFY(library.selected() != Draft::sample().id);
+        QCOMPARE(library.draft().title, QStringLiteral("Copy"));
+        QCOMPARE(library.drafts().first().title, Draft::sample().title);
+        QTRY_COMPARE(writes.count(), 1);
+        QCOMPARE(readArchive(library.archivePath()).selected, library.selected());
+
+        library.select(Draft::sample().id);
+        QCOMPARE(library.draft().id, Draft::sample().id);
+        QTRY_COMPARE(writes.count(), 2);
+        QVERIFY(library.saved());
+        QCOMPARE(readArchive(library.archivePath()).selected, Draft::sample().id);
+    }
+
+    void editScriptCountsAsAChangeAndCachesTheAnalysis()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        const QString text = library.draft().source + QStringLiteral("\n\nEXT. NEW ROAD - DAY\n\nWren drives.\n");
+        const qsizetype scenesBefore = library.analysis().scenes.size();
+        library.editScript(text, Screenplay::lines(text));
+        QCOMPARE(library.draft().source, text);
+        QCOMPARE(library.analysis().source, text);
+        QCOMPARE(library.analysis().scenes.size(), scenesBefore + 1);
+        QCOMPARE(library.draft().planning->sceneIDs.size(), scenesBefore + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 3000);
+
+        // The unchanged text is still a change: a save follows.
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        library.editScript(text, Screenplay::lines(text));
+        QVERIFY(!library.saved());
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 3000);
+        QVERIFY(library.saved());
+    }
+
+    void matchesFollowTheOpenScript()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        library.update([](Draft &draft) { draft.source = QString::fromUtf8("INT. CAF\u00C9 - DAY\n\nWren orders a caf\u00E9.\n"); });
+        QCOMPARE(library.matches(QStringLiteral("cafe")).size(), 2);
+        QCOMPARE(library.matches(QString()).size(), 0);
+        library.update([](Draft &draft) { draft.source = QStringLiteral("No coffee here.\n"); });
+        QCOMPARE(library.matches(QStringLiteral("cafe")).size(), 0);
+    }
+
+    void importOfEachKind_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("scriptPart");
+
+        const QByteArray fdx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FinalDraft DocumentType=\"Script\" "
+                               "Version=\"1\"><Content><Paragraph Type=\"Scene Heading\"><Text>INT. MOTEL - NIGHT</Text>"
+                               "</Paragraph><Paragraph Type=\"Action\"><Text>Wren sleeps.</Text></Paragraph></Content>"
+                               "</FinalDraft>";
+        QTest::newRow("fdx") << "Night Drive.fdx" << fdx << "Night Drive" << "INT. MOTEL - NIGHT";
+        QTest::newRow("FDX in capitals") << "Loud.FDX" << fdx << "Loud" << "INT. MOTEL - NIGHT";
+        QTest::newRow("fountain with header") << "ignored.fountain"
+                                              << QByteArray("Title: Salt Flats\nAuthor: Wren\n\nEXT. SALT FLATS - DAY\n")
+                                              << "Salt Flats" << "EXT. SALT FLATS - DAY";
+        QTest::newRow("txt in UTF-8") << QString::fromUtf8("Caf\u00E9.txt") << QString::fromUtf8("INT. CAF\u00C9 - DAY\r\n").toUtf8()
+                                      << QString::fromUtf8("Caf\u00E9") << QString::fromUtf8("INT. CAF\u00C9 - DAY\n");
+        const QString utf16Text = QString::fromUtf8("INT. CAF\u00C9 - DAY\n");
+        QByteArray little("\xFF\xFE");
+        QByteArray big("\xFE\xFF");
+        for (QChar c : utf16Text) {
+            little += char(c.unicode() & 0xFF);
+            little += char(c.unicode() >> 8);
+            big += char(c.unicode() >> 8);
+            big += char(c.unicode() & 0xFF);
+        }
+        QTest::newRow("txt in UTF-16 LE with BOM") << "Little.txt" << little << "Little" << utf16Text;
+        QTest::newRow("txt in UTF-16 BE with BOM") << "Big.txt" << big << "Big" << utf16Text;
+        Draft project = bigDraft(QStringLiteral("Kept Title"), 1);
+        QTest::newRow("inkwarden project") << "file name.inkwarden" << Json::encode(project) << "Kept Title"
+                                           << "INT. ROOM 1 - DAY";
+        QByteArray withExtraKey = Json::encode(project);
+        withExtraKey.insert(1, "\"futureKey\":[1,2],");
+        QTest::newRow("project with an unknown key") << "extra.inkwarden" << withExtraKey << "Kept Title"
+                                                     << "INT. ROOM 1 - DAY";
+    }
+
+    void importOfEachKind()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        QFETCH(QString, scriptPart);
+        QTemporaryDir dir;
+        QTemporaryDir files;
+        const QString path = files.filePath(fileName);
+        writeFile(path, bytes);
+        Library library(dir.path());
+        auto chooser = std::make_shared<FakeChooser>();
+        chooser->answer = path;
+        library.setFileChooser(chooser);
+
+        QVERIFY(library.importDraft());
+        QCOMPARE(chooser->lastTitle, QStringLiteral("Import Screenplay"));
+        QCOMPARE(chooser->lastExtensions, (QStringList{"fdx", "fountain", "txt", "inkwarden"}));
+        QCOMPARE(library.error(), std::nullopt);
+        QCOMPARE(library.drafts().size(), 2);
+        const Draft imported = library.draft();
+        QCOMPARE(imported.id, library.drafts().last().id);
+        QVERIFY(imported.id != Draft::sample().id);
+        QCOMPARE(imported.title, title);
+        QVERIFY2(imported.source.contains(scriptPart), qPrintable(imported.source));
+        QVERIFY(imported.planning.has_value());
+        QCOMPARE(imported.importedFDX.has_value(), fileName.endsWith(QLatin1String("fdx"), Qt::CaseInsensitive));
+
+        // A second import of the same file is a second project with its own id.
+        QVERIFY(library.importDraft());
+        QCOMPARE(library.drafts().size(), 3);
+        QVERIFY(library.draft().id != imported.id);
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 3000);
+        QCOMPARE(readArchive(library.archivePath()).drafts.size(), 3);
+    }
+
+    void importFailures_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Latin-1 text without a byte-order mark")
+            << "latin.txt" << QByteArray("INT. CAF\xC9 - DAY\n") << "neither UTF-8 nor UTF-16";
+        QTest::newRow("lone high byte in a fountain file") << "bad.fountain" << QByteArray("EXT. ROAD\n\x80\n") << "neither UTF-8";
+        QTest::newRow("project lacking a required key")
+            << "broken.inkwarden" << Json::encode(bigDraft(QStringLiteral("X"), 1)).replace("\"title\":", "\"titlex\":")
+            << "title";
+        QTest::newRow("project that is not JSON") << "broken.inkwarden" << QByteArray("{not json") << "broken.inkwarden";
+        QTest::newRow("malformed FDX") << "broken.fdx" << QByteArray("<FinalDraft><Content>") << "broken.fdx";
+        QTest::newRow("XML that is not FDX") << "other.fdx" << QByteArray("<?xml version=\"1.0\"?><html/>") << "other.fdx";
+    }
+
+    void importFailures()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QTemporaryDir files;
+        const QString path = files.filePath(fileName);
+        writeFile(path, bytes);
+        Library library(dir.path());
+        auto chooser = std::make_shared<FakeChooser>();
+        chooser->answer = path;
+        library.setFileChooser(chooser);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+
+        QVERIFY(!library.importDraft());
+        QVERIFY(library.error().has_value());
+        QVERIFY2(library.error()->contains(message), qPrintable(*library.error()));
+        QCOMPARE(library.drafts().size(), 1);
+        QCOMPARE(library.selected(), Draft::sample().id);
+        QTest::qWait(50);
+        QCOMPARE(writes.count(), 0);
+    }
+
+    void importCancelledOrMissing()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QVERIFY(!library.importDraft());  // no chooser at all
+        auto chooser = std::make_shared<FakeChooser>();
+        library.setFileChooser(chooser);
+        QVERIFY(!library.importDraft());
+        QCOMPARE(chooser->asked, 1);
+        QCOMPARE(library.error(), std::nullopt);
+
+        chooser->answer = dir.filePath(QStringLiteral("gone.fdx"));
+        QVERIFY(!library.importDraft());
+        QVERIFY(library.error().has_value());
+        QVERIFY2(library.error()->contains(QLatin1String("gone.fdx")), qPrintable(*library.error()));
+        QCOMPARE(library.drafts().size(), 1);
+    }
+
+    void exitFlushesAPendingSave_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("edit just before quitting") << "edit" << true;
+        QTest::newRow("nothing unsaved") << "idle" << false;
+    }
+
+    void exitFlushesAPendingSave()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--quit-child"), dir.path(), mode});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QFile::exists(archiveIn(dir.path())), written);
+        if (written)
+            QCOMPARE(readArchive(archiveIn(dir.path())).drafts.first().title, QStringLiteral("Edited just before quitting"));
+    }
+
+    // A process killed at any moment of a save leaves the old archive or the new one, whole.
+    void killedMidSaveLeavesACompleteArchive()
+    {
+        QTemporaryDir dir;
+        const QString path = archiveIn(dir.path());
+        int killedAfterWrites = 0;
+        for (int round = 0; round < 40; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-child"), dir.path()});
+            QVERIFY(child.waitForStarted());
+            QThread::msleep(40 + QRandomGenerator::global()->bounded(400));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+            // The last generation the child saw written must be on disk, or a newer one.
+            qint64 lastWritten = -1;
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("written "))
+                    lastWritten = line.mid(8).toLongLong();
+            }
+            if (!QFile::exists(path)) {
+                QCOMPARE(lastWritten, -1);
+                continue;
+            }
+            Library::Archive archive;
+            try {
+                archive = readArchive(path);
+            } catch (const Json::Error &error) {
+                QFAIL(qPrintable(QStringLiteral("round %1: archive unreadable: %2").arg(round).arg(error.message())));
+            }
+            QVERIFY(!archive.drafts.isEmpty());
+            const Draft *selected = nullptr;
+            for (const Draft &draft : archive.drafts) {
+                if (draft.id == archive.selected)
+                    selected = &draft;
+            }
+            QVERIFY(selected);
+            const qint64 onDisk = selected->title.startsWith(QLatin1String("Generation "))
+                ? selected->title.mid(11).toLongLong()
+                : 0;
+            QVERIFY2(onDisk >= lastWritten, qPrintable(QStringLiteral("round %1: %2 on disk, %3 written")
+                                                           .arg(round).arg(onDisk).arg(lastWritten)));
+            if (lastWritten > 0)
+                ++killedAfterWrites;
+        }
+        // The save thread never rests in the child, so a kill after its first write lands inside a save.
+        QVERIFY2(killedAfterWrites >= 10, qPrintable(QString::number(killedAfterWrites)));
+    }
+
+    // The same for the write itself, without the encoding around it: the file is whole every time.
+    void killedMidWriteLeavesAWholeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = archiveIn(dir.path());
+        for (int round = 0; round < 40; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--write-child"), path});
+            QVERIFY(child.waitForStarted());
+            QThread::msleep(10 + QRandomGenerator::global()->bounded(120));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            qint64 lastWritten = -1;
+            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("written "))
+                    lastWritten = line.mid(8).toLongLong();
+            }
+            if (!QFile::exists(path))
+                continue;
+            const QByteArray bytes = readFile(path);
+            const qsizetype newline = bytes.indexOf('\n');
+            QVERIFY(newline > 0);
+            const qint64 onDisk = bytes.left(newline).toLongLong();
+            QCOMPARE(bytes, writeChildContent(onDisk));
+            QVERIFY(onDisk >= lastWritten);
+        }
+    }
+
+public:
+    // What the write child writes for one generation: about 8 MB that end in a known way.
+    static QByteArray writeChildContent(qint64 generation)
+    {
+        QByteArray bytes = QByteArray::number(generation) + '\n';
+        bytes += QByteArray(8 * 1024 * 1024, char('a' + generation % 26));
+        bytes += "\nend " + QByteArray::number(generation) + '\n';
+        return bytes;
+    }
+};
+
+namespace {
+
+// The child that the exit test quits: a change, then the normal way out of the event loop.
+int runQuitChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    Library library(QString::fromLocal8Bit(argv[2]));
+    if (qstrcmp(argv[3], "edit") == 0)
+        retitle(library, QStringLiteral("Edited just before quitting"));
+    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    return application.exec();
+}
+
+// The child that the crash test kills: it keeps the save thread busy with a large archive, one
+// generation after another, and reports each generation that has reached the disk.
+int runSaveChild(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    Library library(QString::fromLocal8Bit(argv[2]));
+    if (library.error())
+        return 2;
+    QList<qint64> inFlight;
+    qint64 generation = 0;
+    if (library.draft().title.startsWith(QLatin1String("Generation ")))
+        generation = library.draft().title.mid(11).toLongLong();
+    const auto next = [&] {
+        ++generation;
+        retitle(library, QStringLiteral("Generation %1").arg(generation));
+        library.save();
+        inFlight.append(generation);
+    };
+    QObject::connect(&library, &Library::archiveWritten, [&](bool succeeded) {
+        const qint64 done = inFlight.isEmpty() ? 0 : inFlight.takeFirst();
+        if (!succeeded)
+            QCoreApplication::exit(3);
+        if (done > 0) {
+            std::printf("written %lld\n", static_cast<long long>(done));
+            std::fflush(stdout);
+        }
+        next();
+    });
+    while (library.drafts().size() < 16) {
+        library.add(bigDraft(QStringLiteral("Bulk"), 60));
+        inFlight.append(0);
+    }
+    next();
+    return application.exec();
+}
+
+// The child that writes one whole file after another, as fast as it can.
+int runWriteChild(const char *path)
+{
+    qint64 previous = 0;
+    const QByteArray existing = readFile(QString::fromLocal8Bit(path));
+    if (!existing.isEmpty())
+        previous = existing.left(existing.indexOf('\n')).toLongLong();
+    for (qint64 generation = previous + 1;; ++generation) {
+        if (ArchiveFile::writeAtomically(QString::fromLocal8Bit(path), TestLibrary::writeChildContent(generation)))
+            return 3;
+        std::printf("written %lld\n", static_cast<long long>(generation));
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--write-child") == 0)
+        return runWriteChild(argv[2]);
+    if (argc >= 4 && qstrcmp(argv[1], "--quit-child") == 0)
+        return runQuitChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--save-child") == 0)
+        return runSaveChild(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestLibrary test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_library.moc"
