@@ -1,0 +1,128 @@
+// Saving the library: what the main thread pays per save (capturing the archive), what the first
+// change after a save pays (the list stops sharing with the captured copy), and what the save
+// thread pays (encoding and the atomic write).
+#include "library/library.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int projectCount = 50;
+constexpr int pagesPerProject = 120;
+
+Draft project(int index)
+{
+    Draft draft;
+    draft.title = QStringLiteral("Project %1").arg(index);
+    draft.author = QStringLiteral("A. Writer");
+    QString source;
+    // About one page per scene: heading, action and six exchanges.
+    for (int scene = 1; scene <= pagesPerProject; ++scene) {
+        source += QStringLiteral("INT. ROOM %1 - DAY\n\n").arg(scene);
+        source += QStringLiteral("Wren crosses to the window and looks out at the salt flats, where the light is going.\n\n");
+        for (int exchange = 0; exchange < 6; ++exchange) {
+            source += QStringLiteral("WREN\nWe should have left an hour ago, before the road washed out.\n\n");
+            source += QStringLiteral("MARLOW\n(quietly)\nThen we leave now. Bring the map and the keys.\n\n");
+        }
+    }
+    draft.source = source;
+    return draft;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<Library> library;
+
+    Fixture()
+    {
+        Library::Archive archive;
+        for (int i = 0; i < projectCount; ++i)
+            archive.drafts.append(project(i));
+        archive.selected = archive.drafts.first().id;
+        Library::write(archive, dir.filePath(QStringLiteral("Library.json")));
+        library = std::make_unique<Library>(dir.path());
+    }
+
+    void waitForWrite()
+    {
+        QEventLoop loop;
+        QObject::connect(library.get(), &Library::archiveWritten, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_SaveCaptureOnMainThread(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.library->update([&](Draft &draft) { draft.notes = QString::number(++n); });
+        state.ResumeTiming();
+        f.library->save();
+        state.PauseTiming();
+        f.waitForWrite();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveCaptureOnMainThread)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+void BM_FirstChangeAfterSave(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.library->save();
+        state.ResumeTiming();
+        f.library->update([&](Draft &draft) { draft.notes = QString::number(++n); });
+        state.PauseTiming();
+        f.waitForWrite();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstChangeAfterSave)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+void BM_EncodeAndWriteOnSaveThread(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const Library::Archive archive{f.library->drafts(), f.library->selected()};
+    const QString path = f.dir.filePath(QStringLiteral("Bench.json"));
+    for (auto _ : state) {
+        const std::optional<QString> failure = Library::write(archive, path);
+        if (failure)
+            state.SkipWithError(qPrintable(*failure));
+    }
+}
+BENCHMARK(BM_EncodeAndWriteOnSaveThread)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadArchive(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        Library loaded(f.dir.path());
+        benchmark::DoNotOptimize(loaded.drafts().size());
+    }
+}
+BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
