@@ -1,6 +1,10 @@
+#include "app/dialogfilechooser.h"
 #include "app/inkwardenapp.h"
+#include "library/appupdates.h"
+#include "library/library.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -12,7 +16,17 @@ int main(int argc, char *argv[])
     // One style everywhere, so the named colours look the same on every desktop.
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
-    InkwardenApp app;
+
+    // The one store, loaded before any view reads it; it saves one last time when the
+    // application quits, before anything here is destroyed.
+    Library library;
+    InkwardenApp::Options options;
+    options.store.drafts = [&library] { return library.drafts(); };
+    options.store.select = [&library](const QUuid &id) { library.select(id); };
+    options.store.save = [&library] { library.save(); };
+    InkwardenApp app(std::move(options));
+    QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
+    library.setFileChooser(std::make_shared<DialogFileChooser>(app.window()));
     app.show();
     return application.exec();
 }
