@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,8 @@
 namespace {
 
 constexpr int projectCount = 50;
-constexpr int pagesPerProject = 120;
+// The scene below measures about 0.92 pages, so this many scenes make 120 pages a project.
+constexpr int scenesPerProject = 131;
 
 Draft project(int index)
 {
@@ -20,8 +22,8 @@ Draft project(int index)
     draft.title = QStringLiteral("Project %1").arg(index);
     draft.author = QStringLiteral("A. Writer");
     QString source;
-    // About one page per scene: heading, action and six exchanges.
-    for (int scene = 1; scene <= pagesPerProject; ++scene) {
+    // Heading, action and six exchanges a scene.
+    for (int scene = 1; scene <= scenesPerProject; ++scene) {
         source += QStringLiteral("INT. ROOM %1 - DAY\n\n").arg(scene);
         source += QStringLiteral("Wren crosses to the window and looks out at the salt flats, where the light is going.\n\n");
         for (int exchange = 0; exchange < 6; ++exchange) {
@@ -103,6 +105,8 @@ void BM_EncodeAndWriteOnSaveThread(benchmark::State &state)
         if (failure)
             state.SkipWithError(qPrintable(*failure));
     }
+    state.counters["archiveMB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["pagesEach"] = ScriptAnalysis(archive.drafts.first().source).pages;
 }
 BENCHMARK(BM_EncodeAndWriteOnSaveThread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
