@@ -72,23 +72,31 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Library library(dir.path());
         QSignalSpy writes(&library, &Library::archiveWritten);
+        QElapsedTimer sinceLast;
+        qint64 longestGap = 0;
         for (int i = 0; i < 10; ++i) {
+            if (i > 0)
+                longestGap = std::max(longestGap, sinceLast.elapsed());
+            sinceLast.start();
             retitle(library, QStringLiteral("Take %1").arg(i));
             QVERIFY(!library.saved());
             QTest::qWait(100);
         }
-        QCOMPARE(writes.count(), 0);
-        QElapsedTimer sinceLast;
+        longestGap = std::max(longestGap, sinceLast.elapsed());
+        // On a badly overloaded machine a 0.1 s pause can outlast the delay; then a write is due.
+        if (longestGap < Library::saveDelayMs - 20)
+            QCOMPARE(writes.count(), 0);
+        const qsizetype before = writes.count();
         sinceLast.start();
         retitle(library, QStringLiteral("Final take"));
-        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), before + 1, 5000);
         const qint64 waited = sinceLast.elapsed();
         QVERIFY2(waited >= Library::saveDelayMs - 5, qPrintable(QString::number(waited)));
-        QVERIFY2(waited < Library::saveDelayMs + 600, qPrintable(QString::number(waited)));
-        QCOMPARE(writes.first().first().toBool(), true);
+        QVERIFY2(waited < Library::saveDelayMs + 2000, qPrintable(QString::number(waited)));
+        QCOMPARE(writes.last().first().toBool(), true);
         QVERIFY(library.saved());
         QTest::qWait(Library::saveDelayMs + 100);
-        QCOMPARE(writes.count(), 1);
+        QCOMPARE(writes.count(), before + 1);
         QCOMPARE(readArchive(library.archivePath()).drafts.first().title, QStringLiteral("Final take"));
     }
 
@@ -478,14 +486,23 @@ private Q_SLOTS:
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--save-child"), dir.path()});
             QVERIFY(child.waitForStarted());
-            QThread::msleep(40 + QRandomGenerator::global()->bounded(400));
+            // Odd rounds let the child reach its stream of generations first, however slow the
+            // machine; even rounds may also cut into loading and the first saves.
+            QByteArray output;
+            if (round % 2 == 1) {
+                while (!output.contains("written ") && child.waitForReadyRead(20000))
+                    output += child.readAllStandardOutput();
+                QVERIFY2(output.contains("written "), "the child never finished a write");
+            }
+            QThread::msleep(QRandomGenerator::global()->bounded(round % 2 == 1 ? 200 : 400));
             child.kill();
             QVERIFY(child.waitForFinished(10000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            output += child.readAllStandardOutput();
 
             // The last generation the child saw written must be on disk, or a newer one.
             qint64 lastWritten = -1;
-            for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            for (const QByteArray &line : output.split('\n')) {
                 if (line.startsWith("written "))
                     lastWritten = line.mid(8).toLongLong();
             }
@@ -515,7 +532,7 @@ private Q_SLOTS:
                 ++killedAfterWrites;
         }
         // The save thread never rests in the child, so a kill after its first write lands inside a save.
-        QVERIFY2(killedAfterWrites >= 10, qPrintable(QString::number(killedAfterWrites)));
+        QVERIFY2(killedAfterWrites >= 20, qPrintable(QString::number(killedAfterWrites)));
     }
 
     // The same for the write itself, without the encoding around it: the file is whole every time.
