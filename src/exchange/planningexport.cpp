@@ -1,6 +1,8 @@
 #include "exchange/planningexport.h"
 
 #include "exchange/csv.h"
+#include "model/shootscene.h"
+#include "planning/projectplanning.h"
 
 namespace PlanningExport {
 namespace {
@@ -11,6 +13,45 @@ QString secondsCell(int seconds)
 }
 
 } // namespace
+
+QByteArray breakdownCSV(const Draft &draft)
+{
+    Draft prepared = draft;
+    preparePlanning(prepared);
+    QList<QStringList> rows{{QStringLiteral("Scene"), QStringLiteral("Heading"), QStringLiteral("Location"),
+                             QStringLiteral("Interior/Exterior"), QStringLiteral("Time"), QStringLiteral("Eighths"),
+                             QStringLiteral("Words"), QStringLiteral("Cast"), QStringLiteral("Story Beat"),
+                             QStringLiteral("Props"), QStringLiteral("Wardrobe & Makeup"), QStringLiteral("Sound"),
+                             QStringLiteral("Production Notes"), QStringLiteral("Shots"), QStringLiteral("Extras"),
+                             QStringLiteral("Effects")}};
+    const QList<QUuid> ids = prepared.planning ? prepared.planning->sceneIDs : QList<QUuid>();
+    for (const ShootScene &entry : shootScenes(prepared, ids)) {
+        if (!entry.scene)
+            continue;
+        const ScriptScene &scene = *entry.scene;
+        rows.append({QString::number(scene.number), scene.title, scene.location(), scene.setting(), scene.time(),
+                     QString::number(scene.eighths), QString::number(scene.words),
+                     entry.cast().join(QStringLiteral(", ")), entry.storyBeat(),
+                     entry.departmentDetails(BreakdownDepartment::props),
+                     entry.departmentDetails(BreakdownDepartment::wardrobe),
+                     entry.departmentDetails(BreakdownDepartment::sound), entry.breakdown.notes,
+                     QString::number(entry.shots.size()), entry.departmentDetails(BreakdownDepartment::extras),
+                     entry.departmentDetails(BreakdownDepartment::effects)});
+    }
+    return Csv::write(rows);
+}
+
+QByteArray taggedItemsCSV(const QList<BreakdownTagRow> &rows)
+{
+    QList<QStringList> table{{QStringLiteral("Department"), QStringLiteral("Item"), QStringLiteral("Scene"),
+                              QStringLiteral("Heading"), QStringLiteral("Script Text"), QStringLiteral("Status")}};
+    for (const BreakdownTagRow &row : rows) {
+        table.append({rawValue(row.item.department), row.item.name,
+                      row.scene ? QString::number(row.scene->number) : QString(), row.heading, row.tag.excerpt,
+                      row.needsReview() ? QStringLiteral("Needs Review") : QStringLiteral("Linked")});
+    }
+    return Csv::write(table);
+}
 
 QByteArray coverageCSV(const Draft &draft, const std::optional<ShootDay> &day)
 {

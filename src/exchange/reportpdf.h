@@ -1,6 +1,9 @@
 #pragma once
 
 #include "exchange/pdfdocument.h"
+#include "model/draft.h"
+#include "model/shootday.h"
+#include "planning/breakdowntagrows.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,5 +28,18 @@ std::optional<PdfDocument> reportPlan(const QString &title, const QString &subti
                                       const QList<ReportEntry> &entries);
 std::optional<QByteArray> reportPDF(const QString &title, const QString &subtitle,
                                     const QList<ReportEntry> &entries);
+
+// The daily production packet of a shoot day: call details, cast calls, then everything the crew
+// needs per scheduled scene.
+QString shootDaySubtitle(const ShootDay &day);
+QList<ReportEntry> shootDayEntries(const Draft &draft, const ShootDay &day);
+std::optional<QByteArray> shootDayPDF(const Draft &draft, const ShootDay &day);
+
+// The tagged items report of the given rows, for one department or all (absent).
+QString taggedItemsSubtitle(const std::optional<BreakdownDepartment> &department);
+QList<ReportEntry> taggedItemsEntries(const QList<BreakdownTagRow> &rows,
+                                      const std::optional<BreakdownDepartment> &department);
+std::optional<QByteArray> taggedItemsPDF(const Draft &draft, const QList<BreakdownTagRow> &rows,
+                                         const std::optional<BreakdownDepartment> &department);
 
 } // namespace PlanningExport

@@ -107,7 +107,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
                                         QString::number(eighths) + u" eighths scheduled vs budget of "_qs
                                             + QString::number(budget) + u" (~"_qs + Strings::fixed(eighths / 8.0, 1)
                                             + u" pages)."_qs,
-                                        std::nullopt));
+                                        std::nullopt, day.id));
     }
 
     for (qsizetype d = 0; d < days.size(); ++d) {
@@ -121,7 +121,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
             result.append(ContinuityWarning(
                 Severity::info, days.at(d).name + u" has "_qs + QString::number(moves) + u" company moves"_qs,
                 u"Many location changes in one day slow production. Consider regrouping by location."_qs,
-                std::nullopt));
+                std::nullopt, days.at(d).id));
         }
     }
 
@@ -137,7 +137,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
         result.append(ContinuityWarning(
             Severity::warning, u"Tight turnaround into "_qs + days.at(d).name,
             u"Previous day ends on night work and the next day starts day exterior/interior within one calendar day."_qs,
-            std::nullopt));
+            std::nullopt, days.at(d).id));
     }
 
     for (const ScriptScene &scene : scenes) {

@@ -18,10 +18,11 @@ struct ContinuityWarning {
     QString title;
     QString detail;
     std::optional<int> sceneNumber;  // when the flag is about one scene
+    std::optional<QUuid> shootDayID; // when the flag is about one shoot day (names of days may repeat)
 
     ContinuityWarning(Severity severity, const QString &title, const QString &detail,
-                      std::optional<int> sceneNumber)
-        : severity(severity), title(title), detail(detail), sceneNumber(sceneNumber)
+                      std::optional<int> sceneNumber, std::optional<QUuid> shootDayID = std::nullopt)
+        : severity(severity), title(title), detail(detail), sceneNumber(sceneNumber), shootDayID(shootDayID)
     {
     }
 

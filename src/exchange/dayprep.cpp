@@ -1,0 +1,234 @@
+#include "exchange/dayprep.h"
+
+#include "exchange/csv.h"
+#include "exchange/planningexport.h"
+#include "exchange/reportpdf.h"
+#include "exchange/safename.h"
+#include "exchange/scriptpdf.h"
+#include "model/strings.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+namespace DayPrep {
+namespace {
+
+QString secondsCell(int seconds)
+{
+    return seconds >= 1 ? QString::number(seconds) : QString();
+}
+
+QString sceneCell(const ShootScene &entry)
+{
+    return entry.scene ? QString::number(entry.scene->number) : QStringLiteral("?");
+}
+
+} // namespace
+
+QList<ShootScene> presentScenes(const Draft &draft, const ShootDay &day)
+{
+    QList<ShootScene> present;
+    for (const ShootScene &entry : shootScenes(draft, day)) {
+        if (entry.scene)
+            present.append(entry);
+    }
+    return present;
+}
+
+QStringList cast(const QList<ShootScene> &present)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const ShootScene &entry : present) {
+        for (const QString &name : entry.cast()) {
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(), Strings::plainLess);
+    return names;
+}
+
+QList<ContinuityWarning> flags(const Draft &draft, const ShootDay &day, const QList<ShootScene> &present)
+{
+    QSet<int> numbers;
+    for (const ShootScene &entry : present)
+        numbers.insert(entry.scene->number);
+    QList<ContinuityWarning> result;
+    for (const ContinuityWarning &warning : Continuity::warnings(draft)) {
+        const bool ofScene = warning.sceneNumber && numbers.contains(*warning.sceneNumber);
+        const bool ofDay = !warning.sceneNumber && warning.shootDayID == day.id;
+        if (ofScene || ofDay)
+            result.append(warning);
+    }
+    return result;
+}
+
+QString summary(const Draft &draft, const ShootDay &day)
+{
+    const QList<ShootScene> present = presentScenes(draft, day);
+    int eighths = 0;
+    for (const ShootScene &entry : present)
+        eighths += entry.scene->eighths;
+
+    QStringList lines;
+    lines.append(draft.title + QStringLiteral(" \u2014 ") + day.name + QStringLiteral(" \u2014 ") + day.dateLabel());
+    lines.append(QStringLiteral("Crew call: ") + (day.crewCall.isEmpty() ? QStringLiteral("TBD") : day.crewCall));
+    lines.append(QStringLiteral("Address: ") + (day.address.isEmpty() ? QStringLiteral("TBD") : day.address));
+    lines.append(QStringLiteral("Scenes: ") + QString::number(present.size()));
+    lines.append(QStringLiteral("Eighths: ") + QString::number(eighths));
+    lines.append(QStringLiteral("Cast: ") + cast(present).join(QStringLiteral(", ")));
+    lines.append(QString());
+    if (day.eighthsBudget)
+        lines.append(QStringLiteral("Eighths budget: ") + QString::number(*day.eighthsBudget));
+    if (!day.notes.isEmpty())
+        lines.append(QStringLiteral("Notes: ") + day.notes);
+    lines.append(QString());
+
+    const QList<ContinuityWarning> dayFlags = flags(draft, day, present);
+    lines.append(QStringLiteral("Continuity flags for this day: ")
+                 + (dayFlags.isEmpty() ? QStringLiteral("None") : QString::number(dayFlags.size())));
+    for (const ContinuityWarning &warning : dayFlags) {
+        lines.append(QStringLiteral("- [") + rawValue(warning.severity) + QStringLiteral("] ") + warning.title
+                     + QStringLiteral(": ") + warning.detail);
+    }
+
+    QStringList changes;
+    for (const ShootScene &entry : present) {
+        if (const auto revision = entry.scheduleRevision(day))
+            changes.append(QStringLiteral("Scene ") + entry.label() + QLatin1Char('\n') + *revision);
+    }
+    if (!changes.isEmpty()) {
+        lines.append(QString());
+        lines.append(QStringLiteral("Scene heading changes to review"));
+        lines.append(changes.join(QStringLiteral("\n\n")));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray dayBreakdownCSV(const Draft &draft, const ShootDay &day)
+{
+    QList<QStringList> rows{{QStringLiteral("Order"), QStringLiteral("Scene"), QStringLiteral("Heading"),
+                             QStringLiteral("Location"), QStringLiteral("Time"), QStringLiteral("Eighths"),
+                             QStringLiteral("Cast"), QStringLiteral("Story Beat"), QStringLiteral("Props"),
+                             QStringLiteral("Wardrobe"), QStringLiteral("Sound"), QStringLiteral("Notes")}};
+    const QList<ShootScene> entries = shootScenes(draft, day);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const ShootScene &entry = entries.at(i);
+        if (!entry.scene)
+            continue;
+        const ScriptScene &scene = *entry.scene;
+        rows.append({QString::number(i + 1), QString::number(scene.number), scene.title, scene.location(),
+                     scene.time(), QString::number(scene.eighths), entry.cast().join(QStringLiteral(", ")),
+                     entry.storyBeat(), entry.departmentDetails(BreakdownDepartment::props),
+                     entry.departmentDetails(BreakdownDepartment::wardrobe),
+                     entry.departmentDetails(BreakdownDepartment::sound), entry.breakdown.notes});
+    }
+    return Csv::write(rows);
+}
+
+QByteArray dayShotListCSV(const Draft &draft, const ShootDay &day)
+{
+    QList<QStringList> rows{{QStringLiteral("Scene"), QStringLiteral("Shot"), QStringLiteral("Title"),
+                             QStringLiteral("Framing"), QStringLiteral("Move"), QStringLiteral("Lens"),
+                             QStringLiteral("Seconds"), QStringLiteral("Status"), QStringLiteral("Preferred Take"),
+                             QStringLiteral("Notes")}};
+    for (const ShootScene &entry : shootScenes(draft, day)) {
+        for (const PlannedShot &planned : entry.shots) {
+            const Shot &shot = planned.shot;
+            rows.append({sceneCell(entry), planned.label, shot.name(), rawValue(shot.framing), rawValue(shot.movement),
+                         shot.lens, secondsCell(shot.seconds), rawValue(shot.status),
+                         shot.preferredTake.value_or(QString()), shot.coverageNotes.value_or(QString())});
+        }
+    }
+    return Csv::write(rows);
+}
+
+QByteArray dayPullSheetCSV(const Draft &draft, const ShootDay &day)
+{
+    QList<QStringList> rows{{QStringLiteral("Department"), QStringLiteral("Item"), QStringLiteral("Scene"),
+                             QStringLiteral("Heading"), QStringLiteral("Source")}};
+    for (const ShootScene &entry : shootScenes(draft, day)) {
+        for (BreakdownDepartment department : allBreakdownDepartments()) {
+            const QString line = entry.departmentDetails(department);
+            for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString item = piece.trimmed();
+                if (item.isEmpty())
+                    continue;
+                rows.append({rawValue(department), item, sceneCell(entry), entry.heading,
+                             QStringLiteral("Breakdown/Tags")});
+            }
+        }
+    }
+    return Csv::write(rows);
+}
+
+std::optional<QString> write(const Draft &draft, const ShootDay &day, const QString &folder)
+{
+    const QDir dir(folder);
+    if (const auto failure = PackageFolder::makeFolder(folder))
+        return failure;
+    const QList<ShootScene> present = presentScenes(draft, day);
+
+    const auto packet = PlanningExport::shootDayPDF(draft, day);
+    if (!packet)
+        return Pdf::writeFailure();
+    if (const auto failure = PackageFolder::writeFile(dir.filePath(QStringLiteral("01-Daily-Packet.pdf")), *packet))
+        return failure;
+
+    if (!present.isEmpty()) {
+        const auto sides = ScriptPDF::makeSides(draft, day);
+        if (!sides)
+            return Pdf::writeFailure();
+        if (const auto failure = PackageFolder::writeFile(dir.filePath(QStringLiteral("02-Script-Sides.pdf")), *sides))
+            return failure;
+    }
+
+    const QString castFolder = dir.filePath(QStringLiteral("03-Cast-Sides"));
+    if (const auto failure = PackageFolder::makeFolder(castFolder))
+        return failure;
+    const QSet<QUuid> sceneIDs(day.sceneIDs.cbegin(), day.sceneIDs.cend());
+    QSet<QString> used;
+    for (const QString &name : cast(present)) {
+        // A name from a breakdown's cast field alone has no cue to print: it gets no file.
+        const auto sides = ScriptPDF::makeCastSides(draft, name, sceneIDs);
+        if (!sides)
+            continue;
+        const QString fileName = SafeName::unique(name, QStringLiteral("pdf"), QStringLiteral("Cast"), used);
+        const auto path = SafeName::inside(castFolder, fileName);
+        if (!path)
+            return Pdf::writeFailure();
+        if (const auto failure = PackageFolder::writeFile(*path, *sides))
+            return failure;
+    }
+
+    const QList<std::pair<QString, QByteArray>> sheets{
+        {QStringLiteral("04-Day-Breakdown.csv"), dayBreakdownCSV(draft, day)},
+        {QStringLiteral("05-Shot-List.csv"), dayShotListCSV(draft, day)},
+        {QStringLiteral("06-Department-Pulls.csv"), dayPullSheetCSV(draft, day)},
+        {QStringLiteral("07-Coverage-Editorial.csv"), PlanningExport::coverageCSV(draft, day)}};
+    for (const auto &[name, bytes] : sheets) {
+        if (const auto failure = PackageFolder::writeFile(dir.filePath(name), bytes))
+            return failure;
+    }
+    return PackageFolder::writeFile(dir.filePath(QStringLiteral("00-Call-Sheet-Summary.txt")),
+                                    summary(draft, day).toUtf8());
+}
+
+QString packageName(const Draft &draft, const ShootDay &day)
+{
+    return SafeName::component(draft.title + QStringLiteral(" - ") + day.name + QStringLiteral(" - Day Prep"),
+                               QStringLiteral("Day Prep"));
+}
+
+PackageFolder::Result writePackage(const Draft &draft, const ShootDay &day, const QString &parent)
+{
+    return PackageFolder::replace(parent, packageName(draft, day),
+                                  [&](const QString &folder) { return write(draft, day, folder); });
+}
+
+} // namespace DayPrep
