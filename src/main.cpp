@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     options.store.drafts = [&library] { return library.drafts(); };
     options.store.select = [&library](const QUuid &id) { library.select(id); };
     options.store.save = [&library] { library.save(); };
+    options.store.importDraft = [&library] { return library.importDraft(); };
     InkwardenApp app(std::move(options));
     QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
     library.setFileChooser(std::make_shared<DialogFileChooser>(app.window()));

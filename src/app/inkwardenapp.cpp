@@ -134,7 +134,16 @@ InkwardenApp::InkwardenApp(Options options)
                 m_store.select(id);
             setShowsLibrary(false);
         },
-        [] { post(Action::new_); }, [] { post(Action::open); }, m_pages);
+        [] { post(Action::new_); },
+        [this] {
+            if (!m_store.importDraft) {
+                post(Action::open);
+                return;
+            }
+            if (m_store.importDraft())
+                setShowsLibrary(false);
+        },
+        m_pages);
     m_pages->addWidget(m_bookshelf);
     auto *project = new ProjectPlaceholder(m_pages);
     project->setObjectName(QStringLiteral("project"));

@@ -32,6 +32,8 @@ struct StoreAccess {
     std::function<QList<Draft>()> drafts;
     std::function<void(const QUuid &id)> select;
     std::function<void()> save;
+    // Runs the import; true when a project was imported (and selected).
+    std::function<bool()> importDraft;
     // The export formats offered for the open project, in menu order.
     std::function<QList<ExportFormat>()> exportFormats;
     std::function<void(ExportFormat format)> exportAs;

@@ -361,6 +361,30 @@ private Q_SLOTS:
         QTRY_COMPARE(cover->lift(), 0.0);
     }
 
+    void importButtonImportsThroughTheStore()
+    {
+        auto app = make();
+        bool imported = false;
+        InkwardenApp::Options options;
+        // Without an import of the store's own, the button posts the import command.
+        QSignalSpy spy(&CommandBus::instance(), &CommandBus::posted);
+        app->bookshelf()->importButton()->click();
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), "Inkwarden.open");
+
+        options.settings = m_settings.get();
+        options.updates = std::make_unique<FakeUpdateBackend>();
+        options.relocation = ApplicationsFolder::Environment{};
+        options.store.importDraft = [&imported] { return imported; };
+        InkwardenApp withStore(std::move(options));
+        withStore.bookshelf()->importButton()->click();
+        QVERIFY(withStore.showsLibrary()); // cancelled or failed: the bookshelf stays
+        imported = true;
+        withStore.bookshelf()->importButton()->click();
+        QVERIFY(!withStore.showsLibrary());
+        QCOMPARE(spy.size(), 1);
+    }
+
     void appearanceIsStoredAndApplied()
     {
         auto app = make();
