@@ -25,6 +25,10 @@ int main(int argc, char *argv[])
     options.store.select = [&library](const QUuid &id) { library.select(id); };
     options.store.save = [&library] { library.save(); };
     options.store.importDraft = [&library] { return library.importDraft(); };
+    options.store.draft = [&library] { return library.draft(); };
+    options.store.editScript = [&library](const QString &source, const QList<ScriptLine> &lines) {
+        library.editScript(source, lines);
+    };
     InkwardenApp app(std::move(options));
     QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
     library.setFileChooser(std::make_shared<DialogFileChooser>(app.window()));

@@ -10,6 +10,7 @@
 #include "library/workspace.h"
 #include "model/element.h"
 #include "revisions/rewritemode.h"
+#include "studio/scriptpage.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -45,19 +46,6 @@ QKeySequence digitShortcut(Qt::KeyboardModifiers modifiers, int position)
 {
     return QKeySequence(QKeyCombination(modifiers, Qt::Key(Qt::Key_1 + position)));
 }
-
-// A canvas in place of the project window while a project is open.
-class ProjectPlaceholder : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Palette::of(Palette::Color::canvas, palette()));
-    }
-};
 
 } // namespace
 
@@ -145,9 +133,10 @@ InkwardenApp::InkwardenApp(Options options)
         },
         m_pages);
     m_pages->addWidget(m_bookshelf);
-    auto *project = new ProjectPlaceholder(m_pages);
-    project->setObjectName(QStringLiteral("project"));
-    m_pages->addWidget(project);
+    // Until the project window arrives, an open project shows its script on the paper.
+    m_scriptPage = new ScriptPage({m_store.draft, m_store.editScript}, m_settings, m_pages);
+    m_scriptPage->setObjectName(QStringLiteral("project"));
+    m_pages->addWidget(m_scriptPage);
     m_window->setCentralWidget(content);
 
     std::unique_ptr<UpdateBackend> backend = std::move(options.updates);
@@ -189,6 +178,8 @@ void InkwardenApp::show()
 void InkwardenApp::storeChanged()
 {
     m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
+    if (!m_showsLibrary)
+        m_scriptPage->render();
 }
 
 void InkwardenApp::setShowsLibrary(bool shows)
@@ -201,6 +192,8 @@ void InkwardenApp::setShowsLibrary(bool shows)
         storeChanged();
     }
     m_pages->setCurrentIndex(shows ? 0 : 1);
+    if (!shows)
+        m_scriptPage->render();
     updateMenuStates();
     Q_EMIT showsLibraryChanged(shows);
 }
