@@ -1,0 +1,178 @@
+#include "studio/studio.h"
+
+#include "library/action.h"
+#include "library/library.h"
+#include "studio/editor/scripteditor.h"
+#include "studio/sidebar.h"
+#include "studio/statusbar.h"
+#include "studio/studiowidgets.h"
+#include "studio/writingroom.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace StudioWidgets;
+
+namespace {
+
+// A workspace whose views come with a later part of the application: it says what will be there.
+QWidget *emptyWorkspace(const QString &objectName, const QString &title, const QString &text, QWidget *parent)
+{
+    auto *view = new Fill(Palette::Color::canvas, parent);
+    view->setObjectName(objectName);
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(8);
+    column->addStretch(1);
+    auto *heading = new Label(title, Palette::Color::text, view);
+    heading->setObjectName(QStringLiteral("emptyTitle"));
+    heading->setFont(systemFont(18, QFont::DemiBold));
+    heading->setAlignment(Qt::AlignCenter);
+    column->addWidget(heading);
+    auto *body = new Label(text, Palette::Color::muted, view);
+    body->setObjectName(QStringLiteral("emptyText"));
+    body->setFont(systemFont(12));
+    body->setAlignment(Qt::AlignCenter);
+    body->setWordWrap(true);
+    column->addWidget(body);
+    column->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+               QSettings *settings, QWidget *parent)
+    : QWidget(parent)
+    , m_library(library)
+    , m_appearance(std::move(appearance))
+    , m_showsLibrary(std::move(showsLibrary))
+    , m_state(new StudioState(library, settings, this))
+    , m_project(library.draft().id)
+{
+    initSymbols();
+    setObjectName(QStringLiteral("studio"));
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    auto *main = new QHBoxLayout();
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    m_sidebar = new Sidebar(*m_state, m_showsLibrary, this);
+    m_sidebar->setFixedWidth(228);
+    main->addWidget(m_sidebar);
+    m_sidebarRule = new Rule(Qt::Vertical, this);
+    main->addWidget(m_sidebarRule);
+
+    m_workspaces = new QStackedWidget(this);
+    m_scriptColumn = new QWidget(m_workspaces);
+    m_scriptColumn->setObjectName(QStringLiteral("scriptColumn"));
+    auto *script = new QVBoxLayout(m_scriptColumn);
+    script->setContentsMargins(0, 0, 0, 0);
+    script->setSpacing(0);
+    m_findBar = new FindBar(*m_state, m_scriptColumn);
+    script->addWidget(m_findBar);
+    m_findRule = new Rule(Qt::Horizontal, m_scriptColumn);
+    script->addWidget(m_findRule);
+    m_writingRoom = new WritingRoom(*m_state, m_scriptColumn);
+    script->addWidget(m_writingRoom, 1);
+    m_workspaces->addWidget(m_scriptColumn);
+    m_workspaces->addWidget(emptyWorkspace(
+        QStringLiteral("sceneBoard"), tr("Scene Board"),
+        tr("Every scene of the script as a card, to open, reorder and mark for rewriting, will be here."),
+        m_workspaces));
+    m_workspaces->addWidget(emptyWorkspace(
+        QStringLiteral("storyboard"), tr("Storyboard"),
+        tr("The planned shots of each scene with their reference frames will be here."), m_workspaces));
+    m_workspaces->addWidget(emptyWorkspace(
+        QStringLiteral("production"), tr("Production"),
+        tr("Breakdowns, tagged items, the shoot schedule, reports, cast, locations and continuity will be here."),
+        m_workspaces));
+    main->addWidget(m_workspaces, 1);
+
+    m_inspectorRule = new Rule(Qt::Vertical, this);
+    main->addWidget(m_inspectorRule);
+    m_inspector = emptyWorkspace(QStringLiteral("inspector"), tr("Inspector"),
+                                 tr("The Draft, Notes and History of this screenplay will be here."), this);
+    static_cast<Fill *>(m_inspector)->setColor(Palette::Color::rail);
+    m_inspector->setFixedWidth(244);
+    main->addWidget(m_inspector);
+    frame->addLayout(main, 1);
+
+    frame->addWidget(new Rule(Qt::Horizontal, this));
+    m_statusBar = new StatusBar(*m_state, this);
+    frame->addWidget(m_statusBar);
+
+    connect(m_state, &StudioState::changed, this, &Studio::scheduleRender);
+    connect(&m_library, &Library::changed, this, [this] {
+        // The window follows a change of the current project with its per-project reset.
+        const QUuid project = m_library.draft().id;
+        if (project != m_project) {
+            m_project = project;
+            m_state->projectChanged();
+        }
+        scheduleRender();
+    });
+    connect(&CommandBus::instance(), &CommandBus::posted, this, &Studio::command);
+    render();
+}
+
+Studio::~Studio() = default;
+
+void Studio::command(const QString &name, const QVariant &object)
+{
+    const std::optional<Action> action = actionNamed(name);
+    if (action)
+        m_state->perform(*action, object);
+}
+
+void Studio::scheduleRender()
+{
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_renderPending)
+            render();
+    });
+}
+
+void Studio::render()
+{
+    m_renderPending = false;
+    const bool focused = m_state->focused();
+    const Workspace workspace = m_state->workspace();
+    m_sidebar->setVisible(!focused);
+    m_sidebarRule->setVisible(!focused);
+    const bool inspector = m_state->showInspector() && !focused && workspace == Workspace::script;
+    m_inspectorRule->setVisible(inspector);
+    m_inspector->setVisible(inspector);
+    m_workspaces->setCurrentIndex(int(allWorkspaces().indexOf(workspace)));
+
+    if (!focused)
+        m_sidebar->render();
+    if (workspace == Workspace::script) {
+        m_findBar->setVisible(m_state->showSearch());
+        m_findRule->setVisible(m_state->showSearch());
+        if (m_state->showSearch())
+            m_findBar->render();
+        m_writingRoom->render();
+    } else {
+        m_writingRoom->dropEditor();
+    }
+    m_statusBar->render();
+}
+
+ScriptEditor *Studio::editor() const
+{
+    return m_writingRoom->editor();
+}
+
+QWidget *Studio::workspaceView() const
+{
+    return m_workspaces->currentWidget();
+}

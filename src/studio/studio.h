@@ -1,0 +1,67 @@
+#pragma once
+
+#include "library/appearance.h"
+#include "library/binding.h"
+#include "studio/studiostate.h"
+
+#include <QUuid>
+#include <QWidget>
+
+class FindBar;
+class Library;
+class QSettings;
+class QStackedWidget;
+class ScriptEditor;
+class Sidebar;
+class StatusBar;
+class WritingRoom;
+
+// The project window's layout while a project is open: the sidebar, the current workspace, the
+// inspector and the status bar. It keeps no project data; it shows the store and its own view
+// state, and re-renders after either changed (once per turn of the event loop).
+class Studio : public QWidget {
+    Q_OBJECT
+public:
+    // Settings: where the editor settings live; none means the application's own.
+    Studio(Library &library, Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+           QSettings *settings = nullptr, QWidget *parent = nullptr);
+    ~Studio() override;
+
+    StudioState &state() { return *m_state; }
+    Library &library() const { return m_library; }
+
+    // Brings every view up to date now, instead of on the next turn.
+    void render();
+
+    Sidebar *sidebar() const { return m_sidebar; }
+    WritingRoom *writingRoom() const { return m_writingRoom; }
+    FindBar *findBar() const { return m_findBar; }
+    StatusBar *statusBar() const { return m_statusBar; }
+    QWidget *inspectorPanel() const { return m_inspector; }
+    // The editor of the Script workspace, once it has been shown.
+    ScriptEditor *editor() const;
+    // The widget shown for the current workspace.
+    QWidget *workspaceView() const;
+
+private:
+    void scheduleRender();
+    void command(const QString &name, const QVariant &object);
+
+    Library &m_library;
+    Binding<StudioAppearance> m_appearance;
+    Binding<bool> m_showsLibrary;
+    StudioState *m_state;
+    QUuid m_project;
+    bool m_renderPending = false;
+
+    Sidebar *m_sidebar;
+    QWidget *m_sidebarRule;
+    QStackedWidget *m_workspaces;
+    QWidget *m_scriptColumn;
+    FindBar *m_findBar;
+    QWidget *m_findRule;
+    WritingRoom *m_writingRoom;
+    QWidget *m_inspectorRule;
+    QWidget *m_inspector;
+    StatusBar *m_statusBar;
+};

@@ -1,0 +1,201 @@
+#include "studio/studiowidgets.h"
+
+#include "app/symbols.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+// The window's own symbols are compiled into the static UI library beside the shared ones.
+static void initStudioSymbolResources()
+{
+    Q_INIT_RESOURCE(studiosymbols);
+}
+
+namespace StudioWidgets {
+
+void initSymbols()
+{
+    static const bool done = [] {
+        initStudioSymbolResources();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+QFont systemFont(qreal points, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(std::max(1, int(std::lround(points))));
+    font.setWeight(weight);
+    return font;
+}
+
+QFont monospacedFont(qreal points, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(std::max(1, int(std::lround(points))));
+    font.setWeight(weight);
+    return font;
+}
+
+Fill::Fill(Palette::Color color, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
+{
+}
+
+void Fill::setColor(Palette::Color color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+void Fill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::of(m_color, palette()));
+}
+
+Rule::Rule(Qt::Orientation orientation, QWidget *parent)
+    : Fill(Palette::Color::line, parent)
+{
+    if (orientation == Qt::Horizontal) {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    } else {
+        setFixedWidth(1);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+}
+
+Label::Label(const QString &text, Palette::Color color, QWidget *parent)
+    : QLabel(text, parent)
+    , m_color(color)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setColor(Palette::Color color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
+void Label::setOpacity(qreal opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QColor color = Palette::of(m_color, palette());
+    color.setAlphaF(color.alphaF() * m_opacity);
+    QPalette shown = palette();
+    if (shown.color(QPalette::WindowText) != color) {
+        // Only the text colour is set; the window colour the scheme is read from stays inherited.
+        shown.setColor(QPalette::WindowText, color);
+        setPalette(shown);
+    }
+    QLabel::paintEvent(event);
+}
+
+Symbol::Symbol(const QString &name, Palette::Color color, int size, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_color(color)
+    , m_size(size)
+{
+    initSymbols();
+    setFixedSize(size + 2, size + 2);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Symbol::setSymbol(const QString &name, Palette::Color color)
+{
+    if (m_name == name && m_color == color)
+        return;
+    m_name = name;
+    m_color = color;
+    update();
+}
+
+void Symbol::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPixmap picture =
+        Symbols::pixmap(m_name, Palette::of(m_color, palette()), m_size, devicePixelRatioF());
+    painter.drawPixmap((width() - m_size) / 2, (height() - m_size) / 2, picture);
+}
+
+IconButton::IconButton(const QString &symbol, const QString &label, int size, Palette::Color tint,
+                       std::function<void()> action, QWidget *parent)
+    : QToolButton(parent)
+    , m_symbol(symbol)
+    , m_tint(tint)
+    , m_size(size)
+{
+    initSymbols();
+    setAutoRaise(true);
+    setFixedSize(size, size);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::ArrowCursor);
+    setLabel(label);
+    if (action)
+        connect(this, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void IconButton::setSymbol(const QString &symbol, Palette::Color tint)
+{
+    if (m_symbol == symbol && m_tint == tint)
+        return;
+    m_symbol = symbol;
+    m_tint = tint;
+    update();
+}
+
+void IconButton::setLabel(const QString &label)
+{
+    setAccessibleName(label);
+    setToolTip(label);
+}
+
+void IconButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int glyph = m_size > 22 ? 13 : 10;
+    QColor color = Palette::of(m_tint, palette());
+    if (!isEnabled())
+        color.setAlphaF(color.alphaF() * 0.4);
+    else if (isDown())
+        color = color.darker(130);
+    const QPixmap picture = Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF());
+    painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, picture);
+}
+
+QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new Symbol(symbol, Palette::Color::muted, 9, box));
+    auto *text = new Label(title, Palette::Color::muted, box);
+    QFont font = systemFont(9, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.15);
+    text->setFont(font);
+    text->setObjectName(QStringLiteral("sectionTitle"));
+    row->addWidget(text);
+    return box;
+}
+
+} // namespace StudioWidgets

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "library/palette.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+// The small building blocks the project window is drawn with. Every one of them picks its named
+// colour when it paints, so a change of appearance recolours the window without a rebuild.
+namespace StudioWidgets {
+
+// Makes the window's bundled symbols available (once).
+void initSymbols();
+
+// A plain area filled with one named colour.
+class Fill : public QWidget {
+public:
+    explicit Fill(Palette::Color color, QWidget *parent = nullptr);
+    void setColor(Palette::Color color);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Palette::Color m_color;
+};
+
+// The window's separators: a 1-point line in the line colour, across or down.
+class Rule : public Fill {
+public:
+    explicit Rule(Qt::Orientation orientation = Qt::Horizontal, QWidget *parent = nullptr);
+};
+
+// A label whose text is drawn in a named colour.
+class Label : public QLabel {
+public:
+    Label(const QString &text, Palette::Color color, QWidget *parent = nullptr);
+    void setColor(Palette::Color color);
+    void setOpacity(qreal opacity);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Palette::Color m_color;
+    qreal m_opacity = 1;
+};
+
+// A symbol drawn in a named colour, at a given point size.
+class Symbol : public QWidget {
+public:
+    Symbol(const QString &name, Palette::Color color, int size, QWidget *parent = nullptr);
+    void setSymbol(const QString &name, Palette::Color color);
+    const QString &name() const { return m_name; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    Palette::Color m_color;
+    int m_size;
+};
+
+// The window's square symbol button: borderless, the whole square clickable, the label both the
+// accessible name and the hover help. The symbol is 13 points in squares above 22 points, else 10.
+class IconButton : public QToolButton {
+public:
+    IconButton(const QString &symbol, const QString &label, int size, Palette::Color tint,
+               std::function<void()> action, QWidget *parent = nullptr);
+    void setSymbol(const QString &symbol, Palette::Color tint);
+    void setLabel(const QString &label);
+    const QString &symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    Palette::Color m_tint;
+    int m_size;
+};
+
+// A section heading: a small symbol and a title in capitals, in the muted colour.
+QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);
+
+// A font of the system family at a size in points of the layout (device-independent pixels).
+QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal);
+QFont monospacedFont(qreal points, QFont::Weight weight = QFont::Normal);
+
+} // namespace StudioWidgets

@@ -1,0 +1,328 @@
+#include "helpers_studio.h"
+
+#include "library/action.h"
+#include "studio/editor/scripteditor.h"
+#include "studio/sidebar.h"
+#include "studio/statusbar.h"
+#include "studio/studio.h"
+#include "studio/studiofigures.h"
+#include "studio/writingroom.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// The assembled project window, offscreen.
+class TestStudio : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layoutFollowsWorkspaceAndFocus();
+    void otherWorkspacesSayWhatWillBeThere();
+    void choosingASceneMovesTheCaret();
+    void caretMovesTheSelectedScene();
+    void returningToTheScriptStartsAtTheChosenScene();
+    void findStepsThroughMatches();
+    void statusBarFollowsSaving();
+    void sidebarListsAndFiltersScenes();
+    void addSceneButtonPutsTheCaretAfterTheHeading();
+    void paperFollowsTheColumnWidth();
+    void tagButtonNeedsASelection();
+    void anotherProjectResetsTheWindow();
+
+private:
+    struct Window {
+        StudioFixture fixture;
+        bool showsLibrary = false;
+        std::unique_ptr<Studio> studio;
+
+        explicit Window(const QString &source)
+        {
+            fixture.open(source, QStringLiteral("The Long Night"));
+            studio = std::make_unique<Studio>(*fixture.library, Binding<StudioAppearance>{},
+                                              Binding<bool>{[this] { return showsLibrary; },
+                                                            [this](bool shows) { showsLibrary = shows; }},
+                                              fixture.settings.get());
+            studio->resize(1420, 900);
+            studio->show();
+            settle();
+        }
+
+        // Lets the window render and the editor carry out its requests.
+        void settle()
+        {
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+                studio->render();
+            }
+            QCoreApplication::processEvents();
+        }
+
+        StudioState &state() { return studio->state(); }
+        ScriptEditor *editor() { return studio->editor(); }
+    };
+};
+
+void TestStudio::layoutFollowsWorkspaceAndFocus()
+{
+    Window window(StudioTest::script(3));
+    Studio &studio = *window.studio;
+    QCOMPARE(studio.sidebar()->width(), 228);
+    QVERIFY(studio.inspectorPanel()->isVisible());
+    QCOMPARE(studio.inspectorPanel()->width(), 244);
+    QCOMPARE(studio.statusBar()->height(), 31);
+    QVERIFY(!studio.findBar()->isVisible());
+    QVERIFY(studio.editor() && studio.editor()->isVisible());
+
+    window.state().setFocused(true);
+    window.settle();
+    QVERIFY(!studio.sidebar()->isVisible());
+    QVERIFY(!studio.inspectorPanel()->isVisible());
+    QVERIFY(studio.statusBar()->isVisible());
+
+    window.state().setFocused(false);
+    window.state().setShowInspector(false);
+    window.settle();
+    QVERIFY(studio.sidebar()->isVisible());
+    QVERIFY(!studio.inspectorPanel()->isVisible());
+
+    window.state().setShowInspector(true);
+    window.state().switchWorkspace(Workspace::board);
+    window.settle();
+    QVERIFY(!studio.inspectorPanel()->isVisible());
+    QVERIFY(studio.sidebar()->isVisible());
+}
+
+void TestStudio::otherWorkspacesSayWhatWillBeThere()
+{
+    Window window(StudioTest::script(1));
+    for (Workspace workspace : {Workspace::board, Workspace::storyboard, Workspace::production}) {
+        post(Action::workspace, QVariant::fromValue(workspace));
+        window.settle();
+        QWidget *view = window.studio->workspaceView();
+        auto *title = view->findChild<QLabel *>(QStringLiteral("emptyTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), rawValue(workspace));
+        QVERIFY(view->findChild<QLabel *>(QStringLiteral("emptyText"))->text().endsWith(QStringLiteral("will be here.")));
+        QVERIFY(!window.editor()); // the editor is built again when the script comes back
+        QCOMPARE(window.studio->statusBar()->figures().first(), QStringLiteral("0 shots"));
+    }
+}
+
+void TestStudio::choosingASceneMovesTheCaret()
+{
+    Window window(StudioTest::script(40));
+    const ScriptScene scene = window.fixture.library->analysis().scenes.at(33);
+    SceneRow *row = window.studio->sidebar()->row(34);
+    QVERIFY(row);
+    QTest::mouseClick(row->sceneButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(window.editor()->selection(), (TextRange{scene.range.location, 0}));
+    QCOMPARE(window.state().selectedScene(), 34);
+    QVERIFY(row->isCurrent());
+    QVERIFY(!window.studio->sidebar()->row(1)->isCurrent());
+    QVERIFY(window.editor()->textView()->hasFocus() || !window.studio->isActiveWindow());
+}
+
+void TestStudio::caretMovesTheSelectedScene()
+{
+    Window window(StudioTest::script(4));
+    ScriptEditor *editor = window.editor();
+    const qsizetype third = window.fixture.library->analysis().scenes.at(2).range.location;
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.setPosition(int(third + 3));
+    editor->textView()->setTextCursor(cursor);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), 3);
+    QCOMPARE(window.state().activeElement(), std::optional<Element>(Element::scene));
+    QVERIFY(window.studio->sidebar()->row(3)->isCurrent());
+}
+
+void TestStudio::returningToTheScriptStartsAtTheChosenScene()
+{
+    Window window(StudioTest::script(5));
+    window.state().switchWorkspace(Workspace::board);
+    window.settle();
+    QTest::mouseClick(window.studio->sidebar()->row(4)->sceneButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(window.state().workspace(), Workspace::board); // only the number changes there
+    window.state().switchWorkspace(Workspace::script);
+    window.settle();
+    QCOMPARE(window.editor()->selection().location, window.fixture.library->analysis().scenes.at(3).range.location);
+}
+
+void TestStudio::findStepsThroughMatches()
+{
+    Window window(StudioTest::script(3));
+    FindBar *bar = window.studio->findBar();
+    post(Action::find);
+    window.settle();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->countText(), QString());
+    QVERIFY(!bar->nextButton()->isEnabled());
+
+    QTest::keyClicks(bar->field(), QStringLiteral("happens"));
+    window.settle();
+    QCOMPARE(window.state().query(), QStringLiteral("happens"));
+    QCOMPARE(bar->countText(), QStringLiteral("3 found"));
+    QVERIFY(bar->nextButton()->isEnabled());
+
+    const QList<TextRange> matches = window.fixture.library->matches(QStringLiteral("happens"));
+    QTest::keyClick(bar->field(), Qt::Key_Return);
+    window.settle();
+    QCOMPARE(bar->countText(), QStringLiteral("1 of 3"));
+    QCOMPARE(window.state().request()->command, EditorCommand::find(matches.at(0)));
+    // Showing a match leaves the caret where it was.
+    QCOMPARE(window.editor()->selection(), (TextRange{0, 0}));
+
+    QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(bar->countText(), QStringLiteral("2 of 3"));
+    QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
+    QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(bar->countText(), QStringLiteral("3 of 3"));
+    QCOMPARE(window.state().request()->command, EditorCommand::find(matches.at(2)));
+
+    // One more character: the position no longer applies.
+    QTest::keyClicks(bar->field(), QStringLiteral("x"));
+    window.settle();
+    QCOMPARE(bar->countText(), QStringLiteral("0 found"));
+
+    QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+    window.settle();
+    QVERIFY(!bar->isVisible());
+    post(Action::find);
+    window.settle();
+    QCOMPARE(bar->field()->text(), QStringLiteral("happensx"));
+}
+
+void TestStudio::statusBarFollowsSaving()
+{
+    Window window(StudioTest::script(2));
+    Library &library = *window.fixture.library;
+    QSignalSpy written(&library, &Library::archiveWritten);
+    QTRY_VERIFY(library.saved());
+    window.settle();
+    StatusBar *status = window.studio->statusBar();
+    QCOMPARE(status->savedText(), QStringLiteral("Saved locally"));
+    QCOMPARE(status->figures().first(), QStringLiteral("Tab changes element"));
+    QCOMPARE(status->figures().last(), QStringLiteral("2 scenes"));
+    const QString wordsBefore = status->figures().at(1);
+
+    ScriptEditor *editor = window.editor();
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->textView()->setTextCursor(cursor);
+    editor->textView()->setFocus();
+    QTest::keyClicks(editor->textView(), QStringLiteral(" More words here"));
+    window.settle();
+    QVERIFY(library.draft().source.endsWith(QStringLiteral("More words here")));
+    QCOMPARE(status->savedText(), QStringLiteral("Unsaved changes"));
+    QVERIFY(status->figures().at(1) != wordsBefore);
+
+    QTRY_VERIFY(library.saved());
+    window.settle();
+    QCOMPARE(status->savedText(), QStringLiteral("Saved locally"));
+}
+
+void TestStudio::sidebarListsAndFiltersScenes()
+{
+    Window window{QString()};
+    Sidebar *sidebar = window.studio->sidebar();
+    QCOMPARE(sidebar->countText(), QStringLiteral("0"));
+    QCOMPARE(sidebar->emptyMessage(), QStringLiteral("Add a scene heading to begin."));
+
+    window.fixture.setScript(StudioTest::script(3));
+    window.settle();
+    QCOMPARE(sidebar->rows().size(), 3);
+    QCOMPARE(sidebar->emptyMessage(), QString());
+    QCOMPARE(sidebar->headerTitle(), QStringLiteral("SCENES"));
+
+    QTest::mouseClick(sidebar->bookmarkFilter(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(sidebar->headerTitle(), QStringLiteral("BOOKMARKS"));
+    QCOMPARE(sidebar->emptyMessage(), QStringLiteral("No bookmarked scenes."));
+    QCOMPARE(sidebar->bookmarkFilter()->toolTip(), QStringLiteral("Show All Scenes"));
+
+    QTest::mouseClick(sidebar->bookmarkFilter(), Qt::LeftButton);
+    window.settle();
+    SceneRow *second = sidebar->row(2);
+    QCOMPARE(second->bookmarkButton()->toolTip(), QStringLiteral("Bookmark Scene 2"));
+    QTest::mouseClick(second->bookmarkButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(window.fixture.library->draft().planning->bookmarkedSceneNumbers(), QSet<int>{2});
+    QCOMPARE(sidebar->row(2)->bookmarkButton()->toolTip(), QStringLiteral("Remove Bookmark from Scene 2"));
+
+    QTest::mouseClick(sidebar->bookmarkFilter(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(sidebar->rows().size(), 1);
+    QCOMPARE(sidebar->rows().first()->scene().number, 2); // keeps its own number
+    QCOMPARE(sidebar->countText(), QStringLiteral("1"));
+}
+
+void TestStudio::addSceneButtonPutsTheCaretAfterTheHeading()
+{
+    Window window(QStringLiteral("INT. A - DAY\n\nShe waits.\n\n\n"));
+    QTest::mouseClick(window.studio->sidebar()->addSceneButton(), Qt::LeftButton);
+    window.settle();
+    const QString expected = QStringLiteral("INT. A - DAY\n\nShe waits.\n\nINT. ");
+    QCOMPARE(window.fixture.library->draft().source, expected);
+    QCOMPARE(window.editor()->text(), expected);
+    QCOMPARE(window.editor()->selection(), (TextRange{expected.size(), 0}));
+    QCOMPARE(window.studio->sidebar()->rows().size(), 2);
+}
+
+void TestStudio::paperFollowsTheColumnWidth()
+{
+    Window window(StudioTest::script(1));
+    WritingRoom *room = window.studio->writingRoom();
+    QCOMPARE(room->paper()->width(), int(StudioFigures::paperWidth(room->width())));
+    QCOMPARE(window.editor()->description().contentWidth, room->paperWidth() - 120);
+    QCOMPARE(room->heading()->title(), QStringLiteral("The Long Night"));
+}
+
+void TestStudio::tagButtonNeedsASelection()
+{
+    Window window(StudioTest::script(1));
+    WritingRoom *room = window.studio->writingRoom();
+    QVERIFY(!room->tagButton()->isEnabled());
+    QCOMPARE(room->tagButton()->text(), QStringLiteral("Tag Selection"));
+    ScriptEditor *editor = window.editor();
+    const qsizetype at = editor->text().indexOf(QStringLiteral("happens"));
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at + 7), QTextCursor::KeepAnchor);
+    editor->textView()->setTextCursor(cursor);
+    window.settle();
+    QVERIFY(room->tagButton()->isEnabled());
+    QTest::mouseClick(room->tagButton(), Qt::LeftButton);
+    QVERIFY(window.state().tagEditor());
+    QCOMPARE(window.state().tagEditor()->excerpt, QStringLiteral("happens"));
+}
+
+void TestStudio::anotherProjectResetsTheWindow()
+{
+    Window window(StudioTest::script(3));
+    window.state().perform(Action::find, {});
+    window.state().setQuery(QStringLiteral("room"));
+    QTest::mouseClick(window.studio->sidebar()->row(3)->sceneButton(), Qt::LeftButton);
+    window.settle();
+    ScriptEditor *before = window.editor();
+    Draft other;
+    other.title = QStringLiteral("Other");
+    other.source = StudioTest::script(1);
+    window.fixture.library->add(other);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), 1);
+    QVERIFY(!window.state().showSearch());
+    QVERIFY(window.state().query().isEmpty());
+    QVERIFY(window.editor() != before || window.editor()->text() == other.source);
+    QCOMPARE(window.editor()->text(), other.source);
+    QCOMPARE(window.studio->writingRoom()->heading()->title(), QStringLiteral("Other"));
+}
+
+QTEST_MAIN(TestStudio)
+#include "tst_studio.moc"
