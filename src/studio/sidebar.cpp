@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace StudioWidgets;
 
 namespace {
@@ -165,6 +167,15 @@ SceneRow::SceneRow(const ScriptScene &scene, bool bookmarked, bool hasSceneID, Q
     }
 }
 
+void SceneRow::setScene(const ScriptScene &scene)
+{
+    if (m_scene == scene)
+        return;
+    m_scene = scene;
+    m_button->setAccessibleName(scene.title);
+    m_button->update();
+}
+
 void SceneRow::setCurrent(bool current)
 {
     if (m_current == current)
@@ -222,9 +233,9 @@ Sidebar::Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent
     m_projectTitle->setFont(systemFont(12, QFont::DemiBold));
     m_projectAuthor = new Label(QString(), Palette::Color::muted, m_project);
     m_projectAuthor->setFont(systemFont(10));
-    for (QLabel *label : {m_projectTitle, m_projectAuthor}) {
+    for (Label *label : {m_projectTitle, m_projectAuthor}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setElided(true);
         names->addWidget(label);
     }
     card->addLayout(names, 1);
@@ -344,18 +355,21 @@ void Sidebar::render()
     m_empty->setVisible(listed.isEmpty());
 
     const qsizetype ids = draft.planning ? draft.planning->sceneIDs.size() : 0;
-    if (listed != m_builtScenes || bookmarks != m_builtBookmarks || ids != m_builtIDs) {
-        m_builtScenes = listed;
-        m_builtBookmarks = bookmarks;
-        m_builtIDs = ids;
+    // Typing changes the scenes' texts and ranges on every key; the rows are rebuilt only when
+    // which scenes are listed, their bookmarks or which of them have ids changed.
+    const auto hasID = [ids](const ScriptScene &scene) { return scene.number - 1 < ids; };
+    QList<std::pair<int, bool>> shape;
+    shape.reserve(listed.size());
+    for (const ScriptScene &scene : std::as_const(listed))
+        shape.append({scene.number, hasID(scene)});
+    if (shape != m_builtShape || bookmarks != m_builtBookmarks) {
         for (SceneRow *row : std::as_const(m_rows))
             delete row;
         m_rows.clear();
         for (const ScriptScene &scene : std::as_const(listed)) {
-            const bool hasID = scene.number - 1 < ids;
-            auto *row = new SceneRow(scene, bookmarks.contains(scene.number), hasID, m_list);
-            row->onChoose = [this, scene] { m_state.chooseScene(scene); };
+            auto *row = new SceneRow(scene, bookmarks.contains(scene.number), hasID(scene), m_list);
             const int number = scene.number;
+            row->onChoose = [this, row] { m_state.chooseScene(row->scene()); };
             row->onToggleBookmark = [this, number] {
                 m_state.library().update([number](Draft &draft) {
                     if (!draft.planning)
@@ -367,7 +381,12 @@ void Sidebar::render()
             m_listLayout->insertWidget(m_listLayout->count() - 1, row);
             m_rows.append(row);
         }
+    } else {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            m_rows.at(i)->setScene(listed.at(i));
     }
+    m_builtShape = shape;
+    m_builtBookmarks = bookmarks;
 
     // The storyboard marks its scope's scene once it has one; every other workspace the selected scene.
     const bool storyboard = m_state.workspace() == Workspace::storyboard;

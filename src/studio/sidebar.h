@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 class QScrollArea;
 class QToolButton;
@@ -22,6 +23,8 @@ public:
     SceneRow(const ScriptScene &scene, bool bookmarked, bool hasSceneID, QWidget *parent = nullptr);
 
     const ScriptScene &scene() const { return m_scene; }
+    // The same scene after an edit: its texts and range may have changed, not its number.
+    void setScene(const ScriptScene &scene);
     bool isCurrent() const { return m_current; }
     void setCurrent(bool current);
     QAbstractButton *sceneButton() const { return m_button; }
@@ -77,8 +80,7 @@ private:
     QList<SceneRow *> m_rows;
 
     // What the rows were built from, so a render that changes none of it keeps them.
-    QList<ScriptScene> m_builtScenes;
+    QList<std::pair<int, bool>> m_builtShape; // number and whether it has an id, per row
     QSet<int> m_builtBookmarks;
-    qsizetype m_builtIDs = -1;
     int m_lastSelected = 0;
 };

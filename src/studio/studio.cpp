@@ -8,6 +8,7 @@
 #include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -128,6 +129,14 @@ void Studio::command(const QString &name, const QVariant &object)
     const std::optional<Action> action = actionNamed(name);
     if (action)
         m_state->perform(*action, object);
+}
+
+void Studio::changeEvent(QEvent *event)
+{
+    // A new appearance: the views that pick colours when rendering pick them again.
+    if (event->type() == QEvent::PaletteChange)
+        scheduleRender();
+    QWidget::changeEvent(event);
 }
 
 void Studio::scheduleRender()

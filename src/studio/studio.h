@@ -43,6 +43,9 @@ public:
     // The widget shown for the current workspace.
     QWidget *workspaceView() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void scheduleRender();
     void command(const QString &name, const QVariant &object);

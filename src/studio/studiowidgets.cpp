@@ -96,10 +96,34 @@ void Label::setOpacity(qreal opacity)
     update();
 }
 
+void Label::setElided(bool elided)
+{
+    m_elided = elided;
+    setSizePolicy(elided ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updateGeometry();
+    update();
+}
+
+QSize Label::minimumSizeHint() const
+{
+    if (!m_elided)
+        return QLabel::minimumSizeHint();
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
 void Label::paintEvent(QPaintEvent *event)
 {
     QColor color = Palette::of(m_color, palette());
     color.setAlphaF(color.alphaF() * m_opacity);
+    if (m_elided) {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(color);
+        const QRect box = contentsRect();
+        painter.drawText(box, int(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+        return;
+    }
     QPalette shown = palette();
     if (shown.color(QPalette::WindowText) != color) {
         // Only the text colour is set; the window colour the scheme is read from stays inherited.

@@ -40,6 +40,10 @@ public:
     Label(const QString &text, Palette::Color color, QWidget *parent = nullptr);
     void setColor(Palette::Color color);
     void setOpacity(qreal opacity);
+    // Cut to one line with an ellipsis when the text is wider than the label.
+    void setElided(bool elided);
+
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,6 +51,7 @@ protected:
 private:
     Palette::Color m_color;
     qreal m_opacity = 1;
+    bool m_elided = false;
 };
 
 // A symbol drawn in a named colour, at a given point size.

@@ -216,7 +216,7 @@ WritingRoom::WritingRoom(StudioState &state, QWidget *parent)
     bar->addWidget(new Symbol(QStringLiteral("doc.text"), Palette::Color::muted, 11, m_bar));
     m_barTitle = new Label(QString(), Palette::Color::muted, m_bar);
     m_barTitle->setFont(systemFont(12, QFont::Medium));
-    m_barTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_barTitle->setElided(true);
     bar->addWidget(m_barTitle, 1);
     m_tag = new QPushButton(m_bar);
     m_tag->setObjectName(QStringLiteral("tagSelection"));
@@ -231,7 +231,8 @@ WritingRoom::WritingRoom(StudioState &state, QWidget *parent)
     m_settings->setAccessibleName(tr("Editor Settings"));
     m_settings->setToolTip(tr("Editor Settings"));
     m_settings->setIcon(Symbols::icon(QStringLiteral("gearshape"), Palette::of(Palette::Color::muted, palette()), 12));
-    m_settings->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_settings->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_settings->setFont(systemFont(11, QFont::DemiBold));
     m_settings->setAutoRaise(true);
     m_settings->setPopupMode(QToolButton::InstantPopup);
     m_settings->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -248,7 +249,7 @@ WritingRoom::WritingRoom(StudioState &state, QWidget *parent)
     banner->setContentsMargins(0, 0, 0, 8);
     m_bannerText = new Label(QString(), Palette::Color::amber, m_banner);
     m_bannerText->setFont(systemFont(11));
-    m_bannerText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_bannerText->setElided(true);
     banner->addWidget(m_bannerText, 1);
     m_cancel = new QPushButton(tr("Cancel"), m_banner);
     m_cancel->setFont(systemFont(11));
@@ -325,6 +326,16 @@ void WritingRoom::dropEditor()
 
 void WritingRoom::render()
 {
+    // The bar's buttons are drawn in the muted colour of the appearance in force.
+    const QColor muted = Palette::of(Palette::Color::muted, palette());
+    if (m_settings->palette().color(QPalette::ButtonText) != muted) {
+        QPalette tinted = m_settings->palette();
+        tinted.setColor(QPalette::ButtonText, muted);
+        m_settings->setPalette(tinted);
+        m_settings->setIcon(Symbols::icon(QStringLiteral("gearshape"), muted, 12));
+        m_tag->setIcon(Symbols::icon(QStringLiteral("tag"), muted, 12));
+    }
+
     Library &library = m_state.library();
     const Draft draft = library.draft();
     m_barTitle->setText(draft.title);
