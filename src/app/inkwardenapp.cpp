@@ -133,10 +133,20 @@ InkwardenApp::InkwardenApp(Options options)
         },
         m_pages);
     m_pages->addWidget(m_bookshelf);
-    // Until the project window arrives, an open project shows its script on the paper.
-    m_scriptPage = new ScriptPage({m_store.draft, m_store.editScript}, m_settings, m_pages);
-    m_scriptPage->setObjectName(QStringLiteral("project"));
-    m_pages->addWidget(m_scriptPage);
+    QWidget *project = nullptr;
+    if (options.projectWindow) {
+        project = options.projectWindow({[this] { return m_appearance; },
+                                         [this](StudioAppearance value) { setAppearance(value); }},
+                                        {[this] { return m_showsLibrary; }, [this](bool shows) { setShowsLibrary(shows); }},
+                                        m_pages);
+    }
+    if (!project) {
+        // Without a project window, an open project shows its script on the paper.
+        m_scriptPage = new ScriptPage({m_store.draft, m_store.editScript}, m_settings, m_pages);
+        project = m_scriptPage;
+    }
+    project->setObjectName(QStringLiteral("project"));
+    m_pages->addWidget(project);
     m_window->setCentralWidget(content);
 
     std::unique_ptr<UpdateBackend> backend = std::move(options.updates);
@@ -178,7 +188,7 @@ void InkwardenApp::show()
 void InkwardenApp::storeChanged()
 {
     m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
-    if (!m_showsLibrary)
+    if (!m_showsLibrary && m_scriptPage)
         m_scriptPage->render();
 }
 
@@ -192,7 +202,7 @@ void InkwardenApp::setShowsLibrary(bool shows)
         storeChanged();
     }
     m_pages->setCurrentIndex(shows ? 0 : 1);
-    if (!shows)
+    if (!shows && m_scriptPage)
         m_scriptPage->render();
     updateMenuStates();
     Q_EMIT showsLibraryChanged(shows);

@@ -24,6 +24,7 @@ class QMenu;
 class QMessageBox;
 class QSettings;
 class QStackedWidget;
+class QWidget;
 class SystemAppearance;
 class UpdateBackend;
 class UpdateCard;
@@ -72,6 +73,10 @@ public:
         // Where the relocation offer looks and what it runs; none means this process and its alerts.
         std::optional<ApplicationsFolder::Environment> relocation;
         StoreAccess store;
+        // Builds the project window shown while a project is open, given the appearance setting
+        // and the bookshelf flag; none leaves an empty canvas there.
+        std::function<QWidget *(Binding<StudioAppearance> appearance, Binding<bool> showsLibrary, QWidget *parent)>
+            projectWindow;
     };
 
     InkwardenApp();
@@ -91,7 +96,7 @@ public:
 
     AppUpdates *updates() const { return m_updates.get(); }
     BookshelfView *bookshelf() const { return m_bookshelf; }
-    // The open project's script page.
+    // The open project's script page, when no project window was given.
     ScriptPage *scriptPage() const { return m_scriptPage; }
     UpdateCard *updateCard() const { return m_updateCard; }
     ApplicationsFolder &applicationsFolder() { return *m_folder; }
