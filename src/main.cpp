@@ -2,6 +2,7 @@
 #include "app/inkwardenapp.h"
 #include "library/appupdates.h"
 #include "library/library.h"
+#include "studio/studio.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -28,6 +29,10 @@ int main(int argc, char *argv[])
     options.store.draft = [&library] { return library.draft(); };
     options.store.editScript = [&library](const QString &source, const QList<ScriptLine> &lines) {
         library.editScript(source, lines);
+    };
+    options.projectWindow = [&library](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                       QWidget *parent) -> QWidget * {
+        return new Studio(library, std::move(appearance), std::move(showsLibrary), nullptr, parent);
     };
     InkwardenApp app(std::move(options));
     QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
