@@ -1,6 +1,10 @@
 #include "helpers_studio.h"
 
+#include "app/bookshelfview.h"
+#include "app/inkwardenapp.h"
 #include "library/action.h"
+#include "library/applicationsfolder.h"
+#include "library/helpers_fakeupdates.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
@@ -10,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +36,7 @@ private Q_SLOTS:
     void paperFollowsTheColumnWidth();
     void tagButtonNeedsASelection();
     void anotherProjectResetsTheWindow();
+    void applicationShowsTheWindowForAnOpenProject();
 
 private:
     struct Window {
@@ -322,6 +328,34 @@ void TestStudio::anotherProjectResetsTheWindow()
     QVERIFY(window.editor() != before || window.editor()->text() == other.source);
     QCOMPARE(window.editor()->text(), other.source);
     QCOMPARE(window.studio->writingRoom()->heading()->title(), QStringLiteral("Other"));
+}
+
+void TestStudio::applicationShowsTheWindowForAnOpenProject()
+{
+    StudioFixture fixture;
+    Library &library = *fixture.library;
+    InkwardenApp::Options options;
+    options.settings = fixture.settings.get();
+    options.updates = std::make_unique<FakeUpdateBackend>();
+    options.relocation = ApplicationsFolder::Environment{};
+    options.store.drafts = [&library] { return library.drafts(); };
+    options.store.select = [&library](const QUuid &id) { library.select(id); };
+    options.projectWindow = [&](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                QWidget *parent) -> QWidget * {
+        return new Studio(library, std::move(appearance), std::move(showsLibrary), fixture.settings.get(), parent);
+    };
+    InkwardenApp app(std::move(options));
+    app.show();
+    auto *studio = app.window()->findChild<Studio *>();
+    QVERIFY(studio);
+    QVERIFY(app.bookshelf()->isVisible()); // the bookshelf comes first
+    QVERIFY(!studio->isVisible());
+
+    app.setShowsLibrary(false);
+    QCoreApplication::processEvents();
+    QVERIFY(studio->isVisible());
+    QCOMPARE(studio->writingRoom()->heading()->title(), Draft::sample().title);
+    QTRY_VERIFY(studio->editor() && studio->editor()->text() == Draft::sample().source);
 }
 
 QTEST_MAIN(TestStudio)
