@@ -1,5 +1,6 @@
 // Reading a feature-length script: classification, the scene build and the whole analysis, on a
-// script of about 150 pages and on one ten times longer (the times should grow linearly).
+// script of about 150 pages and on ones five and ten times longer (the times should grow linearly;
+// the step from 5x to 10x shows it without the 150-page script's advantage of fitting in cache).
 
 #include "model/analysis.h"
 #include "model/screenplay.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 
 namespace {
 
@@ -102,11 +104,14 @@ QString makeScript(int sceneCount)
 
 // About 150 pages; the factor multiplies the number of scenes.
 constexpr int scenesFor150Pages = 190;
+
 const QString &script(int factor)
 {
-    static const QString one = makeScript(scenesFor150Pages);
-    static const QString ten = makeScript(10 * scenesFor150Pages);
-    return factor == 1 ? one : ten;
+    static std::map<int, QString> scripts;
+    auto found = scripts.find(factor);
+    if (found == scripts.end())
+        found = scripts.emplace(factor, makeScript(factor * scenesFor150Pages)).first;
+    return found->second;
 }
 
 void report(benchmark::State &state, const QString &text)
@@ -173,10 +178,10 @@ void BM_WordsOnly(benchmark::State &state)
     report(state, text);
 }
 
-BENCHMARK(BM_WordsOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lines)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Scenes)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Analysis)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AnalysisGivenLines)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WordsOnly)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Lines)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scenes)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Analysis)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnalysisGivenLines)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

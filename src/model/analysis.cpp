@@ -4,12 +4,26 @@
 #include "model/scripttext.h"
 #include "model/strings.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
+
+// FNV-1a over the UTF-16 units: names are short, and this is cheaper than the general hash.
+struct NameHash {
+    size_t operator()(const QString &name) const noexcept
+    {
+        uint64_t hash = 14695981039346656037ULL;
+        for (QChar c : name) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ULL;
+        }
+        return size_t(hash);
+    }
+};
 
 struct Tally {
     QString name;  // as first seen
@@ -26,7 +40,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
 {
     // One reading of each line serves the scenes, the word total and the speakers.
     ScreenplayDetail::SceneBuilder sceneBuilder;
-    QHash<QString, qsizetype> index;  // name key -> position in tallies
+    std::unordered_map<QString, qsizetype, NameHash> index;  // name key -> position in tallies
     QList<Tally> tallies;
     int total = 0;
     int sceneCounter = 0;
@@ -34,7 +48,10 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
     qsizetype speaker = -1;
     for (const ScriptLine &line : lines) {
         const ScriptText::Measure measure = ScriptText::measure(line.text);
-        sceneBuilder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters));
+        const bool cue = line.element == Element::character && !line.text.isEmpty();
+        const QString name = cue ? Screenplay::characterName(line.text) : QString();
+        sceneBuilder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters),
+                         cue ? &name : nullptr);
         total += measure.words;
         if (!line.element) {
             speaker = -1;
@@ -47,19 +64,13 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
             speaker = -1;
             break;
         case Element::character: {
-            if (line.text.isEmpty())
+            if (!cue)
                 break;
-            const QString name = Screenplay::characterName(line.text);
             const QString key = ScreenplayDetail::nameKey(name);
-            auto found = index.constFind(key);
-            qsizetype position;
-            if (found == index.constEnd()) {
-                position = tallies.size();
-                index.insert(key, position);
+            const auto [found, added] = index.try_emplace(key, tallies.size());
+            const qsizetype position = found->second;
+            if (added)
                 tallies.append(Tally{name, 0, 0, {}});
-            } else {
-                position = *found;
-            }
             Tally &tally = tallies[position];
             ++tally.cues;
             if (currentScene >= 1 && (tally.scenes.isEmpty() || tally.scenes.last() != currentScene))

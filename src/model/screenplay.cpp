@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -213,28 +214,21 @@ const QRegularExpression &headingPattern()
 
 QList<ScriptLine> lines(const QString &text)
 {
+    // Where each line ends, found first (a vectorised search), so the list is sized once.
+    std::vector<qsizetype> ends;
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        ends.push_back(at);
+    ends.push_back(text.size());
+    const qsizetype count = qsizetype(ends.size());
+
     QList<ScriptLine> result;
-    result.reserve(text.count(u'\n') + 1);
+    result.reserve(count);
     const QStringView whole(text);
-    const qsizetype size = text.size();
-
     bool dialogue = false;
-    qsizetype start = 0;
-    qsizetype end = text.indexOf(u'\n');
-    bool last = end < 0;
-    if (last)
-        end = size;
-
-    while (true) {
-        qsizetype nextEnd = -1;
-        bool nextLast = true;
-        if (!last) {
-            nextEnd = text.indexOf(u'\n', end + 1);
-            nextLast = nextEnd < 0;
-            if (nextLast)
-                nextEnd = size;
-        }
-
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype start = i == 0 ? 0 : ends[size_t(i - 1)] + 1;
+        const qsizetype end = ends[size_t(i)];
+        const bool last = i + 1 == count;
         const QString raw = text.sliced(start, end - start);
         const QStringView t = QStringView(raw).trimmed();
         // The display text as a string, sharing the line's storage when nothing was cut.
@@ -268,7 +262,7 @@ QList<ScriptLine> lines(const QString &text)
         } else {
             const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
                 && !ScriptText::endsWithChars(t, "?"_L1)
-                && !last && !whole.sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty()
+                && !last && !whole.sliced(end + 1, ends[size_t(i + 1)] - end - 1).trimmed().isEmpty()
                 && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
                 && ScriptText::isUpperInvariant(t)
                 && ScriptText::hasLetter(t);
@@ -278,11 +272,6 @@ QList<ScriptLine> lines(const QString &text)
 
         const qsizetype length = end - start + (last ? 0 : 1);
         result.append(ScriptLine{{start, length}, raw, std::move(line.text), line.element});
-        if (last)
-            break;
-        start = end + 1;
-        end = nextEnd;
-        last = nextLast;
     }
     return result;
 }
@@ -432,7 +421,7 @@ double pageUnits(const ScriptLine &line, qsizetype characters)
     return std::max(1.0, std::ceil(double(characters) / lineWidth(*line.element)));
 }
 
-void SceneBuilder::add(const ScriptLine &line, int words, double units)
+void SceneBuilder::add(const ScriptLine &line, int words, double units, const QString *cueName)
 {
     if (line.element == Element::scene && !line.text.isEmpty()) {
         if (m_open)
@@ -457,7 +446,7 @@ void SceneBuilder::add(const ScriptLine &line, int words, double units)
         m_haveSummary = true;
     }
     if (line.element == Element::character && !line.text.isEmpty())
-        m_names.append(Screenplay::characterName(line.text));
+        m_names.append(cueName ? *cueName : Screenplay::characterName(line.text));
     scene.words += words;
     m_bodyUnits += units;
 }
@@ -468,7 +457,15 @@ void SceneBuilder::close(qsizetype end)
     scene.range.length = end - scene.range.location;
     // Sorted in plain order; of names equal in that order (the same name, or the same name in
     // another Unicode normalisation) the first written stays, as the sort is stable.
-    std::stable_sort(m_names.begin(), m_names.end(), Strings::plainLess);
+    if (m_names.size() <= 16) {
+        // A scene's few cues: a stable insertion sort without the merge buffer.
+        for (qsizetype i = 1; i < m_names.size(); ++i) {
+            for (qsizetype j = i; j > 0 && Strings::plainLess(m_names[j], m_names[j - 1]); --j)
+                m_names.swapItemsAt(j, j - 1);
+        }
+    } else {
+        std::stable_sort(m_names.begin(), m_names.end(), Strings::plainLess);
+    }
     for (const QString &name : std::as_const(m_names)) {
         if (scene.cast.isEmpty() || Strings::plainCompare(scene.cast.last(), name) != 0)
             scene.cast.append(name);

@@ -142,7 +142,7 @@ QStringView trimmedLineEnds(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-bool isCharacterBoundary(QStringView text, qsizetype pos)
+bool isCharacterBoundarySlow(QStringView text, qsizetype pos)
 {
     if (pos <= 0 || pos >= text.size())
         return true;
@@ -153,16 +153,6 @@ bool isCharacterBoundary(QStringView text, qsizetype pos)
     if ((flagsOf(before) & Alone) && (flagsOf(at) & Alone))
         return true;
     return characterIterator(text).isBoundary(int32_t(pos));
-}
-
-bool startsWithChars(QStringView text, QLatin1StringView literal)
-{
-    return text.startsWith(literal) && isCharacterBoundary(text, literal.size());
-}
-
-bool endsWithChars(QStringView text, QLatin1StringView literal)
-{
-    return text.endsWith(literal) && isCharacterBoundary(text, text.size() - literal.size());
 }
 
 namespace {
@@ -260,53 +250,71 @@ int wordCount(QStringView text)
 
 Measure measure(QStringView text)
 {
-    // Script text is mostly ASCII, where every unit is a character and a table says what makes
-    // words; anything else goes the general way from the start.
-    static constexpr std::array<bool, 128> asciiWord = [] {
-        std::array<bool, 128> table{};
+    // Script text is mostly ASCII, where every unit is a character and a small table says what
+    // makes words; other code points come from the property table while each is a character of
+    // its own, and only text with joining marks is read through whole characters.
+    static constexpr std::array<uint8_t, 128> asciiWord = [] {
+        std::array<uint8_t, 128> table{};
         for (int c = 0; c < 128; ++c)
             table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'';
         return table;
     }();
-    {
-        int words = 0;
-        bool inWord = false;
-        const char16_t *p = text.utf16();
-        const char16_t *const end = p + text.size();
-        for (; p < end; ++p) {
-            const char16_t u = *p;
-            if (u >= 0x80 || u == u'\r')
-                break;
-            const bool wordChar = asciiWord[u];
-            words += wordChar && !inWord;
-            inWord = wordChar;
-        }
-        if (p == end)
-            return {text.size(), words};
+    // The ASCII run first, in registers.
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    // Branch-free counting: word starts are frequent and unpredictable.
+    unsigned words = 0;
+    unsigned previous = 0;
+    for (; p < end; ++p) {
+        const char16_t u = *p;
+        if (u >= 0x80 || u == u'\r')
+            break;
+        const unsigned wordChar = asciiWord[u];
+        words += wordChar & (previous ^ 1u);
+        previous = wordChar;
     }
-    Measure result;
-    bool inWord = false;
-    auto step = [&](bool wordChar) {
-        result.words += wordChar && !inWord;
-        inWord = wordChar;
+    qsizetype characters = p - text.utf16();
+    if (p == end)
+        return {characters, int(words)};
+
+    const FlagLookup flagsOf;
+    auto step = [&](bool isWordChar) {
+        const unsigned wordChar = isWordChar;
+        words += wordChar & (previous ^ 1u);
+        previous = wordChar;
+        ++characters;
     };
-    const bool simple = eachAloneCodePoint(text, [&](char32_t c, uint8_t flags) {
-        ++result.characters;
-        step((flags & (Letter | Number)) || c == u'\'');
-        return true;
-    });
-    if (simple)
-        return result;
-    result = {};
-    inWord = false;
-    const Characters characters(text);
-    result.characters = characters.count();
-    for (qsizetype k = 0; k < characters.count(); ++k) {
-        const qsizetype start = characters.start(k);
-        const qsizetype length = characters.start(k + 1) - start;
-        step((length == 1 && text[start] == u'\'') || (flagsOf(characters.first(k)) & (Letter | Number)));
+    while (p < end) {
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u == u'\r' && p < end && *p == u'\n')
+                break;
+            step(asciiWord[u]);
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && p < end && QChar::isLowSurrogate(*p))
+            c = QChar::surrogateToUcs4(u, *p++);
+        const uint8_t flags = flagsOf(c);
+        if (!(flags & Alone)) {
+            p = nullptr;
+            break;
+        }
+        step(flags & (Letter | Number));
     }
-    return result;
+    if (p == end)
+        return {characters, int(words)};
+
+    words = 0;
+    previous = 0;
+    characters = 0;
+    const Characters all(text);
+    for (qsizetype k = 0; k < all.count(); ++k) {
+        const qsizetype start = all.start(k);
+        const qsizetype length = all.start(k + 1) - start;
+        step((length == 1 && text[start] == u'\'') || (flagsOf(all.first(k)) & (Letter | Number)));
+    }
+    return {characters, int(words)};
 }
 
 bool isUpperInvariant(QStringView text)
@@ -353,17 +361,22 @@ bool headingMatchesUpper(QStringView text, QString *upperOut)
     constexpr qsizetype window = 10;  // the longest prefix and the character after it
     const qsizetype n = std::min(text.size(), window);
     char16_t buffer[window];
-    bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = text[i].unicode();
-        if (u >= 0x80) {
-            ascii = false;
+    qsizetype k = 0;
+    for (; k < n; ++k) {
+        const char16_t u = text[k].unicode();
+        if (u >= 0x80)
             break;
-        }
-        buffer[i] = (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
+        buffer[k] = (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
     }
-    if (ascii)
+    if (k == n)
         return headingPrefix(QStringView(buffer, n)) > 0;
+    // A non-ASCII code point that keeps its case stays itself in U: it can only be the white space
+    // after a prefix, never a letter of one, so what comes after it does not matter.
+    qsizetype next = k;
+    if (!(flagsOf(nextCodePoint(text, next)) & ChangesUpper)) {
+        buffer[k] = text[k].unicode();
+        return headingPrefix(QStringView(buffer, k + 1)) > 0;
+    }
     QString full = upper(text);
     const bool matches = headingPrefix(full) > 0;
     if (upperOut)

@@ -23,12 +23,44 @@ QStringView trimmedSpacesTabs(QStringView text);
 QStringView trimmedLineEnds(QStringView text);
 
 // Whether a user-perceived character boundary lies at index pos of text.
-bool isCharacterBoundary(QStringView text, qsizetype pos);
+bool isCharacterBoundarySlow(QStringView text, qsizetype pos);
+inline bool isCharacterBoundary(QStringView text, qsizetype pos)
+{
+    if (pos <= 0 || pos >= text.size())
+        return true;
+    const char16_t before = text[pos - 1].unicode();
+    const char16_t at = text[pos].unicode();
+    // Nothing below U+0300 joins another character, except CR LF.
+    if (before < 0x300 && at < 0x300)
+        return !(before == u'\r' && at == u'\n');
+    return isCharacterBoundarySlow(text, pos);
+}
 
 // Whether the text starts (ends) with the given ASCII characters, compared character by character:
 // "..\u0301" does not start with ".." because its second character is a full stop with an accent.
-bool startsWithChars(QStringView text, QLatin1StringView literal);
-bool endsWithChars(QStringView text, QLatin1StringView literal);
+inline bool startsWithChars(QStringView text, QLatin1StringView literal)
+{
+    const qsizetype n = literal.size();
+    if (text.size() < n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i].unicode() != char16_t(uchar(literal.data()[i])))
+            return false;
+    }
+    return isCharacterBoundary(text, n);
+}
+inline bool endsWithChars(QStringView text, QLatin1StringView literal)
+{
+    const qsizetype n = literal.size();
+    const qsizetype offset = text.size() - n;
+    if (offset < 0)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[offset + i].unicode() != char16_t(uchar(literal.data()[i])))
+            return false;
+    }
+    return isCharacterBoundary(text, offset);
+}
 
 // The user-perceived characters of a text, as start offsets (only filled in when some character
 // spans more than one code point).

@@ -1,4 +1,5 @@
 #include "model/screenplay.h"
+#include "model/strings.h"
 
 #include <QtTest>
 
@@ -583,6 +584,19 @@ private Q_SLOTS:
                     QFAIL(qPrintable(u"%1 U+%2"_s.arg(prefix).arg(uint(c), 4, 16, QChar(u'0'))));
             }
             QCOMPARE(Screenplay::marked(prefix, Element::scene) == prefix, pattern.match(prefix).hasMatch());
+        }
+        // The classifier upper-cases only as much of a line as the prefixes need.
+        const QStringList typed{u"int."_s, u"Ext./int."_s, u"i/e."_s, u"est"_s, u"I"_s, u"e"_s};
+        for (const QString &start : typed) {
+            for (char32_t c = 0x20; c <= 0xFFFF; c += c < 0x3000 ? 1 : 7) {
+                if (QChar::isSurrogate(c))
+                    continue;
+                const QString text = start + QChar(char16_t(c)) + u"x"_s;
+                const bool byPattern = pattern.match(Strings::upper(text.trimmed())).hasMatch();
+                const bool byHand = Screenplay::lines(text).first().element == Element::scene;
+                if (byPattern != byHand)
+                    QFAIL(qPrintable(u"%1 U+%2"_s.arg(start).arg(uint(c), 4, 16, QChar(u'0'))));
+            }
         }
     }
 };
