@@ -159,6 +159,14 @@ FindBar::FindBar(StudioState &state, QWidget *parent)
 
 void FindBar::render()
 {
+    // The field is drawn on the bar, in the text colours of the appearance in force.
+    const QColor text = Palette::of(Palette::Color::text, palette());
+    if (m_field->palette().color(QPalette::Text) != text) {
+        QPalette colours = m_field->palette();
+        colours.setColor(QPalette::Text, text);
+        colours.setColor(QPalette::PlaceholderText, Palette::of(Palette::Color::muted, palette()));
+        m_field->setPalette(colours);
+    }
     if (m_field->text() != m_state.query())
         m_field->setText(m_state.query());
     const qsizetype matches = m_state.library().matches(m_state.query()).size();
