@@ -37,6 +37,8 @@ private Q_SLOTS:
     void tagButtonNeedsASelection();
     void anotherProjectResetsTheWindow();
     void applicationShowsTheWindowForAnOpenProject();
+    void selectedSceneRowScrollsIntoView();
+    void editorSettingsReachTheEditorAtOnce();
 
 private:
     struct Window {
@@ -356,6 +358,34 @@ void TestStudio::applicationShowsTheWindowForAnOpenProject()
     QVERIFY(studio->isVisible());
     QCOMPARE(studio->writingRoom()->heading()->title(), Draft::sample().title);
     QTRY_VERIFY(studio->editor() && studio->editor()->text() == Draft::sample().source);
+}
+
+void TestStudio::selectedSceneRowScrollsIntoView()
+{
+    Window window(StudioTest::script(60));
+    Sidebar *sidebar = window.studio->sidebar();
+    SceneRow *row = sidebar->row(58);
+    QWidget *viewport = row->parentWidget()->parentWidget();
+    const auto shown = [&] {
+        const QRect place(row->mapTo(viewport, QPoint(0, 0)), row->size());
+        return viewport->rect().contains(place);
+    };
+    QVERIFY(!shown());
+    window.state().setSelectedScene(58); // chosen elsewhere, e.g. by the caret
+    window.settle();
+    QVERIFY(shown());
+    QVERIFY(row->isCurrent());
+}
+
+void TestStudio::editorSettingsReachTheEditorAtOnce()
+{
+    Window window(StudioTest::script(1));
+    window.state().setFontSize(16);
+    window.state().setHideMarkers(false);
+    window.settle();
+    QCOMPARE(window.editor()->description().fontSize, 16.0);
+    QVERIFY(!window.editor()->description().hideMarkers);
+    QCOMPARE(window.fixture.settings->value(QStringLiteral("editor.fontSize")).toDouble(), 16.0);
 }
 
 QTEST_MAIN(TestStudio)
