@@ -5,6 +5,7 @@
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
+#include "studio/studiocommands.h"
 #include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
 
@@ -119,6 +120,7 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
         scheduleRender();
     });
     connect(&CommandBus::instance(), &CommandBus::posted, this, &Studio::command);
+    m_commands = new StudioCommands(*m_state, m_showsLibrary, this);
     render();
 }
 

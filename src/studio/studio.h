@@ -14,6 +14,7 @@ class QStackedWidget;
 class ScriptEditor;
 class Sidebar;
 class StatusBar;
+class StudioCommands;
 class WritingRoom;
 
 // The project window's layout while a project is open: the sidebar, the current workspace, the
@@ -42,6 +43,8 @@ public:
     ScriptEditor *editor() const;
     // The widget shown for the current workspace.
     QWidget *workspaceView() const;
+    // The commands, sheets and alerts of the window.
+    StudioCommands *commands() const { return m_commands; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -67,4 +70,5 @@ private:
     QWidget *m_inspectorRule;
     QWidget *m_inspector;
     StatusBar *m_statusBar;
+    StudioCommands *m_commands;
 };

@@ -1,0 +1,252 @@
+#include "helpers_studio.h"
+
+#include "library/action.h"
+#include "library/library.h"
+#include "studio/projectdetailssheet.h"
+#include "studio/scenepicker.h"
+#include "studio/snapshotnamesheet.h"
+#include "studio/studio.h"
+#include "studio/studiocommands.h"
+#include "studio/studiostate.h"
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+// The window over a store in a temporary folder, with the bookshelf flag held here.
+struct Window {
+    StudioFixture fixture;
+    bool showsLibrary = false;
+    std::unique_ptr<Studio> studio;
+
+    explicit Window(int scenes = 3)
+    {
+        fixture.open(StudioTest::script(scenes));
+        StudioAppearance appearance = StudioAppearance::dark;
+        studio = std::make_unique<Studio>(
+            *fixture.library, Binding<StudioAppearance>{[appearance] { return appearance; }, [](StudioAppearance) {}},
+            Binding<bool>{[this] { return showsLibrary; }, [this](bool shows) { showsLibrary = shows; }},
+            fixture.settings.get());
+        studio->resize(1200, 800);
+        studio->show();
+    }
+    StudioState &state() { return studio->state(); }
+    Library &library() { return *fixture.library; }
+    StudioCommands &commands() { return *studio->commands(); }
+    void settle() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+};
+
+class TestStudioCommands : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void quickSnapshotShowsHistory()
+    {
+        Window window;
+        window.state().setFocused(true);
+        window.state().setShowInspector(false);
+        window.state().switchWorkspace(Workspace::board);
+        post(Action::snapshot);
+        const Draft draft = window.library().draft();
+        QCOMPARE(draft.snapshots.size(), 1);
+        QVERIFY(!draft.snapshots.front().name);
+        QCOMPARE(draft.snapshots.front().source, draft.source);
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QCOMPARE(window.state().inspector(), Inspector::history);
+        QVERIFY(window.state().showInspector());
+        QVERIFY(!window.state().focused());
+    }
+
+    void namedSnapshotSheetSavesAndCancels()
+    {
+        Window window;
+        post(Action::namedSnapshot);
+        window.settle();
+        SnapshotNameSheet *sheet = window.commands().snapshotSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        sheet->nameField()->setText(u"  Table read  "_s);
+        sheet->saveButton()->click();
+        window.settle();
+        QCOMPARE(window.library().draft().snapshots.size(), 1);
+        QCOMPARE(window.library().draft().snapshots.front().name, u"Table read"_s);
+        QVERIFY(!window.state().snapshotEdit());
+        QVERIFY(!window.commands().snapshotSheet());
+
+        // Rename from the history, then cancel: nothing changes.
+        const QUuid id = window.library().draft().snapshots.front().id;
+        window.state().setSnapshotEdit(SnapshotEdit{QUuid::createUuid(), id, u"Table read"_s});
+        window.settle();
+        sheet = window.commands().snapshotSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->saveButton()->text(), u"Save Changes"_s);
+        sheet->cancelButton()->click();
+        window.settle();
+        QVERIFY(!window.state().snapshotEdit());
+        QCOMPARE(window.library().draft().snapshots.front().name, u"Table read"_s);
+
+        window.state().setSnapshotEdit(SnapshotEdit{QUuid::createUuid(), id, u"Table read"_s});
+        window.settle();
+        window.commands().snapshotSheet()->nameField()->setText(u"   "_s);
+        window.commands().snapshotSheet()->saveButton()->click();
+        window.settle();
+        QVERIFY(!window.library().draft().snapshots.front().name);
+    }
+
+    void restoreAfterConfirmation()
+    {
+        Window window(3);
+        const QString original = window.library().draft().source;
+        post(Action::snapshot);
+        window.fixture.setScript(StudioTest::script(1));
+        const Snapshot snapshot = window.library().draft().snapshots.front();
+
+        // Cancel leaves the script alone.
+        window.state().setRestore(snapshot);
+        window.settle();
+        QVERIFY(window.commands().restoreAlert());
+        window.commands().restoreAlert()->button(QMessageBox::Cancel)->click();
+        window.settle();
+        QVERIFY(!window.state().restore());
+        QCOMPARE(window.library().draft().source, StudioTest::script(1));
+
+        window.state().setSelectedScene(3);
+        window.state().setRestore(snapshot);
+        window.settle();
+        QMessageBox *alert = window.commands().restoreAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), u"Your current script will be saved as a new snapshot first."_s);
+        for (QAbstractButton *button : alert->buttons()) {
+            if (button->text() == u"Restore"_s)
+                button->click();
+        }
+        window.settle();
+        const Draft draft = window.library().draft();
+        QCOMPARE(draft.source, original);
+        QCOMPARE(draft.snapshots.size(), 2);
+        QCOMPARE(draft.snapshots.front().name, u"Before Restore"_s);
+        QCOMPARE(draft.snapshots.front().source, StudioTest::script(1));
+        QCOMPARE(draft.planning->sceneIDs, *snapshot.sceneIDs);
+        QCOMPARE(window.state().selectedScene(), 1);
+        QVERIFY(!window.state().restore());
+    }
+
+    void newScreenplayFromTheCommand()
+    {
+        Window window;
+        window.showsLibrary = true;
+        const qsizetype before = window.library().drafts().size();
+        post(Action::new_);
+        window.settle();
+        ProjectDetailsSheet *sheet = window.commands().projectSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->creating());
+        sheet->titleField()->setText(u"  "_s);
+        sheet->saveButton()->click();
+        window.settle();
+        QCOMPARE(window.library().drafts().size(), before + 1);
+        QCOMPARE(window.library().draft().title, u"Untitled Screenplay"_s);
+        QVERIFY(!window.showsLibrary);
+        QVERIFY(!window.state().projectEdit());
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QCOMPARE(window.state().selectedScene(), 1);
+    }
+
+    void editDetailsWritesTheCurrentProject()
+    {
+        Window window;
+        window.library().update([](Draft &draft) { draft.notes = u"keep"_s; });
+        window.state().setProjectEdit(ProjectEdit{window.library().draft()});
+        window.settle();
+        ProjectDetailsSheet *sheet = window.commands().projectSheet();
+        QVERIFY(sheet && !sheet->creating());
+        sheet->authorField()->setText(u" Ann "_s);
+        sheet->cancelButton()->click();
+        window.settle();
+        QVERIFY(window.library().draft().author.isEmpty());
+        QVERIFY(!window.state().projectEdit());
+
+        window.state().setProjectEdit(ProjectEdit{window.library().draft()});
+        window.settle();
+        window.commands().projectSheet()->authorField()->setText(u" Ann "_s);
+        window.commands().projectSheet()->saveButton()->click();
+        window.settle();
+        QCOMPARE(window.library().draft().author, u"Ann"_s);
+        QCOMPARE(window.library().draft().notes, u"keep"_s);
+    }
+
+    void goToSceneJumpsAfterThePickerClosed()
+    {
+        Window window(4);
+        post(Action::goToScene);
+        window.settle();
+        ScenePicker *picker = window.commands().scenePicker();
+        QVERIFY(picker);
+        QVERIFY(window.state().showScenePicker());
+        picker->searchField()->setText(u"3"_s);
+        picker->openCurrent();
+        window.settle();
+        QVERIFY(!window.commands().scenePicker());
+        QVERIFY(!window.state().showScenePicker());
+        QVERIFY(!window.state().pickedScene());
+        QCOMPARE(window.state().selectedScene(), 3);
+        QVERIFY(window.state().request());
+        QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::jump);
+        QCOMPARE(window.state().request()->command.range.location,
+                 window.library().analysis().scenes.at(2).range.location);
+
+        // Closing without a choice changes nothing.
+        window.state().setSelectedScene(1);
+        window.state().setRequest(std::nullopt);
+        post(Action::goToScene);
+        window.settle();
+        window.commands().scenePicker()->cancelButton()->click();
+        window.settle();
+        QVERIFY(!window.state().showScenePicker());
+        QCOMPARE(window.state().selectedScene(), 1);
+        QVERIFY(!window.state().request());
+    }
+
+    void otherCommands()
+    {
+        Window window;
+        post(Action::rewrite, QVariant::fromValue(RewriteMode::rename));
+        QCOMPARE(window.state().rewriteMode(), RewriteMode::rename);
+        post(Action::rewrite);
+        QVERIFY(!window.state().rewriteMode());
+        post(Action::voiceMemos);
+        QVERIFY(!window.state().showsVoiceMemos());
+        post(Action::workspace, QVariant::fromValue(Workspace::board));
+        QCOMPARE(window.state().workspace(), Workspace::board);
+        post(Action::focus);
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QVERIFY(window.state().focused());
+        post(Action::element, QVariant::fromValue(Element::transition));
+        QCOMPARE(window.state().request()->command, EditorCommand::applying(Element::transition));
+        post(Action::find);
+        QVERIFY(window.state().showSearch());
+    }
+
+    void errorAlertClearsTheStoreError()
+    {
+        Window window;
+        window.library().setError(u"Something failed."_s);
+        window.settle();
+        QMessageBox *alert = window.commands().errorAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->windowTitle(), u"Inkwarden"_s);
+        QCOMPARE(alert->text(), u"Something failed."_s);
+        alert->button(QMessageBox::Ok)->click();
+        window.settle();
+        QVERIFY(!window.library().error());
+        window.library().setError(u"Again."_s);
+        window.settle();
+        QVERIFY(window.commands().errorAlert());
+    }
+};
+
+QTEST_MAIN(TestStudioCommands)
+#include "tst_studiocommands.moc"
