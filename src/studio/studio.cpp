@@ -5,6 +5,7 @@
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
+#include "studio/sceneboard.h"
 #include "studio/studiocommands.h"
 #include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
@@ -83,10 +84,8 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
     m_writingRoom = new WritingRoom(*m_state, m_scriptColumn);
     script->addWidget(m_writingRoom, 1);
     m_workspaces->addWidget(m_scriptColumn);
-    m_workspaces->addWidget(emptyWorkspace(
-        QStringLiteral("sceneBoard"), tr("Scene Board"),
-        tr("Every scene of the script as a card, to open, reorder and mark for rewriting, will be here."),
-        m_workspaces));
+    m_board = new SceneBoardView(*m_state, m_workspaces);
+    m_workspaces->addWidget(m_board);
     m_workspaces->addWidget(emptyWorkspace(
         QStringLiteral("storyboard"), tr("Storyboard"),
         tr("The planned shots of each scene with their reference frames will be here."), m_workspaces));
@@ -175,6 +174,8 @@ void Studio::render()
     } else {
         m_writingRoom->dropEditor();
     }
+    if (workspace == Workspace::board)
+        m_board->render();
     m_statusBar->render();
 }
 

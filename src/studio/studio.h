@@ -15,6 +15,7 @@ class ScriptEditor;
 class Sidebar;
 class StatusBar;
 class StudioCommands;
+class SceneBoardView;
 class WritingRoom;
 
 // The project window's layout while a project is open: the sidebar, the current workspace, the
@@ -45,6 +46,7 @@ public:
     QWidget *workspaceView() const;
     // The commands, sheets and alerts of the window.
     StudioCommands *commands() const { return m_commands; }
+    SceneBoardView *sceneBoard() const { return m_board; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -71,4 +73,5 @@ private:
     QWidget *m_inspector;
     StatusBar *m_statusBar;
     StudioCommands *m_commands;
+    SceneBoardView *m_board;
 };

@@ -3,6 +3,7 @@
 #include "library/action.h"
 #include "library/library.h"
 #include "studio/projectdetailssheet.h"
+#include "studio/sceneboard.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
 #include "studio/studio.h"
@@ -12,6 +13,8 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -228,6 +231,69 @@ private Q_SLOTS:
         QCOMPARE(window.state().request()->command, EditorCommand::applying(Element::transition));
         post(Action::find);
         QVERIFY(window.state().showSearch());
+    }
+
+    void boardShowsFiltersAndMoves()
+    {
+        Window window(4);
+        post(Action::workspace, QVariant::fromValue(Workspace::board));
+        window.studio->render();
+        SceneBoardView *board = window.studio->sceneBoard();
+        QCOMPARE(window.studio->workspaceView(), board);
+        QCOMPARE(board->cards().size(), 4);
+        QCOMPARE(board->headerLine(), u"4 scenes in Test Script"_s);
+        QVERIFY(!board->cards().front()->earlierButton()->isEnabled());
+        QVERIFY(!board->cards().back()->laterButton()->isEnabled());
+
+        // The query narrows the cards through the window state.
+        QTest::keyClicks(board->queryField(), u"room 3"_s);
+        QCOMPARE(window.state().boardQuery(), u"room 3"_s);
+        window.studio->render();
+        QCOMPARE(board->cards().size(), 1);
+        window.state().setBoardQuery(u"nowhere"_s);
+        window.studio->render();
+        QCOMPARE(board->emptyText(), u"No scenes match these filters."_s);
+        window.state().setBoardQuery(QString());
+        window.studio->render();
+
+        // Moving scene 2 later swaps it with scene 3, keeps its id and selects it at its new place.
+        const QUuid second = window.library().draft().planning->sceneIDs.at(1);
+        board->cards().at(1)->laterButton()->click();
+        QCOMPARE(window.state().selectedScene(), 3);
+        QCOMPARE(window.library().draft().planning->sceneIDs.at(2), second);
+        QVERIFY(window.library().analysis().scenes.at(2).title.startsWith(u"INT. ROOM 2"_s));
+
+        // A status set on a card hides it under "Unmarked" and shows under its own filter.
+        window.studio->render();
+        SceneCard *card = board->cards().at(0);
+        QVERIFY(card->statusMenu());
+        card->statusMenu()->menu()->actions().at(1)->trigger(); // To Rewrite
+        QCOMPARE(window.library().draft().planning->rewriteStatuses->value(
+                     window.library().draft().planning->sceneIDs.at(0)),
+                 RewriteStatus::toRewrite);
+        window.state().setBoardUnmarkedOnly(true);
+        window.studio->render();
+        QCOMPARE(board->cards().size(), 3);
+        QCOMPARE(board->filterMenu()->text(), u"Unmarked"_s);
+        window.state().setBoardUnmarkedOnly(false);
+        window.state().setBoardStatus(RewriteStatus::toRewrite);
+        window.studio->render();
+        QCOMPARE(board->cards().size(), 1);
+
+        // "Open in Script" selects the scene and asks the editor to jump to it.
+        board->cards().front()->openButton()->click();
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QCOMPARE(window.state().selectedScene(), 1);
+        QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::jump);
+    }
+
+    void boardOfAnEmptyScript()
+    {
+        Window window(0);
+        window.state().switchWorkspace(Workspace::board);
+        window.studio->render();
+        QCOMPARE(window.studio->sceneBoard()->headerLine(), u"0 scenes in Test Script"_s);
+        QCOMPARE(window.studio->sceneBoard()->emptyText(), u"Your scene headings will appear here."_s);
     }
 
     void errorAlertClearsTheStoreError()
