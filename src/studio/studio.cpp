@@ -5,6 +5,7 @@
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
+#include "studio/inspectorpanel.h"
 #include "studio/sceneboard.h"
 #include "studio/studiocommands.h"
 #include "studio/studiowidgets.h"
@@ -97,9 +98,7 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
 
     m_inspectorRule = new Rule(Qt::Vertical, this);
     main->addWidget(m_inspectorRule);
-    m_inspector = emptyWorkspace(QStringLiteral("inspector"), tr("Inspector"),
-                                 tr("The Draft, Notes and History of this screenplay will be here."), this);
-    static_cast<Fill *>(m_inspector)->setColor(Palette::Color::rail);
+    m_inspector = new InspectorPanel(*m_state, this);
     m_inspector->setFixedWidth(244);
     main->addWidget(m_inspector);
     frame->addLayout(main, 1);
@@ -161,6 +160,8 @@ void Studio::render()
     const bool inspector = m_state->showInspector() && !focused && workspace == Workspace::script;
     m_inspectorRule->setVisible(inspector);
     m_inspector->setVisible(inspector);
+    if (inspector)
+        m_inspector->render();
     m_workspaces->setCurrentIndex(int(allWorkspaces().indexOf(workspace)));
 
     if (!focused)

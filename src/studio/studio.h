@@ -2,6 +2,7 @@
 
 #include "library/appearance.h"
 #include "library/binding.h"
+#include "studio/inspectorpanel.h"
 #include "studio/studiostate.h"
 
 #include <QUuid>
@@ -16,6 +17,7 @@ class Sidebar;
 class StatusBar;
 class StudioCommands;
 class SceneBoardView;
+
 class WritingRoom;
 
 // The project window's layout while a project is open: the sidebar, the current workspace, the
@@ -39,7 +41,7 @@ public:
     WritingRoom *writingRoom() const { return m_writingRoom; }
     FindBar *findBar() const { return m_findBar; }
     StatusBar *statusBar() const { return m_statusBar; }
-    QWidget *inspectorPanel() const { return m_inspector; }
+    InspectorPanel *inspectorPanel() const { return m_inspector; }
     // The editor of the Script workspace, once it has been shown.
     ScriptEditor *editor() const;
     // The widget shown for the current workspace.
@@ -70,7 +72,7 @@ private:
     QWidget *m_findRule;
     WritingRoom *m_writingRoom;
     QWidget *m_inspectorRule;
-    QWidget *m_inspector;
+    InspectorPanel *m_inspector;
     StatusBar *m_statusBar;
     StudioCommands *m_commands;
     SceneBoardView *m_board;

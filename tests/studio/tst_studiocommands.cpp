@@ -2,6 +2,8 @@
 
 #include "library/action.h"
 #include "library/library.h"
+#include "planning/projectplanning.h"
+#include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/sceneboard.h"
 #include "studio/scenepicker.h"
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QToolButton>
 #include <QMessageBox>
@@ -294,6 +297,86 @@ private Q_SLOTS:
         window.studio->render();
         QCOMPARE(window.studio->sceneBoard()->headerLine(), u"0 scenes in Test Script"_s);
         QCOMPARE(window.studio->sceneBoard()->emptyText(), u"Your scene headings will appear here."_s);
+    }
+
+    void draftInspectorFigures()
+    {
+        Window window(0);
+        window.studio->render();
+        InspectorPanel *panel = window.studio->inspectorPanel();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->wordCountText(), u"0"_s);
+        QCOMPARE(panel->goalBar()->fraction(), 0.0);
+        QCOMPARE(panel->castMessage(), u"Character cues appear here."_s);
+        QVERIFY(panel->castFindButtons().isEmpty());
+
+        window.fixture.setScript(u"INT. DOCK - DAY\n\nMARIA\nWe leave tonight.\n"_s);
+        window.studio->render();
+        QCOMPARE(panel->castFindButtons().size(), 1);
+        QVERIFY(panel->castMessage().isEmpty());
+        QVERIFY(!panel->castBibleButtons().front()->isEnabled());
+        QVERIFY(panel->goalBar()->fraction() > 0);
+
+        // A goal preset from the menu.
+        QList<QAction *> presets = panel->goalMenu()->menu()->actions();
+        QCOMPARE(presets.size(), 7);
+        presets.at(2)->trigger();
+        QCOMPARE(window.library().draft().goal, 1000);
+        window.studio->render();
+        QCOMPARE(panel->goalText(), u"/ "_s + QLocale().toString(1000) + u" words"_s);
+
+        // An element button asks the editor to rewrite the caret line.
+        panel->elementButtons().at(5)->click();
+        QCOMPARE(window.state().request()->command, EditorCommand::applying(Element::transition));
+
+        // The find button opens the find bar with the name and steps to its first match.
+        panel->castFindButtons().front()->click();
+        QCOMPARE(window.state().query(), u"MARIA"_s);
+        QVERIFY(window.state().showSearch());
+        QVERIFY(window.state().searchField());
+        window.settle();
+        QVERIFY(window.state().match());
+        QCOMPARE(window.state().match()->index, 0);
+        QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::find);
+    }
+
+    void notesAndHistory()
+    {
+        Window window;
+        window.state().setInspector(Inspector::notes);
+        window.studio->render();
+        InspectorPanel *panel = window.studio->inspectorPanel();
+        panel->notesEditor()->setPlainText(u"Call the producer "_s);
+        QCOMPARE(window.library().draft().notes, u"Call the producer "_s);
+        panel->notesEditor()->clear();
+        QCOMPARE(window.library().draft().notes, QString());
+
+        window.state().setInspector(Inspector::history);
+        window.studio->render();
+        QCOMPARE(panel->historyMessage(), u"Save a snapshot before revising so you can return to this draft."_s);
+        QVERIFY(!panel->compareButton()->isEnabled());
+        QVERIFY(panel->saveSnapshotButton()->isEnabled());
+        panel->saveSnapshotButton()->click();
+        QVERIFY(window.state().snapshotEdit());
+        QVERIFY(!window.state().snapshotEdit()->snapshotID);
+        window.state().setSnapshotEdit(std::nullopt);
+
+        post(Action::snapshot);
+        window.library().update([](Draft &draft) { takeSnapshot(draft, u"Second"_s); });
+        window.studio->render();
+        QCOMPARE(panel->snapshotTitles().size(), 2);
+        QCOMPARE(panel->snapshotTitles().front(), u"Second"_s);
+        QVERIFY(panel->historyMessage().isEmpty());
+
+        // Rename and Restore set the window's requests.
+        QList<QAction *> actions = panel->snapshotMenus().at(1)->menu()->actions();
+        QVERIFY(!actions.at(0)->isEnabled());
+        actions.at(1)->trigger();
+        QCOMPARE(window.state().snapshotEdit()->name, QString());
+        QCOMPARE(window.state().snapshotEdit()->snapshotID, window.library().draft().snapshots.at(1).id);
+        window.state().setSnapshotEdit(std::nullopt);
+        actions.at(2)->trigger();
+        QCOMPARE(window.state().restore()->id, window.library().draft().snapshots.at(1).id);
     }
 
     void errorAlertClearsTheStoreError()
