@@ -8,6 +8,7 @@
 #include "studio/inspectorpanel.h"
 #include "studio/sceneboard.h"
 #include "studio/studiocommands.h"
+#include "studio/studiotoolbar.h"
 #include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
 
@@ -119,6 +120,7 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
     });
     connect(&CommandBus::instance(), &CommandBus::posted, this, &Studio::command);
     m_commands = new StudioCommands(*m_state, m_showsLibrary, this);
+    m_toolbar = new StudioToolbar(*m_state, *m_commands, m_showsLibrary, m_appearance, this);
     render();
 }
 

@@ -17,6 +17,7 @@ class Sidebar;
 class StatusBar;
 class StudioCommands;
 class SceneBoardView;
+class StudioToolbar;
 
 class WritingRoom;
 
@@ -49,6 +50,7 @@ public:
     // The commands, sheets and alerts of the window.
     StudioCommands *commands() const { return m_commands; }
     SceneBoardView *sceneBoard() const { return m_board; }
+    StudioToolbar *toolbar() const { return m_toolbar; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -76,4 +78,5 @@ private:
     StatusBar *m_statusBar;
     StudioCommands *m_commands;
     SceneBoardView *m_board;
+    StudioToolbar *m_toolbar;
 };

@@ -11,6 +11,7 @@
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
 #include "studio/studiostate.h"
+#include "studio/studiotoolbar.h"
 
 #include <QtTest>
 
@@ -377,6 +378,90 @@ private Q_SLOTS:
         window.state().setSnapshotEdit(std::nullopt);
         actions.at(2)->trigger();
         QCOMPARE(window.state().restore()->id, window.library().draft().snapshots.at(1).id);
+    }
+
+    void toolbarItems()
+    {
+        Window window;
+        StudioToolbar *toolbar = window.studio->toolbar();
+        QCOMPARE(StudioToolbar::supportAddress().scheme(), u"https"_s);
+        QVERIFY(toolbar->supportItem()->isVisible());
+        for (QAction *item : toolbar->studioItems())
+            QVERIFY(item->isVisible());
+
+        // Focus Mode from the board opens the script in focus mode; again turns it off.
+        window.state().switchWorkspace(Workspace::board);
+        toolbar->focusItem()->trigger();
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QVERIFY(window.state().focused());
+        QCOMPARE(toolbar->focusItem()->text(), u"Exit Focus Mode"_s);
+        toolbar->focusItem()->trigger();
+        QVERIFY(!window.state().focused());
+
+        // Toggle Inspector alternates in the script, and always shows it from elsewhere.
+        toolbar->inspectorItem()->trigger();
+        QVERIFY(!window.state().showInspector());
+        toolbar->inspectorItem()->trigger();
+        QVERIFY(window.state().showInspector());
+        window.state().setShowInspector(false);
+        window.state().switchWorkspace(Workspace::storyboard);
+        toolbar->inspectorItem()->trigger();
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QVERIFY(window.state().showInspector());
+
+        // The picker follows the window and asks for the switch.
+        toolbar->workspaceSegments().at(1)->click();
+        QCOMPARE(window.state().workspace(), Workspace::board);
+        post(Action::workspace, QVariant::fromValue(Workspace::production));
+        QVERIFY(toolbar->workspaceSegments().at(3)->isChecked());
+
+        toolbar->findItem()->trigger();
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QVERIFY(window.state().showSearch());
+        QVERIFY(!toolbar->voiceMemosItem()->isEnabled());
+
+        // Export lists six formats without a kept FDX file.
+        emit toolbar->exportMenu()->aboutToShow();
+        QCOMPARE(toolbar->exportMenu()->actions().size(), 6);
+
+        // Library hides the studio items; only the donation link stays.
+        toolbar->libraryItem()->trigger();
+        QVERIFY(window.showsLibrary);
+        for (QAction *item : toolbar->studioItems())
+            QVERIFY(!item->isVisible());
+        QVERIFY(toolbar->supportItem()->isVisible());
+    }
+
+    void toolsMenu()
+    {
+        Window window;
+        QMenu *tools = window.studio->toolbar()->toolsMenu();
+        QStringList titles;
+        for (QAction *item : tools->actions())
+            titles.append(item->text());
+        QCOMPARE(titles.mid(0, 4), (QStringList{u"Go to Scene\u2026"_s, u"Find & Replace\u2026"_s,
+                                                 u"Rename Character\u2026"_s, u"Format Line"_s}));
+        QVERIFY(!tools->actions().at(1)->isEnabled());
+        tools->actions().at(0)->trigger();
+        QVERIFY(window.state().showScenePicker());
+        window.settle();
+        window.commands().scenePicker()->cancelButton()->click();
+        window.settle();
+
+        QMenu *snapshots = tools->actions().at(5)->menu();
+        QVERIFY(snapshots);
+        snapshots->actions().at(0)->trigger();
+        QCOMPARE(window.library().draft().snapshots.size(), 1);
+        QCOMPARE(window.state().inspector(), Inspector::history);
+
+        QMenu *format = tools->actions().at(3)->menu();
+        format->actions().at(2)->trigger();
+        QCOMPARE(window.state().request()->command, EditorCommand::applying(Element::character));
+
+        QMenu *project = tools->actions().at(6)->menu();
+        project->actions().at(2)->trigger();
+        QVERIFY(window.state().projectEdit());
+        QCOMPARE(window.state().projectEdit()->draft->id, window.library().draft().id);
     }
 
     void errorAlertClearsTheStoreError()
