@@ -1,4 +1,5 @@
 #include "app/dialogfilechooser.h"
+#include "app/dialogsavechooser.h"
 #include "app/inkwardenapp.h"
 #include "library/appupdates.h"
 #include "library/library.h"
@@ -30,6 +31,8 @@ int main(int argc, char *argv[])
     options.store.editScript = [&library](const QString &source, const QList<ScriptLine> &lines) {
         library.editScript(source, lines);
     };
+    options.store.exportFormats = [&library] { return library.exportFormats(); };
+    options.store.exportAs = [&library](ExportFormat format) { library.exportAs(format); };
     options.projectWindow = [&library](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
                                        QWidget *parent) -> QWidget * {
         return new Studio(library, std::move(appearance), std::move(showsLibrary), nullptr, parent);
@@ -37,6 +40,7 @@ int main(int argc, char *argv[])
     InkwardenApp app(std::move(options));
     QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
     library.setFileChooser(std::make_shared<DialogFileChooser>(app.window()));
+    library.setSaveChooser(std::make_shared<DialogSaveChooser>(app.window()));
     app.show();
     return application.exec();
 }

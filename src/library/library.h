@@ -1,10 +1,14 @@
 #pragma once
 
+#include "library/exportformat.h"
 #include "library/filechooser.h"
+#include "library/savechooser.h"
 #include "model/analysis.h"
 #include "model/common.h"
 #include "model/draft.h"
 #include "model/json.h"
+#include "model/shootday.h"
+#include "planning/breakdowncatalog.h"
 
 #include <QList>
 #include <QObject>
@@ -76,6 +80,28 @@ public:
 
     void setFileChooser(std::shared_ptr<FileChooser> chooser) { m_chooser = std::move(chooser); }
 
+    // Exports of the open project. Each asks the save chooser for a destination, writes the file
+    // atomically and reports any failure in the error text; cancelling does nothing.
+    using Format = ExportFormat;
+    // Every format, without "Original Imported FDX" when the project keeps no imported file.
+    QList<Format> exportFormats() const;
+    // The whole project in one format ("export" is a keyword in C++).
+    void exportAs(Format format);
+    // The day's daily production packet, or its script sides.
+    void exportShootDay(const ShootDay &day, bool sides);
+    // The tagged items of one department (all when absent) as PDF or CSV.
+    void exportTaggedItems(const std::optional<BreakdownDepartment> &department, bool pdf);
+    // One character's sides, limited to the day's scenes when a day is given.
+    void exportCastSides(const QString &name, const std::optional<ShootDay> &day);
+    // The day prep package, as a new folder inside a chosen folder.
+    void exportDayPrep(const ShootDay &day);
+    // One cast sides file per cast member of the day, in a folder inside a chosen folder.
+    void exportBatchCastSides(const ShootDay &day);
+    // The coverage list of the day's shots, or of all shots.
+    void exportCoverageCSV(const std::optional<ShootDay> &day);
+
+    void setSaveChooser(std::shared_ptr<SaveChooser> chooser) { m_saveChooser = std::move(chooser); }
+
     // Encodes and writes an archive; the reason on failure, nothing on success. Runs on any thread.
     static std::optional<QString> write(const Archive &archive, const QString &path);
 
@@ -102,6 +128,9 @@ private:
     qint64 m_saveRequest = 0;
     bool m_unreadableArchive = false;
     std::shared_ptr<FileChooser> m_chooser;
+    std::shared_ptr<SaveChooser> m_saveChooser;
+
+    void exportFile(const SaveChooser::SavePanel &panel, const std::function<std::optional<QByteArray>()> &bytes);
 
     mutable std::optional<ScriptAnalysis> m_cachedAnalysis;
     struct Search {

@@ -1,0 +1,269 @@
+// The store's export commands: a panel for the destination, a writer for the bytes, an atomic
+// write, and every failure reported through the error text.
+#include "library/library.h"
+
+#include "exchange/dayprep.h"
+#include "exchange/exchange.h"
+#include "exchange/fdx.h"
+#include "exchange/packagefolder.h"
+#include "exchange/planningexport.h"
+#include "exchange/reportpdf.h"
+#include "exchange/safename.h"
+#include "exchange/scriptpdf.h"
+#include "exchange/storyboardpdf.h"
+#include "model/json.h"
+#include "model/shootscene.h"
+#include "model/strings.h"
+#include "planning/breakdowntagrows.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The panel's default name: one safe file name, whatever the title holds.
+QString defaultName(const QString &stem, const QString &extension)
+{
+    return SafeName::component(stem, QStringLiteral("Untitled")) + QLatin1Char('.') + extension;
+}
+
+// The project file carries its reference images, so that it does not depend on this
+// application's sample pictures.
+QByteArray projectFile(const Draft &draft)
+{
+    Draft copy = draft;
+    if (copy.planning) {
+        for (Shot &shot : copy.planning->shots) {
+            if (!shot.image)
+                shot.image = shot.imageData();
+            if (shot.image)
+                shot.sampleImage.reset();
+        }
+    }
+    return Json::encode(copy);
+}
+
+QStringList castOf(const Draft &draft, const ShootDay &day)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const ShootScene &entry : shootScenes(draft, day)) {
+        for (const QString &name : entry.cast()) {
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(), Strings::plainLess);
+    return names;
+}
+
+} // namespace
+
+QList<Library::Format> Library::exportFormats() const
+{
+    const bool kept = draft().importedFDX.has_value();
+    QList<Format> formats;
+    for (Format format : allExportFormats()) {
+        if (format != Format::originalFDX || kept)
+            formats.append(format);
+    }
+    return formats;
+}
+
+void Library::exportFile(const SaveChooser::SavePanel &panel, const std::function<std::optional<QByteArray>()> &bytes)
+{
+    if (!m_saveChooser)
+        return;
+    const auto path = m_saveChooser->chooseSaveFile(panel);
+    if (!path || path->isEmpty())
+        return;
+    const auto data = bytes();
+    if (!data) {
+        setError(Pdf::writeFailure());
+        return;
+    }
+    if (const auto failure = PackageFolder::writeFile(*path, *data))
+        setError(*failure);
+}
+
+void Library::exportAs(Format format)
+{
+    const Draft project = draft();
+    QString suffix;
+    QString message;
+    switch (format) {
+    case Format::fdx:
+        if (project.importedFDX && !project.importedFDX->matches(project)) {
+            message = QStringLiteral("Exports the current screenplay text, title, and author. Use Original Imported FDX "
+                                     "to export the imported file with its revision marks, page locks, and other "
+                                     "Final Draft data.");
+            suffix = QStringLiteral(" - Edited");
+        }
+        break;
+    case Format::originalFDX:
+        if (!project.importedFDX)
+            return;
+        message = QStringLiteral("Exports the file as it was imported, including its original screenplay and formatting.");
+        suffix = QStringLiteral(" - Original");
+        break;
+    case Format::storyboardPDF: suffix = QStringLiteral(" - Storyboard"); break;
+    case Format::breakdownCSV: suffix = QStringLiteral(" - Breakdown"); break;
+    case Format::pdf:
+    case Format::fountain:
+    case Format::inkwarden: break;
+    }
+    const SaveChooser::SavePanel panel{QStringLiteral("Export ") + rawValue(format),
+                                       defaultName(project.title + suffix, fileExtension(format)), message,
+                                       fileExtension(format)};
+    exportFile(panel, [&]() -> std::optional<QByteArray> {
+        switch (format) {
+        case Format::pdf: return ScriptPDF::make(project);
+        case Format::fdx: return FDX::write(project);
+        case Format::originalFDX: return project.importedFDX->data;
+        case Format::fountain: return Exchange::writeText(project).toUtf8();
+        case Format::inkwarden: return projectFile(project);
+        case Format::storyboardPDF: return PlanningExport::storyboardPDF(project);
+        case Format::breakdownCSV: return PlanningExport::breakdownCSV(project);
+        }
+        return std::nullopt;
+    });
+}
+
+void Library::exportShootDay(const ShootDay &day, bool sides)
+{
+    const Draft project = draft();
+    const QString kind = sides ? QStringLiteral("Script Sides") : QStringLiteral("Daily Packet");
+    const SaveChooser::SavePanel panel{
+        sides ? QStringLiteral("Export Script Sides") : QStringLiteral("Export Daily Production Packet"),
+        defaultName(QStringList{project.title, day.name, kind}.join(QStringLiteral(" - ")), QStringLiteral("pdf")),
+        QString(), QStringLiteral("pdf")};
+    exportFile(panel, [&] {
+        return sides ? ScriptPDF::makeSides(project, day) : PlanningExport::shootDayPDF(project, day);
+    });
+}
+
+void Library::exportTaggedItems(const std::optional<BreakdownDepartment> &department, bool pdf)
+{
+    const Draft project = draft();
+    QList<BreakdownTagRow> rows;
+    for (const BreakdownTagRow &row : breakdownTagRows(project)) {
+        if (!department || row.item.department == *department)
+            rows.append(row);
+    }
+    const QString label = department ? rawValue(*department) : QStringLiteral("All Departments");
+    const QString extension = pdf ? QStringLiteral("pdf") : QStringLiteral("csv");
+    const SaveChooser::SavePanel panel{QStringLiteral("Export Tagged Items"),
+                                       defaultName(project.title + QStringLiteral(" - ") + label, extension), QString(),
+                                       extension};
+    exportFile(panel, [&]() -> std::optional<QByteArray> {
+        if (pdf)
+            return PlanningExport::taggedItemsPDF(project, rows, department);
+        return PlanningExport::taggedItemsCSV(rows);
+    });
+}
+
+void Library::exportCastSides(const QString &name, const std::optional<ShootDay> &day)
+{
+    const QString character = Strings::upper(name.trimmed());
+    if (character.isEmpty())
+        return;
+    const Draft project = draft();
+    QString stem = project.title + QStringLiteral(" - ") + character;
+    if (day)
+        stem += QStringLiteral(" - ") + day->name;
+    stem += QStringLiteral(" - Cast Sides");
+    const SaveChooser::SavePanel panel{QStringLiteral("Export Cast Sides"), defaultName(stem, QStringLiteral("pdf")),
+                                       QString(), QStringLiteral("pdf")};
+    std::optional<QSet<QUuid>> filter;
+    if (day)
+        filter = QSet<QUuid>(day->sceneIDs.cbegin(), day->sceneIDs.cend());
+    exportFile(panel, [&] { return ScriptPDF::makeCastSides(project, character, filter); });
+}
+
+void Library::exportCoverageCSV(const std::optional<ShootDay> &day)
+{
+    const Draft project = draft();
+    QString stem = project.title;
+    if (day)
+        stem += QStringLiteral(" - ") + day->name;
+    stem += QStringLiteral(" - Coverage");
+    const SaveChooser::SavePanel panel{QStringLiteral("Export Coverage CSV"), defaultName(stem, QStringLiteral("csv")),
+                                       QString(), QStringLiteral("csv")};
+    exportFile(panel, [&]() -> std::optional<QByteArray> { return PlanningExport::coverageCSV(project, day); });
+}
+
+void Library::exportDayPrep(const ShootDay &day)
+{
+    if (!m_saveChooser)
+        return;
+    const Draft project = draft();
+    const auto parent = m_saveChooser->chooseFolder(
+        {QStringLiteral("Choose Folder for Day Prep Package"), QStringLiteral("Export Day Prep")});
+    if (!parent || parent->isEmpty())
+        return;
+    const PackageFolder::Result result = DayPrep::writePackage(project, day, *parent);
+    if (result.error) {
+        setError(*result.error);
+        return;
+    }
+    m_saveChooser->reveal(*result.path);
+}
+
+void Library::exportBatchCastSides(const ShootDay &day)
+{
+    const Draft project = draft();
+    const QStringList cast = castOf(project, day);
+    if (cast.isEmpty()) {
+        setError(QStringLiteral("No cast on this shoot day to export."));
+        return;
+    }
+    if (!m_saveChooser)
+        return;
+    const auto parent = m_saveChooser->chooseFolder(
+        {QStringLiteral("Choose Folder for Cast Sides"), QStringLiteral("Export Cast Sides")});
+    if (!parent || parent->isEmpty())
+        return;
+    const QString folderName = SafeName::component(
+        QStringList{project.title, day.name, QStringLiteral("Cast Sides")}.join(QStringLiteral(" - ")),
+        QStringLiteral("Cast Sides"));
+    const auto folder = SafeName::inside(*parent, folderName);
+    if (!folder) {
+        setError(Pdf::writeFailure());
+        return;
+    }
+    if (const auto failure = PackageFolder::makeFolder(*folder)) {
+        setError(*failure);
+        return;
+    }
+    const QSet<QUuid> filter(day.sceneIDs.cbegin(), day.sceneIDs.cend());
+    QSet<QString> used;
+    QStringList missing;
+    int written = 0;
+    for (const QString &name : cast) {
+        const auto sides = ScriptPDF::makeCastSides(project, name, filter);
+        if (!sides) {
+            missing.append(name);
+            continue;
+        }
+        const auto path =
+            SafeName::inside(*folder, SafeName::unique(name, QStringLiteral("pdf"), QStringLiteral("Cast"), used));
+        if (!path) {
+            missing.append(name);
+            continue;
+        }
+        if (const auto failure = PackageFolder::writeFile(*path, *sides)) {
+            setError(*failure);
+            return;
+        }
+        ++written;
+    }
+    if (written > 0)
+        m_saveChooser->reveal(*folder);
+    if (!missing.isEmpty())
+        setError(QStringLiteral("No cast sides were written for %1: they have no lines in this day\u2019s scenes.")
+                     .arg(missing.join(QStringLiteral(", "))));
+}
