@@ -28,12 +28,13 @@ class TestPackageFolder : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // A data folder of this test's own, so that its trash is not shared with tests running
+        // at the same time.
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
         m_trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
-        QDir(m_trash).removeRecursively();
-        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+        QVERIFY(m_trash.startsWith(m_data.path()));
     }
-    void cleanupTestCase() { QDir(m_trash).removeRecursively(); }
 
     void writesAndReplaces()
     {
@@ -80,6 +81,7 @@ private Q_SLOTS:
     }
 
 private:
+    QTemporaryDir m_data;
     QString m_trash;
 };
 
