@@ -512,6 +512,11 @@ private Q_SLOTS:
         QVERIFY(!redo->isEnabled());
         undo->trigger();
         QCOMPARE(h.text(), u"He runs."_s);
+        // Menus of the window call the focused widget's undo and redo slots by name.
+        QVERIFY(QMetaObject::invokeMethod(h.view(), "redo"));
+        QCOMPARE(h.text(), u"He runs. Fast."_s);
+        QVERIFY(QMetaObject::invokeMethod(h.view(), "undo"));
+        QCOMPARE(h.text(), u"He runs."_s);
         menu.reset(h.editor->textView()->contextMenu({0, 0}));
         redo = menu->findChild<QAction *>(u"edit-redo"_s);
         QVERIFY(redo->isEnabled());

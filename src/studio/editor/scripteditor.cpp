@@ -46,7 +46,7 @@ QColor findIndicator()
 // ---------------------------------------------------------------------------------------------
 // The text view
 
-ScriptEditor::TextView::TextView(ScriptEditor *editor)
+ScriptTextView::ScriptTextView(ScriptEditor *editor)
     : QTextEdit(editor)
     , m_editor(editor)
 {
@@ -69,13 +69,23 @@ ScriptEditor::TextView::TextView(ScriptEditor *editor)
     document()->setDefaultTextOption(option);
 }
 
-bool ScriptEditor::TextView::composing() const
+void ScriptTextView::undo()
+{
+    m_editor->undo();
+}
+
+void ScriptTextView::redo()
+{
+    m_editor->redo();
+}
+
+bool ScriptTextView::composing() const
 {
     const QTextLayout *layout = textCursor().block().layout();
     return layout && !layout->preeditAreaText().isEmpty();
 }
 
-void ScriptEditor::TextView::keyPressEvent(QKeyEvent *event)
+void ScriptTextView::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Undo)) {
         m_editor->undo();
@@ -137,12 +147,12 @@ void ScriptEditor::TextView::keyPressEvent(QKeyEvent *event)
     m_editor->m_typing = false;
 }
 
-bool ScriptEditor::TextView::canInsertFromMimeData(const QMimeData *source) const
+bool ScriptTextView::canInsertFromMimeData(const QMimeData *source) const
 {
     return source->hasText() || QTextEdit::canInsertFromMimeData(source);
 }
 
-void ScriptEditor::TextView::insertFromMimeData(const QMimeData *source)
+void ScriptTextView::insertFromMimeData(const QMimeData *source)
 {
     if (source->hasText())
         m_editor->pasteText(source->text());
@@ -150,7 +160,7 @@ void ScriptEditor::TextView::insertFromMimeData(const QMimeData *source)
         QTextEdit::insertFromMimeData(source);
 }
 
-QMenu *ScriptEditor::TextView::contextMenu(const QPoint &position)
+QMenu *ScriptTextView::contextMenu(const QPoint &position)
 {
     QMenu *menu = createStandardContextMenu(position);
     // The standard Undo and Redo act on the document's history, which the editor does not use.
@@ -168,7 +178,7 @@ QMenu *ScriptEditor::TextView::contextMenu(const QPoint &position)
     return menu;
 }
 
-void ScriptEditor::TextView::contextMenuEvent(QContextMenuEvent *event)
+void ScriptTextView::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = contextMenu(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);

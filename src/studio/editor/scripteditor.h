@@ -21,6 +21,7 @@
 
 class QMenu;
 class QTimer;
+class ScriptTextView;
 
 // The screenplay text editor: classifies every line as it is typed, lays it out like a printed
 // screenplay and turns Return and Tab into element changes. The window describes it anew on every
@@ -46,7 +47,7 @@ public:
     };
 
     // The text widget. Return and Tab are offered to the hooks first.
-    class TextView;
+    using TextView = ScriptTextView;
 
     static constexpr int horizontalInset = 60;
     static constexpr int verticalInset = 15;
@@ -99,7 +100,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    friend class TextView;
+    friend class ScriptTextView;
 
     using Kind = std::optional<Element>;
     struct LineFormat {
@@ -165,15 +166,23 @@ private:
     QTimer *m_spellTimer = nullptr;
 };
 
-class ScriptEditor::TextView : public QTextEdit {
+// The script editor's text widget (`ScriptEditor::TextView`).
+class ScriptTextView : public QTextEdit {
+    Q_OBJECT
 public:
-    explicit TextView(ScriptEditor *editor);
+    explicit ScriptTextView(ScriptEditor *editor);
 
     std::function<bool()> onReturn;
     std::function<bool()> onTab;
 
     // The standard context menu, its Undo and Redo acting on the editor's history.
     QMenu *contextMenu(const QPoint &position);
+
+public Q_SLOTS:
+    // The editor's history, for menus that call these on the focused widget; the text widget's own
+    // history is not used.
+    void undo();
+    void redo();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
