@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "studio/toolsymbols.h"
+
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
 
@@ -87,6 +89,7 @@ InspectorPanel::InspectorPanel(StudioState &state, QWidget *parent)
     : Fill(Palette::Color::rail, parent)
     , m_state(state)
 {
+    initToolSymbols();
     setObjectName(u"inspector"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,8 @@
 
 #include "app/symbols.h"
 
+#include "studio/toolsymbols.h"
+
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
 
@@ -163,6 +165,7 @@ SceneBoardView::SceneBoardView(StudioState &state, QWidget *parent)
     : Fill(Palette::Color::canvas, parent)
     , m_state(state)
 {
+    initToolSymbols();
     setObjectName(u"sceneBoard"_s);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "app/symbols.h"
 #include "library/palette.h"
 #include "revisions/search.h"
+#include "studio/studiowidgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -161,6 +162,7 @@ ScenePicker::ScenePicker(const QList<ScriptScene> &scenes, const QSet<int> &book
     , m_bookmarks(bookmarks)
     , m_onOpen(std::move(open))
 {
+    StudioWidgets::initSymbols();
     setWindowModality(Qt::WindowModal);
     setWindowTitle(u"Go to Scene"_s);
     setFixedSize(490 + 44, 390 + 44);

@@ -206,9 +206,10 @@ void StudioCommands::present()
         dismiss(m_restoreAlert);
     if (restore && !m_restoreAlert) {
         m_restoreID = restore->id;
-        auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Restore this snapshot?"_s,
-                                      u"Your current script will be saved as a new snapshot first."_s,
+        // Sheets on this platform show no title bar, so the title is also the alert's main text.
+        auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Restore this snapshot?"_s, u"Restore this snapshot?"_s,
                                       QMessageBox::NoButton, m_window);
+        alert->setInformativeText(u"Your current script will be saved as a new snapshot first."_s);
         alert->setWindowModality(Qt::WindowModal);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->addButton(QMessageBox::Cancel);

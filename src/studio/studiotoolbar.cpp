@@ -1,4 +1,5 @@
 #include "studio/studiotoolbar.h"
+#include "studio/toolsymbols.h"
 
 #include "app/inkwardenapp.h"
 #include "app/symbols.h"
@@ -19,6 +20,21 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+
+// Compiled into the static UI library, so registered by hand.
+static void initToolSymbolResources()
+{
+    Q_INIT_RESOURCE(toolssymbols);
+}
+
+void initToolSymbols()
+{
+    static const bool done = [] {
+        initToolSymbolResources();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 const QUrl &StudioToolbar::supportAddress()
 {
@@ -43,6 +59,7 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     , m_showsLibrary(std::move(showsLibrary))
     , m_studio(studio)
 {
+    initToolSymbols();
     setObjectName(u"studioToolbar"_s);
     setMovable(false);
     setFloatable(false);
@@ -118,6 +135,7 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->setPopupMode(QToolButton::InstantPopup);
     tools->setMenu(m_tools);
+    m_toolsButton = tools;
     m_studioItems.append(addWidget(tools));
 
     m_export = new QMenu(u"Export"_s, this);
@@ -129,6 +147,7 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     exports->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exports->setPopupMode(QToolButton::InstantPopup);
     exports->setMenu(m_export);
+    m_exportButton = exports;
     m_studioItems.append(addWidget(exports));
 
     connect(&m_state, &StudioState::changed, this, &StudioToolbar::render);
@@ -220,6 +239,13 @@ void StudioToolbar::render()
     m_focus->setToolTip(m_focus->text());
     m_focus->setIcon(symbol(focused ? u"arrow.down.right.and.arrow.up.left"_s : u"arrow.up.left.and.arrow.down.right"_s,
                             this));
+    // Symbols take the colour of the appearance in force now, which may have changed since they were made.
+    m_library->setIcon(symbol(u"books.vertical"_s, this));
+    m_find->setIcon(symbol(u"magnifyingglass"_s, this));
+    m_voiceMemos->setIcon(symbol(u"mic"_s, this));
+    m_inspector->setIcon(symbol(u"sidebar.trailing"_s, this));
+    m_toolsButton->setIcon(symbol(u"slider.horizontal.3"_s, this));
+    m_exportButton->setIcon(symbol(u"square.and.arrow.up"_s, this));
 }
 
 bool StudioToolbar::eventFilter(QObject *watched, QEvent *event)
@@ -231,6 +257,7 @@ bool StudioToolbar::eventFilter(QObject *watched, QEvent *event)
             render();
             break;
         case QEvent::Hide:
+        case QEvent::PaletteChange:
             render();
             break;
         case QEvent::ParentChange:

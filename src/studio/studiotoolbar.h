@@ -71,6 +71,8 @@ private:
     QMenu *m_tools;
     QAction *m_compareRevisions = nullptr;
     QMenu *m_export;
+    QToolButton *m_toolsButton = nullptr;
+    QToolButton *m_exportButton = nullptr;
     AppearancePicker *m_picker = nullptr;
     QList<QAction *> m_studioItems;
 };

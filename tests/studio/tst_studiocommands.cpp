@@ -125,7 +125,8 @@ private Q_SLOTS:
         window.settle();
         QMessageBox *alert = window.commands().restoreAlert();
         QVERIFY(alert);
-        QCOMPARE(alert->text(), u"Your current script will be saved as a new snapshot first."_s);
+        QCOMPARE(alert->text(), u"Restore this snapshot?"_s);
+        QCOMPARE(alert->informativeText(), u"Your current script will be saved as a new snapshot first."_s);
         for (QAbstractButton *button : alert->buttons()) {
             if (button->text() == u"Restore"_s)
                 button->click();
