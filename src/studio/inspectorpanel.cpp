@@ -276,6 +276,17 @@ void InspectorPanel::render()
     const int tab = int(allInspectors().indexOf(m_state.inspector()));
     if (QAbstractButton *button = m_tabs->button(tab))
         button->setChecked(true);
+    // The chosen segment stands out in the accent colour of the appearance in force.
+    QColor accent = Palette::of(Palette::Color::accent, palette());
+    accent.setAlphaF(0.22);
+    const QString checked = u"QPushButton:checked { background: rgba(%1, %2, %3, %4); }"_s.arg(accent.red())
+                                .arg(accent.green())
+                                .arg(accent.blue())
+                                .arg(accent.alpha());
+    for (QAbstractButton *button : m_tabs->buttons()) {
+        if (button->styleSheet() != checked)
+            button->setStyleSheet(checked);
+    }
     m_pages->setCurrentIndex(tab);
     switch (m_state.inspector()) {
     case Inspector::draft:
