@@ -193,14 +193,10 @@ void StudioToolbar::buildTools(Binding<StudioAppearance> appearance)
 
 void StudioToolbar::rebuildExport()
 {
-    // The store does not export projects yet: the formats are listed, disabled.
     m_export->clear();
-    const bool keepsFDX = m_state.library().draft().importedFDX.has_value();
-    for (ExportFormat format : allExportFormats()) {
-        if (format == ExportFormat::originalFDX && !keepsFDX)
-            continue;
-        m_export->addAction(rawValue(format))->setEnabled(false);
-    }
+    Library &library = m_state.library();
+    for (ExportFormat format : library.exportFormats())
+        m_export->addAction(rawValue(format), this, [&library, format] { library.exportAs(format); });
 }
 
 void StudioToolbar::findInScript()

@@ -424,6 +424,8 @@ private Q_SLOTS:
         // Export lists six formats without a kept FDX file.
         emit toolbar->exportMenu()->aboutToShow();
         QCOMPARE(toolbar->exportMenu()->actions().size(), 6);
+        for (QAction *format : toolbar->exportMenu()->actions())
+            QVERIFY(format->isEnabled());
 
         // Library hides the studio items; only the donation link stays.
         toolbar->libraryItem()->trigger();
