@@ -141,6 +141,17 @@ void Studio::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void Studio::showEvent(QShowEvent *event)
+{
+    // Coming from the bookshelf, typing goes to the script, never to a button that happened to
+    // take the focus (the project button's menu would switch projects on a typed letter).
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        if (ScriptEditor *script = editor(); script && script->isVisible())
+            script->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void Studio::scheduleRender()
 {
     if (m_renderPending)

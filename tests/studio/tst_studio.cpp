@@ -358,6 +358,10 @@ void TestStudio::applicationShowsTheWindowForAnOpenProject()
     QVERIFY(studio->isVisible());
     QCOMPARE(studio->writingRoom()->heading()->title(), Draft::sample().title);
     QTRY_VERIFY(studio->editor() && studio->editor()->text() == Draft::sample().source);
+    // Typing right after opening a project goes into the script.
+    app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    QTRY_VERIFY(studio->editor()->hasFocus());
 }
 
 void TestStudio::selectedSceneRowScrollsIntoView()
