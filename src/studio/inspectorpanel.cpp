@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -148,7 +149,9 @@ QWidget *InspectorPanel::buildDraft()
         name->setFont(systemFont(11, QFont::Medium));
         row->addWidget(name);
         row->addStretch();
-        auto *keys = new Label(u"\u2325\u2318"_s + QString::number(number++), Palette::Color::muted, button);
+        // The same shortcut the Screenplay menu gives the element, in this desktop's spelling.
+        const QKeySequence shortcut(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_0 + number++));
+        auto *keys = new Label(shortcut.toString(QKeySequence::NativeText), Palette::Color::muted, button);
         keys->setFont(monospacedFont(9));
         row->addWidget(keys);
         button->setMinimumHeight(28);
