@@ -136,8 +136,10 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
         m_shots = plainButton(SceneBoard::shotLabel(facts.shotCount), u"photo.on.rectangle"_s, Palette::Color::muted,
                               10, this);
         m_shots->setToolTip(u"Open scene storyboard"_s);
-        // The storyboard has no scene scope yet: the button opens the Storyboard workspace.
-        connect(m_shots, &QPushButton::clicked, this, [&state] { state.switchWorkspace(Workspace::storyboard); });
+        connect(m_shots, &QPushButton::clicked, this, [&state, id = *facts.sceneID] {
+            state.setStoryboardScope(StoryboardScope::scene(id));
+            state.switchWorkspace(Workspace::storyboard);
+        });
         bottom->addWidget(m_shots);
     }
     column->addLayout(bottom);

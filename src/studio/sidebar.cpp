@@ -388,10 +388,18 @@ void Sidebar::render()
     m_builtShape = shape;
     m_builtBookmarks = bookmarks;
 
-    // The storyboard marks its scope's scene once it has one; every other workspace the selected scene.
+    // The storyboard marks its scope's scene; every other workspace the selected scene.
     const bool storyboard = m_state.workspace() == Workspace::storyboard;
-    for (SceneRow *row : std::as_const(m_rows))
-        row->setCurrent(!storyboard && row->scene().number == m_state.selectedScene());
+    const std::optional<QUuid> scoped = m_state.storyboardScope().scopedScene();
+    for (SceneRow *row : std::as_const(m_rows)) {
+        const int number = row->scene().number;
+        if (storyboard) {
+            const QUuid *id = draft.planning ? at_safe(draft.planning->sceneIDs, qsizetype(number) - 1) : nullptr;
+            row->setCurrent(id && scoped && *id == *scoped);
+        } else {
+            row->setCurrent(number == m_state.selectedScene());
+        }
+    }
 
     if (m_state.selectedScene() != m_lastSelected) {
         const bool first = m_lastSelected == 0;

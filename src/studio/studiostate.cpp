@@ -141,6 +141,13 @@ void StudioState::switchWorkspace(Workspace next)
     }
     assign(m_focused, false);
     setRelinking(std::nullopt);
+    if (next == Workspace::storyboard) {
+        if (const std::optional<QUuid> id = m_storyboardScope.scopedScene()) {
+            const Draft draft = m_library.draft();
+            if (!draft.planning || !draft.planning->sceneIDs.contains(*id))
+                assign(m_storyboardScope, StoryboardScope::all());
+        }
+    }
 }
 
 QList<TextRange> StudioState::tagRanges() const
@@ -207,6 +214,7 @@ void StudioState::projectChanged()
 {
     assign(m_selectedScene, 1);
     assign(m_scriptDeparture, std::optional<ScriptDeparture>());
+    assign(m_productionTab, ProductionReport::scenes);
     assign(m_scheduleDay, std::optional<QUuid>());
     assign(m_coverageDay, std::optional<QUuid>());
     assign(m_pickedScene, std::optional<ScriptScene>());
@@ -228,6 +236,7 @@ void StudioState::projectChanged()
     assign(m_showSearch, false);
     assign(m_query, QString());
     assign(m_match, std::optional<SearchMatch>());
+    assign(m_storyboardScope, StoryboardScope::all());
     assign(m_workspace, Workspace::script);
 }
 
@@ -253,8 +262,15 @@ void StudioState::chooseScene(const ScriptScene &scene)
         switchWorkspace(Workspace::script);
         requestEditor(EditorCommand::jump(scene.range));
     }
-    // The storyboard narrows to the scene once it has its scope; the board and production follow
-    // the selected number alone.
+    else if (m_workspace == Workspace::storyboard) {
+        const Draft draft = m_library.draft();
+        const QUuid *id = draft.planning ? at_safe(draft.planning->sceneIDs, qsizetype(scene.number) - 1) : nullptr;
+        if (id) {
+            setStoryboardScope(StoryboardScope::scene(*id));
+            switchWorkspace(Workspace::storyboard);
+        }
+    }
+    // The board and production follow the selected number alone.
 }
 
 void StudioState::beginTag(TextRange range)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/action.h"
+#include "library/productionreport.h"
+#include "library/storyboardscope.h"
 #include "library/workspace.h"
 #include "model/common.h"
 #include "model/draft.h"
@@ -112,6 +114,15 @@ public:
     void setShowScenePicker(bool shows) { assign(m_showScenePicker, shows); }
     const std::optional<ScriptScene> &pickedScene() const { return m_pickedScene; }
     void setPickedScene(const std::optional<ScriptScene> &scene) { assign(m_pickedScene, scene); }
+    const StoryboardScope &storyboardScope() const { return m_storyboardScope; }
+    void setStoryboardScope(const StoryboardScope &scope) { assign(m_storyboardScope, scope); }
+    ProductionReport productionTab() const { return m_productionTab; }
+    void setProductionTab(ProductionReport tab) { assign(m_productionTab, tab); }
+    // The production workspace shows its memos tab, which makes the separate memo list needless.
+    bool isShowingProductionMemos() const
+    {
+        return m_workspace == Workspace::production && m_productionTab == ProductionReport::memos;
+    }
     const std::optional<QUuid> &scheduleDay() const { return m_scheduleDay; }
     void setScheduleDay(const std::optional<QUuid> &day) { assign(m_scheduleDay, day); }
     const std::optional<QUuid> &coverageDay() const { return m_coverageDay; }
@@ -169,7 +180,8 @@ public:
     // The one way the window changes workspace. Leaving the script remembers its text and scene
     // and drops a pending editor request; coming back to an unchanged script with the same scene
     // keeps the last selection, otherwise the caret goes to the start of the selected scene.
-    // Any workspace but the script ends focus mode.
+    // Any workspace but the script ends focus mode. The storyboard drops a scene scope whose
+    // scene the current plan no longer has.
     void switchWorkspace(Workspace workspace);
 
     // The script ranges of the project's breakdown tags that can be placed, in tag order.
@@ -231,6 +243,8 @@ private:
     std::optional<SearchMatch> m_match;
     bool m_showScenePicker = false;
     std::optional<ScriptScene> m_pickedScene;
+    StoryboardScope m_storyboardScope;
+    ProductionReport m_productionTab = ProductionReport::scenes;
     std::optional<QUuid> m_scheduleDay;
     std::optional<QUuid> m_coverageDay;
     std::optional<ScriptDeparture> m_scriptDeparture;

@@ -23,6 +23,9 @@ private Q_SLOTS:
     void returningToTheScript();
     void leavingTheScriptDropsTheRequestAndEndsFocusAndRelinking();
     void switchingWithinTheScriptChangesNothing();
+    void storyboardKeepsOnlyAScopeOfAPlannedScene_data();
+    void storyboardKeepsOnlyAScopeOfAPlannedScene();
+    void productionMemosShowOnlyOnTheMemosTab();
 
     void tagRangesPlaceOnlyValidTags();
     void tagRangesOfAProjectWithoutTags();
@@ -111,6 +114,15 @@ void TestStudioState::titlesNameWorkspacesAndInspectorsExactly()
     for (Inspector inspector : allInspectors())
         titles << rawValue(inspector);
     QCOMPARE(titles, (QStringList{QStringLiteral("Draft"), QStringLiteral("Notes"), QStringLiteral("History")}));
+    QStringList labels;
+    for (ProductionReport report : allProductionReports())
+        labels << rawValue(report);
+    QCOMPARE(labels, (QStringList{QStringLiteral("Breakdown"), QStringLiteral("Cast"), QStringLiteral("Locations"),
+                                  QStringLiteral("Tagged Items"), QStringLiteral("Stripboard"), QStringLiteral("DOOD"),
+                                  QStringLiteral("Shoot Days"), QStringLiteral("Coverage"),
+                                  QStringLiteral("Continuity"), QStringLiteral("Memos")}));
+    QCOMPARE(parseProductionReport(QStringLiteral("Memos")), std::optional<ProductionReport>(ProductionReport::memos));
+    QCOMPARE(parseProductionReport(QStringLiteral("scenes")), std::nullopt);
 }
 
 void TestStudioState::returningToTheScript_data()
@@ -217,6 +229,66 @@ void TestStudioState::switchingWithinTheScriptChangesNothing()
     QVERIFY(!state.focused());
 }
 
+void TestStudioState::storyboardKeepsOnlyAScopeOfAPlannedScene_data()
+{
+    QTest::addColumn<int>("scope"); // 0 all, 1 a planned scene, 2 a scene the plan lacks, 3 unassigned
+    QTest::addColumn<bool>("planning");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("planned scene stays") << 1 << true << 1;
+    QTest::newRow("unknown scene resets to all") << 2 << true << 0;
+    QTest::newRow("no planning resets to all") << 1 << false << 0;
+    QTest::newRow("all stays") << 0 << true << 0;
+    QTest::newRow("unassigned stays") << 3 << true << 3;
+    QTest::newRow("unassigned stays without planning") << 3 << false << 3;
+}
+
+void TestStudioState::storyboardKeepsOnlyAScopeOfAPlannedScene()
+{
+    QFETCH(int, scope);
+    QFETCH(bool, planning);
+    QFETCH(int, expected);
+    StudioFixture fixture;
+    fixture.open(StudioTest::script(3));
+    const QUuid planned = fixture.library->draft().planning->sceneIDs.at(1);
+    const QUuid unknown = QUuid::createUuid();
+    const auto scopeOf = [&](int which) {
+        switch (which) {
+        case 1: return StoryboardScope::scene(planned);
+        case 2: return StoryboardScope::scene(unknown);
+        case 3: return StoryboardScope::unassigned();
+        default: return StoryboardScope::all();
+        }
+    };
+    if (!planning)
+        fixture.library->update([](Draft &draft) { draft.planning.reset(); });
+    StudioState state(*fixture.library, fixture.settings.get());
+
+    state.setStoryboardScope(scopeOf(scope));
+    // Only a switch to the storyboard checks the scope.
+    state.switchWorkspace(Workspace::board);
+    QCOMPARE(state.storyboardScope(), scopeOf(scope));
+    state.switchWorkspace(Workspace::storyboard);
+    QCOMPARE(state.storyboardScope(), scopeOf(expected));
+    QVERIFY(!(StoryboardScope::scene(planned) == StoryboardScope::scene(unknown)));
+}
+
+void TestStudioState::productionMemosShowOnlyOnTheMemosTab()
+{
+    StudioFixture fixture;
+    fixture.open(StudioTest::script(1));
+    StudioState state(*fixture.library, fixture.settings.get());
+    QCOMPARE(state.productionTab(), ProductionReport::scenes);
+    state.setProductionTab(ProductionReport::memos);
+    QVERIFY(!state.isShowingProductionMemos());
+    state.switchWorkspace(Workspace::production);
+    QVERIFY(state.isShowingProductionMemos());
+    state.setProductionTab(ProductionReport::continuity);
+    QVERIFY(!state.isShowingProductionMemos());
+    state.setProductionTab(ProductionReport::memos);
+    state.switchWorkspace(Workspace::storyboard);
+    QVERIFY(!state.isShowingProductionMemos());
+}
+
 void TestStudioState::tagRangesPlaceOnlyValidTags()
 {
     StudioFixture fixture;
@@ -317,6 +389,19 @@ void TestStudioState::choosingASceneFollowsTheWorkspace()
     QCOMPARE(state.selectedScene(), 1);
     QCOMPARE(state.workspace(), Workspace::board);
     QVERIFY(!state.request());
+    QCOMPARE(state.storyboardScope(), StoryboardScope::all());
+
+    // The storyboard narrows to a scene that has an id, and ignores one without.
+    state.switchWorkspace(Workspace::storyboard);
+    state.chooseScene(third);
+    QCOMPARE(state.selectedScene(), 3);
+    QCOMPARE(state.workspace(), Workspace::storyboard);
+    QCOMPARE(state.storyboardScope(), StoryboardScope::scene(fixture.library->draft().planning->sceneIDs.at(2)));
+    ScriptScene unplanned = third;
+    unplanned.number = 4;
+    state.chooseScene(unplanned);
+    QCOMPARE(state.selectedScene(), 4);
+    QCOMPARE(state.storyboardScope(), StoryboardScope::scene(fixture.library->draft().planning->sceneIDs.at(2)));
 }
 
 void TestStudioState::addSceneAppendsAHeading_data()
@@ -614,10 +699,14 @@ void TestStudioState::projectChangeResetsTheWindow()
     state.setQuery(QStringLiteral("room"));
     state.jumpMatch(+1);
     state.setBookmarkedScenesOnly(true);
+    state.setProductionTab(ProductionReport::memos);
+    state.setStoryboardScope(StoryboardScope::unassigned());
     state.switchWorkspace(Workspace::board);
     state.setFocused(true);
 
     state.projectChanged();
+    QCOMPARE(state.productionTab(), ProductionReport::scenes);
+    QCOMPARE(state.storyboardScope(), StoryboardScope::all());
     QCOMPARE(state.workspace(), Workspace::script);
     QCOMPARE(state.selectedScene(), 1);
     QCOMPARE(state.scriptSelection(), TextRange{});
