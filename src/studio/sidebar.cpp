@@ -6,6 +6,7 @@
 #include "studio/studiostate.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -259,7 +260,7 @@ Sidebar::Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent
     m_filter = new IconButton(QStringLiteral("bookmark"), tr("Show Bookmarked Scenes"), 22, Palette::Color::muted,
                               [this] { m_state.setBookmarkedScenesOnly(!m_state.bookmarkedScenesOnly()); }, header);
     headerRow->addWidget(m_filter);
-    headerRow->addWidget(new IconButton(QStringLiteral("magnifyingglass"), tr("Go to Scene (⌘J)"), 22,
+    headerRow->addWidget(new IconButton(QStringLiteral("magnifyingglass"), tr("Go to Scene (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_J).toString(QKeySequence::NativeText)), 22,
                                         Palette::Color::muted, [this] { m_state.setShowScenePicker(true); }, header));
     m_add = new IconButton(QStringLiteral("plus"), tr("Add Scene"), 22, Palette::Color::muted,
                            [this] { m_state.addScene(); }, header);

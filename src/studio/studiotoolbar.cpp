@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -111,13 +112,13 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
             m_showsLibrary.set(true);
         render();
     });
-    m_library->setToolTip(u"Return to Project Library (\u21e7\u2318L)"_s);
+    m_library->setToolTip(u"Return to Project Library (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L).toString(QKeySequence::NativeText)));
     if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_library)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_find = addAction(symbol(u"magnifyingglass"_s, this), u"Find in Script"_s, this, [this] { findInScript(); });
     m_find->setToolTip(u"Find in Script"_s);
     m_voiceMemos = addAction(symbol(u"mic"_s, this), u"Voice Memos"_s);
-    m_voiceMemos->setToolTip(u"Voice Memos (\u2325\u2318M)"_s);
+    m_voiceMemos->setToolTip(u"Voice Memos (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M).toString(QKeySequence::NativeText)));
     // The voice memo panel is not part of the application yet.
     m_voiceMemos->setEnabled(false);
     m_focus = addAction(symbol(u"arrow.up.left.and.arrow.down.right"_s, this), u"Focus Mode"_s, this,
