@@ -5,6 +5,7 @@
 #include "exchange/reportpdf.h"
 #include "exchange/safename.h"
 #include "exchange/scriptpdf.h"
+#include "model/shootscene.h"
 #include "model/strings.h"
 
 #include <QDir>
@@ -37,22 +38,6 @@ QList<ShootScene> presentScenes(const Draft &draft, const ShootDay &day)
     return present;
 }
 
-QStringList cast(const QList<ShootScene> &present)
-{
-    QStringList names;
-    QSet<QString> seen;
-    for (const ShootScene &entry : present) {
-        for (const QString &name : entry.cast()) {
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                names.append(name);
-            }
-        }
-    }
-    std::sort(names.begin(), names.end(), Strings::plainLess);
-    return names;
-}
-
 QList<ContinuityWarning> flags(const Draft &draft, const ShootDay &day, const QList<ShootScene> &present)
 {
     QSet<int> numbers;
@@ -81,7 +66,7 @@ QString summary(const Draft &draft, const ShootDay &day)
     lines.append(QStringLiteral("Address: ") + (day.address.isEmpty() ? QStringLiteral("TBD") : day.address));
     lines.append(QStringLiteral("Scenes: ") + QString::number(present.size()));
     lines.append(QStringLiteral("Eighths: ") + QString::number(eighths));
-    lines.append(QStringLiteral("Cast: ") + cast(present).join(QStringLiteral(", ")));
+    lines.append(QStringLiteral("Cast: ") + dayCast(present).join(QStringLiteral(", ")));
     lines.append(QString());
     if (day.eighthsBudget)
         lines.append(QStringLiteral("Eighths budget: ") + QString::number(*day.eighthsBudget));
@@ -193,7 +178,7 @@ std::optional<QString> write(const Draft &draft, const ShootDay &day, const QStr
         return failure;
     const QSet<QUuid> sceneIDs(day.sceneIDs.cbegin(), day.sceneIDs.cend());
     QSet<QString> used;
-    for (const QString &name : cast(present)) {
+    for (const QString &name : dayCast(present)) {
         // A name from a breakdown's cast field alone has no cue to print: it gets no file.
         const auto sides = ScriptPDF::makeCastSides(draft, name, sceneIDs);
         if (!sides)

@@ -45,22 +45,6 @@ QByteArray projectFile(const Draft &draft)
     return Json::encode(copy);
 }
 
-QStringList castOf(const Draft &draft, const ShootDay &day)
-{
-    QStringList names;
-    QSet<QString> seen;
-    for (const ShootScene &entry : shootScenes(draft, day)) {
-        for (const QString &name : entry.cast()) {
-            if (!seen.contains(name)) {
-                seen.insert(name);
-                names.append(name);
-            }
-        }
-    }
-    std::sort(names.begin(), names.end(), Strings::plainLess);
-    return names;
-}
-
 } // namespace
 
 QList<Library::Format> Library::exportFormats() const
@@ -216,7 +200,7 @@ void Library::exportDayPrep(const ShootDay &day)
 void Library::exportBatchCastSides(const ShootDay &day)
 {
     const Draft project = draft();
-    const QStringList cast = castOf(project, day);
+    const QStringList cast = dayCast(shootScenes(project, day));
     if (cast.isEmpty()) {
         setError(QStringLiteral("No cast on this shoot day to export."));
         return;

@@ -268,3 +268,19 @@ void unassignScene(Planning &planning, const QUuid &sceneID)
     for (ShootDay &day : *planning.shootDays)
         day.unassign(sceneID);
 }
+
+QStringList dayCast(const QList<ShootScene> &scenes)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const ShootScene &entry : scenes) {
+        for (const QString &name : entry.cast()) {
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(), Strings::plainLess);
+    return names;
+}

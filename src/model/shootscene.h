@@ -55,6 +55,9 @@ QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day);
 // The eighths of a day's scenes that are still in the script.
 int dayEighths(const Draft &draft, const ShootDay &day);
 
+// Everyone called for these scenes, each name once, in plain order.
+QStringList dayCast(const QList<ShootScene> &scenes);
+
 struct DayBudgetStatus {
     int eighths = 0;
     std::optional<int> budget;
