@@ -8,25 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "dice.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
 namespace {
-
-class Dice {
-public:
-    explicit Dice(uint64_t seed) : m_state(seed) {}
-    uint32_t roll(uint32_t n)
-    {
-        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return uint32_t(m_state >> 33) % n;
-    }
-
-private:
-    uint64_t m_state;
-};
 
 const QStringList words = QStringLiteral(
     "the a she he they it light door window car road rain night morning coffee table phone looks turns "

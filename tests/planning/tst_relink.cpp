@@ -11,42 +11,42 @@ QUuid idFor(const QString &name)
 }
 
 // "Title|Summary" -> a scene with that heading and first action line.
-ScriptScene scene(const QString &spec, int number = 0)
+ScriptScene scene(const QString &description, int number = 0)
 {
-    const qsizetype bar = spec.indexOf(QLatin1Char('|'));
+    const qsizetype bar = description.indexOf(QLatin1Char('|'));
     ScriptScene made;
     made.number = number;
-    made.title = spec.left(bar);
-    made.summary = bar < 0 ? QString() : spec.mid(bar + 1);
+    made.title = description.left(bar);
+    made.summary = bar < 0 ? QString() : description.mid(bar + 1);
     return made;
 }
 
-QList<ScriptScene> scenesFrom(const QStringList &specs)
+QList<ScriptScene> scenesFrom(const QStringList &descriptions)
 {
     QList<ScriptScene> scenes;
-    for (const QString &spec : specs)
-        scenes.append(scene(spec, int(scenes.size() + 1)));
+    for (const QString &description : descriptions)
+        scenes.append(scene(description, int(scenes.size() + 1)));
     return scenes;
 }
 
 // "A:Title|Summary" -> the id A with that anchor.
-std::pair<QUuid, SceneAnchor> anchorFrom(const QString &spec)
+std::pair<QUuid, SceneAnchor> anchorFrom(const QString &description)
 {
-    const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-    return {idFor(spec.left(colon)), SceneAnchor(scene(spec.mid(colon + 1)))};
+    const qsizetype colon = description.indexOf(QLatin1Char(':'));
+    return {idFor(description.left(colon)), SceneAnchor(scene(description.mid(colon + 1)))};
 }
 
 // The plan whose current scenes are `linked` and whose anchors also remember `orphans`.
 Planning planFrom(const QStringList &linked, const QStringList &orphans)
 {
     Planning planning;
-    for (const QString &spec : linked) {
-        const auto [id, anchor] = anchorFrom(spec);
+    for (const QString &description : linked) {
+        const auto [id, anchor] = anchorFrom(description);
         planning.sceneIDs.append(id);
         planning.anchors.insert(id, anchor);
     }
-    for (const QString &spec : orphans) {
-        const auto [id, anchor] = anchorFrom(spec);
+    for (const QString &description : orphans) {
+        const auto [id, anchor] = anchorFrom(description);
         planning.anchors.insert(id, anchor);
     }
     return planning;
