@@ -4,7 +4,7 @@
 // It must stay well inside one frame (16 ms). The shoot scenes of one day are measured beside it.
 
 #include "model/analysis.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "planning/continuity.h"
 #include "planning/projectplanning.h"
 

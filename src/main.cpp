@@ -27,10 +27,6 @@ int main(int argc, char *argv[])
     options.store.select = [&library](const QUuid &id) { library.select(id); };
     options.store.save = [&library] { library.save(); };
     options.store.importDraft = [&library] { return library.importDraft(); };
-    options.store.draft = [&library] { return library.draft(); };
-    options.store.editScript = [&library](const QString &source, const QList<ScriptLine> &lines) {
-        library.editScript(source, lines);
-    };
     options.store.exportFormats = [&library] { return library.exportFormats(); };
     options.store.exportAs = [&library](ExportFormat format) { library.exportAs(format); };
     options.projectWindow = [&library](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,

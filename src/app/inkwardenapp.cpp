@@ -10,7 +10,6 @@
 #include "library/workspace.h"
 #include "model/element.h"
 #include "revisions/rewritemode.h"
-#include "studio/scriptpage.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -140,11 +139,8 @@ InkwardenApp::InkwardenApp(Options options)
                                         {[this] { return m_showsLibrary; }, [this](bool shows) { setShowsLibrary(shows); }},
                                         m_pages);
     }
-    if (!project) {
-        // Without a project window, an open project shows its script on the paper.
-        m_scriptPage = new ScriptPage({m_store.draft, m_store.editScript}, m_settings, m_pages);
-        project = m_scriptPage;
-    }
+    if (!project)
+        project = new QWidget(m_pages);
     project->setObjectName(QStringLiteral("project"));
     m_pages->addWidget(project);
     m_window->setCentralWidget(content);
@@ -188,8 +184,6 @@ void InkwardenApp::show()
 void InkwardenApp::storeChanged()
 {
     m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
-    if (!m_showsLibrary && m_scriptPage)
-        m_scriptPage->render();
 }
 
 void InkwardenApp::setShowsLibrary(bool shows)
@@ -202,8 +196,6 @@ void InkwardenApp::setShowsLibrary(bool shows)
         storeChanged();
     }
     m_pages->setCurrentIndex(shows ? 0 : 1);
-    if (!shows && m_scriptPage)
-        m_scriptPage->render();
     updateMenuStates();
     Q_EMIT showsLibraryChanged(shows);
 }

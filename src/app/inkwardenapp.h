@@ -16,7 +16,6 @@
 
 class AppUpdates;
 class BookshelfView;
-class ScriptPage;
 class QAction;
 class QActionGroup;
 class QMainWindow;
@@ -40,9 +39,6 @@ struct StoreAccess {
     // The export formats offered for the open project, in menu order.
     std::function<QList<ExportFormat>()> exportFormats;
     std::function<void(ExportFormat format)> exportAs;
-    // The open project, and the editor's report of a new script text with its lines.
-    std::function<Draft()> draft;
-    std::function<void(const QString &source, const QList<ScriptLine> &lines)> editScript;
 };
 
 // The "Appearance" submenu: "System", "Light", "Dark", the bound value checked.
@@ -96,8 +92,6 @@ public:
 
     AppUpdates *updates() const { return m_updates.get(); }
     BookshelfView *bookshelf() const { return m_bookshelf; }
-    // The open project's script page, when no project window was given.
-    ScriptPage *scriptPage() const { return m_scriptPage; }
     UpdateCard *updateCard() const { return m_updateCard; }
     ApplicationsFolder &applicationsFolder() { return *m_folder; }
     // The About box while it is open.
@@ -138,7 +132,6 @@ private:
 
     QStackedWidget *m_pages = nullptr;
     BookshelfView *m_bookshelf = nullptr;
-    ScriptPage *m_scriptPage = nullptr;
     UpdateCard *m_updateCard = nullptr;
     AppearancePicker *m_picker = nullptr;
     QPointer<QMessageBox> m_about;

@@ -5,7 +5,7 @@
 #include "exchange/reportpdf.h"
 #include "exchange/safename.h"
 #include "exchange/scriptpdf.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 
 #include <QDir>

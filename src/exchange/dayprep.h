@@ -3,7 +3,7 @@
 #include "exchange/packagefolder.h"
 #include "model/draft.h"
 #include "model/shootday.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "planning/continuity.h"
 
 #include <QByteArray>

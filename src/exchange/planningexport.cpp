@@ -1,7 +1,7 @@
 #include "exchange/planningexport.h"
 
 #include "exchange/csv.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "planning/projectplanning.h"
 
 namespace PlanningExport {

@@ -1,6 +1,6 @@
 #include "exchange/reportpdf.h"
 
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 
 #include <QSet>

@@ -12,7 +12,7 @@
 #include "exchange/scriptpdf.h"
 #include "exchange/storyboardpdf.h"
 #include "model/json.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 

@@ -1,6 +1,6 @@
 #include "planning/continuity.h"
 
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"

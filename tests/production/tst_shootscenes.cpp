@@ -1,5 +1,5 @@
 #include "helpers_project.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include "model/strings.h"
 #include "planning/projectplanning.h"
