@@ -253,8 +253,8 @@ QWidget *InspectorPanel::buildHistory()
     column->addWidget(m_saveSnapshot, 0, Qt::AlignLeft);
     m_compare = new QPushButton(u"Compare Revisions"_s, page);
     m_compare->setIcon(Symbols::icon(u"doc.on.doc"_s, text, 12));
-    // The revision comparison sheet is not part of the application yet.
-    m_compare->setEnabled(false);
+    connect(m_compare, &QPushButton::clicked, this,
+            [this] { m_state.setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt}); });
     column->addWidget(m_compare, 0, Qt::AlignLeft);
 
     auto *list = new Fill(Palette::Color::rail, page);
@@ -399,6 +399,7 @@ void InspectorPanel::renderHistory()
 {
     const Draft draft = m_state.library().draft();
     m_historyEmpty->setVisible(draft.snapshots.isEmpty());
+    m_compare->setEnabled(!draft.snapshots.isEmpty());
     QList<QUuid> ids;
     QStringList titles;
     for (const Snapshot &snapshot : draft.snapshots) {
@@ -429,8 +430,9 @@ void InspectorPanel::renderHistory()
         line->addLayout(texts, 1);
         QToolButton *actions = ellipsisMenu(row);
         actions->setAccessibleName(u"Actions for "_s + snapshot.label());
-        QAction *compare = actions->menu()->addAction(u"Compare to Current Script"_s);
-        compare->setEnabled(false); // the comparison sheet is not part of the application yet
+        actions->menu()->addAction(u"Compare to Current Script"_s, this, [this, id = snapshot.id] {
+            m_state.setComparison(ComparisonRequest{QUuid::createUuid(), id});
+        });
         actions->menu()->addAction(u"Rename\u2026"_s, this, [this, snapshot] {
             m_state.setSnapshotEdit(SnapshotEdit{QUuid::createUuid(), snapshot.id, snapshot.name.value_or(QString())});
         });

@@ -111,9 +111,14 @@ void StudioCommands::pickerClosed()
     if (!scene)
         return;
     m_state.setPickedScene(std::nullopt);
-    m_state.setSelectedScene(scene->number);
+    openScene(*scene);
+}
+
+void StudioCommands::openScene(const ScriptScene &scene)
+{
+    m_state.setSelectedScene(scene.number);
     m_state.switchWorkspace(Workspace::script);
-    m_state.requestEditor(EditorCommand::jump(scene->range));
+    m_state.requestEditor(EditorCommand::jump(scene.range));
 }
 
 namespace {
@@ -198,6 +203,24 @@ void StudioCommands::present()
             pickerClosed();
         });
         m_picker->open();
+    }
+
+    // Compare Revisions: the sheet reads the project as it was when it opened.
+    const std::optional<ComparisonRequest> &comparison = m_state.comparison();
+    if (m_comparisonSheet && (!comparison || comparison->id != m_comparisonID))
+        dismiss(m_comparisonSheet);
+    if (comparison && !m_comparisonSheet) {
+        m_comparisonID = comparison->id;
+        m_comparisonSheet = new RevisionComparisonView(library.draft(), comparison->snapshotID,
+                                                       [this](const ScriptScene &scene) { openScene(scene); }, m_window);
+        m_comparisonSheet->setAttribute(Qt::WA_DeleteOnClose);
+        const QUuid id = m_comparisonID;
+        connect(m_comparisonSheet, &QDialog::finished, this, [this, id] {
+            m_comparisonSheet = nullptr;
+            if (m_state.comparison() && m_state.comparison()->id == id)
+                m_state.setComparison(std::nullopt);
+        });
+        m_comparisonSheet->open();
     }
 
     // Restore confirmation.

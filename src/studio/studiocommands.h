@@ -3,6 +3,7 @@
 #include "library/binding.h"
 #include "model/screenplay.h"
 #include "studio/projectdetailssheet.h"
+#include "studio/revisioncomparisonview.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
 
@@ -38,10 +39,13 @@ public:
     void confirmRestore();
     // The scene picker's choice: recorded, and carried out once the picker has closed.
     void pickScene(const ScriptScene &scene);
+    // Shows a scene of the current script: selected, in the Script workspace, the caret at its start.
+    void openScene(const ScriptScene &scene);
 
     ProjectDetailsSheet *projectSheet() const { return m_projectSheet; }
     SnapshotNameSheet *snapshotSheet() const { return m_snapshotSheet; }
     ScenePicker *scenePicker() const { return m_picker; }
+    RevisionComparisonView *comparisonSheet() const { return m_comparisonSheet; }
     QMessageBox *restoreAlert() const { return m_restoreAlert; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
 
@@ -61,6 +65,8 @@ private:
     QPointer<SnapshotNameSheet> m_snapshotSheet;
     QUuid m_snapshotSheetID;
     QPointer<ScenePicker> m_picker;
+    QPointer<RevisionComparisonView> m_comparisonSheet;
+    QUuid m_comparisonID;
     QPointer<QMessageBox> m_restoreAlert;
     QUuid m_restoreID;
     QPointer<QMessageBox> m_errorAlert;

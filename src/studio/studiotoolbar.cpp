@@ -179,9 +179,9 @@ void StudioToolbar::buildTools(Binding<StudioAppearance> appearance)
     snapshots->addAction(u"Save Snapshot"_s, this, [this] { m_commands.snapshot(QString()); });
     snapshots->addAction(u"Save Named Snapshot\u2026"_s, this,
                          [this] { m_state.setSnapshotEdit(SnapshotEdit{QUuid::createUuid(), std::nullopt, QString()}); });
-    // The revision comparison sheet is not part of the application yet.
-    m_compareRevisions = snapshots->addAction(u"Compare Revisions\u2026"_s);
-    m_compareRevisions->setEnabled(false);
+    m_compareRevisions = snapshots->addAction(u"Compare Revisions\u2026"_s, this, [this] {
+        m_state.setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt});
+    });
     QMenu *project = m_tools->addMenu(u"Project"_s);
     project->addAction(u"New Screenplay\u2026"_s, this, [this] { m_state.setProjectEdit(ProjectEdit{}); });
     project->addAction(u"Import Screenplay\u2026"_s, this, [this] { m_commands.command(name(Action::open), {}); });
@@ -233,6 +233,8 @@ void StudioToolbar::render()
         segment->setChecked(true);
     const bool focused = m_state.focused();
     m_focus->setText(focused ? u"Exit Focus Mode"_s : u"Focus Mode"_s);
+    // Nothing to compare before the first snapshot.
+    m_compareRevisions->setEnabled(!m_state.library().draft().snapshots.isEmpty());
     m_focus->setToolTip(m_focus->text());
     m_focus->setIcon(symbol(focused ? u"arrow.down.right.and.arrow.up.left"_s : u"arrow.up.left.and.arrow.down.right"_s,
                             this));

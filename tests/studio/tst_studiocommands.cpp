@@ -5,6 +5,7 @@
 #include "planning/projectplanning.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
+#include "studio/revisioncomparisonview.h"
 #include "studio/sceneboard.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
@@ -15,6 +16,8 @@
 
 #include <QtTest>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMenu>
@@ -370,9 +373,17 @@ private Q_SLOTS:
         QCOMPARE(panel->snapshotTitles().front(), u"Second"_s);
         QVERIFY(panel->historyMessage().isEmpty());
 
-        // Rename and Restore set the window's requests.
+        // Compare, Rename and Restore set the window's requests.
+        QVERIFY(panel->compareButton()->isEnabled());
+        panel->compareButton()->click();
+        QVERIFY(window.state().comparison());
+        QVERIFY(!window.state().comparison()->snapshotID);
+        window.state().setComparison(std::nullopt);
         QList<QAction *> actions = panel->snapshotMenus().at(1)->menu()->actions();
-        QVERIFY(!actions.at(0)->isEnabled());
+        QCOMPARE(actions.at(0)->text(), u"Compare to Current Script"_s);
+        actions.at(0)->trigger();
+        QCOMPARE(window.state().comparison()->snapshotID, window.library().draft().snapshots.at(1).id);
+        window.state().setComparison(std::nullopt);
         actions.at(1)->trigger();
         QCOMPARE(window.state().snapshotEdit()->name, QString());
         QCOMPARE(window.state().snapshotEdit()->snapshotID, window.library().draft().snapshots.at(1).id);
@@ -453,9 +464,18 @@ private Q_SLOTS:
 
         QMenu *snapshots = tools->actions().at(5)->menu();
         QVERIFY(snapshots);
+        QAction *compare = snapshots->actions().at(2);
+        QCOMPARE(compare->text(), u"Compare Revisions\u2026"_s);
+        QVERIFY(!compare->isEnabled());
         snapshots->actions().at(0)->trigger();
         QCOMPARE(window.library().draft().snapshots.size(), 1);
         QCOMPARE(window.state().inspector(), Inspector::history);
+        window.settle();
+        QVERIFY(compare->isEnabled());
+        compare->trigger();
+        QVERIFY(window.state().comparison());
+        QVERIFY(!window.state().comparison()->snapshotID);
+        window.state().setComparison(std::nullopt);
 
         QMenu *format = tools->actions().at(3)->menu();
         format->actions().at(2)->trigger();
@@ -465,6 +485,47 @@ private Q_SLOTS:
         project->actions().at(2)->trigger();
         QVERIFY(window.state().projectEdit());
         QCOMPARE(window.state().projectEdit()->draft->id, window.library().draft().id);
+    }
+
+    // The sheet follows its request; opening a scene closes it first, then shows the scene.
+    void compareRevisionsOpensAScene()
+    {
+        Window window(3);
+        window.library().update([](Draft &draft) { takeSnapshot(draft, u"First"_s); });
+        window.fixture.setScript(StudioTest::script(3).replace(u"room 3."_s, u"room 3, rewritten."_s));
+        window.state().switchWorkspace(Workspace::board);
+        window.state().setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt});
+        window.settle();
+        RevisionComparisonView *sheet = window.commands().comparisonSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+        QCOMPARE(sheet->fromID(), window.library().draft().snapshots.first().id);
+        QCOMPARE(sheet->countLabel()->text(), u"1 change"_s);
+        RevisionCard *card = sheet->cards().first();
+        QVERIFY(card->openButton());
+        card->openButton()->click();
+        window.settle();
+        QVERIFY(!window.commands().comparisonSheet());
+        QVERIFY(!window.state().comparison());
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QCOMPARE(window.state().selectedScene(), 3);
+        QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::jump);
+        QCOMPARE(window.state().request()->command.range, window.library().analysis().scenes.at(2).range);
+
+        // Done (like Escape) closes it and clears the request; another project closes it too.
+        window.state().setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt});
+        window.settle();
+        window.commands().comparisonSheet()->doneButton()->click();
+        window.settle();
+        QVERIFY(!window.commands().comparisonSheet());
+        QVERIFY(!window.state().comparison());
+        window.state().setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt});
+        window.settle();
+        QVERIFY(window.commands().comparisonSheet());
+        window.state().projectChanged();
+        window.settle();
+        QVERIFY(!window.commands().comparisonSheet());
     }
 
     void errorAlertClearsTheStoreError()
