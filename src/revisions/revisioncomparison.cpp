@@ -1,6 +1,6 @@
 #include "revisions/revisioncomparison.h"
 
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 #include "planning/projectplanning.h"
 #include "revisions/difference.h"
