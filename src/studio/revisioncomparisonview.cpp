@@ -29,7 +29,7 @@ constexpr int columnPadding = 6;
 constexpr int rowSpacing = 4;
 constexpr int rowPaddingX = 4;
 constexpr int rowPaddingY = 2;
-constexpr int rowFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
+constexpr int rowFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 // The desktop's standard red (text that goes away) and green (text that comes in), in the
 // appearance the widget draws in.
