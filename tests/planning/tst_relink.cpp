@@ -1,6 +1,9 @@
 #include "planning/planning.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,60 @@ ShootDay dayScheduling(const QStringList &names)
     return day;
 }
 
+// The matching written as plain scans over the previous list and the anchors, the way the rules
+// read: slow on long scripts, but plainly right, so the fast matching must agree with it.
+QList<std::optional<QUuid>> scannedMatches(const Planning &planning, const QList<ScriptScene> &scenes,
+                                           const QList<QUuid> &previous)
+{
+    const qsizetype n = scenes.size();
+    QList<std::optional<QUuid>> placed(n);
+    QSet<QUuid> used;
+    const auto place = [&](qsizetype k, const QUuid &id) {
+        placed[k] = id;
+        used.insert(id);
+    };
+    for (const bool withSummary : {true, false}) {
+        for (qsizetype k = 0; k < n; ++k) {
+            for (qsizetype i = 0; !placed.at(k) && i < previous.size(); ++i) {
+                const QUuid &id = previous.at(i);
+                const auto anchor = planning.anchors.constFind(id);
+                if (used.contains(id) || anchor == planning.anchors.cend() || anchor->title != scenes.at(k).title)
+                    continue;
+                if (!withSummary || anchor->summary == scenes.at(k).summary)
+                    place(k, id);
+            }
+        }
+    }
+    if (previous.size() == n) {
+        for (qsizetype k = 0; k < n; ++k) {
+            if (!placed.at(k) && !used.contains(previous.at(k)))
+                place(k, previous.at(k));
+        }
+    }
+    for (qsizetype k = 0; k < n; ++k) {
+        if (placed.at(k))
+            continue;
+        const ScriptScene &scene = scenes.at(k);
+        const auto orphans = [&](bool withTitle) {
+            QList<QUuid> found;
+            for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it) {
+                if (it->summary == scene.summary && (!withTitle || it->title == scene.title)
+                    && !previous.contains(it.key()) && !used.contains(it.key()))
+                    found.append(it.key());
+            }
+            return found;
+        };
+        QList<QUuid> found = orphans(true);
+        const auto sameSummary = std::count_if(scenes.cbegin(), scenes.cend(),
+                                               [&](const ScriptScene &other) { return other.summary == scene.summary; });
+        if (found.isEmpty() && !scene.summary.isEmpty() && sameSummary == 1)
+            found = orphans(false);
+        if (found.size() == 1)
+            place(k, found.first());
+    }
+    return placed;
+}
+
 } // namespace
 
 class TestRelink : public QObject {
@@ -69,6 +126,9 @@ class TestRelink : public QObject {
 private slots:
     void relinkPairsScenes_data();
     void relinkPairsScenes();
+    void repeatedScenesKeepTheirIDs_data();
+    void repeatedScenesKeepTheirIDs();
+    void matchingAgreesWithPlainScans();
     void typingChangesNothing();
     void preferredIDsAreTakenAsGiven();
     void changedHeadingsAreNotedOnShootDays();
@@ -186,6 +246,146 @@ void TestRelink::relinkPairsScenes()
         QVERIFY(planning.anchors.contains(it.key()));
         if (!seen.contains(it.key()))
             QCOMPARE(planning.anchors.value(it.key()).title, it->title);
+    }
+}
+
+// Scripts whose scenes share headings or first action lines, moved and deleted around each other:
+// the ids each edit gives, pinned so that the matching can change its method but never its choices.
+void TestRelink::repeatedScenesKeepTheirIDs_data()
+{
+    QTest::addColumn<QStringList>("linked");
+    QTest::addColumn<QStringList>("orphans");
+    QTest::addColumn<QStringList>("preferred");
+    QTest::addColumn<QStringList>("scenes");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none{QStringLiteral("-")};
+    const QStringList hall{"A:HALL|S1", "B:HALL|S2", "C:HALL|S3"};
+    const QStringList twins{"A:HALL|S", "B:HALL|S", "C:HALL|S"};
+
+    QTest::newRow("one heading three times, moved around")
+        << hall << QStringList() << none << QStringList{"HALL|S3", "HALL|S1", "HALL|S2"}
+        << QStringList{"C", "A", "B"};
+    QTest::newRow("one heading three times, one first line edited, a scene added")
+        << hall << QStringList() << none << QStringList{"HALL|S1", "HALL|EDITED", "HALL|S3", "YARD|S4"}
+        << QStringList{"A", "B", "C", "*"};
+    QTest::newRow("one heading three times, two first lines edited, one deleted")
+        << hall << QStringList() << none << QStringList{"HALL|X", "HALL|Y"} << QStringList{"A", "B"};
+    QTest::newRow("edited first lines take the ids left over, in list order")
+        << hall << QStringList() << none << QStringList{"HALL|X", "HALL|S1", "HALL|Y"}
+        << QStringList{"B", "A", "C"};
+    QTest::newRow("identical scenes, the first deleted")
+        << twins << QStringList() << none << QStringList{"HALL|S", "HALL|S"} << QStringList{"A", "B"};
+    QTest::newRow("identical scenes, one more added")
+        << twins << QStringList() << none << QStringList{"HALL|S", "HALL|S", "HALL|S", "HALL|S"}
+        << QStringList{"A", "B", "C", "*"};
+    QTest::newRow("identical scenes with a new scene between them")
+        << QStringList{"A:HALL|S", "B:HALL|S"} << QStringList() << none
+        << QStringList{"HALL|S", "YARD|T", "HALL|S"} << QStringList{"A", "*", "B"};
+    QTest::newRow("one first line under many headings, headings renamed, one scene deleted")
+        << QStringList{"A:T1|S", "B:T2|S", "C:T3|S"} << QStringList() << none << QStringList{"X1|S", "X2|S"}
+        << QStringList{"*", "*"};
+    QTest::newRow("one first line under many headings, a scene moved to the end")
+        << QStringList{"A:T1|S", "B:T2|S", "C:T3|S"} << QStringList() << none << QStringList{"T2|S", "T3|S", "T1|S"}
+        << QStringList{"B", "C", "A"};
+    QTest::newRow("a heading swapped between two scenes of one first line: by title")
+        << QStringList{"A:T1|S", "B:T2|S"} << QStringList() << none << QStringList{"T2|S", "T1|S"}
+        << QStringList{"B", "A"};
+    QTest::newRow("same count, headings and first lines all new: by position")
+        << twins << QStringList() << none << QStringList{"P|1", "Q|2", "R|3"} << QStringList{"A", "B", "C"};
+    QTest::newRow("same count, one repeated scene matched, the rest by position around it")
+        << QStringList{"A:T1|S1", "B:HALL|S", "C:T3|S3", "D:HALL|S"} << QStringList() << none
+        << QStringList{"HALL|S", "N1|M1", "N2|M2", "N3|M3"} << QStringList{"B", "*", "C", "D"};
+    QTest::newRow("a deleted scene comes back between repeated headings")
+        << QStringList{"A:HALL|S1", "C:HALL|S3"} << QStringList{"B:HALL|S2"} << none
+        << QStringList{"HALL|S1", "HALL|S2", "HALL|S3"} << QStringList{"A", "B", "C"};
+    QTest::newRow("a deleted scene with a unique heading comes back, moved")
+        << QStringList{"A:T1|S1", "C:T3|S3"} << QStringList{"B:T2|S2"} << none
+        << QStringList{"T3|S3", "T2|S2", "T1|S1"} << QStringList{"C", "B", "A"};
+    QTest::newRow("a deleted scene comes back under a new heading by its first line")
+        << QStringList{"A:T1|S1"} << QStringList{"B:T2|S2"} << none << QStringList{"T1|S1", "NEW|S2", "T9|S9"}
+        << QStringList{"A", "B", "*"};
+    QTest::newRow("one orphan, two identical scenes: the first takes it")
+        << QStringList{"A:T1|S1"} << QStringList{"D:T4|S4"} << none << QStringList{"T1|S1", "T4|S4", "T4|S4"}
+        << QStringList{"A", "D", "*"};
+    QTest::newRow("two identical orphans, two identical scenes: neither is taken")
+        << QStringList{"A:T1|S1"} << QStringList{"D:T4|S4", "E:T4|S4"} << none
+        << QStringList{"T1|S1", "T4|S4", "T4|S4"} << QStringList{"A", "*", "*"};
+    QTest::newRow("an orphan by title and first line, another by first line alone")
+        << QStringList{"A:T1|S1"} << QStringList{"D:T4|S4", "E:OLD|S5"} << none
+        << QStringList{"T1|S1", "NEW|S5", "T4|S4"} << QStringList{"A", "E", "D"};
+    QTest::newRow("orphans of one first line under two headings: by title only")
+        << QStringList{"A:T1|S1"} << QStringList{"D:T4|S4", "E:T5|S4"} << none
+        << QStringList{"T1|S1", "T5|S4", "T6|S6"} << QStringList{"A", "E", "*"};
+    QTest::newRow("orphans of one first line, no title matching: ambiguous")
+        << QStringList{"A:T1|S1"} << QStringList{"D:T4|S4", "E:T5|S4"} << none << QStringList{"T1|S1", "T6|S4"}
+        << QStringList{"A", "*"};
+    QTest::newRow("an id of the previous list is never an orphan")
+        << QStringList{"A:T1|S1", "B:T2|S2"} << QStringList() << none << QStringList{"T1|S1", "T9|S2", "T8|S8"}
+        << QStringList{"A", "*", "*"};
+    QTest::newRow("fewer preferred ids among repeated headings: the stored id left out returns as an orphan")
+        << hall << QStringList() << QStringList{"C", "A"} << QStringList{"HALL|S1", "HALL|S2", "HALL|S3"}
+        << QStringList{"A", "B", "C"};
+}
+
+void TestRelink::repeatedScenesKeepTheirIDs()
+{
+    relinkPairsScenes();
+}
+
+// Many rounds of random edits on scripts drawn from a handful of headings and first lines, so
+// that repeats, moves, deletions and returning scenes all occur.
+void TestRelink::matchingAgreesWithPlainScans()
+{
+    QRandomGenerator dice(17);
+    const auto drawScene = [&] {
+        return scene(QStringLiteral("T%1|S%2").arg(dice.bounded(6)).arg(dice.bounded(6)));
+    };
+    for (int round = 0; round < 300; ++round) {
+        Planning planning;
+        QList<ScriptScene> scenes;
+        for (int k = int(dice.bounded(1, 12)); k > 0; --k)
+            scenes.append(drawScene());
+        planning.relink(scenes, std::nullopt);
+        for (int edit = 0; edit < 6; ++edit) {
+            QList<ScriptScene> next = scenes;
+            switch (dice.bounded(5)) {
+            case 0:  // delete
+                if (!next.isEmpty())
+                    next.removeAt(dice.bounded(next.size()));
+                break;
+            case 1:  // insert
+                next.insert(dice.bounded(next.size() + 1), drawScene());
+                break;
+            case 2:  // move
+                if (next.size() > 1)
+                    next.move(dice.bounded(next.size()), dice.bounded(next.size()));
+                break;
+            case 3:  // rewrite one scene
+                if (!next.isEmpty())
+                    next[dice.bounded(next.size())] = drawScene();
+                break;
+            default:  // bring back an earlier scene
+                next.insert(dice.bounded(next.size() + 1), scenes.isEmpty() ? drawScene() : scenes.first());
+                break;
+            }
+            std::optional<QList<QUuid>> preferred;
+            // Fewer preferred ids than scenes: matched like stored ids.
+            if (dice.bounded(6) == 0 && planning.sceneIDs.size() > 1 && planning.sceneIDs.size() - 1 != next.size())
+                preferred = planning.sceneIDs.mid(1);
+            const QList<std::optional<QUuid>> expected =
+                scannedMatches(planning, next, preferred ? *preferred : planning.sceneIDs);
+            const auto anchorsBefore = planning.anchors;
+            planning.relink(next, preferred);
+            QCOMPARE(planning.sceneIDs.size(), next.size());
+            for (qsizetype k = 0; k < next.size(); ++k) {
+                if (expected.at(k))
+                    QCOMPARE(planning.sceneIDs.at(k), *expected.at(k));
+                else
+                    QVERIFY(!anchorsBefore.contains(planning.sceneIDs.at(k)));
+            }
+            scenes = next;
+        }
     }
 }
 
