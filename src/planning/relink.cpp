@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
@@ -24,6 +27,42 @@ bool alreadyLinked(const Planning &planning, const QList<ScriptScene> &scenes)
     }
     return true;
 }
+
+// The ids of one key in list order, with a cursor past those already placed. Ids are only ever
+// added to the used set, so whatever lies before the cursor stays used: each id is passed once.
+struct Queue {
+    QList<QUuid> ids;
+    qsizetype next = 0;
+
+    std::optional<QUuid> takeFirstUnused(const QSet<QUuid> &used)
+    {
+        while (next < ids.size() && used.contains(ids.at(next)))
+            ++next;
+        if (next == ids.size())
+            return std::nullopt;
+        return ids.at(next++);
+    }
+};
+
+// Anchors that share a key, with how many of them are still unused.
+struct Candidates {
+    QList<QUuid> ids;
+    qsizetype unused = 0;
+
+    // The one unused id, when there is exactly one.
+    std::optional<QUuid> single(const QSet<QUuid> &used) const
+    {
+        if (unused != 1)
+            return std::nullopt;
+        for (const QUuid &id : ids) {
+            if (!used.contains(id))
+                return id;
+        }
+        return std::nullopt;
+    }
+};
+
+using TitleAndSummary = std::pair<QString, QString>;
 
 } // namespace
 
@@ -46,27 +85,34 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
         for (qsizetype k = 0; k < n; ++k)
             place(k, preferredIDs->at(k));
     } else {
-        // Passes 1 and 2: the first unused id of the previous list whose anchor matches.
-        const auto matchPrevious = [&](bool withSummary) {
-            for (qsizetype k = 0; k < n; ++k) {
-                if (placed.at(k))
-                    continue;
-                const ScriptScene &scene = scenes.at(k);
-                for (const QUuid &id : previous) {
-                    if (used.contains(id))
-                        continue;
-                    const auto anchor = anchors.constFind(id);
-                    if (anchor == anchors.cend() || anchor->title != scene.title)
-                        continue;
-                    if (withSummary && anchor->summary != scene.summary)
-                        continue;
-                    place(k, id);
-                    break;
-                }
-            }
-        };
-        matchPrevious(true);
-        matchPrevious(false);
+        // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
+        // through the previous ids grouped by anchor in list order.
+        QHash<TitleAndSummary, Queue> byAnchor;
+        QHash<QString, Queue> byTitle;
+        for (const QUuid &id : previous) {
+            const auto anchor = anchors.constFind(id);
+            if (anchor == anchors.cend())
+                continue;
+            byAnchor[{anchor->title, anchor->summary}].ids.append(id);
+            byTitle[anchor->title].ids.append(id);
+        }
+        for (qsizetype k = 0; k < n; ++k) {
+            const ScriptScene &scene = scenes.at(k);
+            const auto queue = byAnchor.find({scene.title, scene.summary});
+            if (queue == byAnchor.end())
+                continue;
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+                place(k, *id);
+        }
+        for (qsizetype k = 0; k < n; ++k) {
+            if (placed.at(k))
+                continue;
+            const auto queue = byTitle.find(scenes.at(k).title);
+            if (queue == byTitle.end())
+                continue;
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+                place(k, *id);
+        }
 
         // Pass 3: by position, when the number of scenes did not change.
         if (previous.size() == n) {
@@ -77,32 +123,47 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
         }
 
         // Pass 4: a scene that left the script earlier and came back, recognised by the anchor its
-        // id kept; only an unambiguous candidate is taken.
-        const QSet<QUuid> previousSet(previous.cbegin(), previous.cend());
-        QHash<QString, int> summaryCounts;
-        for (const ScriptScene &scene : scenes)
-            ++summaryCounts[scene.summary];
-        for (qsizetype k = 0; k < n; ++k) {
-            if (placed.at(k))
-                continue;
-            const ScriptScene &scene = scenes.at(k);
-            // The unused orphans matching the scene: how many, and the last one seen.
-            const auto orphans = [&](bool withTitle) {
-                std::pair<int, QUuid> found{0, QUuid()};
-                for (auto it = anchors.cbegin(); it != anchors.cend(); ++it) {
-                    if (it->summary != scene.summary || (withTitle && it->title != scene.title))
-                        continue;
-                    if (previousSet.contains(it.key()) || used.contains(it.key()))
-                        continue;
-                    found = {found.first + 1, it.key()};
+        // id kept; only an unambiguous candidate is taken. The orphans are grouped once by title
+        // and summary and by summary, each group counting its unused members.
+        const bool anyEmpty = std::any_of(placed.cbegin(), placed.cend(), [](const auto &slot) { return !slot; });
+        if (anyEmpty) {
+            const QSet<QUuid> previousSet(previous.cbegin(), previous.cend());
+            QHash<TitleAndSummary, Candidates> orphansByAnchor;
+            QHash<QString, Candidates> orphansBySummary;
+            for (auto it = anchors.cbegin(); it != anchors.cend(); ++it) {
+                if (previousSet.contains(it.key()) || used.contains(it.key()))
+                    continue;
+                Candidates &byBoth = orphansByAnchor[{it->title, it->summary}];
+                byBoth.ids.append(it.key());
+                ++byBoth.unused;
+                Candidates &bySummary = orphansBySummary[it->summary];
+                bySummary.ids.append(it.key());
+                ++bySummary.unused;
+            }
+            QHash<QString, int> summaryCounts;
+            for (const ScriptScene &scene : scenes)
+                ++summaryCounts[scene.summary];
+            for (qsizetype k = 0; k < n; ++k) {
+                if (placed.at(k))
+                    continue;
+                const ScriptScene &scene = scenes.at(k);
+                const auto both = orphansByAnchor.constFind({scene.title, scene.summary});
+                const bool anyByBoth = both != orphansByAnchor.cend() && both->unused > 0;
+                std::optional<QUuid> orphan;
+                if (anyByBoth) {
+                    orphan = both->single(used);
+                } else if (!scene.summary.isEmpty() && summaryCounts.value(scene.summary) == 1) {
+                    const auto bySummary = orphansBySummary.constFind(scene.summary);
+                    if (bySummary != orphansBySummary.cend())
+                        orphan = bySummary->single(used);
                 }
-                return found;
-            };
-            auto [count, orphan] = orphans(true);
-            if (count == 0 && !scene.summary.isEmpty() && summaryCounts.value(scene.summary) == 1)
-                std::tie(count, orphan) = orphans(false);
-            if (count == 1)
-                place(k, orphan);
+                if (!orphan)
+                    continue;
+                place(k, *orphan);
+                const SceneAnchor &anchor = anchors.value(*orphan);
+                --orphansByAnchor[{anchor.title, anchor.summary}].unused;
+                --orphansBySummary[anchor.summary].unused;
+            }
         }
     }
 
