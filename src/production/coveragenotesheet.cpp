@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
@@ -95,8 +96,10 @@ void CoverageNoteSheet::fitNotes()
     for (QTextBlock block = m_notes->document()->begin(); block.isValid(); block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     lines = std::clamp(lines, 3, 7);
-    const int frame = 2 * (m_notes->frameWidth() + int(m_notes->document()->documentMargin()));
-    m_notes->setFixedHeight(lines * metrics.lineSpacing() + frame);
+    const QMargins margins = m_notes->contentsMargins();
+    const int frame = margins.top() + margins.bottom() + 2 * int(std::ceil(m_notes->document()->documentMargin()));
+    // A few pixels of slack keep the scroll bar away while the text fits.
+    m_notes->setFixedHeight(lines * metrics.lineSpacing() + frame + 4);
 }
 
 void CoverageNoteSheet::showEvent(QShowEvent *event)

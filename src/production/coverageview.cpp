@@ -108,7 +108,9 @@ CoverageShotRow::CoverageShotRow(const PlannedShot &row, std::function<void(Shot
     });
     line->addWidget(m_status, 0, Qt::AlignVCenter);
 
-    m_notes = smallButton(u"Take & Notes"_s, this);
+    // "&&": a single ampersand would be read as a keyboard mnemonic.
+    m_notes = smallButton(u"Take && Notes"_s, this);
+    m_notes->setAccessibleName(u"Take & Notes"_s);
     connect(m_notes, &QPushButton::clicked, this, [openNotes = std::move(openNotes)] {
         if (openNotes)
             openNotes();
