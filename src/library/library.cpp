@@ -215,6 +215,21 @@ void Library::update(const std::function<void(Draft &)> &change)
     Q_EMIT changed();
 }
 
+bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &change)
+{
+    for (Draft &draft : m_drafts) {
+        if (draft.id == draftID) {
+            change(draft);
+            ++m_saveRequest;
+            m_saved = false;
+            m_pendingSave.start();
+            Q_EMIT changed();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Library::editScript(const QString &source, const QList<ScriptLine> &lines)
 {
     const ScriptAnalysis previous = analysis();

@@ -64,6 +64,9 @@ public:
 
     // Applies the change to the open project and schedules a save.
     void update(const std::function<void(Draft &)> &change);
+    // Applies the change to the project with that id, open or not, and schedules a save. False,
+    // changing nothing, when no project has that id.
+    bool update(const QUuid &draftID, const std::function<void(Draft &)> &change);
     // The editor's new script text with its lines (classified from exactly that text).
     void editScript(const QString &source, const QList<ScriptLine> &lines);
     // Writes the archive on the save thread, unless it could not be read at start.

@@ -1,0 +1,311 @@
+// The voice memo recorder and player over the audio interfaces.
+#include "library/voicememosession.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A recorder that never finishes stopping must not keep the panel locked for good.
+constexpr int finishTimeoutMs = 10000;
+
+void removeFile(const QString &path)
+{
+    if (!path.isEmpty())
+        QFile::remove(path);  // a failure to delete is of no consequence here
+}
+
+} // namespace
+
+VoiceMemoSession::VoiceMemoSession(std::shared_ptr<MemoAudio> audio, QObject *parent)
+    : QObject(parent)
+    , m_audio(std::move(audio))
+    // A folder of our own (mode 0700), so no other account can read a recording in progress.
+    , m_folder(QDir::tempPath() + u"/Inkwarden-Memos-XXXXXX"_s)
+{
+    m_timer.setInterval(meterIntervalMs);
+    // Each tick queues its work, so a tick that fires while the recording is being torn down
+    // finds the state it needs or nothing.
+    connect(&m_timer, &QTimer::timeout, this, [this] { QTimer::singleShot(0, this, &VoiceMemoSession::meter); });
+}
+
+VoiceMemoSession::~VoiceMemoSession()
+{
+    m_timer.stop();
+    if (m_recorder) {
+        m_recorder->disconnect(this);
+        m_recorder->stop();
+        m_recorder.reset();
+    }
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player.reset();
+    }
+    // m_folder removes itself with every file in it.
+}
+
+QString VoiceMemoSession::folder() const
+{
+    return m_folder.path();
+}
+
+float VoiceMemoSession::levelFor(float decibels)
+{
+    if (std::isnan(decibels))
+        return 0;
+    return std::min(std::max((decibels + 50.0f) / 50.0f, 0.0f), 1.0f);
+}
+
+void VoiceMemoSession::setError(const std::optional<QString> &error)
+{
+    m_error = error;
+}
+
+void VoiceMemoSession::start()
+{
+    if (isBusy())
+        return;
+    setError(std::nullopt);
+    stopPlayback();
+    switch (m_audio->microphone().status()) {
+    case MicrophoneAccess::Status::authorized:
+        startRecording();
+        break;
+    case MicrophoneAccess::Status::notDetermined: {
+        const QUuid token = QUuid::createUuid();
+        m_permissionRequest = token;
+        QPointer<VoiceMemoSession> self(this);
+        m_audio->microphone().request([self, token](bool granted) {
+            // An answer to a request that was cancelled or replaced meanwhile is dropped.
+            if (!self || self->m_permissionRequest != token)
+                return;
+            self->m_permissionRequest.reset();
+            if (granted)
+                self->startRecording();
+            else
+                self->setError(permissionMessage);
+            Q_EMIT self->changed();
+        });
+        break;
+    }
+    case MicrophoneAccess::Status::denied:
+        setError(permissionMessage);
+        break;
+    case MicrophoneAccess::Status::noInput:
+        setError(noInputMessage);
+        break;
+    }
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::startRecording()
+{
+    if (!m_folder.isValid()) {
+        setError(u"Could not create a folder for the recording in %1."_s.arg(QDir::toNativeSeparators(QDir::tempPath())));
+        return;
+    }
+    const QString path = m_folder.filePath(u"Inkwarden-Memo-%1.m4a"_s.arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    {
+        // Made before the recorder opens it, so the recording is readable by this account alone.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QString failure;
+    std::unique_ptr<MemoRecorder> recorder = m_audio->makeRecorder(path, failure);
+    if (!recorder) {
+        removeFile(path);
+        setError(failure.isEmpty() ? startFailedMessage : failure);
+        return;
+    }
+    MemoRecorder *raw = recorder.get();
+    // The recorder may report from elsewhere: each report is queued and checked against the
+    // recording in force when it runs (by number: a later recorder may reuse a freed address).
+    const quint64 serial = ++m_serial;
+    connect(raw, &MemoRecorder::failed, this, [this, serial](const QString &message) {
+        recordingFailed(serial, message.isEmpty() ? recordingFailedMessage : message);
+    }, Qt::QueuedConnection);
+    connect(raw, &MemoRecorder::interrupted, this, [this, serial] { recordingFailed(serial, interruptedMessage); },
+            Qt::QueuedConnection);
+    if (!raw->record()) {
+        raw->disconnect(this);
+        recorder.reset();
+        removeFile(path);
+        setError(startFailedMessage);
+        return;
+    }
+    m_recorder = std::move(recorder);
+    m_recorderSerial = serial;
+    m_elapsed = 0;
+    m_level = 0;
+    m_timer.start();
+}
+
+void VoiceMemoSession::meter()
+{
+    if (!m_recorder || m_finishing)
+        return;
+    m_elapsed = m_recorder->currentTime();
+    m_level = levelFor(m_recorder->averagePower());
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::resetRecording()
+{
+    m_permissionRequest.reset();
+    m_timer.stop();
+    if (m_recorder) {
+        // Cut off before stopping, so a stop of our own never reads as an interruption.
+        m_recorder->disconnect(this);
+        m_recorder->stop();
+        m_recorder.reset();
+    }
+    m_finishing = false;
+    m_elapsed = 0;
+    m_level = 0;
+}
+
+void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recording>)> done)
+{
+    if (!m_recorder || m_finishing)
+        return;
+    const double duration = m_recorder->currentTime();
+    m_permissionRequest.reset();
+    m_timer.stop();
+    m_finishing = true;
+    m_elapsed = 0;
+    m_level = 0;
+    MemoRecorder *raw = m_recorder.get();
+    raw->disconnect(this);
+    // The file is complete only when the recorder says so; an error while stopping ends the wait too.
+    auto finish = [this, serial = m_recorderSerial, duration, done] { completeFinish(serial, duration, done); };
+    connect(raw, &MemoRecorder::finished, this, finish, Qt::QueuedConnection);
+    connect(raw, &MemoRecorder::failed, this, finish, Qt::QueuedConnection);
+    connect(raw, &MemoRecorder::interrupted, this, finish, Qt::QueuedConnection);
+    QTimer::singleShot(finishTimeoutMs, raw, finish);
+    raw->stop();
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
+                                      std::function<void(std::optional<Recording>)> done)
+{
+    if (!m_recorder || m_recorderSerial != recorder || !m_finishing)
+        return;
+    const QString path = m_recorder->path();
+    m_recorder->disconnect(this);
+    m_recorder.reset();
+    m_finishing = false;
+    QByteArray bytes;
+    QFile file(path);
+    const bool read = file.open(QIODevice::ReadOnly);
+    if (read)
+        bytes = file.readAll();
+    file.close();
+    removeFile(path);
+    std::optional<Recording> result;
+    if (read && !bytes.isEmpty() && duration > 0 && std::isfinite(duration))
+        result = Recording{bytes, duration};
+    else
+        setError(unreadableMessage);
+    Q_EMIT changed();
+    done(result);
+}
+
+void VoiceMemoSession::cancelRecording()
+{
+    if (m_finishing) {
+        // Already being saved: only a pending request can be dropped.
+        m_permissionRequest.reset();
+        Q_EMIT changed();
+        return;
+    }
+    const QString path = m_recorder ? m_recorder->path() : QString();
+    resetRecording();
+    removeFile(path);
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::recordingFailed(quint64 recorder, const QString &message)
+{
+    if (!m_recorder || m_recorderSerial != recorder || m_finishing)
+        return;
+    cancelRecording();
+    setError(message);
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::togglePlayback(const VoiceMemo &memo)
+{
+    if (isBusy())
+        return;
+    setError(std::nullopt);
+    if (m_playing == memo.id) {
+        m_player->pause();
+        m_playing.reset();
+        Q_EMIT changed();
+        return;
+    }
+    if (m_loadedMemo != memo.id) {
+        stopPlayback();
+        QString failure;
+        std::unique_ptr<MemoPlayer> player = m_audio->makePlayer(memo.audio, failure);
+        if (!player) {
+            setError(failure.isEmpty() ? cannotPlayMessage : failure);
+            Q_EMIT changed();
+            return;
+        }
+        MemoPlayer *raw = player.get();
+        const quint64 serial = ++m_serial;
+        connect(raw, &MemoPlayer::finishedPlaying, this, [this, serial](bool successfully) {
+            playbackFinished(serial, successfully ? std::nullopt : std::optional<QString>(unfinishedPlayMessage));
+        }, Qt::QueuedConnection);
+        connect(raw, &MemoPlayer::decodeFailed, this, [this, serial](const QString &message) {
+            playbackFinished(serial, message.isEmpty() ? cannotPlayMessage : message);
+        }, Qt::QueuedConnection);
+        m_player = std::move(player);
+        m_playerSerial = serial;
+        m_loadedMemo = memo.id;
+    }
+    if (m_player && m_player->play()) {
+        m_playing = memo.id;
+    } else {
+        stopPlayback();
+        setError(cannotPlayMessage);
+    }
+    Q_EMIT changed();
+}
+
+void VoiceMemoSession::stopPlayback()
+{
+    if (m_player) {
+        m_player->disconnect(this);
+        m_player->stop();
+        m_player.reset();
+    }
+    const bool had = m_loadedMemo || m_playing;
+    m_loadedMemo.reset();
+    m_playing.reset();
+    if (had)
+        Q_EMIT changed();
+}
+
+void VoiceMemoSession::removePlayback(const QUuid &memoID)
+{
+    if (m_loadedMemo == memoID)
+        stopPlayback();
+}
+
+void VoiceMemoSession::playbackFinished(quint64 player, const std::optional<QString> &message)
+{
+    if (!m_player || m_playerSerial != player)
+        return;
+    stopPlayback();
+    setError(message);
+    Q_EMIT changed();
+}

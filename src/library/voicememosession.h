@@ -1,0 +1,172 @@
+// The voice memo recorder and player: the one object that talks to the audio hardware, behind small
+// interfaces so that it runs with fakes in tests.
+#pragma once
+
+#include "model/draft.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Whether this desktop lets the application use a microphone.
+class MicrophoneAccess {
+public:
+    enum class Status { authorized, notDetermined, denied, noInput };
+    virtual ~MicrophoneAccess() = default;
+    virtual Status status() const = 0;
+    // Asks for access; the answer arrives later, on the main thread.
+    virtual void request(std::function<void(bool granted)> answer) = 0;
+};
+
+// One recording into one file. Stopping is asynchronous: the file is complete only once
+// finished() has been emitted.
+class MemoRecorder : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Starts recording; false when it could not start.
+    virtual bool record() = 0;
+    // Asks the recorder to stop; finished() follows once the file is complete.
+    virtual void stop() = 0;
+    // Seconds recorded so far.
+    virtual double currentTime() const = 0;
+    // The input's average power since the last call, in decibels (0 is full scale; silence and a
+    // missing input read far below -50).
+    virtual float averagePower() = 0;
+    // The file the recording is written to.
+    virtual QString path() const = 0;
+
+Q_SIGNALS:
+    // The file is complete after stop().
+    void finished();
+    // An encoding error; the message may be empty.
+    void failed(const QString &message);
+    // The recorder stopped by itself.
+    void interrupted();
+};
+
+// One memo's audio, played from memory.
+class MemoPlayer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Starts or resumes playing; false when it cannot.
+    virtual bool play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+
+Q_SIGNALS:
+    void finishedPlaying(bool successfully);
+    // The audio could not be decoded; the message may be empty.
+    void decodeFailed(const QString &message);
+};
+
+// Makes recorders and players and answers for the microphone.
+class MemoAudio {
+public:
+    virtual ~MemoAudio() = default;
+    virtual MicrophoneAccess &microphone() = 0;
+    // A recorder writing AAC to the path, or nothing with the reason in `error`.
+    virtual std::unique_ptr<MemoRecorder> makeRecorder(const QString &path, QString &error) = 0;
+    // A player of the bytes, or nothing with the reason in `error`.
+    virtual std::unique_ptr<MemoPlayer> makePlayer(const QByteArray &audio, QString &error) = 0;
+};
+
+// Records one memo at a time into a private temporary folder, meters its level five times a second
+// and plays stored memos back one at a time. It never touches the project.
+class VoiceMemoSession : public QObject {
+    Q_OBJECT
+public:
+    struct Recording {
+        QByteArray audio;
+        double duration = 0;  // seconds
+    };
+
+    static inline const QString permissionMessage = QStringLiteral(
+        "Allow microphone access for Inkwarden in System Settings → Privacy & Security → Microphone to record a memo.");
+    static inline const QString noInputMessage =
+        QStringLiteral("No microphone was found. Connect a microphone to record a memo.");
+    static inline const QString startFailedMessage =
+        QStringLiteral("Could not start recording. Check that a microphone is connected.");
+    static inline const QString unreadableMessage = QStringLiteral("Recording file could not be read.");
+    static inline const QString interruptedMessage = QStringLiteral("Recording was interrupted. Try recording again.");
+    static inline const QString recordingFailedMessage = QStringLiteral("Recording failed.");
+    static inline const QString cannotPlayMessage = QStringLiteral("Could not play this memo.");
+    static inline const QString unfinishedPlayMessage = QStringLiteral("Could not finish playing this memo.");
+    static constexpr int meterIntervalMs = 200;
+
+    explicit VoiceMemoSession(std::shared_ptr<MemoAudio> audio, QObject *parent = nullptr);
+    // Deletes every recording file it made, with its private folder.
+    ~VoiceMemoSession() override;
+
+    bool isRecording() const { return m_recorder != nullptr && !m_finishing; }
+    // "Stop & Save" was pressed and the recorder has not yet completed its file.
+    bool isFinishing() const { return m_finishing; }
+    bool isRequestingPermission() const { return m_permissionRequest.has_value(); }
+    // Recording, finishing or asking: the panel keeps its target, list and closing locked.
+    bool isBusy() const { return m_recorder != nullptr || isRequestingPermission(); }
+    double elapsed() const { return m_elapsed; }
+    const std::optional<QString> &error() const { return m_error; }
+    float level() const { return m_level; }
+    const std::optional<QUuid> &playing() const { return m_playing; }
+    const std::optional<QUuid> &loadedMemo() const { return m_loadedMemo; }
+    // The private folder recordings are written to (created with the session, mode 0700).
+    QString folder() const;
+
+    // Begins a recording, asking for the microphone first when this desktop has not been asked.
+    void start();
+    // Stops the recording; `done` gets its audio and length once the file is complete, or nothing
+    // (with the error set) when the file cannot be read, is empty or has no length. The file is
+    // deleted either way. Does nothing without a running recording.
+    void finishRecording(std::function<void(std::optional<Recording>)> done);
+    // Stops and discards the running recording, or abandons a pending microphone request.
+    void cancelRecording();
+    // Plays, pauses or resumes one memo.
+    void togglePlayback(const VoiceMemo &memo);
+    void stopPlayback();
+    // Unloads the player when it holds that memo.
+    void removePlayback(const QUuid &memoID);
+
+    // The level bar's fill for an average power in decibels: -50 dB and below give 0, 0 dB and
+    // above 1, linear between; a non-number gives 0.
+    static float levelFor(float decibels);
+
+Q_SIGNALS:
+    // Any value the panel shows changed.
+    void changed();
+
+private:
+    void startRecording();
+    void resetRecording();
+    void meter();
+    // Reports name the recorder or player by its serial number, so one that is gone is never
+    // mistaken for its successor.
+    void recordingFailed(quint64 recorder, const QString &message);
+    void playbackFinished(quint64 player, const std::optional<QString> &message);
+    void completeFinish(quint64 recorder, double duration, std::function<void(std::optional<Recording>)> done);
+    void setError(const std::optional<QString> &error);
+
+    std::shared_ptr<MemoAudio> m_audio;
+    QTemporaryDir m_folder;
+    std::unique_ptr<MemoRecorder> m_recorder;
+    std::unique_ptr<MemoPlayer> m_player;
+    quint64 m_serial = 0;
+    quint64 m_recorderSerial = 0;
+    quint64 m_playerSerial = 0;
+    QTimer m_timer;
+    bool m_finishing = false;
+    double m_elapsed = 0;
+    std::optional<QString> m_error;
+    float m_level = 0;
+    std::optional<QUuid> m_playing;
+    std::optional<QUuid> m_loadedMemo;
+    std::optional<QUuid> m_permissionRequest;
+};

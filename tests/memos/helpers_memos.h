@@ -1,0 +1,81 @@
+// Fake microphone, recorder and player, so the memo session and panel run without audio hardware.
+#pragma once
+
+#include "library/voicememosession.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class FakeMicrophone : public MicrophoneAccess {
+public:
+    Status current = Status::authorized;
+    QList<std::function<void(bool)>> pending;
+
+    Status status() const override { return current; }
+    void request(std::function<void(bool)> answer) override { pending.append(std::move(answer)); }
+    // Answers the oldest request.
+    void answer(bool granted);
+};
+
+class FakeRecorder : public MemoRecorder {
+public:
+    explicit FakeRecorder(const QString &path) : m_path(path) {}
+
+    bool recordSucceeds = true;
+    double time = 0;
+    float power = -160;
+    QByteArray content = QByteArrayLiteral("fake m4a audio");
+    bool stopAsked = false;
+    bool recording = false;
+
+    bool record() override;
+    void stop() override { stopAsked = true; recording = false; }
+    double currentTime() const override { return time; }
+    float averagePower() override { return power; }
+    QString path() const override { return m_path; }
+
+    // Completes the file after stop(), as a real recorder does some time later.
+    void completeStop();
+
+private:
+    QString m_path;
+};
+
+class FakePlayer : public MemoPlayer {
+public:
+    explicit FakePlayer(const QByteArray &audio) : audio(audio) {}
+    QByteArray audio;
+    bool playSucceeds = true;
+    int plays = 0;
+    int pauses = 0;
+    bool stopped = false;
+
+    bool play() override { ++plays; return playSucceeds; }
+    void pause() override { ++pauses; }
+    void stop() override { stopped = true; }
+};
+
+class FakeAudio : public MemoAudio {
+public:
+    FakeMicrophone mic;
+    QString recorderFailure;          // when set, no recorder can be made
+    QString playerFailure;            // when set, no player can be made
+    bool recordSucceeds = true;
+    bool playSucceeds = true;
+    QPointer<FakeRecorder> recorder;  // the last one made
+    QPointer<FakePlayer> player;      // the last one made
+    int recordersMade = 0;
+    int playersMade = 0;
+
+    MicrophoneAccess &microphone() override { return mic; }
+    std::unique_ptr<MemoRecorder> makeRecorder(const QString &path, QString &error) override;
+    std::unique_ptr<MemoPlayer> makePlayer(const QByteArray &audio, QString &error) override;
+};
+
+// A memo with these bytes as its audio.
+VoiceMemo memoWithAudio(const QByteArray &audio = QByteArrayLiteral("stored audio"));
+// Lets queued steps run.
+void settle();
