@@ -3,7 +3,7 @@
 
 #include "model/bibles.h"
 #include "model/date.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include <cmath>
 

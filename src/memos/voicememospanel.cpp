@@ -5,7 +5,7 @@
 #include "library/library.h"
 #include "library/palette.h"
 #include "model/bibles.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "studio/studiowidgets.h"
 
 #include <QCoreApplication>
