@@ -150,6 +150,44 @@ private:
     float m_level = 0;
 };
 
+// The memo card's play and pause button: a 22-point symbol in amber, without button chrome.
+class PlayButton : public QToolButton {
+public:
+    PlayButton(std::function<void()> action, QWidget *parent)
+        : QToolButton(parent)
+    {
+        setFixedSize(26, 26);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        connect(this, &QToolButton::clicked, this, std::move(action));
+        setPlaying(false);
+    }
+
+    void setPlaying(bool playing)
+    {
+        m_symbol = playing ? u"pause.circle.fill"_s : u"play.circle.fill"_s;
+        const QString label = playing ? u"Pause memo"_s : u"Play memo"_s;
+        setAccessibleName(label);
+        setToolTip(label);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (!isEnabled())
+            painter.setOpacity(0.4);
+        const int size = 22;
+        painter.drawPixmap((width() - size) / 2, (height() - size) / 2,
+                           Symbols::pixmap(m_symbol, Palette::of(Palette::Color::amber, palette()), size,
+                                           devicePixelRatioF()));
+    }
+
+private:
+    QString m_symbol;
+};
+
 } // namespace
 
 // What the panel last showed; a render that would show the same returns early.
@@ -185,8 +223,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(10);
-        m_play = new StudioWidgets::IconButton(u"play.circle.fill"_s, u"Play memo"_s, 26, Palette::Color::amber,
-                                               [panel, id] { panel->togglePlayback(id); }, this);
+        m_play = new PlayButton([panel, id] { panel->togglePlayback(id); }, this);
         row->addWidget(m_play);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
@@ -222,8 +259,7 @@ public:
 
     void setPlayback(bool playing, bool enabled)
     {
-        m_play->setSymbol(playing ? u"pause.circle.fill"_s : u"play.circle.fill"_s, Palette::Color::amber);
-        m_play->setLabel(playing ? u"Pause memo"_s : u"Play memo"_s);
+        m_play->setPlaying(playing);
         m_play->setEnabled(enabled);
         m_delete->setEnabled(enabled);
     }
@@ -234,7 +270,7 @@ public:
 
 private:
     QUuid m_id;
-    StudioWidgets::IconButton *m_play;
+    PlayButton *m_play;
     Label *m_label;
     Label *m_meta;
     Label *m_note;
@@ -505,6 +541,10 @@ void VoiceMemosPanel::updateControls()
     const VoiceMemoSession &session = *m_session;
     const bool recording = session.isRecording() || session.isFinishing();
     const bool busy = session.isBusy();
+    // The keyboard follows the control that takes the place of the one it was on.
+    QWidget *focus = recording && m_record->hasFocus()                        ? m_stop
+                     : !recording && (m_stop->hasFocus() || m_cancel->hasFocus()) ? static_cast<QWidget *>(m_record)
+                                                                                   : nullptr;
     m_record->setVisible(!recording);
     m_record->setEnabled(!session.isRequestingPermission());
     m_record->setText(session.isRequestingPermission() ? u"Waiting for Microphone Access…"_s : u"Record Memo"_s);
@@ -518,6 +558,8 @@ void VoiceMemosPanel::updateControls()
     m_timer->setText(VoiceMemos::timerText(session.elapsed()));
     m_level->setVisible(recording);
     static_cast<LevelBar *>(m_level)->setLevel(session.level());
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
     m_target->setEnabled(!busy);
     if (m_done)
         m_done->setEnabled(!busy);

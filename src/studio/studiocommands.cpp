@@ -2,6 +2,8 @@
 
 #include "library/action.h"
 #include "library/library.h"
+#include "memos/voicememospanel.h"
+#include "memos/voicememossheet.h"
 #include "planning/projectplanning.h"
 #include "studio/inspectorfigures.h"
 #include "studio/projectdetailssheet.h"
@@ -45,7 +47,8 @@ void StudioCommands::command(const QString &name, const QVariant &object)
         m_state.setShowScenePicker(true);
         break;
     case Action::voiceMemos:
-        // The voice memo panel is not part of the application yet: the command has nothing to open.
+        if (!(m_showsLibrary.get && m_showsLibrary.get()) && !m_state.isShowingProductionMemos())
+            m_state.setShowsVoiceMemos(true);
         break;
     case Action::rewrite:
         m_state.setRewriteMode(commandValue<RewriteMode>(object));
@@ -222,6 +225,22 @@ void StudioCommands::present()
         });
         m_comparisonSheet->open();
     }
+
+    // Voice memos, filed against the whole project; a new project gets a new panel.
+    if (m_memoSheet && (!m_state.showsVoiceMemos() || m_memoSheetProject != library.selected()))
+        dismiss(m_memoSheet);
+    if (m_state.showsVoiceMemos() && !m_memoSheet) {
+        m_memoSheetProject = library.selected();
+        m_memoSheet = new VoiceMemosSheet(library, [this] { m_state.setShowsVoiceMemos(false); }, m_window);
+        m_memoSheet->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_memoSheet, &QDialog::finished, this, [this] {
+            m_memoSheet = nullptr;
+            m_state.setShowsVoiceMemos(false);
+        });
+        m_memoSheet->open();
+    }
+    if (m_memoSheet)
+        m_memoSheet->panel()->render();
 
     // Restore confirmation.
     const std::optional<Snapshot> &restore = m_state.restore();

@@ -2,6 +2,7 @@
 
 #include "library/binding.h"
 #include "model/screenplay.h"
+#include "memos/voicememossheet.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
 #include "studio/scenepicker.h"
@@ -48,6 +49,7 @@ public:
     RevisionComparisonView *comparisonSheet() const { return m_comparisonSheet; }
     QMessageBox *restoreAlert() const { return m_restoreAlert; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
+    VoiceMemosSheet *memoSheet() const { return m_memoSheet; }
 
 public Q_SLOTS:
     // Opens and closes sheets and alerts to match the requests.
@@ -70,4 +72,6 @@ private:
     QPointer<QMessageBox> m_restoreAlert;
     QUuid m_restoreID;
     QPointer<QMessageBox> m_errorAlert;
+    QPointer<VoiceMemosSheet> m_memoSheet;
+    QUuid m_memoSheetProject;
 };

@@ -117,10 +117,9 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_find = addAction(symbol(u"magnifyingglass"_s, this), u"Find in Script"_s, this, [this] { findInScript(); });
     m_find->setToolTip(u"Find in Script"_s);
-    m_voiceMemos = addAction(symbol(u"mic"_s, this), u"Voice Memos"_s);
+    m_voiceMemos = addAction(symbol(u"mic"_s, this), u"Voice Memos"_s, this,
+                             [this] { m_state.setShowsVoiceMemos(true); });
     m_voiceMemos->setToolTip(u"Voice Memos (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M).toString(QKeySequence::NativeText)));
-    // The voice memo panel is not part of the application yet.
-    m_voiceMemos->setEnabled(false);
     m_focus = addAction(symbol(u"arrow.up.left.and.arrow.down.right"_s, this), u"Focus Mode"_s, this,
                         [this] { toggleFocus(); });
     m_inspector = addAction(symbol(u"sidebar.trailing"_s, this), u"Toggle Inspector"_s, this,
@@ -231,6 +230,8 @@ void StudioToolbar::render()
         item->setVisible(project);
     if (QAbstractButton *segment = m_workspaceGroup->button(int(allWorkspaces().indexOf(m_state.workspace()))))
         segment->setChecked(true);
+    // The Production workspace's Memos tab already shows the panel.
+    m_voiceMemos->setEnabled(!m_state.isShowingProductionMemos());
     const bool focused = m_state.focused();
     m_focus->setText(focused ? u"Exit Focus Mode"_s : u"Focus Mode"_s);
     // Nothing to compare before the first snapshot.

@@ -3,6 +3,8 @@
 #include "library/action.h"
 #include "library/library.h"
 #include "planning/projectplanning.h"
+#include "memos/voicememospanel.h"
+#include "memos/voicememossheet.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
@@ -228,8 +230,6 @@ private Q_SLOTS:
         QCOMPARE(window.state().rewriteMode(), RewriteMode::rename);
         post(Action::rewrite);
         QVERIFY(!window.state().rewriteMode());
-        post(Action::voiceMemos);
-        QVERIFY(!window.state().showsVoiceMemos());
         post(Action::workspace, QVariant::fromValue(Workspace::board));
         QCOMPARE(window.state().workspace(), Workspace::board);
         post(Action::focus);
@@ -392,6 +392,45 @@ private Q_SLOTS:
         QCOMPARE(window.state().restore()->id, window.library().draft().snapshots.at(1).id);
     }
 
+    void voiceMemosOpenAsASheetExceptOverTheirOwnTab()
+    {
+        Window window;
+        StudioToolbar *toolbar = window.studio->toolbar();
+        post(Action::voiceMemos);
+        window.settle();
+        VoiceMemosSheet *sheet = window.commands().memoSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->size(), QSize(565, 470));
+        QVERIFY(sheet->panel()->doneButton());
+        QCOMPARE(sheet->panel()->targetButton()->text(), u"Project · All Memos"_s);
+        // A sheet never leaves the keyboard on a button.
+        QCOMPARE(QApplication::focusWidget(), sheet->panel()->titleField());
+        sheet->panel()->doneButton()->click();
+        window.settle();
+        QVERIFY(!window.state().showsVoiceMemos());
+        QVERIFY(!window.commands().memoSheet());
+
+        toolbar->voiceMemosItem()->trigger();
+        window.settle();
+        QVERIFY(window.commands().memoSheet());
+        window.state().setShowsVoiceMemos(false);
+        window.settle();
+
+        // The Memos tab of the Production workspace makes the sheet needless.
+        window.state().switchWorkspace(Workspace::production);
+        window.state().setProductionTab(ProductionReport::memos);
+        window.settle();
+        QVERIFY(!toolbar->voiceMemosItem()->isEnabled());
+        post(Action::voiceMemos);
+        QVERIFY(!window.state().showsVoiceMemos());
+
+        // Nothing over the bookshelf either.
+        window.state().switchWorkspace(Workspace::script);
+        window.showsLibrary = true;
+        post(Action::voiceMemos);
+        QVERIFY(!window.state().showsVoiceMemos());
+    }
+
     void toolbarItems()
     {
         Window window;
@@ -430,7 +469,7 @@ private Q_SLOTS:
         toolbar->findItem()->trigger();
         QCOMPARE(window.state().workspace(), Workspace::script);
         QVERIFY(window.state().showSearch());
-        QVERIFY(!toolbar->voiceMemosItem()->isEnabled());
+        QVERIFY(toolbar->voiceMemosItem()->isEnabled());
 
         // Export lists six formats without a kept FDX file.
         emit toolbar->exportMenu()->aboutToShow();
