@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QHBoxLayout>
+#include <QHideEvent>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -202,6 +204,19 @@ CoverageView::~CoverageView()
         m_sheet->disconnect(this);
         m_sheet->deleteLater();
     }
+}
+
+void CoverageView::hideEvent(QHideEvent *event)
+{
+    Fill::hideEvent(event);
+    if (event->spontaneous())
+        return;  // the window was minimised, not the tab left
+    m_filter = CoverageFilter::outstanding;
+    m_filterPicker->setCurrentIndex(0);
+    m_query.clear();
+    const QSignalBlocker quiet(m_search);
+    m_search->clear();
+    m_shown.clear();
 }
 
 QWidget *CoverageView::buildHeader()

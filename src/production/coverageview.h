@@ -93,6 +93,11 @@ public:
     std::pair<QString, QString> emptyTexts() const;
     CoverageNoteSheet *noteSheet() const { return m_sheet; }
 
+protected:
+    // Leaving the tab ends the view's own state: the filter and the search start over when it is
+    // shown again, as when it is first made.
+    void hideEvent(QHideEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildEmptyState();

@@ -113,6 +113,16 @@ private Q_SLOTS:
         QCOMPARE(t.view->dayPicker()->currentText(), u"All Shoot Days & Unscheduled"_s);
         QCOMPARE(t.view->query(), u"zebra"_s);
         QCOMPARE(t.view->filter(), CoverageFilter::all);
+
+        // Leaving the tab starts the filter and the search over; the chosen day lives on.
+        choose(t.view->dayPicker(), u"All Shoot Days & Unscheduled"_s);
+        t.view->hide();
+        t.view->show();
+        t.view->render();
+        QCOMPARE(t.view->filter(), CoverageFilter::outstanding);
+        QCOMPARE(t.view->filterPicker()->currentText(), u"Outstanding"_s);
+        QCOMPARE(t.view->searchField()->text(), QString());
+        QCOMPARE(t.view->cards().size(), 3);
     }
 
     void aStatusChangeIsStoredAtOnce()
