@@ -1,6 +1,9 @@
 #include "app/symbols.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -15,6 +18,8 @@ static void initSymbolResources()
     Q_UNUSED(done);
 }
 
+using namespace Qt::StringLiterals;
+
 namespace Symbols {
 
 namespace {
@@ -24,6 +29,63 @@ QString path(const QString &name)
     initSymbolResources();
     return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg");
 }
+
+// Draws a symbol in a named colour looked up in the application palette at paint time. The last
+// few pictures are kept by size and colour, so repainting costs no SVG rendering until the
+// appearance or the size changes.
+class ThemedEngine final : public QIconEngine {
+public:
+    ThemedEngine(const QString &name, Palette::Color color, int size)
+        : m_name(name)
+        , m_color(color)
+        , m_size(size)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, ratio));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QColor color = Palette::of(m_color, QGuiApplication::palette());
+        if (mode == QIcon::Disabled)
+            color.setAlphaF(color.alphaF() * 0.35);
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        const QString key = u"%1/%2/%3"_s.arg(side).arg(scale).arg(color.rgba());
+        if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
+            return *cached;
+        if (m_cache.size() > 8)
+            m_cache.clear();
+        const QPixmap drawn = Symbols::pixmap(m_name, color, side, scale);
+        m_cache.insert(key, drawn);
+        return drawn;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(m_size, m_size)}; }
+    QString key() const override { return u"inkwarden.themed"_s; }
+    QString iconName() override { return m_name; }
+    QIconEngine *clone() const override { return new ThemedEngine(m_name, m_color, m_size); }
+
+private:
+    QString m_name;
+    Palette::Color m_color;
+    int m_size;
+    QHash<QString, QPixmap> m_cache;
+};
 
 } // namespace
 
@@ -57,6 +119,11 @@ QIcon icon(const QString &name, const QColor &color, int size)
     result.addPixmap(pixmap(name, color, size, 1.0));
     result.addPixmap(pixmap(name, color, size, 2.0));
     return result;
+}
+
+QIcon themed(const QString &name, Palette::Color color, int size)
+{
+    return QIcon(new ThemedEngine(name, color, size));
 }
 
 } // namespace Symbols

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/palette.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -12,6 +14,10 @@ namespace Symbols {
 bool exists(const QString &name);
 // A square picture of the symbol, `size` device-independent pixels wide, for this device ratio.
 QPixmap pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio = 1.0);
+// An icon baked in one colour: for pictures that never follow the appearance.
 QIcon icon(const QString &name, const QColor &color, int size = 16);
+// An icon tinted each time it is drawn, in the named colour of the application palette in force
+// then, so a change of appearance re-tints it with nothing to re-read. Disabled, it draws faded.
+QIcon themed(const QString &name, Palette::Color color, int size = 16);
 
 } // namespace Symbols

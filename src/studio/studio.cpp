@@ -115,6 +115,7 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
         if (project != m_project) {
             m_project = project;
             m_state->projectChanged();
+            focusScript();
         }
         scheduleRender();
     });
@@ -146,10 +147,16 @@ void Studio::showEvent(QShowEvent *event)
     // Coming from the bookshelf, typing goes to the script, never to a button that happened to
     // take the focus (the project button's menu would switch projects on a typed letter).
     QWidget::showEvent(event);
-    QTimer::singleShot(0, this, [this] {
-        if (ScriptEditor *script = editor(); script && script->isVisible())
-            script->setFocus(Qt::OtherFocusReason);
-    });
+    focusScript();
+    if (m_viewsStale)
+        render();
+}
+
+void Studio::focusScript()
+{
+    // A request, not a direct focus: the editor of the project being shown may not exist yet.
+    if (m_state->workspace() == Workspace::script)
+        m_state->requestEditor(EditorCommand::focusing());
 }
 
 void Studio::scheduleRender()
@@ -166,6 +173,15 @@ void Studio::scheduleRender()
 void Studio::render()
 {
     m_renderPending = false;
+    // Sheets may be asked for from the bookshelf too (a new project), so they follow first.
+    m_commands->present();
+    m_toolbar->render();
+    if (m_showsLibrary.get && m_showsLibrary.get()) {
+        // Hidden behind the bookshelf: the views catch up when the window is shown again.
+        m_viewsStale = true;
+        return;
+    }
+    m_viewsStale = false;
     const bool focused = m_state->focused();
     const Workspace workspace = m_state->workspace();
     m_sidebar->setVisible(!focused);

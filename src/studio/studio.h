@@ -56,9 +56,15 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-private:
+public:
+    // Folds every change of one event-loop turn into one render; new views are rendered from
+    // render(), never from a change signal of their own.
     void scheduleRender();
+
+private:
     void command(const QString &name, const QVariant &object);
+    // Puts the keyboard focus in the script when the Script workspace is shown.
+    void focusScript();
 
     Library &m_library;
     Binding<StudioAppearance> m_appearance;
@@ -66,6 +72,7 @@ private:
     StudioState *m_state;
     QUuid m_project;
     bool m_renderPending = false;
+    bool m_viewsStale = false;
 
     Sidebar *m_sidebar;
     QWidget *m_sidebarRule;

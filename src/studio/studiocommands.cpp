@@ -11,9 +11,9 @@
 #include "studio/snapshotnamesheet.h"
 #include "studio/studiostate.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -24,10 +24,6 @@ StudioCommands::StudioCommands(StudioState &state, Binding<bool> showsLibrary, Q
     , m_window(window)
 {
     connect(&CommandBus::instance(), &CommandBus::posted, this, &StudioCommands::command);
-    // Presenting on the next turn lets a burst of state changes settle into one decision.
-    connect(&m_state, &StudioState::changed, this, [this] { QTimer::singleShot(0, this, &StudioCommands::present); });
-    connect(&m_state.library(), &Library::changed, this,
-            [this] { QTimer::singleShot(0, this, &StudioCommands::present); });
 }
 
 void StudioCommands::command(const QString &name, const QVariant &object)
@@ -62,7 +58,6 @@ void StudioCommands::command(const QString &name, const QVariant &object)
     default:
         break; // the view state's own commands
     }
-    present();
 }
 
 void StudioCommands::snapshot(const QString &name)
@@ -86,7 +81,6 @@ void StudioCommands::saveSnapshotName(const QString &name)
         snapshot(name);
     }
     m_state.setSnapshotEdit(std::nullopt);
-    present();
 }
 
 void StudioCommands::confirmRestore()
@@ -97,14 +91,19 @@ void StudioCommands::confirmRestore()
         m_state.requestEditor(EditorCommand::jump(TextRange{0, 0}));
     }
     m_state.setRestore(std::nullopt);
-    present();
 }
 
 void StudioCommands::pickScene(const ScriptScene &scene)
 {
     m_state.setPickedScene(scene);
     m_state.setShowScenePicker(false);
-    present();
+}
+
+void StudioCommands::focusScript()
+{
+    // Closing a sheet gives the focus back to the script, never to the button that opened it.
+    if (m_state.workspace() == Workspace::script)
+        m_state.requestEditor(EditorCommand::focusing());
 }
 
 void StudioCommands::pickerClosed()
@@ -124,35 +123,14 @@ void StudioCommands::openScene(const ScriptScene &scene)
     m_state.requestEditor(EditorCommand::jump(scene.range));
 }
 
-namespace {
-
-// Closes a sheet whose request went away, without its own closing handler acting again.
-template <typename Dialog>
-void dismiss(QPointer<Dialog> &dialog)
-{
-    if (!dialog)
-        return;
-    Dialog *closing = dialog;
-    dialog = nullptr;
-    QObject::disconnect(closing, &QDialog::finished, nullptr, nullptr);
-    closing->done(QDialog::Rejected);
-    closing->deleteLater();
-}
-
-} // namespace
-
 void StudioCommands::present()
 {
     Library &library = m_state.library();
 
-    // Project details.
     const std::optional<ProjectEdit> &edit = m_state.projectEdit();
-    if (m_projectSheet && (!edit || edit->identity() != m_projectSheetIdentity))
-        dismiss(m_projectSheet);
-    if (edit && !m_projectSheet) {
+    m_projectSheet.follow(edit, [&] {
         const std::optional<Draft> project = edit->draft;
-        m_projectSheetIdentity = edit->identity();
-        m_projectSheet = new ProjectDetailsSheet(project, [this, project](const ProjectDetails &details) {
+        return new ProjectDetailsSheet(project, [this, project](const ProjectDetails &details) {
             Library &store = m_state.library();
             if (!project) {
                 store.add(details.newDraft());
@@ -162,127 +140,78 @@ void StudioCommands::present()
                 store.update([&](Draft &draft) { details.applyTo(draft); });
             }
         }, m_window);
-        m_projectSheet->setAttribute(Qt::WA_DeleteOnClose);
-        const QString identity = m_projectSheetIdentity;
-        connect(m_projectSheet, &QDialog::finished, this, [this, identity] {
-            m_projectSheet = nullptr;
-            if (m_state.projectEdit() && m_state.projectEdit()->identity() == identity)
-                m_state.setProjectEdit(std::nullopt);
-        });
-        m_projectSheet->open();
-    }
+    }, [this] {
+        m_state.setProjectEdit(std::nullopt);
+        focusScript();
+    });
 
-    // Snapshot name.
     const std::optional<SnapshotEdit> &naming = m_state.snapshotEdit();
-    if (m_snapshotSheet && (!naming || naming->id != m_snapshotSheetID))
-        dismiss(m_snapshotSheet);
-    if (naming && !m_snapshotSheet) {
-        m_snapshotSheetID = naming->id;
-        m_snapshotSheet = new SnapshotNameSheet(naming->snapshotID.has_value(), naming->name,
-                                                [this](const QString &name) { saveSnapshotName(name); }, m_window);
-        m_snapshotSheet->setAttribute(Qt::WA_DeleteOnClose);
-        const QUuid id = m_snapshotSheetID;
-        connect(m_snapshotSheet, &QDialog::finished, this, [this, id] {
-            m_snapshotSheet = nullptr;
-            if (m_state.snapshotEdit() && m_state.snapshotEdit()->id == id)
-                m_state.setSnapshotEdit(std::nullopt);
-        });
-        m_snapshotSheet->open();
-    }
+    m_snapshotSheet.follow(naming, [&] {
+        return new SnapshotNameSheet(naming->snapshotID.has_value(), naming->name,
+                                     [this](const QString &name) { saveSnapshotName(name); }, m_window);
+    }, [this] {
+        m_state.setSnapshotEdit(std::nullopt);
+        focusScript();
+    });
 
     // Go to Scene: the jump waits until the picker has gone.
-    if (m_picker && !m_state.showScenePicker()) {
-        dismiss(m_picker);
-        pickerClosed();
-    }
-    if (m_state.showScenePicker() && !m_picker) {
+    m_picker.follow(m_state.showScenePicker(), [&] {
         const Draft draft = library.draft();
         const QSet<int> bookmarks = draft.planning ? draft.planning->bookmarkedSceneNumbers() : QSet<int>();
-        m_picker = new ScenePicker(library.analysis().scenes, bookmarks,
-                                   [this](const ScriptScene &scene) { pickScene(scene); }, m_window);
-        m_picker->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_picker, &QDialog::finished, this, [this] {
-            m_picker = nullptr;
-            pickerClosed();
-        });
-        m_picker->open();
-    }
+        return new ScenePicker(library.analysis().scenes, bookmarks,
+                               [this](const ScriptScene &scene) { pickScene(scene); }, m_window);
+    }, [this] {
+        if (!m_state.pickedScene())
+            focusScript();
+        pickerClosed();
+    });
+    if (!m_state.showScenePicker())
+        pickerClosed();
 
     // Compare Revisions: the sheet reads the project as it was when it opened.
-    const std::optional<ComparisonRequest> &comparison = m_state.comparison();
-    if (m_comparisonSheet && (!comparison || comparison->id != m_comparisonID))
-        dismiss(m_comparisonSheet);
-    if (comparison && !m_comparisonSheet) {
-        m_comparisonID = comparison->id;
-        m_comparisonSheet = new RevisionComparisonView(library.draft(), comparison->snapshotID,
-                                                       [this](const ScriptScene &scene) { openScene(scene); }, m_window);
-        m_comparisonSheet->setAttribute(Qt::WA_DeleteOnClose);
-        const QUuid id = m_comparisonID;
-        connect(m_comparisonSheet, &QDialog::finished, this, [this, id] {
-            m_comparisonSheet = nullptr;
-            if (m_state.comparison() && m_state.comparison()->id == id)
-                m_state.setComparison(std::nullopt);
-        });
-        m_comparisonSheet->open();
-    }
+    m_comparisonSheet.follow(m_state.comparison(), [&] {
+        return new RevisionComparisonView(library.draft(), m_state.comparison()->snapshotID,
+                                          [this](const ScriptScene &scene) { openScene(scene); }, m_window);
+    }, [this] { m_state.setComparison(std::nullopt); });
 
     // Voice memos, filed against the whole project; a new project gets a new panel.
-    if (m_memoSheet && (!m_state.showsVoiceMemos() || m_memoSheetProject != library.selected()))
-        dismiss(m_memoSheet);
-    if (m_state.showsVoiceMemos() && !m_memoSheet) {
-        m_memoSheetProject = library.selected();
-        m_memoSheet = new VoiceMemosSheet(library, [this] { m_state.setShowsVoiceMemos(false); }, m_window);
-        m_memoSheet->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_memoSheet, &QDialog::finished, this, [this] {
-            m_memoSheet = nullptr;
-            m_state.setShowsVoiceMemos(false);
-        });
-        m_memoSheet->open();
-    }
+    const std::optional<QUuid> memos =
+        m_state.showsVoiceMemos() ? std::optional<QUuid>(library.selected()) : std::nullopt;
+    m_memoSheet.follow(memos, [&] {
+        return new VoiceMemosSheet(library, [this] { m_state.setShowsVoiceMemos(false); }, m_window);
+    }, [this] { m_state.setShowsVoiceMemos(false); });
     if (m_memoSheet)
         m_memoSheet->panel()->render();
 
-    // Restore confirmation.
-    const std::optional<Snapshot> &restore = m_state.restore();
-    if (m_restoreAlert && (!restore || restore->id != m_restoreID))
-        dismiss(m_restoreAlert);
-    if (restore && !m_restoreAlert) {
-        m_restoreID = restore->id;
+    m_restoreAlert.follow(m_state.restore(), [&] {
         // Sheets on this platform show no title bar, so the title is also the alert's main text.
         auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Restore this snapshot?"_s, u"Restore this snapshot?"_s,
                                       QMessageBox::NoButton, m_window);
         alert->setInformativeText(u"Your current script will be saved as a new snapshot first."_s);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->addButton(QMessageBox::Cancel);
         QPushButton *confirm = alert->addButton(u"Restore"_s, QMessageBox::AcceptRole);
         alert->setDefaultButton(confirm);
-        m_restoreAlert = alert;
+        // Wide enough for its title and text on one line each: the window manager's title bar
+        // of a narrow alert cut its question to "Rest… shot?".
+        if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
+            grid->addItem(new QSpacerItem(restoreAlertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         connect(alert, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *button) {
-            m_restoreAlert = nullptr;
             if (button == confirm)
                 confirmRestore();
         });
-        connect(alert, &QDialog::finished, this, [this] {
-            m_restoreAlert = nullptr;
-            m_state.setRestore(std::nullopt);
-        });
-        alert->open();
-    }
+        return alert;
+    }, [this] {
+        // Still requested: cancelled. A confirmed restore has cleared it and asked for its own jump.
+        if (m_state.restore())
+            focusScript();
+        m_state.setRestore(std::nullopt);
+    });
 
-    // The store's error text.
-    const std::optional<QString> &error = library.error();
-    if (m_errorAlert && !error)
-        dismiss(m_errorAlert);
-    if (error && !m_errorAlert) {
-        auto *alert = new QMessageBox(QMessageBox::Warning, u"Inkwarden"_s, *error, QMessageBox::Ok, m_window);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        m_errorAlert = alert;
-        connect(alert, &QDialog::finished, this, [this] {
-            m_errorAlert = nullptr;
-            m_state.library().setError(std::nullopt);
-        });
-        alert->open();
-    }
+    m_errorAlert.follow(library.error(), [&] {
+        return new QMessageBox(QMessageBox::Warning, u"Inkwarden"_s, *library.error(), QMessageBox::Ok, m_window);
+    }, [this] {
+        m_state.library().setError(std::nullopt);
+        focusScript();
+    });
 }

@@ -3,6 +3,7 @@
 #include "library/binding.h"
 #include "model/screenplay.h"
 #include "memos/voicememossheet.h"
+#include "studio/followedsheet.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
 #include "studio/scenepicker.h"
@@ -21,10 +22,14 @@ class QWidget;
 
 // The project window's menu commands beyond those its view state carries out alone, and the sheets
 // and alerts its requests open: each sheet is shown exactly while its request is present, and
-// closing it clears the request. Sheets of tools not in the application yet are never opened.
+// closing it clears the request. The window presents them in its one render per event-loop turn.
+// Sheets of tools not in the application yet are never opened.
 class StudioCommands : public QObject {
     Q_OBJECT
 public:
+    // The restore confirmation's least width.
+    static constexpr int restoreAlertWidth = 380;
+
     // Sheets and alerts open window-modal over `window`.
     StudioCommands(StudioState &state, Binding<bool> showsLibrary, QWidget *window);
 
@@ -51,27 +56,22 @@ public:
     QMessageBox *errorAlert() const { return m_errorAlert; }
     VoiceMemosSheet *memoSheet() const { return m_memoSheet; }
 
-public Q_SLOTS:
     // Opens and closes sheets and alerts to match the requests.
     void present();
 
 private:
     void pickerClosed();
+    void focusScript();
 
     StudioState &m_state;
     Binding<bool> m_showsLibrary;
     QWidget *m_window;
 
-    QPointer<ProjectDetailsSheet> m_projectSheet;
-    QString m_projectSheetIdentity;
-    QPointer<SnapshotNameSheet> m_snapshotSheet;
-    QUuid m_snapshotSheetID;
-    QPointer<ScenePicker> m_picker;
-    QPointer<RevisionComparisonView> m_comparisonSheet;
-    QUuid m_comparisonID;
-    QPointer<QMessageBox> m_restoreAlert;
-    QUuid m_restoreID;
-    QPointer<QMessageBox> m_errorAlert;
-    QPointer<VoiceMemosSheet> m_memoSheet;
-    QUuid m_memoSheetProject;
+    FollowedSheet<ProjectDetailsSheet> m_projectSheet;
+    FollowedSheet<SnapshotNameSheet> m_snapshotSheet;
+    FollowedSheet<ScenePicker> m_picker;
+    FollowedSheet<RevisionComparisonView> m_comparisonSheet;
+    FollowedSheet<QMessageBox> m_restoreAlert;
+    FollowedSheet<QMessageBox> m_errorAlert;
+    FollowedSheet<VoiceMemosSheet> m_memoSheet;
 };

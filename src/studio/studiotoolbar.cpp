@@ -45,9 +45,10 @@ const QUrl &StudioToolbar::supportAddress()
 
 namespace {
 
-QIcon symbol(const QString &name, const QWidget *widget)
+// Tinted when drawn, so the toolbar follows the appearance without re-making its icons.
+QIcon symbol(const QString &name)
 {
-    return Symbols::icon(name, Palette::of(Palette::Color::text, widget->palette()), 16);
+    return Symbols::themed(name, Palette::Color::text, 16);
 }
 
 } // namespace
@@ -100,29 +101,27 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     // The picker asks for the switch; the checked segment follows the window's workspace on render.
     connect(m_workspaceGroup, &QButtonGroup::idClicked, this, [this](int id) {
         m_state.switchWorkspace(allWorkspaces().value(id));
-        render();
     });
     m_studioItems.append(addWidget(picker));
     auto *trailing = new QWidget(this);
     trailing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_studioItems.append(addWidget(trailing));
 
-    m_library = addAction(symbol(u"books.vertical"_s, this), u"Library"_s, this, [this] {
+    m_library = addAction(symbol(u"books.vertical"_s), u"Library"_s, this, [this] {
         if (m_showsLibrary.set)
             m_showsLibrary.set(true);
-        render();
     });
     m_library->setToolTip(u"Return to Project Library (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L).toString(QKeySequence::NativeText)));
     if (auto *button = qobject_cast<QToolButton *>(widgetForAction(m_library)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_find = addAction(symbol(u"magnifyingglass"_s, this), u"Find in Script"_s, this, [this] { findInScript(); });
+    m_find = addAction(symbol(u"magnifyingglass"_s), u"Find in Script"_s, this, [this] { findInScript(); });
     m_find->setToolTip(u"Find in Script"_s);
-    m_voiceMemos = addAction(symbol(u"mic"_s, this), u"Voice Memos"_s, this,
+    m_voiceMemos = addAction(symbol(u"mic"_s), u"Voice Memos"_s, this,
                              [this] { m_state.setShowsVoiceMemos(true); });
     m_voiceMemos->setToolTip(u"Voice Memos (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M).toString(QKeySequence::NativeText)));
-    m_focus = addAction(symbol(u"arrow.up.left.and.arrow.down.right"_s, this), u"Focus Mode"_s, this,
+    m_focus = addAction(symbol(u"arrow.up.left.and.arrow.down.right"_s), u"Focus Mode"_s, this,
                         [this] { toggleFocus(); });
-    m_inspector = addAction(symbol(u"sidebar.trailing"_s, this), u"Toggle Inspector"_s, this,
+    m_inspector = addAction(symbol(u"sidebar.trailing"_s), u"Toggle Inspector"_s, this,
                             [this] { toggleInspector(); });
     m_inspector->setToolTip(u"Toggle Inspector"_s);
     m_studioItems << m_library << m_find << m_voiceMemos << m_focus << m_inspector;
@@ -131,7 +130,7 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     buildTools(std::move(appearance));
     auto *tools = new QToolButton(this);
     tools->setText(u"Tools"_s);
-    tools->setIcon(symbol(u"slider.horizontal.3"_s, this));
+    tools->setIcon(symbol(u"slider.horizontal.3"_s));
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->setPopupMode(QToolButton::InstantPopup);
     tools->setMenu(m_tools);
@@ -143,15 +142,15 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
     rebuildExport();
     auto *exports = new QToolButton(this);
     exports->setText(u"Export"_s);
-    exports->setIcon(symbol(u"square.and.arrow.up"_s, this));
+    exports->setIcon(symbol(u"square.and.arrow.up"_s));
     exports->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exports->setPopupMode(QToolButton::InstantPopup);
     exports->setMenu(m_export);
     m_exportButton = exports;
     m_studioItems.append(addWidget(exports));
 
-    connect(&m_state, &StudioState::changed, this, &StudioToolbar::render);
-    connect(&m_state.library(), &Library::changed, this, &StudioToolbar::render);
+    // The window renders the toolbar with its other views, once per turn; showing and hiding the
+    // project window (the bookshelf flag) reaches it here.
     m_studio->installEventFilter(this);
     // The application puts the project window into its main window after building it.
     hide();
@@ -164,7 +163,8 @@ void StudioToolbar::buildTools(Binding<StudioAppearance> appearance)
 {
     m_tools->addAction(u"Go to Scene\u2026"_s, this, [this] { m_state.setShowScenePicker(true); });
     // The rewrite sheet (find & replace, rename) is not part of the application yet.
-    m_tools->addAction(u"Find & Replace\u2026"_s)->setEnabled(false);
+    // A menu title's ampersand is written twice, or it marks the next letter as a mnemonic.
+    m_tools->addAction(u"Find && Replace\u2026"_s)->setEnabled(false);
     m_tools->addAction(u"Rename Character\u2026"_s)->setEnabled(false);
     QMenu *format = m_tools->addMenu(u"Format Line"_s);
     for (Element element : allElements()) {
@@ -233,19 +233,14 @@ void StudioToolbar::render()
     // The Production workspace's Memos tab already shows the panel.
     m_voiceMemos->setEnabled(!m_state.isShowingProductionMemos());
     const bool focused = m_state.focused();
+    if (m_shownFocused == focused)
+        return;
+    m_shownFocused = focused;
     m_focus->setText(focused ? u"Exit Focus Mode"_s : u"Focus Mode"_s);
     // Nothing to compare before the first snapshot.
     m_compareRevisions->setEnabled(!m_state.library().draft().snapshots.isEmpty());
     m_focus->setToolTip(m_focus->text());
-    m_focus->setIcon(symbol(focused ? u"arrow.down.right.and.arrow.up.left"_s : u"arrow.up.left.and.arrow.down.right"_s,
-                            this));
-    // Symbols take the colour of the appearance in force now, which may have changed since they were made.
-    m_library->setIcon(symbol(u"books.vertical"_s, this));
-    m_find->setIcon(symbol(u"magnifyingglass"_s, this));
-    m_voiceMemos->setIcon(symbol(u"mic"_s, this));
-    m_inspector->setIcon(symbol(u"sidebar.trailing"_s, this));
-    m_toolsButton->setIcon(symbol(u"slider.horizontal.3"_s, this));
-    m_exportButton->setIcon(symbol(u"square.and.arrow.up"_s, this));
+    m_focus->setIcon(symbol(focused ? u"arrow.down.right.and.arrow.up.left"_s : u"arrow.up.left.and.arrow.down.right"_s));
 }
 
 bool StudioToolbar::eventFilter(QObject *watched, QEvent *event)
@@ -257,7 +252,6 @@ bool StudioToolbar::eventFilter(QObject *watched, QEvent *event)
             render();
             break;
         case QEvent::Hide:
-        case QEvent::PaletteChange:
             render();
             break;
         case QEvent::ParentChange:

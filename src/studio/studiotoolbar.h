@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <optional>
+
 class AppearancePicker;
 class QAction;
 class QButtonGroup;
@@ -75,4 +77,5 @@ private:
     QToolButton *m_exportButton = nullptr;
     AppearancePicker *m_picker = nullptr;
     QList<QAction *> m_studioItems;
+    std::optional<bool> m_shownFocused;
 };

@@ -1,7 +1,33 @@
 #include "app/symbols.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
+
+namespace {
+
+// The most common opaque colour an icon draws at 32 pixels.
+QColor drawnColour(const QIcon &icon, QIcon::Mode mode = QIcon::Normal)
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+    painter.end();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 200)
+                ++counts[pixel.rgb()];
+    QRgb best = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (!counts.contains(best) || it.value() > counts.value(best))
+            best = it.key();
+    return counts.isEmpty() ? QColor() : QColor(best);
+}
+
+} // namespace
 
 class TestSymbols : public QObject {
     Q_OBJECT
@@ -27,6 +53,20 @@ private Q_SLOTS:
             }
         }
         QVERIFY(painted);
+    }
+
+    // One icon, made once, draws in the colour of whichever appearance is in force when painted.
+    void themedIconFollowsTheApplicationPalette()
+    {
+        const QPalette before = QApplication::palette();
+        const QIcon icon = Symbols::themed(QStringLiteral("magnifyingglass"), Palette::Color::text);
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark, ColorScheme::light}) {
+            QApplication::setPalette(Palette::widgetPalette(scheme));
+            QCOMPARE(drawnColour(icon).rgb(), Palette::color(Palette::Color::text, scheme).rgb());
+        }
+        QApplication::setPalette(Palette::widgetPalette(ColorScheme::dark));
+        QCOMPARE(drawnColour(icon, QIcon::Disabled), QColor());
+        QApplication::setPalette(before);
     }
 
     void unknownSymbolDrawsNothing()

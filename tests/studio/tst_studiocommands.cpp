@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(window.state().request()->command.range.location,
                  window.library().analysis().scenes.at(2).range.location);
 
-        // Closing without a choice changes nothing.
+        // Closing without a choice jumps nowhere; the keyboard goes back to the script.
         window.state().setSelectedScene(1);
         window.state().setRequest(std::nullopt);
         post(Action::goToScene);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         window.settle();
         QVERIFY(!window.state().showScenePicker());
         QCOMPARE(window.state().selectedScene(), 1);
-        QVERIFY(!window.state().request());
+        QCOMPARE(window.state().request()->command, EditorCommand::focusing());
     }
 
     void otherCommands()
@@ -445,6 +445,7 @@ private Q_SLOTS:
         toolbar->focusItem()->trigger();
         QCOMPARE(window.state().workspace(), Workspace::script);
         QVERIFY(window.state().focused());
+        window.settle(); // the toolbar follows in the window's render of this turn
         QCOMPARE(toolbar->focusItem()->text(), u"Exit Focus Mode"_s);
         toolbar->focusItem()->trigger();
         QVERIFY(!window.state().focused());
@@ -464,6 +465,7 @@ private Q_SLOTS:
         toolbar->workspaceSegments().at(1)->click();
         QCOMPARE(window.state().workspace(), Workspace::board);
         post(Action::workspace, QVariant::fromValue(Workspace::production));
+        window.settle();
         QVERIFY(toolbar->workspaceSegments().at(3)->isChecked());
 
         toolbar->findItem()->trigger();
@@ -480,6 +482,7 @@ private Q_SLOTS:
         // Library hides the studio items; only the donation link stays.
         toolbar->libraryItem()->trigger();
         QVERIFY(window.showsLibrary);
+        window.settle();
         for (QAction *item : toolbar->studioItems())
             QVERIFY(!item->isVisible());
         QVERIFY(toolbar->supportItem()->isVisible());
@@ -491,7 +494,9 @@ private Q_SLOTS:
         QMenu *tools = window.studio->toolbar()->toolsMenu();
         QStringList titles;
         for (QAction *item : tools->actions())
-            titles.append(item->text());
+            titles.append(item->text().replace(u"&&"_s, u"&"_s));
+        // Written as shown: the ampersand is no mnemonic marker ("Find _Replace…").
+        QCOMPARE(tools->actions().at(1)->text(), u"Find && Replace\u2026"_s);
         QCOMPARE(titles.mid(0, 4), (QStringList{u"Go to Scene\u2026"_s, u"Find & Replace\u2026"_s,
                                                  u"Rename Character\u2026"_s, u"Format Line"_s}));
         QVERIFY(!tools->actions().at(1)->isEnabled());
