@@ -477,7 +477,11 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     m_search->setFrame(false);
     m_search->setPlaceholderText(tr("Search titles or authors"));
     m_search->setAccessibleName(tr("Search titles or authors"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Only the field's own background is made clear; a style sheet would fix its text colour to
+    // the appearance of the moment.
+    QPalette clear = m_search->palette();
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_search->setPalette(clear);
     searchRow->addWidget(m_searchIcon);
     searchRow->addWidget(m_search, 1);
     connect(m_search, &QLineEdit::textChanged, this, &BookshelfView::refresh);

@@ -22,7 +22,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,7 +109,7 @@ InkwardenApp::InkwardenApp(Options options)
     m_window->setObjectName(QStringLiteral("studio"));
     m_window->setWindowTitle(QStringLiteral("Inkwarden"));
     m_window->setMinimumSize(900, 650);
-    m_window->resize(1420, 920);
+    placeWindow();
     m_window->installEventFilter(this);
 
     auto *content = new QWidget(m_window.get());
@@ -183,7 +185,9 @@ void InkwardenApp::show()
 
 void InkwardenApp::storeChanged()
 {
-    m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
+    // The hidden bookshelf is filled when it is shown again, not on every keystroke in a script.
+    if (m_showsLibrary)
+        m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
 }
 
 void InkwardenApp::setShowsLibrary(bool shows)
@@ -221,6 +225,31 @@ void InkwardenApp::applyAppearance()
 {
     // The whole application takes the palette, so menus, dialogs and every view recolour at once.
     QApplication::setPalette(Palette::widgetPalette(colorScheme()));
+}
+
+QSize InkwardenApp::defaultSize(const QRect &available, const QMargins &frame)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    return QSize(1420, 920).boundedTo(room).expandedTo(QSize(900, 650));
+}
+
+void InkwardenApp::placeWindow()
+{
+    QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        m_window->resize(defaultSize(QRect(0, 0, 1420, 920), {}));
+        return;
+    }
+    // The frame is not known before the window manager has framed the window: the title bar is
+    // allowed for as the style draws one.
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QMargins frame(0, title + 8, 0, 0);
+    const QRect available = screen->availableGeometry();
+    const QSize size = defaultSize(available, frame);
+    m_window->resize(size);
+    const QSize outer = size.grownBy(frame);
+    m_window->move(available.x() + qMax(0, (available.width() - outer.width()) / 2),
+                   available.y() + qMax(0, (available.height() - outer.height()) / 2));
 }
 
 QString InkwardenApp::credits()
@@ -391,6 +420,10 @@ void InkwardenApp::buildMenus()
                                 const QVariant &object = QVariant()) {
         QAction *item = m_screenplayMenu->addAction(menuText(title), [action, object] { post(action, object); });
         item->setShortcut(keys);
+        // The rewrite sheet (find & replace, rename) is not part of the application yet: its items
+        // stay off, as in the project window's tools menu.
+        if (action == Action::rewrite)
+            m_unavailableItems.append(item);
     };
     command(tr("Find in Script"), Action::find, QKeySequence(Qt::CTRL | Qt::Key_F));
     command(tr("Find Next"), Action::findNext, QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -422,7 +455,7 @@ void InkwardenApp::updateMenuStates()
     // The whole menu, and each item with it, so that its shortcuts are off too.
     m_screenplayMenu->menuAction()->setEnabled(project);
     for (QAction *item : m_screenplayMenu->actions())
-        item->setEnabled(project);
+        item->setEnabled(project && !m_unavailableItems.contains(item));
     m_checkForUpdates->setEnabled(m_updates->canCheck());
 
     QWidget *focus = QApplication::focusWidget();

@@ -7,8 +7,11 @@
 #include "model/draft.h"
 #include "model/screenplay.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -99,6 +102,9 @@ public:
 
     // The About box's credits: the author line and the maker's web address.
     static QString credits();
+    // The window's first size on a screen with this free area: 1420 by 920 where that fits with
+    // the window's frame, else as much of the area as the frame leaves, never below the minimum.
+    static QSize defaultSize(const QRect &available, const QMargins &frame);
 
 public Q_SLOTS:
     // Re-reads the projects after the store changed them.
@@ -116,6 +122,7 @@ private:
     void buildMenus();
     void updateMenuStates();
     void applyAppearance();
+    void placeWindow();
     void offerMove();
     void notice(const QString &title, const QString &text);
     ApplicationsFolder::Environment relocationEnvironment();
@@ -143,4 +150,5 @@ private:
     QList<QAction *> m_projectItems; // disabled while the bookshelf shows
     QMenu *m_screenplayMenu = nullptr;
     QList<QAction *> m_editItems;
+    QList<QAction *> m_unavailableItems; // off until the tool they open is in the application
 };

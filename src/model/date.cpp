@@ -56,7 +56,16 @@ static QString timePattern(const QLocale &locale, bool seconds)
     QString pattern = locale.timeFormat(QLocale::ShortFormat);
     if (seconds && !pattern.contains(QLatin1String("ss")))
         pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    // Some locales (the C locale among them) write seconds in their short style too.
+    if (!seconds)
+        pattern.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}(\\.z+)?")));
     return pattern;
+}
+
+QString shortTime(const Date &date)
+{
+    const QLocale locale;
+    return locale.toString(date.toDateTime().time(), timePattern(locale, false));
 }
 
 QString abbreviatedDate(const Date &date)

@@ -35,5 +35,7 @@ QString abbreviatedDate(const Date &date);
 QString abbreviatedDateStandardTime(const Date &date);
 // Abbreviated date and the time to the minute.
 QString abbreviatedDateShortTime(const Date &date);
+// The time alone, to the minute, in the locale's short style.
+QString shortTime(const Date &date);
 
 } // namespace DateFormat

@@ -62,7 +62,7 @@ QString snapshotSubtitle(const Snapshot &snapshot)
 {
     if (snapshot.name)
         return DateFormat::abbreviatedDateShortTime(snapshot.date);
-    return QLocale().toString(snapshot.date.toDateTime().time(), QLocale::ShortFormat);
+    return DateFormat::shortTime(snapshot.date);
 }
 
 void restoreSnapshot(Draft &draft, const Snapshot &snapshot)

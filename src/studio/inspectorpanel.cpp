@@ -69,7 +69,7 @@ QToolButton *ellipsisMenu(QWidget *parent)
     button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
-    button->setIcon(Symbols::icon(u"ellipsis"_s, Palette::of(Palette::Color::muted, parent->palette()), 14));
+    button->setIcon(Symbols::themed(u"ellipsis"_s, Palette::Color::muted, 14));
     button->setFixedSize(24, 24);
     button->setMenu(new QMenu(button));
     return button;
@@ -102,9 +102,19 @@ InspectorPanel::InspectorPanel(StudioState &state, QWidget *parent)
     m_tabs = new QButtonGroup(this);
     m_tabs->setExclusive(true);
     for (Inspector inspector : allInspectors()) {
-        auto *tab = new QPushButton(rawValue(inspector), this);
+        auto *tab = new RowButton(this, 0.22, 5);
+        tab->setOutlined(true);
+        tab->setText(rawValue(inspector));
+        tab->setAccessibleName(rawValue(inspector));
         tab->setCheckable(true);
         tab->setAccessibleDescription(u"Inspector"_s);
+        tab->setMinimumHeight(24);
+        auto *face = new QHBoxLayout(tab);
+        face->setContentsMargins(8, 3, 8, 3);
+        auto *title = new Label(rawValue(inspector), Palette::Color::text, tab);
+        title->setFont(systemFont(12));
+        title->setAlignment(Qt::AlignCenter);
+        face->addWidget(title);
         m_tabs->addButton(tab, int(allInspectors().indexOf(inspector)));
         picker->addWidget(tab);
     }
@@ -134,8 +144,7 @@ QWidget *InspectorPanel::buildDraft()
     list->setSpacing(2);
     int number = 1;
     for (Element element : allElements()) {
-        auto *button = new QPushButton(page);
-        button->setFlat(true);
+        auto *button = new RowButton(page);
         button->setCheckable(true);
         button->setToolTip(u"Set current line to "_s + rawValue(element));
         button->setAccessibleName(rawValue(element));
@@ -155,9 +164,7 @@ QWidget *InspectorPanel::buildDraft()
         keys->setFont(monospacedFont(9));
         row->addWidget(keys);
         button->setMinimumHeight(28);
-        button->setStyleSheet(u"QPushButton { border: none; border-radius: 4px; text-align: left; }"
-                              " QPushButton:checked { background: rgba(127,127,127,0.0); }"_s);
-        connect(button, &QPushButton::clicked, this, [this, element] {
+        connect(button, &QAbstractButton::clicked, this, [this, element] {
             m_state.switchWorkspace(Workspace::script);
             m_state.requestEditor(EditorCommand::applying(element));
         });
@@ -245,14 +252,13 @@ QWidget *InspectorPanel::buildHistory()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
-    const QColor text = Palette::of(Palette::Color::text, palette());
     m_saveSnapshot = new QPushButton(u"Save Snapshot\u2026"_s, page);
-    m_saveSnapshot->setIcon(Symbols::icon(u"camera"_s, text, 12));
+    m_saveSnapshot->setIcon(Symbols::themed(u"camera"_s, Palette::Color::text, 12));
     connect(m_saveSnapshot, &QPushButton::clicked, this,
             [this] { m_state.setSnapshotEdit(SnapshotEdit{QUuid::createUuid(), std::nullopt, QString()}); });
     column->addWidget(m_saveSnapshot, 0, Qt::AlignLeft);
     m_compare = new QPushButton(u"Compare Revisions"_s, page);
-    m_compare->setIcon(Symbols::icon(u"doc.on.doc"_s, text, 12));
+    m_compare->setIcon(Symbols::themed(u"doc.on.doc"_s, Palette::Color::text, 12));
     connect(m_compare, &QPushButton::clicked, this,
             [this] { m_state.setComparison(ComparisonRequest{QUuid::createUuid(), std::nullopt}); });
     column->addWidget(m_compare, 0, Qt::AlignLeft);
@@ -279,17 +285,6 @@ void InspectorPanel::render()
     const int tab = int(allInspectors().indexOf(m_state.inspector()));
     if (QAbstractButton *button = m_tabs->button(tab))
         button->setChecked(true);
-    // The chosen segment stands out in the accent colour of the appearance in force.
-    QColor accent = Palette::of(Palette::Color::accent, palette());
-    accent.setAlphaF(0.22);
-    const QString checked = u"QPushButton:checked { background: rgba(%1, %2, %3, %4); }"_s.arg(accent.red())
-                                .arg(accent.green())
-                                .arg(accent.blue())
-                                .arg(accent.alpha());
-    for (QAbstractButton *button : m_tabs->buttons()) {
-        if (button->styleSheet() != checked)
-            button->setStyleSheet(checked);
-    }
     m_pages->setCurrentIndex(tab);
     switch (m_state.inspector()) {
     case Inspector::draft:
@@ -325,65 +320,76 @@ void InspectorPanel::renderDraft()
     m_pageSummary->setText(StudioFigures::pageSummary(analysis));
 
     m_castEmpty->setVisible(analysis.characters.isEmpty());
+    // Rows are made again only when the set of names changes; each row shows its figures anew on
+    // every render, so a line typed for a character counts at once.
     QStringList names;
     for (const CharacterStat &stat : analysis.characterStats)
         names.append(stat.name);
-    if (names == m_castNames && m_castWidgets.size() == names.size())
-        return;
-    clearRows(m_castWidgets);
-    m_castFind.clear();
-    m_castBible.clear();
-    m_castNames = names;
-    for (const CharacterStat &stat : analysis.characterStats) {
-        auto *row = new QWidget(m_castEmpty->parentWidget());
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(4);
-        auto *find = new QPushButton(row);
-        find->setFlat(true);
-        find->setToolTip(u"Find "_s + stat.name + u" in the script"_s);
-        find->setAccessibleName(stat.name);
-        find->setMinimumHeight(30);
-        find->setStyleSheet(u"QPushButton { border: none; text-align: left; }"_s);
-        auto *label = new QHBoxLayout(find);
-        label->setContentsMargins(0, 0, 0, 0);
-        label->setSpacing(8);
-        auto *badge = new Label(InspectorFigures::badgeLetter(stat.name), Palette::Color::accent, find);
-        badge->setFont(systemFont(10, QFont::DemiBold));
-        badge->setFixedSize(23, 23);
-        badge->setAlignment(Qt::AlignCenter);
-        label->addWidget(badge);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *name = new Label(stat.name, Palette::Color::text, find);
-        name->setFont(systemFont(11));
-        texts->addWidget(name);
-        auto *figures = new Label(InspectorFigures::castFigures(stat.dialogueWords, stat.sceneCount()),
-                                  Palette::Color::muted, find);
-        figures->setFont(monospacedFont(9));
-        texts->addWidget(figures);
-        label->addLayout(texts);
-        label->addStretch();
-        auto *cues = new Label(QString::number(stat.cues), Palette::Color::muted, find);
-        cues->setFont(monospacedFont(10));
-        label->addWidget(cues);
-        const QString characterName = stat.name;
-        connect(find, &QPushButton::clicked, this, [this, characterName] { findCharacter(characterName); });
-        line->addWidget(find, 1);
-
-        auto *bible = new QToolButton(row);
-        bible->setAutoRaise(true);
-        bible->setFixedSize(22, 22);
-        bible->setIcon(Symbols::icon(u"person.text.rectangle"_s, Palette::of(Palette::Color::muted, palette()), 11));
-        bible->setToolTip(u"Open character bible for "_s + stat.name);
-        // The character bible sheet is not part of the application yet.
-        bible->setEnabled(false);
-        line->addWidget(bible);
-        m_castRows->addWidget(row);
-        m_castWidgets.append(row);
-        m_castFind.append(find);
-        m_castBible.append(bible);
+    if (names != m_castNames || m_castWidgets.size() != names.size()) {
+        clearRows(m_castWidgets);
+        m_castFind.clear();
+        m_castBible.clear();
+        m_castNames = names;
+        for (const CharacterStat &stat : analysis.characterStats)
+            addCastRow(stat.name);
     }
+    for (qsizetype i = 0; i < m_castWidgets.size(); ++i) {
+        const CharacterStat &stat = analysis.characterStats.at(i);
+        auto *row = m_castWidgets.at(i);
+        row->findChild<Label *>(u"castFigures"_s)
+            ->setText(InspectorFigures::castFigures(stat.dialogueWords, stat.sceneCount()));
+        row->findChild<Label *>(u"castCues"_s)->setText(QString::number(stat.cues));
+    }
+}
+
+void InspectorPanel::addCastRow(const QString &characterName)
+{
+    auto *row = new QWidget(m_castEmpty->parentWidget());
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto *find = new RowButton(row);
+    find->setToolTip(u"Find %1 in the script"_s.arg(characterName));
+    find->setAccessibleName(characterName);
+    find->setMinimumHeight(30);
+    auto *label = new QHBoxLayout(find);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(8);
+    auto *badge = new Label(InspectorFigures::badgeLetter(characterName), Palette::Color::accent, find);
+    badge->setFont(systemFont(10, QFont::DemiBold));
+    badge->setFixedSize(23, 23);
+    badge->setAlignment(Qt::AlignCenter);
+    label->addWidget(badge);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *name = new Label(characterName, Palette::Color::text, find);
+    name->setFont(systemFont(11));
+    name->setElided(true);
+    texts->addWidget(name);
+    auto *figures = new Label(QString(), Palette::Color::muted, find);
+    figures->setObjectName(u"castFigures"_s);
+    figures->setFont(monospacedFont(9));
+    texts->addWidget(figures);
+    label->addLayout(texts, 1);
+    auto *cues = new Label(QString(), Palette::Color::muted, find);
+    cues->setObjectName(u"castCues"_s);
+    cues->setFont(monospacedFont(10));
+    label->addWidget(cues);
+    connect(find, &QAbstractButton::clicked, this, [this, characterName] { findCharacter(characterName); });
+    line->addWidget(find, 1);
+
+    auto *bible = new QToolButton(row);
+    bible->setAutoRaise(true);
+    bible->setFixedSize(22, 22);
+    bible->setIcon(Symbols::themed(u"person.text.rectangle"_s, Palette::Color::muted, 11));
+    bible->setToolTip(u"Open character bible for %1"_s.arg(characterName));
+    // The character bible sheet is not part of the application yet.
+    bible->setEnabled(false);
+    line->addWidget(bible);
+    m_castRows->addWidget(row);
+    m_castWidgets.append(row);
+    m_castFind.append(find);
+    m_castBible.append(bible);
 }
 
 void InspectorPanel::findCharacter(const QString &name)
@@ -447,6 +453,14 @@ void InspectorPanel::renderHistory()
 QString InspectorPanel::wordCountText() const { return m_wordCount->text(); }
 QString InspectorPanel::goalText() const { return m_goal->text(); }
 QString InspectorPanel::pageSummary() const { return m_pageSummary->text(); }
+QStringList InspectorPanel::castFigures() const
+{
+    QStringList figures;
+    for (QWidget *row : m_castWidgets)
+        figures.append(row->findChild<Label *>(u"castFigures"_s)->text());
+    return figures;
+}
+
 QString InspectorPanel::castMessage() const { return m_castEmpty->isHidden() ? QString() : m_castEmpty->text(); }
 QString InspectorPanel::historyMessage() const
 {

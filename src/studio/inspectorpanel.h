@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 class QPlainTextEdit;
 class QPushButton;
@@ -36,15 +37,17 @@ public:
     void render();
 
     // Draft
-    QList<QPushButton *> elementButtons() const { return m_elements; }
+    QList<QAbstractButton *> elementButtons() const { return m_elements; }
     QToolButton *goalMenu() const { return m_goalMenu; }
     QString wordCountText() const;
     QString goalText() const;
     GoalBar *goalBar() const { return m_goalBar; }
     QString pageSummary() const;
     QString castMessage() const; // empty while cast rows are shown
-    QList<QPushButton *> castFindButtons() const { return m_castFind; }
+    QList<QAbstractButton *> castFindButtons() const { return m_castFind; }
     QList<QToolButton *> castBibleButtons() const { return m_castBible; }
+    // Each cast row's figures as shown ("7 w · 1 sc").
+    QStringList castFigures() const;
     // Notes
     QPlainTextEdit *notesEditor() const { return m_notes; }
     // History
@@ -60,13 +63,14 @@ private:
     QWidget *buildHistory();
     void renderDraft();
     void renderHistory();
+    void addCastRow(const QString &characterName);
     void findCharacter(const QString &name);
 
     StudioState &m_state;
     QButtonGroup *m_tabs;
     QStackedWidget *m_pages;
 
-    QList<QPushButton *> m_elements;
+    QList<QAbstractButton *> m_elements;
     QToolButton *m_goalMenu;
     StudioWidgets::Label *m_wordCount;
     StudioWidgets::Label *m_goal;
@@ -75,7 +79,7 @@ private:
     StudioWidgets::Label *m_castEmpty;
     QVBoxLayout *m_castRows;
     QList<QWidget *> m_castWidgets;
-    QList<QPushButton *> m_castFind;
+    QList<QAbstractButton *> m_castFind;
     QList<QToolButton *> m_castBible;
     QStringList m_castNames;
 

@@ -4,6 +4,7 @@
 #include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -39,19 +40,50 @@ void markRewrite(StudioState &state, const QUuid &sceneID, const std::optional<R
 
 namespace {
 
+// A borderless button of a symbol and a text in one named colour, picked when painted. Drawn by
+// hand, as a style sheet would keep the colours of the appearance it was first polished in.
+class PlainButton : public QPushButton {
+public:
+    PlainButton(const QString &text, const QString &symbol, Palette::Color color, qreal points, QWidget *parent)
+        : QPushButton(text, parent)
+        , m_symbol(symbol)
+        , m_color(color)
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(systemFont(points, QFont::Medium));
+    }
+
+    QSize sizeHint() const override
+    {
+        return {glyph + gap + fontMetrics().horizontalAdvance(text()) + 2, std::max(glyph, fontMetrics().height()) + 2};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QColor color = Palette::of(m_color, palette());
+        if (isDown())
+            color = color.darker(130);
+        QPainter painter(this);
+        painter.drawPixmap(0, (height() - glyph) / 2, Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF()));
+        painter.setPen(color);
+        painter.setFont(font());
+        painter.drawText(rect().adjusted(glyph + gap, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    static constexpr int glyph = 12;
+    static constexpr int gap = 5;
+    QString m_symbol;
+    Palette::Color m_color;
+};
+
 QPushButton *plainButton(const QString &text, const QString &symbol, Palette::Color color, qreal points,
                          QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(systemFont(points, QFont::Medium));
-    button->setIcon(Symbols::icon(symbol, Palette::of(color, parent->palette()), 12));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Palette::of(color, parent->palette()));
-    button->setPalette(palette);
-    button->setStyleSheet(u"QPushButton { border: none; padding: 0; text-align: left; }"_s);
-    return button;
+    return new PlainButton(text, symbol, color, points, parent);
 }
 
 } // namespace
@@ -66,7 +98,9 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
     setMinimumWidth(205);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
+    // Tighter than the 10 points the card was drawn with elsewhere: with this desktop's taller
+    // line heights, 10 would squeeze the second heading line and the third text line out.
+    column->setSpacing(6);
 
     auto *top = new QHBoxLayout;
     auto *badge = new Label(SceneBoard::cardBadge(scene.number), Palette::Color::accent, this);
@@ -92,6 +126,7 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
     heading->setFont(serif);
     heading->setWordWrap(true);
     heading->setMaximumHeight(QFontMetrics(serif).lineSpacing() * 2 + 2);
+    m_heading = heading;
     column->addWidget(heading);
 
     if (facts.sceneID) {
@@ -102,9 +137,8 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
         m_status->setText(facts.status ? rawValue(*facts.status) : u"Set Rewrite Status"_s);
         m_status->setFont(systemFont(10));
         m_status->setAccessibleName(u"Rewrite status for scene "_s + QString::number(scene.number));
-        QPalette palette = m_status->palette();
-        palette.setColor(QPalette::ButtonText, Palette::of(Palette::Color::accent, this->palette()));
-        m_status->setPalette(palette);
+        m_status->setFixedHeight(QFontMetrics(m_status->font()).height() + 4);
+        tintStatus();
         auto *menu = new QMenu(m_status);
         menu->addAction(u"Unmarked"_s, this, [&state, id] { markRewrite(state, id, std::nullopt); });
         for (RewriteStatus status : allRewriteStatuses())
@@ -143,6 +177,23 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
         bottom->addWidget(m_shots);
     }
     column->addLayout(bottom);
+}
+
+void SceneCard::tintStatus()
+{
+    if (!m_status)
+        return;
+    QPalette tinted = m_status->palette();
+    tinted.setColor(QPalette::ButtonText, Palette::of(Palette::Color::accent, palette()));
+    m_status->setPalette(tinted);
+}
+
+void SceneCard::changeEvent(QEvent *event)
+{
+    // The status menu is a standard control: its text colour is set again for the new appearance.
+    if (event->type() == QEvent::PaletteChange)
+        tintStatus();
+    QWidget::changeEvent(event);
 }
 
 QString SceneCard::text() const
@@ -197,7 +248,7 @@ SceneBoardView::SceneBoardView(StudioState &state, QWidget *parent)
     header->addLayout(titles);
     header->addStretch();
     auto *add = new QPushButton(u"Add Scene"_s, content);
-    add->setIcon(Symbols::icon(u"plus"_s, Palette::of(Palette::Color::text, palette()), 12));
+    add->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 12));
     connect(add, &QPushButton::clicked, this, [this] { m_state.addScene(); });
     header->addWidget(add);
     column->addLayout(header);
@@ -211,8 +262,7 @@ SceneBoardView::SceneBoardView(StudioState &state, QWidget *parent)
     m_filter = new QToolButton(content);
     m_filter->setPopupMode(QToolButton::InstantPopup);
     m_filter->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_filter->setIcon(Symbols::icon(u"line.3.horizontal.decrease.circle"_s,
-                                    Palette::of(Palette::Color::text, palette()), 14));
+    m_filter->setIcon(Symbols::themed(u"line.3.horizontal.decrease.circle"_s, Palette::Color::text, 14));
     m_filter->setAccessibleName(u"Filter rewrite status"_s);
     auto *menu = new QMenu(m_filter);
     menu->addAction(u"All Statuses"_s, this, [this] {

@@ -29,16 +29,22 @@ public:
     QPushButton *openButton() const { return m_open; }
     QPushButton *shotsButton() const { return m_shots; }
     QString text() const;
+    StudioWidgets::Label *headingLabel() const { return m_heading; }
+    StudioWidgets::Label *textLabel() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void tintStatus();
+
     ScriptScene m_scene;
     bool m_selected;
     StudioWidgets::IconButton *m_earlier;
     StudioWidgets::IconButton *m_later;
     QToolButton *m_status = nullptr;
+    StudioWidgets::Label *m_heading;
     StudioWidgets::Label *m_text;
     QPushButton *m_open;
     QPushButton *m_shots = nullptr;

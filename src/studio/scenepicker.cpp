@@ -189,9 +189,7 @@ ScenePicker::ScenePicker(const QList<ScriptScene> &scenes, const QSet<int> &book
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(9);
     searchRow->setContentsMargins(10, 10, 10, 10);
-    auto *glass = new QLabel(this);
-    glass->setPixmap(Symbols::pixmap(u"magnifyingglass"_s, Palette::of(Palette::Color::muted, palette()), 14,
-                                     devicePixelRatioF()));
+    auto *glass = new StudioWidgets::Symbol(u"magnifyingglass"_s, Palette::Color::muted, 14, this);
     searchRow->addWidget(glass);
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(u"Scene number, heading or character"_s);
@@ -272,11 +270,11 @@ void ScenePicker::rebuild()
 {
     m_results = ScenePicking::results(m_scenes, m_bookmarks, m_bookmarksOnly->isChecked(), m_search->text());
     m_list->clear();
-    const QColor accent = Palette::of(Palette::Color::accent, palette());
+    const QIcon bookmark = Symbols::themed(u"bookmark.fill"_s, Palette::Color::accent, 10);
     for (const ScriptScene &scene : std::as_const(m_results)) {
         auto *item = new QListWidgetItem(QString::asprintf("%02d", scene.number) + u"   "_s + scene.title, m_list);
         if (m_bookmarks.contains(scene.number)) {
-            item->setIcon(Symbols::icon(u"bookmark.fill"_s, accent, 10));
+            item->setIcon(bookmark);
             item->setData(Qt::AccessibleDescriptionRole, u"Bookmarked"_s);
         }
     }

@@ -281,11 +281,15 @@ Sidebar::Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
 
-    m_empty = new Label(QString(), Palette::Color::muted, this);
+    // Padded by a box of its own: the label's own contents margins were lost, leaving the text flush left.
+    m_emptyBox = new QWidget(this);
+    auto *emptyRow = new QVBoxLayout(m_emptyBox);
+    emptyRow->setContentsMargins(17, 17, 17, 17);
+    m_empty = new Label(QString(), Palette::Color::muted, m_emptyBox);
     m_empty->setFont(systemFont(12));
     m_empty->setWordWrap(true);
-    m_empty->setContentsMargins(17, 17, 17, 17);
-    column->addWidget(m_empty);
+    emptyRow->addWidget(m_empty);
+    column->addWidget(m_emptyBox);
 
     column->addWidget(new Rule(Qt::Horizontal, this));
 
@@ -294,7 +298,7 @@ Sidebar::Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent
     bottomRow->setContentsMargins(13, 11, 13, 11);
     auto *newScript = new QPushButton(tr("New Script"), bottom);
     newScript->setObjectName(QStringLiteral("newScript"));
-    newScript->setIcon(Symbols::icon(QStringLiteral("plus.rectangle"), Palette::of(Palette::Color::muted, palette()), 14));
+    newScript->setIcon(Symbols::themed(QStringLiteral("plus.rectangle"), Palette::Color::muted, 14));
     newScript->setFont(systemFont(11));
     connect(newScript, &QPushButton::clicked, this, [this] { m_state.setProjectEdit(ProjectEdit{}); });
     bottomRow->addWidget(newScript);
@@ -322,7 +326,7 @@ void Sidebar::rebuildProjectMenu()
         QAction *item = menu->addAction(QString(draft.title).replace(QLatin1Char('&'), QStringLiteral("&&")),
                                         this, [this, id] { m_state.library().select(id); });
         if (id == current)
-            item->setIcon(Symbols::icon(QStringLiteral("checkmark"), Palette::of(Palette::Color::text, palette()), 14));
+            item->setIcon(Symbols::themed(QStringLiteral("checkmark"), Palette::Color::text, 14));
     }
     menu->addSeparator();
     menu->addAction(tr("Edit Screenplay Details…"), this,
@@ -353,7 +357,7 @@ void Sidebar::render()
                         only ? Palette::Color::accent : Palette::Color::muted);
     m_filter->setLabel(only ? tr("Show All Scenes") : tr("Show Bookmarked Scenes"));
     m_empty->setText(only ? tr("No bookmarked scenes.") : tr("Add a scene heading to begin."));
-    m_empty->setVisible(listed.isEmpty());
+    m_emptyBox->setVisible(listed.isEmpty());
 
     const qsizetype ids = draft.planning ? draft.planning->sceneIDs.size() : 0;
     // Typing changes the scenes' texts and ranges on every key; the rows are rebuilt only when
@@ -433,5 +437,5 @@ QString Sidebar::countText() const
 
 QString Sidebar::emptyMessage() const
 {
-    return m_empty->isHidden() ? QString() : m_empty->text();
+    return m_emptyBox->isHidden() ? QString() : m_empty->text();
 }

@@ -76,6 +76,7 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_list;
     QVBoxLayout *m_listLayout;
+    QWidget *m_emptyBox;
     StudioWidgets::Label *m_empty;
     QList<SceneRow *> m_rows;
 

@@ -130,7 +130,11 @@ FindBar::FindBar(StudioState &state, QWidget *parent)
     m_field->setFrame(false);
     m_field->setPlaceholderText(tr("Find in script"));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Only the field's own background is made clear; a style sheet would fix its text colour to
+    // the appearance of the moment.
+    QPalette clear = m_field->palette();
+    clear.setBrush(QPalette::Base, Qt::transparent);
+    m_field->setPalette(clear);
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) { m_state.setQuery(text); });
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_state.jumpMatch(+1); });

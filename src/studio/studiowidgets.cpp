@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
@@ -204,6 +205,72 @@ void IconButton::paintEvent(QPaintEvent *)
         color = color.darker(130);
     const QPixmap picture = Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF());
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, picture);
+}
+
+RowButton::RowButton(QWidget *parent, qreal checkedOpacity, qreal radius)
+    : QAbstractButton(parent)
+    , m_checkedOpacity(checkedOpacity)
+    , m_radius(radius)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void RowButton::setOutlined(bool outlined)
+{
+    m_outlined = outlined;
+    update();
+}
+
+QSize RowButton::sizeHint() const
+{
+    return layout() ? layout()->sizeHint() : QSize(16, 16);
+}
+
+QSize RowButton::minimumSizeHint() const
+{
+    return layout() ? layout()->minimumSize() : QSize(0, 0);
+}
+
+void RowButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void RowButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void RowButton::paintEvent(QPaintEvent *)
+{
+    QColor fill = Palette::of(Palette::Color::accent, palette());
+    qreal opacity = isChecked() ? m_checkedOpacity : 0;
+    if (isEnabled() && (m_hovered || isDown()))
+        opacity = std::max(opacity, isDown() ? 0.14 : 0.06);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (opacity > 0) {
+        fill.setAlphaF(opacity);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+    }
+    if (m_outlined) {
+        painter.setPen(QPen(Palette::of(Palette::Color::line, palette()), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+    if (hasFocus()) {
+        QColor ring = Palette::of(Palette::Color::accent, palette());
+        painter.setPen(QPen(ring, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
 }
 
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent)

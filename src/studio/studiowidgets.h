@@ -2,6 +2,7 @@
 
 #include "library/palette.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QToolButton>
 #include <QWidget>
@@ -87,6 +88,30 @@ private:
     QString m_symbol;
     Palette::Color m_tint;
     int m_size;
+};
+
+// A borderless button holding a row of its own child widgets, on a rounded fill of the accent
+// colour while checked (and a faint one while hovered), all picked when painted. No style sheet,
+// so its children keep following the application palette.
+class RowButton : public QAbstractButton {
+public:
+    // `checkedOpacity`: how strongly the accent fills the checked button.
+    explicit RowButton(QWidget *parent = nullptr, qreal checkedOpacity = 0.1, qreal radius = 4);
+    // Drawn inside a 1-point line, as the segments of a picker are.
+    void setOutlined(bool outlined);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    qreal m_checkedOpacity;
+    qreal m_radius;
+    bool m_hovered = false;
+    bool m_outlined = false;
 };
 
 // A section heading: a small symbol and a title in capitals, in the muted colour.

@@ -221,7 +221,7 @@ WritingRoom::WritingRoom(StudioState &state, QWidget *parent)
     m_tag = new QPushButton(m_bar);
     m_tag->setObjectName(QStringLiteral("tagSelection"));
     m_tag->setFont(systemFont(11));
-    m_tag->setIcon(Symbols::icon(QStringLiteral("tag"), Palette::of(Palette::Color::muted, palette()), 12));
+    m_tag->setIcon(Symbols::themed(QStringLiteral("tag"), Palette::Color::muted, 12));
     m_tag->setToolTip(tr("Select script text to link it to a breakdown item"));
     connect(m_tag, &QPushButton::clicked, this, [this] { m_state.beginTag(m_state.scriptSelection()); });
     bar->addWidget(m_tag);
@@ -230,7 +230,7 @@ WritingRoom::WritingRoom(StudioState &state, QWidget *parent)
     m_settings->setText(tr("Editor Settings"));
     m_settings->setAccessibleName(tr("Editor Settings"));
     m_settings->setToolTip(tr("Editor Settings"));
-    m_settings->setIcon(Symbols::icon(QStringLiteral("gearshape"), Palette::of(Palette::Color::muted, palette()), 12));
+    m_settings->setIcon(Symbols::themed(QStringLiteral("gearshape"), Palette::Color::muted, 12));
     m_settings->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_settings->setFont(systemFont(11, QFont::DemiBold));
     m_settings->setAutoRaise(true);
@@ -332,8 +332,6 @@ void WritingRoom::render()
         QPalette tinted = m_settings->palette();
         tinted.setColor(QPalette::ButtonText, muted);
         m_settings->setPalette(tinted);
-        m_settings->setIcon(Symbols::icon(QStringLiteral("gearshape"), muted, 12));
-        m_tag->setIcon(Symbols::icon(QStringLiteral("tag"), muted, 12));
     }
 
     Library &library = m_state.library();

@@ -113,13 +113,35 @@ private Q_SLOTS:
         QMainWindow *window = app->window();
         QCOMPARE(window->objectName(), "studio");
         QCOMPARE(window->windowTitle(), "Inkwarden");
-        QCOMPARE(window->size(), QSize(1420, 920));
         QCOMPARE(window->minimumSize(), QSize(900, 650));
+        // The offscreen screen is smaller than the default size: the window keeps to it as far
+        // as the minimum lets it.
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(window->height() <= qMax(650, available.height()));
+        QVERIFY(window->width() <= qMax(900, available.width()));
         QVERIFY(app->showsLibrary());
         QVERIFY(app->bookshelf()->isVisible());
         QCOMPARE(app->bookshelf()->countLabel()->text(), "1 screenplay");
         QVERIFY(app->bookshelf()->shelves()->covers().contains(Draft::sample().id));
         QVERIFY(!app->updateCard()->isVisible());
+    }
+
+    void defaultSizeKeepsToTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("size");
+        const QMargins frame(0, 30, 0, 0);
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QSize(1420, 920);
+        QTest::newRow("900-pixel-high screen") << QRect(0, 0, 1440, 900) << QSize(1420, 870);
+        QTest::newRow("panel at the top") << QRect(0, 28, 1440, 872) << QSize(1420, 842);
+        QTest::newRow("narrow screen") << QRect(0, 0, 1280, 1024) << QSize(1280, 920);
+        QTest::newRow("smaller than the minimum") << QRect(0, 0, 800, 600) << QSize(900, 650);
+    }
+    void defaultSizeKeepsToTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, size);
+        QCOMPARE(InkwardenApp::defaultSize(available, QMargins(0, 30, 0, 0)), size);
     }
 
     void sampleProjectWithoutAStore()
@@ -212,9 +234,11 @@ private Q_SLOTS:
         if (menuTitle == "Screenplay")
             QCOMPARE(owner->menuAction()->isEnabled(), false); // the whole menu
 
-        // With a project open, every item but "Check for Updates…" (the updater's) is enabled.
+        // With a project open, every item but "Check for Updates…" (the updater's) and the two
+        // items of the rewrite sheet, not in the application yet, is enabled.
         app->setShowsLibrary(false);
-        QCOMPARE(action->isEnabled(), itemTitle != "Check for Updates…");
+        const QStringList off{"Check for Updates…", "Find & Replace…", "Rename Character…"};
+        QCOMPARE(action->isEnabled(), !off.contains(itemTitle));
         QVERIFY(owner->menuAction()->isEnabled());
         app->setShowsLibrary(true);
         QCOMPARE(action->isEnabled(), enabledOnBookshelf);
@@ -283,7 +307,10 @@ private Q_SLOTS:
         auto app = make();
         app->setShowsLibrary(false);
         QSignalSpy spy(&CommandBus::instance(), &CommandBus::posted);
-        item(menu(app->window(), menuTitle), itemTitle)->trigger();
+        QAction *action = item(menu(app->window(), menuTitle), itemTitle);
+        // The rewrite items are off until their sheet exists; their wiring is checked all the same.
+        action->setEnabled(true);
+        action->trigger();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), name);
         const QVariant posted = spy.at(0).at(1).value<QVariant>();
@@ -526,6 +553,8 @@ private Q_SLOTS:
             m_drafts.append(draft);
         }
         auto app = make();
+        // The default size keeps to the (small) offscreen screen; the shelves are counted at full size.
+        app->window()->resize(1420, 920);
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app->window()));
         ShelvesCanvas *canvas = app->bookshelf()->shelves();

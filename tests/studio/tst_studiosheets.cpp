@@ -249,6 +249,30 @@ private Q_SLOTS:
         QCOMPARE(InspectorFigures::snapshotTitle(named), u"Table read"_s);
         QCOMPARE(InspectorFigures::snapshotSubtitle(named), DateFormat::abbreviatedDateShortTime(named.date));
     }
+
+    // Rows give hours and minutes, also in locales whose short time style writes seconds.
+    void snapshotRowsShowNoSeconds_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("C locale (08:10:29 before)") << QLocale::c();
+        QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    }
+    void snapshotRowsShowNoSeconds()
+    {
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        Snapshot snapshot;
+        snapshot.date = Date::fromDateTime(QDateTime(QDate(2026, 12, 16), QTime(8, 10, 29)));
+        const QString quick = InspectorFigures::snapshotSubtitle(snapshot);
+        snapshot.name = u"Table read"_s;
+        const QString named = InspectorFigures::snapshotSubtitle(snapshot);
+        QLocale::setDefault(before);
+        for (const QString &text : {quick, named}) {
+            QVERIFY2(text.contains(u"8:10"_s) && !text.contains(u"29"_s), qPrintable(text));
+        }
+    }
 };
 
 QTEST_MAIN(TestStudioSheets)

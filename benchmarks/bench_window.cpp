@@ -1,0 +1,139 @@
+// One typed character in the whole project window, offscreen: the editor's own work plus what the
+// store and every view (sidebar, inspector, status bar, toolbar, commands, bookshelf) add to it,
+// up to the window's one render of that turn of the event loop.
+#include "app/inkwardenapp.h"
+#include "library/appupdates.h"
+#include "library/library.h"
+#include "model/analysis.h"
+#include "studio/editor/scripteditor.h"
+#include "studio/studio.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString script(int pages)
+{
+    QString text;
+    for (int scene = 1;; ++scene) {
+        text += QStringLiteral("INT. HOUSE NUMBER %1 - DAY\n\n").arg(scene);
+        text += QStringLiteral("Rain hammers the windows. MARGARET, sixty, sorts letters at the kitchen table "
+                               "while the kettle begins to sing behind her.\n\n");
+        for (int exchange = 0; exchange < 4; ++exchange) {
+            text += QStringLiteral("MARGARET\n(without looking up)\nYou said you would be home by six. "
+                                   "It is nearly nine and the soup has gone cold twice.\n\n");
+            text += QStringLiteral("THOMAS (O.S.)\nThe roads were flooded past the bridge, and I had to go "
+                                   "round by the mill.\n\n");
+        }
+        text += QStringLiteral("She folds the last letter and puts it in her pocket.\n\nCUT TO:\n\n");
+        if (scene % 10 == 0 && ScriptAnalysis(text).pages >= pages)
+            return text;
+    }
+}
+
+// The application as main() wires it, over a store in a temporary folder.
+struct FullWindow {
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<InkwardenApp> app;
+    Studio *studio = nullptr;
+
+    explicit FullWindow(const QString &source)
+    {
+        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
+        for (int other = 0; other < 12; ++other) {
+            Draft draft;
+            draft.title = QStringLiteral("Other %1").arg(other);
+            draft.source = QStringLiteral("INT. ROOM - DAY\n\nA line.\n");
+            library->add(draft);
+        }
+        Draft draft;
+        draft.title = QStringLiteral("Long Script");
+        draft.source = source;
+        library->add(draft);
+
+        InkwardenApp::Options options;
+        options.settings = settings.get();
+        options.relocation = ApplicationsFolder::Environment{};
+        Library &store = *library;
+        options.store.drafts = [&store] { return store.drafts(); };
+        options.store.select = [&store](const QUuid &id) { store.select(id); };
+        options.store.draft = [&store] { return store.draft(); };
+        options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                               QWidget *parent) -> QWidget * {
+            studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);
+            return studio;
+        };
+        app = std::make_unique<InkwardenApp>(std::move(options));
+        QObject::connect(library.get(), &Library::changed, app.get(), &InkwardenApp::storeChanged);
+        app->window()->resize(1420, 900);
+        app->show();
+        app->setShowsLibrary(false);
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int turn = 0; turn < 4; ++turn)
+            QApplication::processEvents();
+    }
+
+    void key(int key, const QString &text)
+    {
+        QWidget *view = studio->editor()->textView();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(view, &release);
+    }
+};
+
+// A letter, then Backspace, in a line of action in the middle of a 150-page script; each followed
+// by the event-loop turns that carry the change to the views.
+void BM_TypeCharacterInWindow(benchmark::State &state)
+{
+    FullWindow window(script(150));
+    ScriptEditor *editor = window.studio->editor();
+    const QList<ScriptLine> &lines = editor->parsed();
+    qsizetype index = lines.size() / 2 + 2;
+    while (lines[index].raw.isEmpty())
+        ++index;
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.setPosition(int(lines[index].range.location + 10));
+    editor->textView()->setTextCursor(cursor);
+    bool letter = true;
+    for (auto _ : state) {
+        if (letter)
+            window.key(Qt::Key_X, QStringLiteral("x"));
+        else
+            window.key(Qt::Key_Backspace, QString());
+        letter = !letter;
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_TypeCharacterInWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
