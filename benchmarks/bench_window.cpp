@@ -70,7 +70,6 @@ struct FullWindow {
         Library &store = *library;
         options.store.drafts = [&store] { return store.drafts(); };
         options.store.select = [&store](const QUuid &id) { store.select(id); };
-        options.store.draft = [&store] { return store.draft(); };
         options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
                                                QWidget *parent) -> QWidget * {
             studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);

@@ -232,13 +232,13 @@ void StudioToolbar::render()
         segment->setChecked(true);
     // The Production workspace's Memos tab already shows the panel.
     m_voiceMemos->setEnabled(!m_state.isShowingProductionMemos());
+    // Nothing to compare before the first snapshot.
+    m_compareRevisions->setEnabled(!m_state.library().draft().snapshots.isEmpty());
     const bool focused = m_state.focused();
     if (m_shownFocused == focused)
         return;
     m_shownFocused = focused;
     m_focus->setText(focused ? u"Exit Focus Mode"_s : u"Focus Mode"_s);
-    // Nothing to compare before the first snapshot.
-    m_compareRevisions->setEnabled(!m_state.library().draft().snapshots.isEmpty());
     m_focus->setToolTip(m_focus->text());
     m_focus->setIcon(symbol(focused ? u"arrow.down.right.and.arrow.up.left"_s : u"arrow.up.left.and.arrow.down.right"_s));
 }
