@@ -1,7 +1,9 @@
 // One typed character in the whole project window, offscreen: the editor's own work plus what the
 // store and every view (sidebar, inspector, status bar, toolbar, commands, bookshelf) add to it,
 // up to the window's one render of that turn of the event loop.
+#include "app/bookshelfview.h"
 #include "app/inkwardenapp.h"
+#include "app/symbols.h"
 #include "library/appupdates.h"
 #include "library/library.h"
 #include "model/analysis.h"
@@ -123,6 +125,30 @@ void BM_TypeCharacterInWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TypeCharacterInWindow)->Unit(benchmark::kMillisecond);
+
+// What the window did on every keystroke before its views followed one render per turn, priced
+// part by part: the toolbar re-made its six symbols on each of at least two signals...
+void BM_ToolbarSymbolsRemade(benchmark::State &state)
+{
+    const QStringList names{QStringLiteral("books.vertical"), QStringLiteral("magnifyingglass"), QStringLiteral("mic"),
+                            QStringLiteral("sidebar.trailing"), QStringLiteral("slider.horizontal.3"),
+                            QStringLiteral("square.and.arrow.up")};
+    for (auto _ : state) {
+        for (int signal = 0; signal < 2; ++signal)
+            for (const QString &name : names)
+                benchmark::DoNotOptimize(Symbols::icon(name, Qt::white, 16));
+    }
+}
+BENCHMARK(BM_ToolbarSymbolsRemade)->Unit(benchmark::kMillisecond);
+
+// ...and the hidden bookshelf was filled again with every project's cover.
+void BM_HiddenBookshelfRefilled(benchmark::State &state)
+{
+    FullWindow window(script(150));
+    for (auto _ : state)
+        window.app->bookshelf()->setDrafts(window.library->drafts());
+}
+BENCHMARK(BM_HiddenBookshelfRefilled)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
