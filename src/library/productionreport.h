@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -12,3 +13,5 @@ QString rawValue(ProductionReport report);
 // Exactly the ten labels, case and spaces included.
 std::optional<ProductionReport> parseProductionReport(const QString &raw);
 const QList<ProductionReport> &allProductionReports();
+
+inline size_t qHash(ProductionReport report, size_t seed = 0) { return ::qHash(int(report), seed); }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <charconv>
 #include <cstdio>
 
 namespace Strings {
@@ -93,6 +94,17 @@ bool caseInsensitiveEquals(const QString &a, const QString &b)
     return toIcu(a).caseCompare(toIcu(b), U_FOLD_CASE_DEFAULT) == 0;
 }
 
+bool containsIgnoringCase(const QString &text, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    icu::UnicodeString haystack = toIcu(text);
+    icu::UnicodeString needle = toIcu(query);
+    haystack.foldCase(U_FOLD_CASE_DEFAULT);
+    needle.foldCase(U_FOLD_CASE_DEFAULT);
+    return haystack.indexOf(needle) >= 0;
+}
+
 QString upper(const QString &text)
 {
     icu::UnicodeString u = toIcu(text);
@@ -109,9 +121,13 @@ QString lower(const QString &text)
 
 QString fixed(double value, int decimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return QString::fromLatin1(buffer);
+    // to_chars ignores the process locale (snprintf would write "0,4" under de_DE) and rounds the
+    // exact binary value as printf does.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return QString::number(value, 'f', decimals);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 } // namespace Strings

@@ -25,6 +25,10 @@ inline bool localizedStandardLess(const QString &a, const QString &b)
 // Case-insensitive equality by full case folding.
 bool caseInsensitiveEquals(const QString &a, const QString &b);
 
+// Whether the query occurs in the text with case ignored by full case folding; accents and every
+// other difference count. An empty query is contained in every text.
+bool containsIgnoringCase(const QString &text, const QString &query);
+
 // Full, locale-independent upper-casing ("straße" becomes "STRASSE").
 QString upper(const QString &text);
 

@@ -383,8 +383,8 @@ void InspectorPanel::addCastRow(const QString &characterName)
     bible->setFixedSize(22, 22);
     bible->setIcon(Symbols::themed(u"person.text.rectangle"_s, Palette::Color::muted, 11));
     bible->setToolTip(u"Open character bible for %1"_s.arg(characterName));
-    // The character bible sheet is not part of the application yet.
-    bible->setEnabled(false);
+    connect(bible, &QToolButton::clicked, this,
+            [this, characterName] { m_state.setCharacterFocus(CharacterFocus{characterName}); });
     line->addWidget(bible);
     m_castRows->addWidget(row);
     m_castWidgets.append(row);

@@ -2,6 +2,8 @@
 
 #include "library/action.h"
 #include "library/library.h"
+#include "production/productionsheets.h"
+#include "production/productionview.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
@@ -91,10 +93,8 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
     m_workspaces->addWidget(emptyWorkspace(
         QStringLiteral("storyboard"), tr("Storyboard"),
         tr("The planned shots of each scene with their reference frames will be here."), m_workspaces));
-    m_workspaces->addWidget(emptyWorkspace(
-        QStringLiteral("production"), tr("Production"),
-        tr("Breakdowns, tagged items, the shoot schedule, reports, cast, locations and continuity will be here."),
-        m_workspaces));
+    m_production = new ProductionView(*m_state, m_workspaces);
+    m_workspaces->addWidget(m_production);
     main->addWidget(m_workspaces, 1);
 
     m_inspectorRule = new Rule(Qt::Vertical, this);
@@ -122,6 +122,7 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
     connect(&CommandBus::instance(), &CommandBus::posted, this, &Studio::command);
     m_commands = new StudioCommands(*m_state, m_showsLibrary, this);
     m_toolbar = new StudioToolbar(*m_state, *m_commands, m_showsLibrary, m_appearance, this);
+    m_productionSheets = new ProductionSheets(*m_state, *m_production, this);
     render();
 }
 
@@ -206,7 +207,10 @@ void Studio::render()
     }
     if (workspace == Workspace::board)
         m_board->render();
+    if (workspace == Workspace::production)
+        m_production->render();
     m_statusBar->render();
+    m_productionSheets->present();
 }
 
 ScriptEditor *Studio::editor() const

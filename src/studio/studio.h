@@ -10,6 +10,8 @@
 
 class FindBar;
 class Library;
+class ProductionSheets;
+class ProductionView;
 class QSettings;
 class QStackedWidget;
 class ScriptEditor;
@@ -51,6 +53,9 @@ public:
     StudioCommands *commands() const { return m_commands; }
     SceneBoardView *sceneBoard() const { return m_board; }
     StudioToolbar *toolbar() const { return m_toolbar; }
+    ProductionView *productionView() const { return m_production; }
+    // The breakdown tag sheet and the character bible sheet.
+    ProductionSheets *productionSheets() const { return m_productionSheets; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -86,5 +91,7 @@ private:
     StatusBar *m_statusBar;
     StudioCommands *m_commands;
     SceneBoardView *m_board;
+    ProductionView *m_production;
+    ProductionSheets *m_productionSheets;
     StudioToolbar *m_toolbar;
 };

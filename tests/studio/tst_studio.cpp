@@ -106,7 +106,7 @@ void TestStudio::layoutFollowsWorkspaceAndFocus()
 void TestStudio::otherWorkspacesSayWhatWillBeThere()
 {
     Window window(StudioTest::script(1));
-    for (Workspace workspace : {Workspace::storyboard, Workspace::production}) {
+    for (Workspace workspace : {Workspace::storyboard}) {
         post(Action::workspace, QVariant::fromValue(workspace));
         window.settle();
         QWidget *view = window.studio->workspaceView();

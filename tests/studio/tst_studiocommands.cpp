@@ -319,7 +319,10 @@ private Q_SLOTS:
         window.studio->render();
         QCOMPARE(panel->castFindButtons().size(), 1);
         QVERIFY(panel->castMessage().isEmpty());
-        QVERIFY(!panel->castBibleButtons().front()->isEnabled());
+        QVERIFY(panel->castBibleButtons().front()->isEnabled());
+        panel->castBibleButtons().front()->click();
+        QVERIFY(window.state().characterFocus() == CharacterFocus{u"MARIA"_s});
+        window.state().setCharacterFocus(std::nullopt);
         QVERIFY(panel->goalBar()->fraction() > 0);
 
         // A goal preset from the menu.

@@ -1,0 +1,73 @@
+// The character bible sheet: one character's role, age, traits, arc and notes, with their scenes.
+#pragma once
+
+#include "model/analysis.h"
+#include "model/draft.h"
+
+#include <QDialog>
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class GrowingTextEdit;
+class Library;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The entry is read once, when the sheet is made; "Save Character" stores it through the store and
+// closes the sheet, unless the project it was opened for is no longer open: then it stays open
+// and says so, keeping what was typed.
+class CharacterBibleSheet : public QDialog {
+    Q_OBJECT
+public:
+    CharacterBibleSheet(Library &library, const QString &name, std::function<void(const ScriptScene &)> openScene,
+                        std::function<void(const QString &)> exportSides, QWidget *parent = nullptr);
+
+    QString title() const;
+    // Empty when the statistics have no row for the name.
+    QString countsLine() const;
+    QLineEdit *roleField() const { return m_role; }
+    QLineEdit *ageField() const { return m_age; }
+    GrowingTextEdit *traitsField() const { return m_traits; }
+    GrowingTextEdit *arcField() const { return m_arc; }
+    GrowingTextEdit *notesField() const { return m_notes; }
+    QList<QPushButton *> sceneRows() const { return m_sceneRows; }
+    QPushButton *exportButton() const { return m_export; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    // The notice shown when the entry could not be saved; empty otherwise.
+    QString notice() const;
+    // The entry as the form holds it now.
+    CharacterBibleEntry entry() const;
+
+public Q_SLOTS:
+    void save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Library &m_library;
+    QUuid m_project;
+    QString m_name;
+    CharacterBibleEntry m_entry;
+    std::optional<CharacterStat> m_stat;
+    std::function<void(const ScriptScene &)> m_openScene;
+    std::function<void(const QString &)> m_exportSides;
+    QLabel *m_title;
+    QLabel *m_counts;
+    QLineEdit *m_role;
+    QLineEdit *m_age;
+    GrowingTextEdit *m_traits;
+    GrowingTextEdit *m_arc;
+    GrowingTextEdit *m_notes;
+    QList<QPushButton *> m_sceneRows;
+    QPushButton *m_export;
+    QLabel *m_notice;
+    QPushButton *m_cancel;
+    QPushButton *m_save;
+};

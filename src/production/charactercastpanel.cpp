@@ -1,0 +1,161 @@
+// The cast panel's cards.
+#include "production/charactercastpanel.h"
+
+#include "library/castlist.h"
+#include "library/library.h"
+#include "model/bibles.h"
+#include "production/cardframe.h"
+#include "production/productionview.h"
+#include "production/scenechips.h"
+#include "production/unavailableview.h"
+#include "studio/studiostate.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace StudioWidgets;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont serifFont(qreal points)
+{
+    QFont font(u"DejaVu Serif"_s);
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(int(points));
+    return font;
+}
+
+} // namespace
+
+CharacterCastPanel::CharacterCastPanel(ProductionView &production, QWidget *parent)
+    : Fill(Palette::Color::canvas, parent)
+    , m_production(production)
+{
+    setObjectName(u"castPanel"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_empty = new UnavailableView(u"person.2"_s, QString(), QString(), this);
+    column->addWidget(m_empty, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    auto *page = new Fill(Palette::Color::canvas);
+    m_cardLayout = new QVBoxLayout(page);
+    m_cardLayout->setContentsMargins(25, 25, 25, 25);
+    m_cardLayout->setSpacing(10);
+    m_cardLayout->addStretch(1);
+    m_scroll->setWidget(page);
+    column->addWidget(m_scroll, 1);
+}
+
+void CharacterCastPanel::render()
+{
+    Library &library = m_production.state().library();
+    const ScriptAnalysis analysis = library.analysis();
+    const Draft draft = library.draft();
+    const QList<CharacterStat> stats = CastList::stats(analysis.characterStats, m_query);
+
+    m_empty->setVisible(stats.isEmpty());
+    m_scroll->setVisible(!stats.isEmpty());
+    if (stats.isEmpty()) {
+        const CastList::EmptyState empty = CastList::emptyState(m_query);
+        m_empty->setContent(u"person.2"_s, empty.title, empty.description);
+    }
+
+    QStringList shown;
+    QList<QStringList> texts;
+    QList<QList<ScriptScene>> chips;
+    for (const CharacterStat &stat : stats) {
+        const CharacterBibleEntry entry = characterBibleEntry(draft, stat.name);
+        const QStringList card{stat.name, CastList::countsLine(stat),
+                               entry.hasDetails() ? CastList::summary(entry) : QString()};
+        const QList<ScriptScene> scenes = CastList::scenes(stat, analysis.scenes);
+        QString key = card.join(u'\u001F') + (stat.sceneNumbers.isEmpty() ? u"\u001F-"_s : u"\u001F+"_s);
+        for (const ScriptScene &scene : scenes)
+            key += u"\u001F%1:%2:%3:%4"_s.arg(scene.number).arg(scene.title).arg(scene.range.location).arg(scene.range.length);
+        shown << key;
+        texts << card;
+        chips << scenes;
+    }
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    m_cardTexts.clear();
+    for (qsizetype i = 0; i < stats.size(); ++i) {
+        QWidget *card = buildCard(texts.at(i), stats.at(i).name, !stats.at(i).sceneNumbers.isEmpty(), chips.at(i));
+        m_cardLayout->insertWidget(m_cardLayout->count() - 1, card);
+        m_cards.append(card);
+        m_cardTexts << texts.at(i).join(u" | "_s);
+    }
+}
+
+QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const QString &name, bool hasScenes,
+                                       const QList<ScriptScene> &chips)
+{
+    auto *card = new CardFrame(Palette::Color::card, 8, Palette::Color::line);
+    card->setObjectName(name);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+    auto *top = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    auto *title = new Label(texts.at(0), Palette::Color::text, card);
+    title->setFont(serifFont(18));
+    left->addWidget(title);
+    auto *counts = new Label(texts.at(1), Palette::Color::muted, card);
+    counts->setFont(systemFont(11));
+    left->addWidget(counts);
+    if (!texts.at(2).isEmpty()) {
+        auto *summary = new Label(texts.at(2), Palette::Color::amber, card);
+        summary->setFont(systemFont(11));
+        summary->setWordWrap(true);
+        summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
+        left->addWidget(summary);
+    }
+    top->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(6);
+    auto *bible = new QPushButton(u"Bible"_s, card);
+    bible->setObjectName(u"bible"_s);
+    bible->setFont(systemFont(11));
+    connect(bible, &QPushButton::clicked, this, [this, name] { m_production.openCharacter(name); });
+    right->addWidget(bible, 0, Qt::AlignRight);
+    auto *sides = new QPushButton(u"Sides"_s, card);
+    sides->setObjectName(u"sides"_s);
+    sides->setFont(systemFont(11));
+    sides->setToolTip(u"Export this character\u2019s scene sides as PDF"_s);
+    sides->setEnabled(hasScenes);
+    connect(sides, &QPushButton::clicked, this, [this, name] { m_production.exportCastSides(name); });
+    right->addWidget(sides, 0, Qt::AlignRight);
+    right->addStretch(1);
+    top->addLayout(right);
+    column->addLayout(top);
+    if (hasScenes)
+        column->addWidget(new SceneChips(chips, [this](const ScriptScene &scene) { m_production.openScene(scene); }, card));
+    return card;
+}
+
+QPushButton *CharacterCastPanel::bibleButton(const QString &name) const
+{
+    for (QWidget *card : m_cards) {
+        if (card->objectName() == name)
+            return card->findChild<QPushButton *>(u"bible"_s);
+    }
+    return nullptr;
+}
+
+QPushButton *CharacterCastPanel::sidesButton(const QString &name) const
+{
+    for (QWidget *card : m_cards) {
+        if (card->objectName() == name)
+            return card->findChild<QPushButton *>(u"sides"_s);
+    }
+    return nullptr;
+}

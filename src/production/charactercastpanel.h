@@ -1,0 +1,43 @@
+// The Cast tab: one card per speaking character with counts, bible summary, scene chips and actions.
+#pragma once
+
+#include "model/screenplay.h"
+#include "studio/studiowidgets.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ProductionView;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class UnavailableView;
+
+// It changes nothing itself: "Bible" and "Sides" and the chips ask the production view.
+class CharacterCastPanel : public StudioWidgets::Fill {
+public:
+    CharacterCastPanel(ProductionView &production, QWidget *parent = nullptr);
+
+    // The filter text of the tab, as typed.
+    void setQuery(const QString &query) { m_query = query; }
+    void render();
+
+    UnavailableView *emptyState() const { return m_empty; }
+    // Each card as "NAME | counts | summary", in order.
+    QStringList cardTexts() const { return m_cardTexts; }
+    QPushButton *bibleButton(const QString &name) const;
+    QPushButton *sidesButton(const QString &name) const;
+
+private:
+    QWidget *buildCard(const QStringList &texts, const QString &name, bool hasScenes, const QList<ScriptScene> &chips);
+
+    ProductionView &m_production;
+    QString m_query;
+    UnavailableView *m_empty;
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_cardLayout;
+    QList<QWidget *> m_cards;
+    QStringList m_cardTexts;
+    QStringList m_shown;  // everything the cards were built from
+};

@@ -1,0 +1,95 @@
+// The Locations tab: one card per heading location, with its bible summary and its scenes.
+#pragma once
+
+#include "model/draft.h"
+#include "studio/studiowidgets.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class GrowingTextEdit;
+class Library;
+class ProductionView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class UnavailableView;
+
+// The form over one location's bible entry. It never closes itself: its panel stores and closes.
+class LocationBibleSheet : public QDialog {
+    Q_OBJECT
+public:
+    LocationBibleSheet(const LocationBibleEntry &entry, std::function<void(const LocationBibleEntry &)> save,
+                       QWidget *parent = nullptr);
+
+    QString title() const;
+    QLineEdit *addressField() const { return m_address; }
+    GrowingTextEdit *parkingField() const { return m_parking; }
+    QLineEdit *powerField() const { return m_power; }
+    GrowingTextEdit *soundField() const { return m_sound; }
+    GrowingTextEdit *notesField() const { return m_notes; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    LocationBibleEntry entry() const;
+    // Shows why the entry was not stored; the sheet stays open.
+    void showNotice(const QString &notice);
+    QString notice() const;
+
+public Q_SLOTS:
+    void save();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    LocationBibleEntry m_entry;
+    std::function<void(const LocationBibleEntry &)> m_onSave;
+    QLabel *m_title;
+    QLineEdit *m_address;
+    GrowingTextEdit *m_parking;
+    QLineEdit *m_power;
+    GrowingTextEdit *m_sound;
+    GrowingTextEdit *m_notes;
+    QLabel *m_notice;
+    QPushButton *m_cancel;
+    QPushButton *m_save;
+};
+
+class LocationBiblePanel : public StudioWidgets::Fill {
+public:
+    LocationBiblePanel(ProductionView &production, QWidget *parent = nullptr);
+
+    // The filter text of the tab, as typed.
+    void setQuery(const QString &query) { m_query = query; }
+    void render();
+
+    UnavailableView *emptyState() const { return m_empty; }
+    // Each card as "Title | counts | summary", in order.
+    QStringList cardTexts() const { return m_cardTexts; }
+    QPushButton *editButton(qsizetype card) const;
+    // "Edit Bible": the sheet over the location's entry (stored, or new and empty).
+    void edit(const QString &location);
+    LocationBibleSheet *sheet() const { return m_sheet; }
+
+private:
+    QWidget *buildCard(const QString &name, const QStringList &texts, const QList<ScriptScene> &scenes);
+
+    ProductionView &m_production;
+    QString m_query;
+    UnavailableView *m_empty;
+    QScrollArea *m_scroll;
+    QVBoxLayout *m_cardLayout;
+    QList<QWidget *> m_cards;
+    QStringList m_cardTexts;
+    QStringList m_shown;
+    QPointer<LocationBibleSheet> m_sheet;
+    QUuid m_sheetProject;
+};

@@ -1,0 +1,426 @@
+// The Production workspace's frame: header, tab picker, filter field, tab router and tag removal.
+#include "production/productionview.h"
+
+#include "app/symbols.h"
+#include "library/library.h"
+#include "library/production.h"
+#include "production/charactercastpanel.h"
+#include "production/continuitypanel.h"
+#include "production/locationbiblepanel.h"
+#include "production/scenebreakdownview.h"
+#include "production/taggeditemsview.h"
+#include "production/unavailableview.h"
+#include "studio/studiostate.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace StudioWidgets;
+using namespace Qt::StringLiterals;
+
+// The symbols only the production views show, compiled into the static UI library.
+static void initProductionSymbolResources()
+{
+    Q_INIT_RESOURCE(productionsymbols);
+}
+
+namespace {
+
+QFont serifFont(qreal points)
+{
+    QFont font(u"DejaVu Serif"_s);
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(int(points));
+    return font;
+}
+
+} // namespace
+
+ProductionView::ProductionView(StudioState &state, QWidget *parent)
+    : Fill(Palette::Color::canvas, parent)
+    , m_state(state)
+{
+    static const bool symbols = [] {
+        initProductionSymbolResources();
+        return true;
+    }();
+    Q_UNUSED(symbols);
+    setObjectName(u"production"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(new Rule(Qt::Horizontal, this));
+    m_content = new QStackedWidget(this);
+    column->addWidget(m_content, 1);
+    applyAppearance();
+}
+
+ProductionView::~ProductionView() = default;
+
+QWidget *ProductionView::buildHeader()
+{
+    auto *header = new Fill(Palette::Color::top, this);
+    header->setObjectName(u"productionHeader"_s);
+    auto *rows = new QVBoxLayout(header);
+    rows->setContentsMargins(29, 23, 29, 15);
+    rows->setSpacing(18);
+
+    auto *first = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    auto *title = new Label(u"Production"_s, Palette::Color::text, header);
+    title->setFont(serifFont(35));
+    titles->addWidget(title);
+    m_statistics = new Label(QString(), Palette::Color::muted, header);
+    m_statistics->setObjectName(u"productionStatistics"_s);
+    m_statistics->setFont(systemFont(12));
+    m_statistics->setElided(true);
+    titles->addWidget(m_statistics);
+    first->addLayout(titles, 1);
+    m_export = new QPushButton(u"Export Breakdown"_s, header);
+    m_export->setFont(systemFont(11));
+    m_export->setFocusPolicy(Qt::TabFocus);
+    connect(m_export, &QPushButton::clicked, this, &ProductionView::exportBreakdown);
+    first->addWidget(m_export, 0, Qt::AlignTop);
+    rows->addLayout(first);
+
+    auto *second = new QHBoxLayout;
+    second->setSpacing(5);
+    auto *segments = new QWidget(header);
+    segments->setObjectName(u"productionPicker"_s);
+    segments->setAccessibleName(u"Production report"_s);
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    m_picker = new QButtonGroup(this);
+    m_picker->setExclusive(true);
+    for (ProductionReport report : allProductionReports()) {
+        auto *segment = new QToolButton(segments);
+        segment->setText(rawValue(report));
+        segment->setCheckable(true);
+        segment->setFont(systemFont(11));
+        segment->setFocusPolicy(Qt::TabFocus);
+        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_picker->addButton(segment, int(report));
+        segmentRow->addWidget(segment);
+    }
+    connect(m_picker, &QButtonGroup::idClicked, this,
+            [this](int id) { m_state.setProductionTab(ProductionReport(id)); });
+    second->addWidget(segments);
+    second->addStretch(1);
+
+    m_filterRow = new Fill(Palette::Color::rail, header);
+    m_filterRow->setObjectName(u"productionFilter"_s);
+    m_filterRow->setMinimumWidth(70);
+    m_filterRow->setMaximumWidth(160);
+    auto *filter = new QHBoxLayout(m_filterRow);
+    filter->setContentsMargins(7, 7, 7, 7);
+    filter->setSpacing(5);
+    filter->addWidget(new Symbol(u"magnifyingglass"_s, Palette::Color::muted, 11, m_filterRow));
+    m_filter = new QLineEdit(m_filterRow);
+    m_filter->setFrame(false);
+    m_filter->setFont(systemFont(11));
+    m_filter->setClearButtonEnabled(false);
+    connect(m_filter, &QLineEdit::textEdited, this, &ProductionView::setQuery);
+    filter->addWidget(m_filter, 1);
+    second->addWidget(m_filterRow);
+    rows->addLayout(second);
+    return header;
+}
+
+void ProductionView::applyAppearance()
+{
+    // The one icon this view keeps; drawn again for each appearance.
+    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s, Palette::of(Palette::Color::text, palette()), 12));
+    QPalette field = m_filter->palette();
+    field.setColor(QPalette::Base, Qt::transparent);
+    field.setColor(QPalette::Text, Palette::of(Palette::Color::text, palette()));
+    field.setColor(QPalette::PlaceholderText, Palette::of(Palette::Color::muted, palette()));
+    m_filter->setPalette(field);
+}
+
+void ProductionView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyAppearance();
+    Fill::changeEvent(event);
+}
+
+void ProductionView::hideEvent(QHideEvent *event)
+{
+    // Leaving the workspace ends this view's life as far as the user can tell: its filters and a
+    // pending confirmation do not come back with it. Minimising the window does not count.
+    if (!event->spontaneous())
+        m_fresh = true;
+    Fill::hideEvent(event);
+}
+
+void ProductionView::render()
+{
+    const ProductionReport tab = m_state.productionTab();
+    if (m_fresh) {
+        m_fresh = false;
+        m_query.clear();
+        m_department.reset();
+        closeAlert();
+        m_pendingRemoval.reset();
+        m_shownTab = tab;
+    } else if (m_shownTab != tab) {
+        m_query.clear();  // every tab starts unfiltered; the department filter stays
+        m_shownTab = tab;
+    }
+
+    const Draft draft = m_state.library().draft();
+    const QString statistics = Production::statisticsLine(draft, m_state.library().analysis());
+    if (statistics != m_shownStatistics) {
+        m_shownStatistics = statistics;
+        m_statistics->setText(statistics);
+        m_statistics->setToolTip(statistics);
+    }
+    if (QAbstractButton *segment = m_picker->button(int(tab)); segment && !segment->isChecked())
+        segment->setChecked(true);
+    m_filterRow->setVisible(Production::hasFilter(tab));
+    if (Production::hasFilter(tab)) {
+        m_filter->setPlaceholderText(Production::filterPlaceholder(tab));
+        if (m_filter->text() != m_query)
+            m_filter->setText(m_query);
+    }
+
+    // A new project starts the memo panel afresh (its recorder and fields belong to the old one).
+    if (draft.id != m_shownProject) {
+        m_shownProject = draft.id;
+        if (const Tab memos = m_tabs.take(ProductionReport::memos); memos.view) {
+            m_content->removeWidget(memos.view);
+            memos.view->deleteLater();
+        }
+    }
+    renderTab();
+}
+
+void ProductionView::renderTab()
+{
+    const ProductionReport report = m_state.productionTab();
+    auto found = m_tabs.find(report);
+    if (found == m_tabs.end()) {
+        Tab made = makeTab(report);
+        m_content->addWidget(made.view);
+        found = m_tabs.insert(report, made);
+    }
+    if (m_content->currentWidget() != found->view)
+        m_content->setCurrentWidget(found->view);
+    if (found->render)
+        found->render();
+}
+
+// The one place where each tab gets its view. A view is made the first time its tab is shown and
+// kept; while its tab is shown, `render` runs once per window render (Studio::render, once per
+// turn of the event loop), so a view reads the store there and returns early when its inputs are
+// unchanged. Views reach the project through m_state.library() and the window's view state
+// through m_state; the actions above (openScene, openSchedule, ...) are what they may ask of the
+// window. To plug a view in, replace its placeholder line, e.g.
+//     case ProductionReport::dood: return tab(new DayOutOfDaysView(m_state, m_content));
+ProductionView::Tab ProductionView::makeTab(ProductionReport report)
+{
+    switch (report) {
+    case ProductionReport::scenes: return tab(new SceneBreakdownView(*this, m_content));
+    case ProductionReport::cast: {
+        auto *panel = new CharacterCastPanel(*this, m_content);
+        return Tab{panel, [this, panel] {
+                       panel->setQuery(m_query);
+                       panel->render();
+                   }};
+    }
+    case ProductionReport::locations: {
+        auto *panel = new LocationBiblePanel(*this, m_content);
+        return Tab{panel, [this, panel] {
+                       panel->setQuery(m_query);
+                       panel->render();
+                   }};
+    }
+    case ProductionReport::items: return tab(new TaggedItemsView(*this, m_content));
+    case ProductionReport::stripboard:
+        return placeholder(report, u"line.3.horizontal.decrease.circle"_s, u"Stripboard"_s,
+                           u"The stripboard is not available yet."_s);
+    case ProductionReport::dood:
+        return placeholder(report, u"person.text.rectangle"_s, u"Day Out of Days"_s,
+                           u"The day-out-of-days grid is not available yet."_s);
+    case ProductionReport::schedule:
+        return placeholder(report, u"film"_s, u"Shoot Days"_s, u"The shoot day schedule is not available yet."_s);
+    case ProductionReport::coverage:
+        return placeholder(report, u"camera"_s, u"Coverage"_s, u"The coverage tracker is not available yet."_s);
+    case ProductionReport::continuity: return tab(new ContinuityPanel(*this, m_content));
+    case ProductionReport::memos:
+        return placeholder(report, u"mic"_s, u"Memos"_s, u"Voice memos are not available yet."_s);
+    }
+    return placeholder(report, u"doc.text"_s, rawValue(report), QString());
+}
+
+ProductionView::Tab ProductionView::placeholder(ProductionReport report, const QString &symbol, const QString &title,
+                                                const QString &description)
+{
+    auto *view = new UnavailableView(symbol, title, description, m_content);
+    view->setObjectName(u"production."_s + rawValue(report));
+    return Tab{view, {}};
+}
+
+void ProductionView::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    if (m_filter->text() != query)
+        m_filter->setText(query);
+    renderTab();
+}
+
+void ProductionView::setDepartment(const std::optional<BreakdownDepartment> &department)
+{
+    if (m_department == department)
+        return;
+    m_department = department;
+    renderTab();
+}
+
+void ProductionView::requestRemoval(const BreakdownTagRow &row)
+{
+    closeAlert();
+    m_pendingRemoval = row;
+    // Sheets here show no title bar, so the title is also the alert's main text.
+    m_alert = new QMessageBox(QMessageBox::Warning, u"Remove this tag?"_s, u"Remove this tag?"_s,
+                              QMessageBox::NoButton, this);
+    m_alert->setWindowModality(Qt::WindowModal);
+    m_alert->setInformativeText(
+        u"This removes the link to \u201C%1\u201D at this occurrence."_s.arg(row.item.name));
+    QPushButton *cancel = m_alert->addButton(QMessageBox::Cancel);
+    QPushButton *remove = m_alert->addButton(u"Remove Tag"_s, QMessageBox::DestructiveRole);
+    m_alert->setDefaultButton(cancel);
+    m_alert->setEscapeButton(cancel);
+    // Only the destructive button removes; every other way out (Cancel, Escape, closing) does not.
+    connect(m_alert, &QMessageBox::finished, this, [this, alert = m_alert, remove] {
+        if (m_alert != alert)
+            return;
+        if (alert->clickedButton() == remove)
+            confirmRemoval();
+        else
+            cancelRemoval();
+    });
+    m_alert->open();
+}
+
+void ProductionView::confirmRemoval()
+{
+    if (m_pendingRemoval) {
+        const QUuid id = m_pendingRemoval->id();
+        m_state.library().update([&id](Draft &draft) {
+            if (draft.planning && draft.planning->tagCatalog)
+                draft.planning->tagCatalog->remove(id);
+        });
+    }
+    m_pendingRemoval.reset();
+    closeAlert();
+}
+
+void ProductionView::cancelRemoval()
+{
+    m_pendingRemoval.reset();
+    closeAlert();
+}
+
+void ProductionView::closeAlert()
+{
+    if (!m_alert)
+        return;
+    QMessageBox *alert = m_alert;
+    m_alert = nullptr;
+    alert->disconnect(this);
+    alert->close();
+    alert->deleteLater();
+}
+
+void ProductionView::openScene(const ScriptScene &scene)
+{
+    m_state.setSelectedScene(scene.number);
+    m_state.switchWorkspace(Workspace::script);
+    m_state.requestEditor(EditorCommand::jump(scene.range));
+}
+
+void ProductionView::openBoard(const QUuid &sceneID)
+{
+    m_state.setStoryboardScope(StoryboardScope::scene(sceneID));
+    m_state.switchWorkspace(Workspace::storyboard);
+}
+
+void ProductionView::openTag(const BreakdownTagRow &row)
+{
+    if (!row.scene) {
+        m_state.switchWorkspace(Workspace::script);
+        return;
+    }
+    TextRange target = row.scene->range;
+    if (row.tag.range && row.tag.range->location >= 0 && row.tag.range->location <= row.scene->range.length)
+        target = TextRange{row.scene->range.location + row.tag.range->location, row.tag.range->length};
+    m_state.setSelectedScene(row.scene->number);
+    m_state.switchWorkspace(Workspace::script);
+    m_state.requestEditor(EditorCommand::jump(target));
+}
+
+void ProductionView::relinkTag(const BreakdownTagRow &row)
+{
+    m_state.relinkTag(row);
+}
+
+void ProductionView::openCharacter(const QString &name)
+{
+    m_state.setCharacterFocus(CharacterFocus{name});
+}
+
+void ProductionView::exportCastSides(const QString &name)
+{
+    m_state.library().exportCastSides(name, std::nullopt);
+}
+
+void ProductionView::openSchedule(const std::optional<QUuid> &day)
+{
+    m_state.setScheduleDay(day);
+    m_state.setProductionTab(ProductionReport::schedule);
+}
+
+void ProductionView::openCoverage(const QUuid &day)
+{
+    m_state.setCoverageDay(day);
+    m_state.setProductionTab(ProductionReport::coverage);
+}
+
+void ProductionView::exportBreakdown()
+{
+    m_state.library().exportAs(Library::Format::breakdownCSV);
+}
+
+QString ProductionView::statisticsLine() const
+{
+    return m_statistics->text();
+}
+
+QAbstractButton *ProductionView::tabButton(ProductionReport tab) const
+{
+    return m_picker->button(int(tab));
+}
+
+bool ProductionView::showsFilter() const
+{
+    return !m_filterRow->isHidden();
+}
+
+QWidget *ProductionView::tabView(ProductionReport tab) const
+{
+    return m_tabs.value(tab).view;
+}

@@ -1,0 +1,63 @@
+// The Breakdown tab: the form that breaks down the selected scene, saved with every keystroke.
+#pragma once
+
+#include "library/scenebreakdown.h"
+#include "studio/studiowidgets.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <optional>
+
+class GrowingTextEdit;
+class ProductionView;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class TagOccurrenceRow;
+class UnavailableView;
+
+class SceneBreakdownView : public StudioWidgets::Fill {
+public:
+    SceneBreakdownView(ProductionView &production, QWidget *parent = nullptr);
+
+    void render();
+
+    // The scene shown, if any.
+    const std::optional<ScriptScene> &scene() const { return m_scene; }
+    GrowingTextEdit *field(SceneBreakdown::Field field) const { return m_fields.value(field); }
+    QString headingText() const;
+    QString partsLine() const;
+    // Empty while the caption is hidden.
+    QString castLine() const;
+    QList<TagOccurrenceRow *> tagRows() const { return m_tagRows; }
+    QPushButton *openScriptButton() const { return m_openScript; }
+    QPushButton *openStoryboardButton() const { return m_openBoard; }
+    UnavailableView *emptyState() const { return m_empty; }
+
+private:
+    QWidget *buildForm();
+    QWidget *buildField(SceneBreakdown::Field field);
+    void edit(SceneBreakdown::Field field, const QString &text);
+    void renderTags(const QList<BreakdownTagRow> &rows);
+
+    ProductionView &m_production;
+    UnavailableView *m_empty;
+    QScrollArea *m_scroll;
+    QWidget *m_form;
+    StudioWidgets::Label *m_number;
+    StudioWidgets::Label *m_location;
+    StudioWidgets::Label *m_parts;
+    QPushButton *m_openScript;
+    QPushButton *m_openBoard;
+    QWidget *m_cast;
+    StudioWidgets::Label *m_castNames;
+    QHash<SceneBreakdown::Field, GrowingTextEdit *> m_fields;
+    QWidget *m_tags;
+    QVBoxLayout *m_tagLayout;
+    QList<TagOccurrenceRow *> m_tagRows;
+
+    std::optional<ScriptScene> m_scene;
+    std::optional<QUuid> m_sceneID;
+};

@@ -1,0 +1,60 @@
+// The offscreen project window shared by the production view tests.
+#include "helpers_production.h"
+
+#include "library/workspace.h"
+#include "production/productionview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+ProductionWindow::ProductionWindow(const QString &source, const QString &title)
+{
+    settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
+    Draft draft;
+    draft.title = title;
+    draft.source = source;
+    library->add(draft);
+    library->setSaveChooser(saves);
+    studio = std::make_unique<Studio>(*library, Binding<StudioAppearance>{},
+                                      Binding<bool>{[this] { return showsLibrary; },
+                                                    [this](bool shows) { showsLibrary = shows; }},
+                                      settings.get());
+    studio->resize(1420, 900);
+    studio->show();
+    studio->state().switchWorkspace(Workspace::production);
+    settle();
+}
+
+ProductionWindow::~ProductionWindow()
+{
+    studio.reset();
+    library.reset();
+}
+
+ProductionView &ProductionWindow::view()
+{
+    return *studio->productionView();
+}
+
+void ProductionWindow::settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+    studio->render();
+}
+
+QString ProductionWindow::exportTo(const QString &name)
+{
+    saves->file = folder.filePath(name);
+    return *saves->file;
+}
+
+QString ProductionWindow::written(const QString &name) const
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}

@@ -1,0 +1,416 @@
+// The Production workspace in the offscreen window: header, tab picker, filter reset, tag removal.
+#include "helpers_production.h"
+
+#include "library/production.h"
+#include "planning/breakdowntagging.h"
+#include "planning/breakdowntagrows.h"
+#include "planning/projectplanning.h"
+#include "production/continuitypanel.h"
+#include "production/growingtextedit.h"
+#include "production/productionview.h"
+#include "production/scenebreakdownview.h"
+#include "production/taggeditemsview.h"
+#include "production/tagoccurrencerow.h"
+#include "production/unavailableview.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString script = u"INT. KITCHEN - DAY\n\nANNA lifts the red mug.\n\nANNA\nMorning.\n\n"
+                       u"EXT. GARDEN - NIGHT\n\nThe red mug lies in the grass.\n"_s;
+
+// Tags the first "red mug" of the script as a prop.
+void tagMug(Library &library)
+{
+    library.update([](Draft &draft) {
+        const qsizetype at = draft.source.indexOf(u"red mug"_s);
+        QVERIFY(tag(draft, TextRange{at, 7}, u"Red Mug"_s, BreakdownDepartment::props));
+    });
+}
+
+} // namespace
+
+class TestProductionView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void headerShowsTheProjectsFigures();
+    void pickerFollowsAndSetsTheWindowsTab();
+    void filterShowsOnThreeTabsAndEmptiesOnEveryTabChange();
+    void leavingTheWorkspaceStartsTheViewStateAfresh();
+    void scheduleAndCoverageActionsSwitchTabs();
+    void removingATagAsksFirst();
+    void removalWithoutACatalogChangesNothing();
+    void breakdownFormFollowsTheSelectedScene();
+    void typingInABreakdownFieldKeepsFocusAndCaret();
+    void breakdownWithoutScenesSaysSo();
+    void taggedItemsFilterByDepartmentAndText();
+    void taggedItemsRelinkAndRemove();
+    void bothExportsWriteTheirFiles();
+    void continuityOpensTheSceneAWarningNames();
+};
+
+void TestProductionView::headerShowsTheProjectsFigures()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    QCOMPARE(view.statisticsLine(),
+             Production::statisticsLine(window.library->draft(), window.library->analysis()));
+    QVERIFY(view.statisticsLine().startsWith(u"The Long Night  \u00B7  2 scenes  \u00B7  "_s));
+
+    window.library->update([](Draft &draft) { draft.title = u"Short Night"_s; });
+    window.settle();
+    QVERIFY(view.statisticsLine().startsWith(u"Short Night  \u00B7  "_s));
+}
+
+void TestProductionView::pickerFollowsAndSetsTheWindowsTab()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    QVERIFY(view.tabButton(ProductionReport::scenes)->isChecked());
+    QStringList labels;
+    for (ProductionReport tab : allProductionReports())
+        labels << view.tabButton(tab)->text();
+    QCOMPARE(labels, (QStringList{u"Breakdown"_s, u"Cast"_s, u"Locations"_s, u"Tagged Items"_s, u"Stripboard"_s,
+                                  u"DOOD"_s, u"Shoot Days"_s, u"Coverage"_s, u"Continuity"_s, u"Memos"_s}));
+
+    view.tabButton(ProductionReport::continuity)->click();
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::continuity);
+    QVERIFY(view.tabView(ProductionReport::continuity)->isVisible());
+
+    window.state().setProductionTab(ProductionReport::dood);
+    window.settle();
+    QVERIFY(view.tabButton(ProductionReport::dood)->isChecked());
+    auto *empty = dynamic_cast<UnavailableView *>(view.tabView(ProductionReport::dood));
+    QVERIFY(empty && empty->isVisible());
+    QVERIFY(!empty->title().isEmpty());
+}
+
+void TestProductionView::filterShowsOnThreeTabsAndEmptiesOnEveryTabChange()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    for (ProductionReport tab : allProductionReports()) {
+        window.state().setProductionTab(tab);
+        window.settle();
+        QCOMPARE(view.showsFilter(), Production::hasFilter(tab));
+        if (view.showsFilter())
+            QCOMPARE(view.filterField()->placeholderText(), Production::filterPlaceholder(tab));
+    }
+
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    view.setDepartment(BreakdownDepartment::wardrobe);
+    window.state().setProductionTab(ProductionReport::cast);
+    window.settle();
+    QTest::keyClicks(view.filterField(), u"ann"_s);
+    QCOMPARE(view.query(), u"ann"_s);
+
+    view.tabButton(ProductionReport::locations)->click();
+    window.settle();
+    QCOMPARE(view.query(), QString());
+    QCOMPARE(view.filterField()->text(), QString());
+    QCOMPARE(view.filterField()->placeholderText(), u"Filter locations"_s);
+
+    QTest::keyClicks(view.filterField(), u"kit"_s);
+    view.openSchedule(std::nullopt);  // a tab change through an action empties it too
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    QCOMPARE(view.query(), QString());
+    QVERIFY(view.department() == BreakdownDepartment::wardrobe);
+}
+
+void TestProductionView::leavingTheWorkspaceStartsTheViewStateAfresh()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    QTest::keyClicks(view.filterField(), u"mug"_s);
+    view.setDepartment(BreakdownDepartment::props);
+
+    window.state().switchWorkspace(Workspace::board);
+    window.settle();
+    window.state().switchWorkspace(Workspace::production);
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::items);  // the window keeps the tab
+    QCOMPARE(view.query(), QString());
+    QCOMPARE(view.filterField()->text(), QString());
+    QVERIFY(!view.department());
+}
+
+void TestProductionView::scheduleAndCoverageActionsSwitchTabs()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    const QUuid day = QUuid::createUuid();
+    window.state().setScheduleDay(QUuid::createUuid());
+    view.openSchedule(std::nullopt);
+    QCOMPARE(window.state().productionTab(), ProductionReport::schedule);
+    QVERIFY(!window.state().scheduleDay());
+    view.openSchedule(day);
+    QVERIFY(window.state().scheduleDay() == day);
+
+    view.openCoverage(day);
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::coverage);
+    QVERIFY(window.state().coverageDay() == day);
+    QVERIFY(view.tabButton(ProductionReport::coverage)->isChecked());
+}
+
+void TestProductionView::removingATagAsksFirst()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    tagMug(*window.library);
+    const BreakdownTagRow row = breakdownTagRows(window.library->draft()).constFirst();
+
+    view.requestRemoval(row);
+    QMessageBox *alert = view.removalAlert();
+    QVERIFY(alert && alert->isVisible());
+    QCOMPARE(alert->text(), u"Remove this tag?"_s);
+    QCOMPARE(alert->informativeText(), u"This removes the link to \u201CRed Mug\u201D at this occurrence."_s);
+    alert->button(QMessageBox::Cancel)->click();
+    QApplication::processEvents();
+    QVERIFY(!view.pendingRemoval());
+    QCOMPARE(breakdownTagRows(window.library->draft()).size(), 1);
+
+    view.requestRemoval(row);
+    alert = view.removalAlert();
+    QAbstractButton *remove = nullptr;
+    for (QAbstractButton *button : alert->buttons()) {
+        if (button->text() == u"Remove Tag"_s)
+            remove = button;
+    }
+    QVERIFY(remove);
+    remove->click();
+    QApplication::processEvents();
+    QVERIFY(!view.pendingRemoval());
+    QVERIFY(!view.removalAlert());
+    QVERIFY(breakdownTagRows(window.library->draft()).isEmpty());
+}
+
+void TestProductionView::removalWithoutACatalogChangesNothing()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    tagMug(*window.library);
+    const BreakdownTagRow row = breakdownTagRows(window.library->draft()).constFirst();
+    window.library->update([](Draft &draft) { draft.planning->tagCatalog.reset(); });
+
+    view.requestRemoval(row);
+    view.confirmRemoval();
+    QVERIFY(!view.pendingRemoval());
+    QVERIFY(!view.removalAlert());
+    QVERIFY(!window.library->draft().planning->tagCatalog);
+}
+
+void TestProductionView::breakdownFormFollowsTheSelectedScene()
+{
+    ProductionWindow window(script);
+    tagMug(*window.library);
+    window.settle();
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(form->headingText(), u"Kitchen"_s);
+    QCOMPARE(form->castLine(), u"ANNA"_s);
+    QCOMPARE(form->tagRows().size(), 1);
+    QCOMPARE(form->tagRows().constFirst()->title(), u"Red Mug \u00B7 Props"_s);
+    QCOMPARE(form->tagRows().constFirst()->actionButton()->text(), u"Show in Script"_s);
+
+    window.state().setSelectedScene(2);
+    window.settle();
+    QCOMPARE(form->headingText(), u"Garden"_s);
+    QCOMPARE(form->castLine(), QString());
+    QVERIFY(form->tagRows().isEmpty());
+    QCOMPARE(form->field(SceneBreakdown::Field::storyBeat)->placeholderText(), u"The red mug lies in the grass."_s);
+
+    window.state().setSelectedScene(9);  // beyond the last scene: the first
+    window.settle();
+    QCOMPARE(form->headingText(), u"Kitchen"_s);
+
+    form->openScriptButton()->click();
+    window.settle();
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().selectedScene(), 1);
+}
+
+void TestProductionView::typingInABreakdownFieldKeepsFocusAndCaret()
+{
+    ProductionWindow window(script);
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    GrowingTextEdit *props = form->field(SceneBreakdown::Field::props);
+    props->setFocus();
+    QTest::keyClicks(props, u"knife"_s);
+    window.settle();
+    QTest::keyClick(props, Qt::Key_Left);
+    QTest::keyClicks(props, u" "_s);
+    window.settle();
+    QTest::keyClicks(props, u"x"_s);
+    window.settle();
+    const QUuid id = window.library->draft().planning->sceneIDs.constFirst();
+    QCOMPARE(window.library->draft().planning->breakdowns.value(id).props, u"knif xe"_s);
+    QCOMPARE(props->text(), u"knif xe"_s);
+    QVERIFY(props->hasFocus());
+    QCOMPARE(props->textCursor().position(), 6);
+
+    // The cast typed in shows with the speaking cast at once.
+    QTest::keyClicks(form->field(SceneBreakdown::Field::cast), u"nurse, guard"_s);
+    window.settle();
+    QCOMPARE(form->castLine(), u"ANNA, GUARD, NURSE"_s);
+}
+
+void TestProductionView::breakdownWithoutScenesSaysSo()
+{
+    ProductionWindow window(u"Just a line of action.\n"_s);
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    QVERIFY(form->emptyState()->isVisible());
+    QCOMPARE(form->emptyState()->title(), u"No scenes to break down"_s);
+    QVERIFY(window.view().statisticsLine().endsWith(u"0 scenes  \u00B7  0 eighths  \u00B7  0 pages  \u00B7  0 cast"_s));
+}
+
+void TestProductionView::taggedItemsFilterByDepartmentAndText()
+{
+    ProductionWindow window(script);
+    tagMug(*window.library);
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    auto *items = dynamic_cast<TaggedItemsView *>(window.view().tabView(ProductionReport::items));
+    QVERIFY(items && items->isVisible());
+    QCOMPARE(items->cardTexts(), (QStringList{u"Red Mug: 01 \u00B7 INT. KITCHEN - DAY"_s}));
+    QVERIFY(items->exportMenu()->isEnabled());
+
+    QTest::keyClicks(window.view().filterField(), u"garden"_s);
+    window.settle();
+    QVERIFY(items->emptyState()->isVisible());
+    QCOMPARE(items->emptyState()->title(), u"No matching tags"_s);
+    QVERIFY(items->exportMenu()->isEnabled());  // the department still has rows
+
+    window.view().setQuery(QString());
+    items->departmentPicker()->setCurrentIndex(items->departmentPicker()->findText(u"Sound"_s));
+    Q_EMIT items->departmentPicker()->activated(items->departmentPicker()->currentIndex());
+    window.settle();
+    QVERIFY(window.view().department() == BreakdownDepartment::sound);
+    QCOMPARE(items->emptyState()->title(), u"No matching tags"_s);
+    QVERIFY(!items->exportMenu()->isEnabled());
+
+    window.library->update([](Draft &draft) { draft.planning->tagCatalog.reset(); });
+    window.settle();
+    QCOMPARE(items->emptyState()->title(), u"No tagged items yet"_s);
+}
+
+void TestProductionView::taggedItemsRelinkAndRemove()
+{
+    ProductionWindow window(script);
+    tagMug(*window.library);
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    auto *items = dynamic_cast<TaggedItemsView *>(window.view().tabView(ProductionReport::items));
+
+    // An edit through the tagged text loses the tag's range: the row asks for review.
+    window.library->update([](Draft &draft) {
+        replaceScript(draft, QString(draft.source).replace(u"red mug"_s, u"blue cup"_s));
+    });
+    window.settle();
+    TagOccurrenceRow *row = items->rows().constFirst();
+    QVERIFY(row->showsNeedsReview());
+    QCOMPARE(row->actionButton()->text(), u"Relink"_s);
+    row->actionButton()->click();
+    window.settle();
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QVERIFY(window.state().relinking());
+
+    // The next tagging of script text gives the tag its new place.
+    const qsizetype at = window.library->draft().source.indexOf(u"blue cup"_s);
+    window.state().beginTag(TextRange{at, 8});
+    QVERIFY(!window.state().relinking());
+    window.state().switchWorkspace(Workspace::production);
+    window.settle();
+    row = items->rows().constFirst();
+    QVERIFY(!row->showsNeedsReview());
+    QCOMPARE(row->excerpt(), u"\u201Cblue cup\u201D"_s);
+
+    row->menu()->actions().constFirst()->trigger();
+    QVERIFY(window.view().removalAlert());
+    window.view().confirmRemoval();
+    window.settle();
+    QCOMPARE(items->emptyState()->title(), u"No tagged items yet"_s);
+}
+
+void TestProductionView::bothExportsWriteTheirFiles()
+{
+    ProductionWindow window(script);
+    window.library->update([](Draft &draft) {
+        const qsizetype at = draft.source.indexOf(u"red mug"_s);
+        QVERIFY(tag(draft, TextRange{at, 7}, u"=HYPERLINK(1)"_s, BreakdownDepartment::props));
+    });
+    window.settle();
+
+    window.exportTo(u"breakdown.csv"_s);
+    window.view().exportButton()->click();
+    QCOMPARE(window.saves->panels.constLast().defaultName, u"The Long Night - Breakdown.csv"_s);
+    QVERIFY(window.written(u"breakdown.csv"_s).contains(u"KITCHEN"_s));
+
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    auto *items = dynamic_cast<TaggedItemsView *>(window.view().tabView(ProductionReport::items));
+    window.exportTo(u"props.csv"_s);
+    window.view().setDepartment(BreakdownDepartment::props);
+    window.view().setQuery(u"nothing matches"_s);  // the filter text plays no part in the export
+    items->exportMenu()->menu()->actions().at(1)->trigger();
+    QCOMPARE(window.saves->panels.constLast().defaultName, u"The Long Night - Props.csv"_s);
+    const QString csv = window.written(u"props.csv"_s);
+    QVERIFY2(csv.contains(u"\"'=HYPERLINK(1)\""_s), qPrintable(csv));  // guarded against formulas
+    QVERIFY(!window.library->error());
+
+    window.exportTo(u"props.pdf"_s);
+    items->exportMenu()->menu()->actions().at(0)->trigger();
+    QVERIFY(window.written(u"props.pdf"_s).startsWith(u"%PDF"_s));
+}
+
+void TestProductionView::continuityOpensTheSceneAWarningNames()
+{
+    ProductionWindow window(script);
+    window.state().setProductionTab(ProductionReport::continuity);
+    window.settle();
+    auto *panel = dynamic_cast<ContinuityPanel *>(window.view().tabView(ProductionReport::continuity));
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->headerLine(), u"No flags right now."_s);
+    QVERIFY(panel->emptyState()->isVisible());
+    QCOMPARE(panel->emptyState()->title(), u"Looking clean"_s);
+
+    // A tag in the second scene loses its text: one warning, about that scene.
+    window.library->update([](Draft &draft) {
+        const qsizetype at = draft.source.indexOf(u"red mug"_s, draft.source.indexOf(u"GARDEN"_s));
+        QVERIFY(tag(draft, TextRange{at, 7}, u"Red Mug"_s, BreakdownDepartment::props));
+    });
+    window.library->update([](Draft &draft) {
+        replaceScript(draft, QString(draft.source).replace(u"The red mug lies"_s, u"A cup lies"_s));
+    });
+    window.settle();
+    QCOMPARE(panel->headerLine(), u"1 items to review across tags, schedule, and coverage."_s);
+    QCOMPARE(panel->rowTexts(), (QStringList{u"WARNING Tag needs review"_s}));
+    QPushButton *open = panel->openButton(0);
+    QVERIFY(open);
+    open->click();
+    window.settle();
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().selectedScene(), 2);
+}
+
+QTEST_MAIN(TestProductionView)
+#include "tst_productionview.moc"
