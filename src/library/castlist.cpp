@@ -26,7 +26,8 @@ QList<CharacterStat> stats(const QList<CharacterStat> &all, const QString &query
 QString countsLine(const CharacterStat &stat, bool wide)
 {
     const QString dot = wide ? u"  \u00B7  "_s : u" \u00B7 "_s;
-    return u"%1 cues%4%2 dialogue words%4%3 scenes"_s.arg(stat.cues).arg(stat.dialogueWords).arg(stat.sceneCount()).arg(dot);
+    return u"%1 cues%4%2 dialogue words%4%3 scenes"_s.arg(QString::number(stat.cues), QString::number(stat.dialogueWords),
+                                                          QString::number(stat.sceneCount()), dot);
 }
 
 QString summary(const CharacterBibleEntry &entry)

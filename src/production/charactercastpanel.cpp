@@ -76,7 +76,8 @@ void CharacterCastPanel::render()
         const QList<ScriptScene> scenes = CastList::scenes(stat, analysis.scenes);
         QString key = card.join(u'\u001F') + (stat.sceneNumbers.isEmpty() ? u"\u001F-"_s : u"\u001F+"_s);
         for (const ScriptScene &scene : scenes)
-            key += u"\u001F%1:%2:%3:%4"_s.arg(scene.number).arg(scene.title).arg(scene.range.location).arg(scene.range.length);
+            key += u"\u001F%1:%2:%3:%4"_s.arg(QString::number(scene.number), QString::number(scene.range.location),
+                                               QString::number(scene.range.length), scene.title);
         shown << key;
         texts << card;
         chips << scenes;

@@ -173,7 +173,8 @@ void LocationBiblePanel::render()
                                entry.hasDetails() ? LocationList::summary(entry) : QString()};
         QString key = location.name + u'\u001F' + card.join(u'\u001F');
         for (const ScriptScene &scene : location.scenes)
-            key += u"\u001F%1:%2:%3:%4"_s.arg(scene.number).arg(scene.title).arg(scene.range.location).arg(scene.range.length);
+            key += u"\u001F%1:%2:%3:%4"_s.arg(QString::number(scene.number), QString::number(scene.range.location),
+                                               QString::number(scene.range.length), scene.title);
         shown << key;
         texts << card;
     }

@@ -145,23 +145,19 @@ void TaggedItemsView::render()
     qDeleteAll(m_cards);
     m_cards.clear();
     m_rows.clear();
+    m_cardTexts.clear();
     for (const TaggedItems::Card &card : cards) {
         QWidget *frame = buildCard(card);
         m_cardLayout->insertWidget(m_cardLayout->count() - 1, frame);
         m_cards.append(frame);
+        QStringList scenes;
+        for (const BreakdownTagRow &row : card.rows)
+            scenes << row.sceneLabel();
+        m_cardTexts << card.item.name + u": "_s + scenes.join(u" | "_s);
     }
 }
 
 QStringList TaggedItemsView::cardTexts() const
 {
-    QStringList texts;
-    qsizetype index = 0;
-    for (QWidget *card : m_cards) {
-        QStringList labels;
-        const int rows = card->findChildren<TagOccurrenceRow *>().size();
-        for (int i = 0; i < rows; ++i)
-            labels << m_rows.at(index++)->title();
-        texts << card->findChild<QLabel *>(u"itemName"_s)->text() + u": "_s + labels.join(u" | "_s);
-    }
-    return texts;
+    return m_cardTexts;
 }

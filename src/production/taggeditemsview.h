@@ -40,5 +40,6 @@ private:
     QVBoxLayout *m_cardLayout;
     QList<QWidget *> m_cards;
     QList<TagOccurrenceRow *> m_rows;
+    QStringList m_cardTexts;
     QStringList m_shownShape;  // the items (id, name, department) and tag ids shown, in order
 };

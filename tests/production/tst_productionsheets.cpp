@@ -139,7 +139,7 @@ void TestProductionSheets::castPanelFiltersAndOpensTheBible()
     auto *panel = dynamic_cast<CharacterCastPanel *>(window.view().tabView(ProductionReport::cast));
     QVERIFY(panel && panel->isVisible());
     QCOMPARE(panel->cardTexts().size(), 3);
-    QVERIFY(panel->cardTexts().contains(u"ANNA | 1 cues \u00B7 2 dialogue words \u00B7 1 scenes | Cook"_s));
+    QVERIFY2(panel->cardTexts().contains(u"ANNA | 1 cues \u00B7 2 dialogue words \u00B7 1 scenes | Cook"_s), qPrintable(panel->cardTexts().join(u'\n')));
 
     QTest::keyClicks(window.view().filterField(), u"ali"_s);
     window.settle();
