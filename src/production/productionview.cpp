@@ -6,6 +6,8 @@
 #include "library/production.h"
 #include "production/charactercastpanel.h"
 #include "production/continuitypanel.h"
+#include "production/coveragenotesheet.h"  // the coverage view hands out its open sheet
+#include "production/coverageview.h"
 #include "production/locationbiblepanel.h"
 #include "production/scenebreakdownview.h"
 #include "production/taggeditemsview.h"
@@ -256,7 +258,7 @@ ProductionView::Tab ProductionView::makeTab(ProductionReport report)
     case ProductionReport::schedule:
         return placeholder(report, u"film"_s, u"Shoot Days"_s, u"The shoot day schedule is not available yet."_s);
     case ProductionReport::coverage:
-        return placeholder(report, u"camera"_s, u"Coverage"_s, u"The coverage tracker is not available yet."_s);
+        return tab(new CoverageView(m_state, [this](const QUuid &scene) { openBoard(scene); }, m_content));
     case ProductionReport::continuity: return tab(new ContinuityPanel(*this, m_content));
     case ProductionReport::memos:
         return placeholder(report, u"mic"_s, u"Memos"_s, u"Voice memos are not available yet."_s);

@@ -166,9 +166,9 @@ void TestProductionView::scheduleAndCoverageActionsSwitchTabs()
     QVERIFY(window.state().scheduleDay() == day);
 
     view.openCoverage(day);
-    window.settle();
     QCOMPARE(window.state().productionTab(), ProductionReport::coverage);
     QVERIFY(window.state().coverageDay() == day);
+    window.settle();
     QVERIFY(view.tabButton(ProductionReport::coverage)->isChecked());
 }
 
