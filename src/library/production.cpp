@@ -1,7 +1,6 @@
-// The Production workspace's frame rules: statistics line, filter field, selected planning scene.
+// The Production workspace's frame rules: statistics line and filter field.
 #include "library/production.h"
 
-#include "model/common.h"
 #include "model/strings.h"
 
 #include <QStringList>
@@ -41,14 +40,6 @@ bool hasFilter(ProductionReport tab)
 QString filterPlaceholder(ProductionReport tab)
 {
     return u"Filter "_s + Strings::lower(rawValue(tab));
-}
-
-std::optional<QUuid> selectedSceneID(const Draft &draft, int selectedScene)
-{
-    if (!draft.planning)
-        return std::nullopt;
-    const QUuid *id = at_safe(draft.planning->sceneIDs, qsizetype(selectedScene) - 1);
-    return id ? std::optional<QUuid>(*id) : std::nullopt;
 }
 
 } // namespace Production

@@ -1,4 +1,4 @@
-// What the Production workspace's frame shows and decides: the statistics line, the filter field, the memo scene.
+// What the Production workspace's frame shows and decides: the statistics line and the filter field.
 #pragma once
 
 #include "library/productionreport.h"
@@ -25,9 +25,5 @@ bool hasFilter(ProductionReport tab);
 
 // "Filter " and the tab's label in lower case ("Filter tagged items").
 QString filterPlaceholder(ProductionReport tab);
-
-// The planning scene id of the selected scene number (1-based); nothing without a plan or when the
-// number is out of its range. New memos of the Memos tab are filed under it, else under the project.
-std::optional<QUuid> selectedSceneID(const Draft &draft, int selectedScene);
 
 } // namespace Production

@@ -4,6 +4,8 @@
 #include "app/symbols.h"
 #include "library/library.h"
 #include "library/production.h"
+#include "memos/memoaudio.h"
+#include "memos/voicememospanel.h"
 #include "production/charactercastpanel.h"
 #include "production/continuitypanel.h"
 #include "production/coveragenotesheet.h"  // the coverage view hands out its open sheet
@@ -260,8 +262,17 @@ ProductionView::Tab ProductionView::makeTab(ProductionReport report)
     case ProductionReport::coverage:
         return tab(new CoverageView(m_state, [this](const QUuid &scene) { openBoard(scene); }, m_content));
     case ProductionReport::continuity: return tab(new ContinuityPanel(*this, m_content));
-    case ProductionReport::memos:
-        return placeholder(report, u"mic"_s, u"Memos"_s, u"Voice memos are not available yet."_s);
+    case ProductionReport::memos: {
+        // New memos go under the selected scene, else the project; the panel decides how it follows.
+        const auto attachment = [this] {
+            return VoiceMemos::forSelectedScene(m_state.library().draft(), m_state.selectedScene());
+        };
+        auto *panel = new VoiceMemosPanel(m_state.library(), attachment(), {}, sharedMemoAudio(), m_content);
+        return Tab{panel, [panel, attachment] {
+                       panel->setRequestedAttachment(attachment());
+                       panel->render();
+                   }};
+    }
     }
     return placeholder(report, u"doc.text"_s, rawValue(report), QString());
 }

@@ -2,7 +2,6 @@
 #include "library/continuityreport.h"
 #include "library/production.h"
 #include "model/analysis.h"
-#include "planning/projectplanning.h"
 
 #include <QTest>
 
@@ -20,8 +19,6 @@ private Q_SLOTS:
     void pagesLabel();
     void pagesLabelIgnoresTheLocale();
     void onlyThreeTabsFilter();
-    void selectedSceneID_data();
-    void selectedSceneID();
     void continuityTexts();
     void continuitySceneLookup_data();
     void continuitySceneLookup();
@@ -84,34 +81,6 @@ void TestProduction::onlyThreeTabsFilter()
             placeholders << Production::filterPlaceholder(tab);
     }
     QCOMPARE(placeholders, (QStringList{u"Filter cast"_s, u"Filter locations"_s, u"Filter tagged items"_s}));
-}
-
-void TestProduction::selectedSceneID_data()
-{
-    QTest::addColumn<bool>("planned");
-    QTest::addColumn<int>("selected");
-    QTest::addColumn<int>("index");  // -1: nothing
-    QTest::newRow("third scene") << true << 3 << 2;
-    QTest::newRow("first scene") << true << 1 << 0;
-    QTest::newRow("zero") << true << 0 << -1;
-    QTest::newRow("beyond the last") << true << 4 << -1;
-    QTest::newRow("no plan") << false << 1 << -1;
-}
-
-void TestProduction::selectedSceneID()
-{
-    QFETCH(bool, planned);
-    QFETCH(int, selected);
-    QFETCH(int, index);
-    Draft draft;
-    draft.source = u"INT. A - DAY\n\nOne.\n\nINT. B - DAY\n\nTwo.\n\nINT. C - DAY\n\nThree.\n"_s;
-    if (planned)
-        preparePlanning(draft);
-    const std::optional<QUuid> id = Production::selectedSceneID(draft, selected);
-    if (index < 0)
-        QVERIFY(!id);
-    else
-        QVERIFY(id == draft.planning->sceneIDs.at(index));
 }
 
 void TestProduction::continuityTexts()
