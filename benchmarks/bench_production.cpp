@@ -32,7 +32,7 @@ Draft project()
 {
     Dice dice(20);
     QString source;
-    for (int scene = 1; scene <= 160; ++scene) {
+    for (int scene = 1; scene <= 265; ++scene) {
         source += u"%1. %2 %3 - %4\n\n"_s.arg(dice.roll(2) ? u"INT"_s : u"EXT"_s)
                       .arg(u"LOCATION"_s)
                       .arg(dice.roll(30))
