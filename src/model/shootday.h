@@ -51,6 +51,8 @@ struct ShootDay {
     // Removes the scene and its recorded heading.
     void unassign(const QUuid &sceneID);
 
+    friend bool operator==(const ShootDay &, const ShootDay &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &ShootDay::id), Json::field("name", &ShootDay::name),

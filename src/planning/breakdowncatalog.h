@@ -27,6 +27,8 @@ struct BreakdownItem {
     QString name;  // trimmed, inner white space collapsed
     BreakdownDepartment department = BreakdownDepartment::props;
 
+    friend bool operator==(const BreakdownItem &, const BreakdownItem &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &BreakdownItem::id), Json::field("name", &BreakdownItem::name),
@@ -41,6 +43,8 @@ struct BreakdownTag {
     QUuid sceneID;
     QString excerpt;
     std::optional<TextRange> range;  // UTF-16, from the scene's start; absent: needs review
+
+    friend bool operator==(const BreakdownTag &, const BreakdownTag &) = default;
 
     static auto jsonFields()
     {
@@ -63,6 +67,8 @@ struct BreakdownCatalog {
     // before and after it by scene id: a range moves when text before it grew or shrank, stays when
     // only text after it changed, and is dropped when the edit touched it or cannot be placed.
     void updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
+
+    friend bool operator==(const BreakdownCatalog &, const BreakdownCatalog &) = default;
 
     static auto jsonFields()
     {

@@ -62,6 +62,8 @@ struct Shot {
     // The picture to show: the stored frame, else the shipped sample picture it names, else nothing.
     std::optional<QByteArray> imageData() const;
 
+    friend bool operator==(const Shot &, const Shot &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &Shot::id), Json::field("sceneID", &Shot::sceneID),
@@ -113,6 +115,8 @@ struct SceneAnchor {
     SceneAnchor() = default;  // for decoding
     explicit SceneAnchor(const ScriptScene &scene);
 
+    friend bool operator==(const SceneAnchor &, const SceneAnchor &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("title", &SceneAnchor::title),
@@ -149,6 +153,8 @@ struct Planning {
     QSet<int> bookmarkedSceneNumbers() const;
     // Bookmarks a current scene, or removes its bookmark; other ids change nothing.
     void toggleBookmark(const QUuid &sceneID);
+
+    friend bool operator==(const Planning &, const Planning &) = default;
 
     static auto jsonFields()
     {

@@ -254,11 +254,25 @@ void assignScene(Planning &planning, const QUuid &sceneID, const QUuid &dayID)
     if (target == days.end())
         return;
     const qsizetype targetIndex = target - days.begin();
+    // A pending "heading changed" note travels with the scene, as it does on a transfer.
+    std::optional<QString> note;
     for (qsizetype i = 0; i < days.size(); ++i) {
-        if (i != targetIndex)
-            days[i].unassign(sceneID);
+        if (i == targetIndex)
+            continue;
+        if (!note && days[i].scheduledHeadings && days[i].sceneIDs.contains(sceneID)) {
+            const auto recorded = days[i].scheduledHeadings->constFind(sceneID);
+            if (recorded != days[i].scheduledHeadings->constEnd())
+                note = *recorded;
+        }
+        days[i].unassign(sceneID);
     }
-    days[targetIndex].place(sceneID, std::nullopt);
+    ShootDay &day = days[targetIndex];
+    if (note && !day.sceneIDs.contains(sceneID)) {
+        if (!day.scheduledHeadings)
+            day.scheduledHeadings.emplace();
+        day.scheduledHeadings->insert(sceneID, *note);
+    }
+    day.place(sceneID, std::nullopt);
 }
 
 void unassignScene(Planning &planning, const QUuid &sceneID)

@@ -1,0 +1,119 @@
+// The shoot day sheet's rules: the budget field, the call placeholder, saving and the start of a day.
+#include "planning/shootdayform.h"
+
+#include <QtTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+using namespace ShootDayForm;
+
+class TestShootDayForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void budget_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("budget");  // -1: none
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("digits") << u"32"_s << 32 << true << u"32"_s;
+        QTest::newRow("a letter between digits is dropped") << u"3a2"_s << 32 << true << u"32"_s;
+        QTest::newRow("empty: no budget") << QString() << -1 << true << QString();
+        QTest::newRow("letters only: no budget") << u"ab"_s << -1 << true << QString();
+        QTest::newRow("zero") << u"0"_s << 0 << true << u"0"_s;
+        QTest::newRow("leading zeros") << u"007"_s << 7 << true << u"7"_s;
+        QTest::newRow("fraction sign is not dropped silently") << u"½"_s << -1 << false << u"½"_s;
+        QTest::newRow("fraction after digits") << u"3½"_s << -1 << false << u"3½"_s;
+        QTest::newRow("Arabic-Indic digits") << u"\u0663\u0662"_s << -1 << false << u"\u0663\u0662"_s;
+        QTest::newRow("too large") << u"99999999999"_s << -1 << false << u"99999999999"_s;
+    }
+    void budget()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, budget);
+        QFETCH(bool, valid);
+        QFETCH(QString, shown);
+        const BudgetEntry entry = parseBudget(typed);
+        QCOMPARE(entry.budget, budget < 0 ? std::nullopt : std::optional<int>(budget));
+        QCOMPARE(entry.valid, valid);
+        QCOMPARE(entry.text, shown);
+        QVERIFY(!invalidBudgetMessage().isEmpty());
+    }
+
+    void castCallPlaceholder_data()
+    {
+        QTest::addColumn<bool>("usesCrewCall");
+        QTest::addColumn<QString>("crewCall");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("follows the crew call") << true << u"07:00"_s << u"Crew call · 07:00"_s;
+        QTest::newRow("a space counts") << true << u" "_s << u"Crew call ·  "_s;
+        QTest::newRow("checkbox off") << false << u"07:00"_s << u"Time TBD"_s;
+        QTest::newRow("no crew call") << true << QString() << u"Time TBD"_s;
+    }
+    void castCallPlaceholder()
+    {
+        QFETCH(bool, usesCrewCall);
+        QFETCH(QString, crewCall);
+        QFETCH(QString, placeholder);
+        ShootDay day;
+        day.castUsesCrewCall = usesCrewCall;
+        day.crewCall = crewCall;
+        QCOMPARE(ShootDayForm::castCallPlaceholder(day), placeholder);
+    }
+
+    void saving()
+    {
+        ShootDay day;
+        day.name = u"  \n"_s;
+        QVERIFY(!canSave(day, true));
+        day.name = u"  Day 4 "_s;
+        QVERIFY(canSave(day, true));
+        QVERIFY(!canSave(day, false));
+        day.date = Date::fromDateTime(QDateTime(QDate(2026, 7, 9), QTime(15, 30)));
+        const ShootDay saved = finished(day);
+        QCOMPARE(saved.name, u"Day 4"_s);
+        QCOMPARE(saved.date.toDateTime(), QDateTime(QDate(2026, 7, 9), QTime(0, 0)));
+        QCOMPARE(saved.id, day.id);
+    }
+
+    void startOfDayAcrossDaylightSaving_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("start");  // local wall-clock time of the day's first moment
+        QTest::addColumn<int>("hoursToNextDay");  // from this day's start to the next day's
+        QTest::newRow("Berlin, clocks forward at 02:00") << QByteArray("Europe/Berlin") << QDate(2026, 3, 29)
+                                                         << QTime(0, 0) << 23;
+        QTest::newRow("Berlin, clocks back") << QByteArray("Europe/Berlin") << QDate(2026, 10, 25) << QTime(0, 0)
+                                             << 25;
+        QTest::newRow("São Paulo 2018, midnight skipped") << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
+                                                          << QTime(1, 0) << 23;
+    }
+    void startOfDayAcrossDaylightSaving()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(QTime, start);
+        QFETCH(int, hoursToNextDay);
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        const Date first = startOfDay(day);
+        QCOMPARE(first.toDateTime().date(), day);
+        QCOMPARE(first.toDateTime().time(), start);
+        // Any moment of the day gives the same start.
+        QCOMPARE(startOfDay(Date{first.secondsSinceReferenceDate + 20 * 3600}), first);
+        const Date next = startOfDay(day.addDays(1));
+        QCOMPARE(qRound((next.secondsSinceReferenceDate - first.secondsSinceReferenceDate) / 3600.0),
+                 hoursToNextDay);
+        if (previous.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", previous);
+        tzset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShootDayForm)
+#include "tst_shootdayform.moc"
