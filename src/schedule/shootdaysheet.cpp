@@ -1,0 +1,330 @@
+// The sheet that edits one shoot day.
+#include "schedule/shootdaysheet.h"
+
+#include "library/palette.h"
+#include "planning/shootdayform.h"
+#include "schedule/shootdatecalendar.h"
+#include "studio/studiowidgets.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace StudioWidgets;
+
+namespace {
+
+QLabel *fieldLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(systemFont(12, QFont::Medium));
+    return label;
+}
+
+QLabel *headline(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(systemFont(13, QFont::DemiBold));
+    return label;
+}
+
+// A multi-line field grows with its text from two to five lines.
+void fitLines(QPlainTextEdit *field)
+{
+    const int lines = std::clamp(int(field->document()->size().height()), 2, 5);
+    const QMargins margins = field->contentsMargins();
+    const int frame = 2 * int(field->document()->documentMargin()) + margins.top() + margins.bottom();
+    field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + frame + 2);
+}
+
+} // namespace
+
+QString ShootDaySheet::rawValue(Section section)
+{
+    return section == Section::schedule ? u"Schedule"_s : u"Location & Notes"_s;
+}
+
+const QList<ShootDaySheet::Section> &ShootDaySheet::allSections()
+{
+    static const QList<Section> all{Section::schedule, Section::logistics};
+    return all;
+}
+
+ShootDaySheet::ShootDaySheet(const ShootDay &day, Section section, const QStringList &people,
+                             std::function<void(const ShootDay &)> save, QWidget *parent)
+    : QDialog(parent)
+    , m_day(day)
+    , m_section(section)
+    , m_hasPeople(!people.isEmpty())
+    , m_onSave(std::move(save))
+{
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(u"Shoot Day & Call Times"_s);
+    setFixedWidth(520);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *header = new QVBoxLayout;
+    header->setContentsMargins(20, 20, 20, 20);
+    header->setSpacing(14);
+    auto *title = new QLabel(u"Shoot Day & Call Times"_s, this);
+    title->setFont(systemFont(17, QFont::DemiBold));
+    header->addWidget(title);
+    auto *segments = new QWidget(this);
+    segments->setAccessibleName(u"Shoot day details"_s);
+    auto *segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    m_sections = new QButtonGroup(this);
+    for (Section each : allSections()) {
+        auto *button = new QPushButton(rawValue(each), segments);
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+        m_sections->addButton(button, int(each));
+        segmentRow->addWidget(button, 1);
+    }
+    connect(m_sections, &QButtonGroup::idClicked, this, [this](int id) { setSection(Section(id)); });
+    header->addWidget(segments);
+    outer->addLayout(header);
+    outer->addWidget(new Rule(Qt::Horizontal, this));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pages = new QStackedWidget(m_scroll);
+    m_pages->addWidget(buildSchedule(people));
+    m_pages->addWidget(buildLogistics());
+    m_scroll->setWidget(m_pages);
+    outer->addWidget(m_scroll);
+    outer->addWidget(new Rule(Qt::Horizontal, this));
+
+    auto *footer = new QHBoxLayout;
+    footer->setContentsMargins(20, 13, 20, 13);
+    footer->addStretch();
+    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel->setAutoDefault(false);
+    m_save = new QPushButton(u"Save Day"_s, this);
+    m_save->setDefault(true);
+    footer->addWidget(m_cancel);
+    footer->addWidget(m_save);
+    outer->addLayout(footer);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &ShootDaySheet::save);
+
+    setSection(section);
+    refresh();
+}
+
+QWidget *ShootDaySheet::buildSchedule(const QStringList &people)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+
+    auto *top = new QHBoxLayout;
+    top->setSpacing(24);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(8);
+    left->addWidget(headline(u"Shoot date"_s, page));
+    m_calendar = new ShootDateCalendar(Binding<Date>{[this] { return m_day.date; }, [this](Date date) { m_day.date = date; }},
+                                       page);
+    m_calendar->setFixedSize(m_calendar->sizeHint());
+    left->addWidget(m_calendar);
+    left->addStretch();
+    top->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(12);
+    m_name = addLineField(page, right, u"Day name"_s, u"e.g. Day 1"_s);
+    m_name->setText(m_day.name);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_day.name = text;
+        refresh();
+    });
+    m_crewCall = addLineField(page, right, u"Crew call · local time"_s, u"e.g. 07:00"_s);
+    m_crewCall->setText(m_day.crewCall);
+    connect(m_crewCall, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_day.crewCall = text;
+        refresh();
+    });
+
+    auto *budgetRow = new QHBoxLayout;
+    budgetRow->addWidget(fieldLabel(u"Eighths budget"_s, page));
+    budgetRow->addStretch();
+    m_budget = new QLineEdit(ShootDayForm::budgetText(m_day.eighthsBudget), page);
+    m_budget->setFixedWidth(72);
+    m_budget->setPlaceholderText(u"e.g. 32"_s);
+    m_budget->setAccessibleName(u"Eighths budget"_s);
+    connect(m_budget, &QLineEdit::textEdited, this, &ShootDaySheet::typeBudget);
+    budgetRow->addWidget(m_budget);
+    right->addLayout(budgetRow);
+    m_budgetMessage = new Label(ShootDayForm::invalidBudgetMessage(), Palette::Color::amber, page);
+    m_budgetMessage->setFont(systemFont(10));
+    m_budgetMessage->setWordWrap(true);
+    m_budgetMessage->setAccessibleName(u"Eighths budget problem"_s);
+    m_budgetMessage->hide();
+    right->addWidget(m_budgetMessage);
+    auto *hint = new Label(u"8 eighths = 1 page. Leave blank for no cap."_s, Palette::Color::muted, page);
+    hint->setFont(systemFont(10));
+    right->addWidget(hint);
+
+    m_castUsesCrewCall = new QCheckBox(u"Use crew call for cast"_s, page);
+    m_castUsesCrewCall->setToolTip(u"Individual cast call times override the crew call."_s);
+    m_castUsesCrewCall->setChecked(m_day.castUsesCrewCall.value_or(false));
+    connect(m_castUsesCrewCall, &QCheckBox::toggled, this, [this](bool checked) {
+        m_day.castUsesCrewCall = checked;
+        refresh();
+    });
+    right->addWidget(m_castUsesCrewCall);
+    right->addStretch();
+    top->addLayout(right, 1);
+    column->addLayout(top);
+
+    if (!people.isEmpty()) {
+        column->addWidget(new Rule(Qt::Horizontal, page));
+        column->addWidget(headline(u"Cast call times"_s, page));
+        for (const QString &name : people) {
+            auto *row = new QHBoxLayout;
+            auto *label = new QLabel(name, page);
+            row->addWidget(label);
+            row->addStretch();
+            auto *field = new QLineEdit(m_day.castCalls.value(name), page);
+            field->setFixedWidth(160);
+            field->setAccessibleName(u"Call time for %1"_s.arg(name));
+            connect(field, &QLineEdit::textEdited, this, [this, name](const QString &text) { m_day.castCalls.insert(name, text); });
+            row->addWidget(field);
+            column->addLayout(row);
+            m_castCalls.insert(name, field);
+        }
+    }
+    column->addStretch();
+    return page;
+}
+
+QWidget *ShootDaySheet::buildLogistics()
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+    m_address = addTextField(page, column, u"Set address"_s, u"Street address or meeting point"_s, &ShootDay::address);
+    m_parking = addTextField(page, column, u"Parking and access"_s, u"Entrance, parking lot or load-in instructions"_s,
+                             &ShootDay::parking);
+    m_notes = addTextField(page, column, u"Production notes"_s, u"Details for the daily packet"_s, &ShootDay::notes);
+    column->addStretch();
+    return page;
+}
+
+QLineEdit *ShootDaySheet::addLineField(QWidget *parent, QBoxLayout *layout, const QString &label, const QString &hint)
+{
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(5);
+    stack->addWidget(fieldLabel(label, parent));
+    auto *field = new QLineEdit(parent);
+    field->setPlaceholderText(hint);
+    field->setAccessibleName(label);
+    stack->addWidget(field);
+    layout->addLayout(stack);
+    return field;
+}
+
+QPlainTextEdit *ShootDaySheet::addTextField(QWidget *parent, QBoxLayout *layout, const QString &label,
+                                            const QString &hint, QString ShootDay::*field)
+{
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(5);
+    stack->addWidget(fieldLabel(label, parent));
+    auto *edit = new QPlainTextEdit(m_day.*field, parent);
+    edit->setPlaceholderText(hint);
+    edit->setAccessibleName(label);
+    edit->setTabChangesFocus(true);
+    fitLines(edit);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
+        m_day.*field = edit->toPlainText();
+        fitLines(edit);
+    });
+    stack->addWidget(edit);
+    layout->addLayout(stack);
+    return edit;
+}
+
+void ShootDaySheet::typeBudget(const QString &text)
+{
+    const ShootDayForm::BudgetEntry entry = ShootDayForm::parseBudget(text);
+    m_budgetValid = entry.valid;
+    if (entry.valid)
+        m_day.eighthsBudget = entry.budget;
+    if (m_budget->text() != entry.text)
+        m_budget->setText(entry.text);
+    refresh();
+}
+
+void ShootDaySheet::setSection(Section section)
+{
+    m_section = section;
+    if (QAbstractButton *button = m_sections->button(int(section)))
+        button->setChecked(true);
+    m_pages->setCurrentIndex(section == Section::schedule ? 0 : 1);
+    m_scroll->setFixedHeight(section == Section::schedule && !m_hasPeople ? 248 : 335);
+    if (isVisible())
+        focusSection();
+}
+
+QAbstractButton *ShootDaySheet::sectionButton(Section section) const
+{
+    return m_sections->button(int(section));
+}
+
+void ShootDaySheet::refresh()
+{
+    m_save->setEnabled(ShootDayForm::canSave(m_day, m_budgetValid));
+    m_budgetMessage->setVisible(!m_budgetValid);
+    const QString placeholder = ShootDayForm::castCallPlaceholder(m_day);
+    for (QLineEdit *field : std::as_const(m_castCalls))
+        field->setPlaceholderText(placeholder);
+}
+
+void ShootDaySheet::save()
+{
+    if (!ShootDayForm::canSave(m_day, m_budgetValid))
+        return;
+    if (m_onSave)
+        m_onSave(ShootDayForm::finished(m_day));
+}
+
+void ShootDaySheet::focusSection()
+{
+    if (m_section == Section::schedule)
+        m_name->setFocus(Qt::OtherFocusReason);
+    else
+        m_address->setFocus(Qt::OtherFocusReason);
+}
+
+void ShootDaySheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    focusSection();
+}
+
+void ShootDaySheet::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::of(Palette::Color::top, palette()));
+}

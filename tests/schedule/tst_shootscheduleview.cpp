@@ -1,0 +1,516 @@
+// The Shoot Days tab driven offscreen: days, the day sheet and its calendar, drops between rows,
+// row actions, the available scenes panel, removal and the exports.
+#include "library/library.h"
+#include "library/savechooser.h"
+#include "planning/shootschedule.h"
+#include "schedule/availablescenespanel.h"
+#include "schedule/scenedrag.h"
+#include "schedule/scheduledrow.h"
+#include "schedule/shootdatecalendar.h"
+#include "schedule/shootdaysheet.h"
+#include "schedule/shootscheduleview.h"
+#include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <ctime>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString script = u"INT. KITCHEN - DAY\n\nSteam rises.\n\nTOM\nSmells good.\n\n"
+                       "EXT. STREET - NIGHT\n\nANN\nTaxi!\n\n"
+                       "INT. KITCHEN - NIGHT\n\nTOM\nLate again.\n\nANN\nAlways.\n\n"
+                       "INT. ATTIC - DAY\n\nDust.\n\n"
+                       "EXT. PIER - DUSK\n\nGulls circle over the water.\n"_s;
+
+// Records what the exports asked for and cancels every panel.
+struct RecordingChooser : SaveChooser {
+    QStringList asked;
+    std::optional<QString> chooseSaveFile(const SavePanel &panel) override
+    {
+        asked << u"file: "_s + panel.defaultName;
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const FolderPanel &panel) override
+    {
+        asked << u"folder: "_s + panel.title;
+        return std::nullopt;
+    }
+    void reveal(const QString &) override {}
+};
+
+struct Fixture {
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<StudioState> state;
+    std::shared_ptr<RecordingChooser> chooser = std::make_shared<RecordingChooser>();
+    QList<ScriptScene> opened;
+    QList<QUuid> boards;
+    QList<QUuid> coverage;
+    std::unique_ptr<ShootScheduleView> view;
+
+    Fixture()
+    {
+        settings = std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat);
+        library = std::make_unique<Library>(folder.filePath(u"Inkwarden"_s));
+        library->setSaveChooser(chooser);
+        Draft draft;
+        draft.title = u"Schedule"_s;
+        draft.source = script;
+        library->add(draft);
+        state = std::make_unique<StudioState>(*library, settings.get());
+        view = std::make_unique<ShootScheduleView>(
+            *state,
+            ShootScheduleView::Actions{[this](const ScriptScene &scene) { opened << scene; },
+                                       [this](const QUuid &id) { boards << id; },
+                                       [this](const QUuid &id) { coverage << id; }});
+        view->resize(1100, 760);
+        view->show();
+        view->render();
+    }
+
+    QUuid id(int number) const { return library->draft().planning->sceneIDs.at(number - 1); }
+
+    // Stores a day with the scenes (by number) and returns its id.
+    QUuid addDay(const QString &name, QDate date, const QList<int> &scenes)
+    {
+        ShootDay day;
+        day.name = name;
+        day.date = Date::fromDateTime(date.startOfDay());
+        for (int number : scenes)
+            day.sceneIDs << id(number);
+        library->update([&](Draft &draft) { ShootSchedule::saveDay(draft, day); });
+        view->render();
+        return day.id;
+    }
+
+    ShootDay day(const QUuid &dayID) const
+    {
+        for (const ShootDay &stored : ShootSchedule::days(library->draft())) {
+            if (stored.id == dayID)
+                return stored;
+        }
+        return {};
+    }
+
+    QString order(const QUuid &dayID) const
+    {
+        QStringList numbers;
+        for (const QUuid &scene : day(dayID).sceneIDs)
+            numbers << QString::number(library->draft().planning->sceneIDs.indexOf(scene) + 1);
+        return numbers.join(u' ');
+    }
+
+    QStringList rowLabels() const
+    {
+        QStringList labels;
+        for (ScheduledRow *row : view->rows())
+            labels << row->label();
+        return labels;
+    }
+};
+
+// Drags text over a widget and drops it, as the window system would; returns whether the drop was
+// reported as accepted.
+bool dropText(QWidget *target, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QAction *action(QMenu *menu, const QString &text)
+{
+    for (QAction *each : menu->actions()) {
+        if (each->text() == text)
+            return each;
+    }
+    return nullptr;
+}
+
+QStringList actionTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *each : menu->actions()) {
+        if (!each->isSeparator())
+            texts << each->text() + (each->isEnabled() ? QString() : u" (off)"_s);
+    }
+    return texts;
+}
+
+bool focusOnAButton()
+{
+    return qobject_cast<QAbstractButton *>(QApplication::focusWidget()) != nullptr;
+}
+
+} // namespace
+
+class TestShootScheduleView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        StudioWidgets::initSymbols();
+    }
+
+    void withoutDaysOnlyNewShootDayIsOffered()
+    {
+        Fixture f;
+        QCOMPARE(f.view->emptyTitle(), u"No shoot days yet"_s);
+        QVERIFY(f.view->dayPicker()->isHidden());
+        QVERIFY(f.view->coverageButton()->isHidden());
+        QVERIFY(f.view->dayPrepButton()->isHidden());
+        QVERIFY(f.view->moreExports()->isHidden());
+        QVERIFY(f.view->newDayButton()->isVisible());
+    }
+
+    void newDayIsStoredOnlyWhenTheSheetIsSaved()
+    {
+        Fixture f;
+        const Draft before = f.library->draft();
+        f.view->newDayButton()->click();
+        QVERIFY(f.view->sheet());
+        QCOMPARE(f.view->sheet()->nameField()->text(), u"Day 1"_s);
+        f.view->sheet()->cancelButton()->click();
+        QVERIFY(!f.view->sheet());
+        QVERIFY(!f.view->editing());
+        QVERIFY(f.library->draft().planning == before.planning);
+
+        f.view->newDayButton()->click();
+        ShootDaySheet *sheet = f.view->sheet();
+        sheet->nameField()->selectAll();
+        QTest::keyClicks(sheet->nameField(), u"  Second Unit "_s);
+        sheet->saveButton()->click();
+        QVERIFY(!f.view->sheet());
+        f.view->render();
+        QCOMPARE(f.view->dayTitle(), u"Second Unit"_s);
+        QCOMPARE(ShootSchedule::days(f.library->draft()).size(), 1);
+        QCOMPARE(f.state->scheduleDay(), ShootSchedule::days(f.library->draft()).first().id);
+        QVERIFY(!focusOnAButton());
+    }
+
+    void theSheetEditsACopyAndHandsItBackNormalised()
+    {
+        Fixture f;
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2});
+        f.view->editCallTimesButton()->click();
+        ShootDaySheet *sheet = f.view->sheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->section(), ShootDaySheet::Section::schedule);
+        QCOMPARE(sheet->scrollArea()->height(), 335);
+        QVERIFY(sheet->castCallField(u"ANN"_s) && sheet->castCallField(u"TOM"_s));
+        QCOMPARE(sheet->castCallField(u"TOM"_s)->placeholderText(), u"Time TBD"_s);
+
+        // Cast follow a typed crew call at once.
+        sheet->crewCallForCast()->setChecked(true);
+        QTest::keyClicks(sheet->crewCallField(), u"07:00"_s);
+        QCOMPARE(sheet->castCallField(u"TOM"_s)->placeholderText(), u"Crew call · 07:00"_s);
+        QTest::keyClicks(sheet->castCallField(u"ANN"_s), u"06:30"_s);
+
+        // A budget that is not a whole number says so and keeps "Save Day" off.
+        QTest::keyClicks(sheet->budgetField(), u"3a2"_s);
+        QCOMPARE(sheet->budgetField()->text(), u"32"_s);
+        QVERIFY(sheet->budgetMessage()->isHidden());
+        QTest::keyClicks(sheet->budgetField(), u"½"_s);
+        QCOMPARE(sheet->budgetField()->text(), u"32½"_s);
+        QVERIFY(!sheet->budgetMessage()->isHidden());
+        QVERIFY(!sheet->saveButton()->isEnabled());
+        sheet->budgetField()->clear();
+        QTest::keyClicks(sheet->budgetField(), u"12"_s);
+        QVERIFY(sheet->budgetMessage()->isHidden());
+        QVERIFY(sheet->saveButton()->isEnabled());
+
+        // A blank name keeps it off too; switching sections keeps every edit.
+        sheet->nameField()->clear();
+        QTest::keyClicks(sheet->nameField(), u"  "_s);
+        QVERIFY(!sheet->saveButton()->isEnabled());
+        QTest::keyClicks(sheet->nameField(), u"Pier "_s);
+        sheet->sectionButton(ShootDaySheet::Section::logistics)->click();
+        QCOMPARE(sheet->scrollArea()->height(), 335);
+        QCOMPARE(sheet->focusWidget(), sheet->addressField());
+        QTest::keyClicks(sheet->addressField(), u"1 Harbour Rd"_s);
+        sheet->sectionButton(ShootDaySheet::Section::schedule)->click();
+        QCOMPARE(sheet->budgetField()->text(), u"12"_s);
+
+        // Nothing is stored before "Save Day".
+        QCOMPARE(f.day(dayID).name, u"Day 1"_s);
+        QTest::keyClick(sheet->nameField(), Qt::Key_Return);
+        QVERIFY(!f.view->sheet());
+        const ShootDay saved = f.day(dayID);
+        QCOMPARE(saved.name, u"Pier"_s);
+        QCOMPARE(saved.crewCall, u"07:00"_s);
+        QCOMPARE(saved.castUsesCrewCall, std::optional<bool>(true));
+        QCOMPARE(saved.castCalls.value(u"ANN"_s), u"06:30"_s);
+        QCOMPARE(saved.eighthsBudget, std::optional<int>(12));
+        QCOMPARE(saved.address, u"1 Harbour Rd"_s);
+        QCOMPARE(saved.sceneIDs.size(), 2);
+        f.view->render();
+        QCOMPARE(f.view->addressButton()->text(), u"1 Harbour Rd"_s);
+    }
+
+    void aNewDayWithoutScenesHasTheShorterSchedulePage()
+    {
+        Fixture f;
+        f.view->newDayButton()->click();
+        QCOMPARE(f.view->sheet()->scrollArea()->height(), 248);
+        QVERIFY(!f.view->sheet()->castCallField(u"TOM"_s));
+        f.view->cancelEditing();
+    }
+
+    void theCalendarStoresTheStartOfTheDayAcrossDaylightSaving()
+    {
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        {
+            Fixture f;
+            const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 3, 28), {});
+            // The stored date carries a time of day; the calendar shows its day and stays there.
+            f.library->update([&](Draft &draft) {
+                ShootSchedule::update(draft, dayID, [](ShootDay &day) {
+                    day.date = Date::fromDateTime(QDateTime(QDate(2026, 3, 28), QTime(15, 30)));
+                });
+            });
+            f.view->render();
+            f.view->editCallTimesButton()->click();
+            ShootDaySheet *sheet = f.view->sheet();
+            ShootDateCalendar *calendar = sheet->calendar();
+            QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 28));
+
+            // Across the change to summer time the day after next starts 47 hours later, at midnight.
+            calendar->setSelectedDate(QDate(2026, 3, 30));
+            QCOMPARE(sheet->day().date.toDateTime(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
+            const QDateTime midnight = QDateTime(QDate(2026, 3, 28), QTime(0, 0));
+            QCOMPARE(midnight.secsTo(sheet->day().date.toDateTime()), 47 * 3600);
+            sheet->saveButton()->click();
+            const Date stored = f.day(dayID).date;
+            QCOMPARE(stored.toDateTime().toUTC(), QDateTime(QDate(2026, 3, 29), QTime(22, 0), Qt::UTC));
+
+            // A click on the day shown also settles a time of day to its start.
+            f.view->editCallTimesButton()->click();
+            sheet = f.view->sheet();
+            sheet->calendar()->render();
+            QCOMPARE(sheet->calendar()->selectedDate(), QDate(2026, 3, 30));
+            f.view->cancelEditing();
+        }
+        if (previous.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", previous);
+        tzset();
+    }
+
+    void aSceneDroppedBetweenRowsTakesItsPlace()
+    {
+        Fixture f;
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2, 3});
+        QCOMPARE(f.rowLabels(), (QStringList{u"1. INT. KITCHEN - DAY"_s, u"2. EXT. STREET - NIGHT"_s,
+                                              u"3. INT. KITCHEN - NIGHT"_s}));
+        // The handle carries the scene's id as plain upper-case text.
+        const std::unique_ptr<QMimeData> payload(SceneDrag::mimeData(f.id(3)));
+        QCOMPARE(payload->text(), f.id(3).toString(QUuid::WithoutBraces).toUpper());
+
+        // The last row dropped between the first and the second.
+        QVERIFY(dropText(f.view->rows().at(1), payload->text()));
+        QCOMPARE(f.order(dayID), u"1 3 2"_s);
+        f.view->render();
+        QCOMPARE(f.rowLabels().at(1), u"3. INT. KITCHEN - NIGHT"_s);
+
+        // A drop that changes nothing is not reported as accepted, and the store is not touched.
+        QSignalSpy changes(f.library.get(), &Library::changed);
+        for (const auto &[row, text] : QList<std::pair<int, QString>>{
+                 {1, ShootSchedule::payload(f.id(1))},   // the row just below
+                 {0, ShootSchedule::payload(f.id(1))},   // its own row
+                 {0, u"{"_s + ShootSchedule::payload(f.id(4)) + u'}'},  // braces
+                 {0, ShootSchedule::payload(QUuid::createUuid())},      // no scene of this script
+                 {0, u"INT. ATTIC"_s}}) {
+            QVERIFY2(!dropText(f.view->rows().at(row), text), qPrintable(text));
+        }
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(f.order(dayID), u"1 3 2"_s);
+
+        // An available card dropped on the end zone joins the day at the end.
+        AvailableCard *attic = f.view->availablePanel()->cards().at(0);
+        QCOMPARE(attic->label(), u"4. INT. ATTIC - DAY"_s);
+        QVERIFY(dropText(f.view->endZone(), ShootSchedule::payload(attic->sceneID())));
+        QCOMPARE(f.order(dayID), u"1 3 2 4"_s);
+        f.view->render();
+        QCOMPARE(f.view->endZoneText(), u"Drop here to add to the end"_s);
+    }
+
+    void rowsShowTheSceneAndOfferItsActions()
+    {
+        Fixture f;
+        const QUuid one = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2});
+        ScheduledRow *first = f.view->rows().at(0);
+        QCOMPARE(first->details(), (QStringList{u"TOM"_s, u"Needs breakdown  ·  Needs shot list"_s}));
+        QVERIFY(!first->moveMenuButton()->isEnabled());
+        QCOMPARE(first->moveMenuButton()->toolTip(), u"Create another shoot day to move this scene."_s);
+        QCOMPARE(actionTexts(first->actionsMenu()), (QStringList{u"Move Earlier (off)"_s, u"Move Later"_s, u"Unassign"_s}));
+        QCOMPARE(first->actionsButton()->accessibleName(), u"Schedule actions for 1. INT. KITCHEN - DAY"_s);
+
+        first->scriptButton()->click();
+        QCOMPARE(f.opened.size(), 1);
+        QCOMPARE(f.opened.first().number, 1);
+        first->storyboardButton()->click();
+        QCOMPARE(f.boards, QList<QUuid>{f.id(1)});
+
+        action(first->actionsMenu(), u"Move Later"_s)->trigger();
+        QCOMPARE(f.order(one), u"2 1"_s);
+        f.view->render();
+
+        // A second day makes "Move to Day" possible; the note of a changed heading goes along.
+        const QUuid two = f.addDay(u"Day 2"_s, QDate(2026, 6, 2), {});
+        f.library->update([&](Draft &draft) {
+            ShootSchedule::update(draft, one, [&](ShootDay &day) {
+                day.scheduledHeadings = QMap<QUuid, QString>{{f.id(1), u"INT. HALL - DAY"_s}};
+            });
+        });
+        f.view->render();
+        ScheduledRow *kitchen = f.view->rows().at(1);
+        QVERIFY(kitchen->details().contains(u"Scene heading changed"_s));
+        QCOMPARE(actionTexts(kitchen->actionsMenu()),
+                 (QStringList{u"Mark Heading Reviewed"_s, u"Move Earlier"_s, u"Move Later (off)"_s, u"Unassign"_s}));
+        QVERIFY(kitchen->moveMenuButton()->isEnabled());
+        QCOMPARE(actionTexts(kitchen->moveMenu()), QStringList{u"Day 2 · Jun 2, 2026"_s});
+        kitchen->moveMenu()->actions().first()->trigger();
+        QCOMPARE(f.order(one), u"2"_s);
+        QCOMPARE(f.order(two), u"1"_s);
+        QCOMPARE(f.day(two).scheduledHeadings->value(f.id(1)), u"INT. HALL - DAY"_s);
+
+        f.view->render();
+        action(f.view->rows().at(0)->actionsMenu(), u"Unassign"_s)->trigger();
+        QCOMPARE(f.order(one), QString());
+        f.view->render();
+        QCOMPARE(f.view->endZoneText(), u"Drop scenes here or use + to assign them."_s);
+        QVERIFY(!f.view->scriptSidesButton()->isEnabled());
+    }
+
+    void availableScenesAreFoundGroupedAndAdded()
+    {
+        Fixture f;
+        const QUuid one = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1});
+        f.addDay(u"Day 2"_s, QDate(2026, 6, 2), {2});
+        f.state->setScheduleDay(one);
+        f.view->render();
+        AvailableScenesPanel *panel = f.view->availablePanel();
+        QCOMPARE(panel->shownLines(),
+                 (QStringList{u"3. INT. KITCHEN - NIGHT"_s, u"4. INT. ATTIC - DAY"_s, u"5. EXT. PIER - DUSK"_s}));
+        panel->unscheduledOnlyToggle()->setChecked(false);
+        QCOMPARE(panel->shownLines().first(), u"2. EXT. STREET - NIGHT"_s);
+
+        QTest::keyClicks(panel->queryField(), u"ann"_s);
+        QCOMPARE(panel->shownLines(), (QStringList{u"2. EXT. STREET - NIGHT"_s, u"3. INT. KITCHEN - NIGHT"_s}));
+        panel->queryField()->clear();
+
+        panel->groupingPicker()->setCurrentIndex(2);
+        Q_EMIT panel->groupingPicker()->activated(2);
+        QCOMPARE(f.view->grouping(), ShootSchedule::Grouping::cast);
+        QCOMPARE(panel->groupPickerTitle(), u"Cast"_s);
+        QCOMPARE(panel->shownLines(),
+                 (QStringList{u"# ANN"_s, u"2. EXT. STREET - NIGHT"_s, u"3. INT. KITCHEN - NIGHT"_s, u"# No cast listed"_s,
+                              u"4. INT. ATTIC - DAY"_s, u"5. EXT. PIER - DUSK"_s, u"# TOM"_s, u"3. INT. KITCHEN - NIGHT"_s}));
+        QVERIFY(panel->addGroupButton()->isHidden());
+        const int ann = panel->groupPicker()->findText(u"ANN"_s);
+        panel->groupPicker()->setCurrentIndex(ann);
+        Q_EMIT panel->groupPicker()->activated(ann);
+        QCOMPARE(panel->addGroupButton()->text(), u"Add 2 Scenes"_s);
+        QCOMPARE(panel->shownLines(), (QStringList{u"# ANN"_s, u"2. EXT. STREET - NIGHT"_s, u"3. INT. KITCHEN - NIGHT"_s}));
+        panel->addGroupButton()->click();
+        QCOMPARE(f.order(one), u"1 2 3"_s);
+        QCOMPARE(f.view->selectedGroup(), QString());
+        f.view->render();
+        QCOMPARE(panel->groupPicker()->currentText(), u"All"_s);
+
+        // The "+" of a card adds the scene at the end and leaves it on its other days.
+        panel->cards().first()->assignButton()->click();
+        QCOMPARE(f.order(one), u"1 2 3 4"_s);
+
+        // A chosen group that disappears returns the picker to "All".
+        f.view->render();
+        f.view->setSelectedGroup(u"No cast listed"_s);
+        QCOMPARE(panel->addGroupButton()->text(), u"Add 1 Scenes"_s);
+        panel->cards().first()->assignButton()->click();
+        f.view->render();
+        QCOMPARE(f.view->selectedGroup(), QString());
+        QCOMPARE(panel->emptyText(), u"No available scenes match these filters."_s);
+    }
+
+    void theSummaryLineAndRemovingADay()
+    {
+        Fixture f;
+        const QUuid one = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2});
+        const QUuid two = f.addDay(u"Day 2"_s, QDate(2026, 6, 2), {3});
+        f.library->update([&](Draft &draft) {
+            ShootSchedule::update(draft, one, [](ShootDay &day) { day.eighthsBudget = 1; });
+        });
+        f.view->render();
+        QCOMPARE(f.view->dayTitle(), u"Day 1"_s);
+        QCOMPARE(f.view->summaryLine(), u"Jun 1, 2026  ·  2 scenes  ·  2 eighths  ·  OVER 1 budget  ·  2 to review"_s);
+        QVERIFY(f.view->showsOverBudget());
+        QCOMPARE(f.view->addressButton()->text(), u"Add Set Address…"_s);
+        QCOMPARE(f.view->dayPicker()->count(), 2);
+        QCOMPARE(f.view->dayPicker()->currentText(), u"Day 1 · Jun 1, 2026"_s);
+
+        f.view->dayPrepButton()->click();
+        f.view->scriptSidesButton()->click();
+        QToolButton *more = f.view->moreExports();
+        for (QAction *entry : more->menu()->actions())
+            entry->trigger();
+        f.view->coverageButton()->click();
+        QCOMPARE(f.coverage, QList<QUuid>{one});
+        QCOMPARE(f.chooser->asked.size(), 6);
+
+        // Cancelling the confirmation keeps the day; confirming removes it and shows the next.
+        f.view->removeButton()->click();
+        QVERIFY(f.view->removalAlert());
+        QCOMPARE(f.view->removalAlert()->text(), u"Remove shoot day?"_s);
+        f.view->removalAlert()->button(QMessageBox::Cancel)->click();
+        QVERIFY(!f.view->removing());
+        QCOMPARE(ShootSchedule::days(f.library->draft()).size(), 2);
+        f.view->removeButton()->click();
+        for (QAbstractButton *button : f.view->removalAlert()->buttons()) {
+            if (button->text() == u"Remove Shoot Day"_s)
+                button->click();
+        }
+        QVERIFY(!f.view->removalAlert());
+        QVERIFY(!focusOnAButton());
+        f.view->render();
+        QCOMPARE(ShootSchedule::days(f.library->draft()).size(), 1);
+        QCOMPARE(f.view->dayTitle(), u"Day 2"_s);
+        QCOMPARE(f.state->scheduleDay(), std::nullopt);
+        Q_UNUSED(two);
+    }
+};
+
+QTEST_MAIN(TestShootScheduleView)
+#include "tst_shootscheduleview.moc"
