@@ -1,7 +1,7 @@
 // The search of the Shoot Days tab's available scenes: heading, cast names or the scene's number.
 #pragma once
 
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "model/draft.h"
 #include "model/shootday.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include <QList>
 #include <QString>

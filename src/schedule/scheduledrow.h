@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/shootday.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 
 #include <QList>
 #include <QWidget>
