@@ -99,7 +99,6 @@ ScheduledRow::ScheduledRow(ShootScheduleView &view, QWidget *parent)
     auto *actionsBox = new QVBoxLayout;
     m_actions = new IconButton(u"ellipsis.circle"_s, QString(), 22, Palette::Color::muted, {}, this);
     m_actions->setPopupMode(QToolButton::InstantPopup);
-    m_actions->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
     m_actionsMenu = new QMenu(m_actions);
     m_actions->setMenu(m_actionsMenu);
     actionsBox->addWidget(m_actions);

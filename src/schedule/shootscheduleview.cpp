@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -244,7 +246,7 @@ QWidget *ShootScheduleView::buildDayColumn()
     m_address = new QPushButton(header);
     m_address->setFlat(true);
     m_address->setCursor(Qt::PointingHandCursor);
-    m_address->setStyleSheet(u"QPushButton { border: none; padding: 0; text-align: left; }"_s);
+    m_address->setAutoDefault(false);
     m_tinted.append({m_address, u"mappin"_s, Palette::Color::accent});
     connect(m_address, &QPushButton::clicked, this, [this] { editDay(ShootDaySheet::Section::logistics); });
     headerColumn->addWidget(m_address, 0, Qt::AlignLeft);
@@ -303,6 +305,12 @@ QWidget *ShootScheduleView::buildDayColumn()
 
 void ShootScheduleView::render()
 {
+    // Hidden inside its workspace, the tab catches up when it is shown again.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
     const Draft draft = m_state.library().draft();
     const Inputs inputs{draft.id,    draft.source, draft.planning,    m_state.scheduleDay(),
                         m_grouping,  m_unscheduledOnly, m_query, m_selectedGroup};
@@ -682,6 +690,30 @@ void ShootScheduleView::exportShootDay(bool sides)
 }
 
 // --- appearance ------------------------------------------------------------------------------------
+
+void ShootScheduleView::hideEvent(QHideEvent *event)
+{
+    // Leaving the tab ends its filters and grouping; minimising the window does not.
+    if (!event->spontaneous())
+        m_fresh = true;
+    Fill::hideEvent(event);
+}
+
+void ShootScheduleView::showEvent(QShowEvent *event)
+{
+    Fill::showEvent(event);
+    if (m_fresh) {
+        m_fresh = false;
+        m_grouping = Grouping::script;
+        m_unscheduledOnly = true;
+        m_query.clear();
+        m_selectedGroup.clear();
+        m_groupIDs.reset();
+        m_stale = true;
+    }
+    if (m_stale)
+        render();
+}
 
 void ShootScheduleView::changeEvent(QEvent *event)
 {

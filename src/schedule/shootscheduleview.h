@@ -34,7 +34,8 @@ class StudioState;
 // Shows the day the window's StudioState has chosen (or the first day by date) and changes the
 // project only through the store, one update per action; an action or drop that would change
 // nothing makes no update. Its own view state (the panel's filters and grouping, the day being
-// edited, the day awaiting removal) lasts as long as the view. Rendered by its host.
+// edited, the day awaiting removal) starts over each time the tab is shown anew. Rendered by its
+// host while shown; hidden, it catches up when shown again.
 class ShootScheduleView : public StudioWidgets::Fill {
     Q_OBJECT
 public:
@@ -125,6 +126,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // Everything a render draws from; equal inputs draw nothing new.
@@ -167,6 +170,8 @@ private:
     std::optional<ShootDay> m_removing;
     std::optional<Inputs> m_shown;
     bool m_overBudget = false;
+    bool m_stale = true;
+    bool m_fresh = false;  // shown anew: the panel's state starts over
 
     QComboBox *m_dayPicker;
     QWidget *m_dayPickerLabel;
