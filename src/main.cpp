@@ -29,6 +29,7 @@ int main(int argc, char *argv[])
     options.store.importDraft = [&library] { return library.importDraft(); };
     options.store.exportFormats = [&library] { return library.exportFormats(); };
     options.store.exportAs = [&library](ExportFormat format) { library.exportAs(format); };
+    options.store.finalSave = [&library] { return library.flush(); };
     options.projectWindow = [&library](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
                                        QWidget *parent) -> QWidget * {
         return new Studio(library, std::move(appearance), std::move(showsLibrary), nullptr, parent);

@@ -2,6 +2,7 @@
 
 #include "app/bookshelfview.h"
 #include "app/linuxupdates.h"
+#include "app/quitguard.h"
 #include "app/systemappearance.h"
 #include "app/updatecard.h"
 #include "library/action.h"
@@ -111,6 +112,7 @@ InkwardenApp::InkwardenApp(Options options)
     m_window->setMinimumSize(900, 650);
     placeWindow();
     m_window->installEventFilter(this);
+    m_quitGuard = new QuitGuard({m_store.finalSave, [] { QCoreApplication::quit(); }}, m_window.get());
 
     auto *content = new QWidget(m_window.get());
     auto *layout = new QVBoxLayout(content);
@@ -360,7 +362,7 @@ void InkwardenApp::buildMenus()
         }
     });
     file->addSeparator();
-    QAction *quit = file->addAction(tr("Quit"), [] { QCoreApplication::quit(); });
+    QAction *quit = file->addAction(tr("Quit"), m_quitGuard, &QuitGuard::requestQuit);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
 

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QWidget;
 class SystemAppearance;
 class UpdateBackend;
+class QuitGuard;
 class UpdateCard;
 
 // What the window's menus and bookshelf need of the store of all projects. Members left empty act
@@ -42,6 +43,8 @@ struct StoreAccess {
     // The export formats offered for the open project, in menu order.
     std::function<QList<ExportFormat>()> exportFormats;
     std::function<void(ExportFormat format)> exportAs;
+    // The final save before quitting: the failure's message, or nothing when all is on the disk.
+    std::function<std::optional<QString>()> finalSave;
 };
 
 // The "Appearance" submenu: "System", "Light", "Dark", the bound value checked.
@@ -96,6 +99,7 @@ public:
     AppUpdates *updates() const { return m_updates.get(); }
     BookshelfView *bookshelf() const { return m_bookshelf; }
     UpdateCard *updateCard() const { return m_updateCard; }
+    QuitGuard *quitGuard() const { return m_quitGuard; }
     ApplicationsFolder &applicationsFolder() { return *m_folder; }
     // The About box while it is open.
     QMessageBox *aboutBox() const;
@@ -131,6 +135,7 @@ private:
     QSettings *m_settings = nullptr;
     StoreAccess m_store;
     std::unique_ptr<QMainWindow> m_window;
+    QuitGuard *m_quitGuard = nullptr;
     SystemAppearance *m_system = nullptr;
     std::unique_ptr<AppUpdates> m_updates;
     std::unique_ptr<ApplicationsFolder> m_folder;

@@ -51,10 +51,17 @@ void readParagraphs(QXmlStreamReader &xml, QList<Paragraph> &out, bool body);
 // a dual dialogue block follow their container in document order, so both speeches are kept.
 void readParagraph(QXmlStreamReader &xml, QList<Paragraph> &out, bool body)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
+    // A type the file's own DTD supplies as a default is no type written here, and taking it
+    // would copy the default into every paragraph.
+    Paragraph paragraph;
+    for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+        if (!attribute.isDefault() && attribute.qualifiedName() == QLatin1StringView("Type")) {
+            paragraph.type = attribute.value().toString();
+            paragraph.hasType = true;
+        }
+    }
     const qsizetype slot = out.size();
-    out.append({attributes.value(QLatin1StringView("Type")).toString(),
-                attributes.hasAttribute(QLatin1StringView("Type")), QString()});
+    out.append(std::move(paragraph));
     QString text;
     while (xml.readNextStartElement()) {
         if (xml.qualifiedName() == QLatin1StringView("Text"))
@@ -67,12 +74,15 @@ void readParagraph(QXmlStreamReader &xml, QList<Paragraph> &out, bool body)
     out[slot].text = text;
 }
 
-// The "Paragraph" children of the element the reader stands on, in document order.
+// The "Paragraph" children of the element the reader stands on, in document order. In the script
+// body a dual dialogue block may also stand on its own, outside a paragraph.
 void readParagraphs(QXmlStreamReader &xml, QList<Paragraph> &out, bool body)
 {
     while (xml.readNextStartElement()) {
         if (xml.qualifiedName() == QLatin1StringView("Paragraph"))
             readParagraph(xml, out, body);
+        else if (body && xml.qualifiedName() == QLatin1StringView("DualDialogue"))
+            readParagraphs(xml, out, false);
         else
             xml.skipCurrentElement();
     }
@@ -127,10 +137,28 @@ QString entityExpansionMessage()
     return QStringLiteral("The file is not read: its XML entities would expand to far more text than the file holds.");
 }
 
+// The text of the file as the parser reads it: in the encoding its declaration names (which the
+// parser follows), else as the bytes themselves say.
+QString decodedAsTheParserReads(const QXmlStreamReader &xml, const QByteArray &data)
+{
+    const QString declared = xml.documentEncoding().toString();
+    if (!declared.isEmpty()) {
+        QStringDecoder decoder(declared.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder(data);
+    }
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(data, char16_t(u'<'));
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    return decoder(data);
+}
+
 // Internal entities multiply text: the reader limits what one reference expands to, but not how
 // many references there are, so a small file could expand to gigabytes. The expansion is bounded
 // from the declarations and a count of the references (any "&name;" in the file, which can only
-// overcount) before a single entity is expanded; the allowance is generous for real use.
+// overcount) before a single entity is expanded; a reference whose name is none of the declared
+// ones counts as the largest of them, so no reading of a name can hide a reference. The file may
+// expand to a few times its size, no more.
 bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data)
 {
     const QXmlStreamEntityDeclarations declarations = xml.entityDeclarations();
@@ -138,7 +166,7 @@ bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data
         return false;
     constexpr qint64 unbounded = qint64(1) << 50;
     constexpr int deepestNesting = 32; // deeper chains of entities count as unbounded
-    const qint64 allowance = 1'000'000 + 10 * qint64(data.size());
+    const qint64 allowance = 64 * 1024 + 4 * qint64(data.size());
 
     QHash<QString, QString> values;
     for (const QXmlStreamEntityDeclaration &declaration : declarations) {
@@ -177,16 +205,57 @@ bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data
         return size;
     };
 
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(data, char16_t(u'<'));
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    const QString text = decoder(data);
+    qint64 largest = 0;
+    for (auto value = values.cbegin(); value != values.cend(); ++value)
+        largest = qMax(largest, sizeOf(value.key(), 0));
+    static const QStringList predefined{QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
+                                        QStringLiteral("quot"), QStringLiteral("apos")};
+    const QString text = decodedAsTheParserReads(xml, data);
     qint64 total = 0;
     forEachReference(text, [&](QStringView reference) {
-        if (values.contains(reference.toString()))
-            total = qMin(unbounded, total + sizeOf(reference.toString(), 0));
+        const QString name = reference.toString();
+        if (values.contains(name))
+            total = qMin(unbounded, total + sizeOf(name, 0));
+        else if (!predefined.contains(name))
+            total = qMin(unbounded, total + largest);
     });
     return total > allowance;
+}
+
+// The parser checks each attribute's name against every earlier one of its element, so a file
+// with a hundred thousand attributes on one element takes minutes to read. Every attribute has
+// an "=" between two "<", so counting those bounds the parser's work; a file where they crowd far
+// beyond anything a screenplay holds is refused before the parser sees it.
+template <typename Unit>
+bool crowdedWithAttributes(const Unit *unit, const Unit *end, qsizetype fileSize)
+{
+    constexpr qint64 mostOnOneElement = 1000;
+    const qint64 allowance = 1'000'000 + 16 * qint64(fileSize);
+    qint64 run = 0;
+    qint64 work = 0;
+    for (; unit != end; ++unit) {
+        if (*unit == Unit('<')) {
+            work += run * run;
+            run = 0;
+            if (work > allowance)
+                return true;
+        } else if (*unit == Unit('=') && ++run > mostOnOneElement) {
+            return true;
+        }
+    }
+    return work + run * run > allowance;
+}
+
+bool attributeFlood(const QByteArray &data)
+{
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(data, char16_t(u'<'));
+    // "<" and "=" are single bytes in every encoding but the wide ones.
+    if (!encoding || *encoding == QStringConverter::Utf8 || *encoding == QStringConverter::Latin1)
+        return crowdedWithAttributes(data.cbegin(), data.cend(), data.size());
+    QStringDecoder decoder(*encoding);
+    const QString text = decoder(data);
+    return crowdedWithAttributes(text.utf16(), text.utf16() + text.size(), data.size());
 }
 
 QString parseErrorMessage(const QXmlStreamReader &xml)
@@ -259,6 +328,9 @@ QString corruptFileMessage()
 
 ReadResult read(const QByteArray &data, const QString &title)
 {
+    if (attributeFlood(data))
+        return {std::nullopt, QStringLiteral("The file is not read: its elements carry far more attributes than any "
+                                             "screenplay file holds.")};
     QXmlStreamReader xml(data);
     // Names are compared as written, prefix and all; no entity resolver is ever installed, so
     // external entities stay unresolved.
@@ -340,8 +412,15 @@ QByteArray write(const Draft &draft)
 
     xml.writeStartElement(QStringLiteral("Content"));
     for (const ScriptLine &line : Screenplay::lines(draft.source)) {
-        if (line.element && !line.text.isEmpty())
+        if (!line.element)
+            continue;
+        if (!line.text.isEmpty())
             paragraph(xml, rawValue(*line.element), line.text);
+        else if (!ScriptText::trimmedSpacesTabs(line.raw).isEmpty())
+            // A marker with nothing after it ("@" alone) has no text of its element. Written as
+            // typed, as dialogue (the one element whose text reads back unchanged), the line and
+            // what follows it come back as they were.
+            paragraph(xml, rawValue(Element::dialogue), line.raw);
     }
     xml.writeEndElement();
 

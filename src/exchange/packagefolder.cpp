@@ -1,27 +1,59 @@
 #include "exchange/packagefolder.h"
 
+#include "exchange/atomicfile.h"
 #include "exchange/safename.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 namespace PackageFolder {
 
+namespace {
+
+// What the package being built has written, file by file with its size, so that the package is
+// checked against it before it replaces an earlier one. Set only while replace() builds.
+thread_local QHash<QString, qint64> *writtenFiles = nullptr;
+
+// True when every file written for the package is on the disk at its full size.
+bool complete(const QHash<QString, qint64> &written)
+{
+    for (auto file = written.cbegin(); file != written.cend(); ++file) {
+        const QFileInfo info(file.key());
+        if (!info.isFile() || info.size() != file.value())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(QFileInfo(path).fileName());
+    if (const auto reason = AtomicFile::write(path, bytes))
+        return QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2.").arg(QFileInfo(path).fileName(), *reason);
+    if (writtenFiles)
+        writtenFiles->insert(QFileInfo(path).absoluteFilePath(), bytes.size());
     return std::nullopt;
 }
 
 std::optional<QString> makeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
-        return QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created.").arg(QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    // A link of that name, planted or left over, would lead the files somewhere else: it is
+    // never followed, and neither is anything that is not a folder.
+    const auto inTheWay = [&] {
+        const QFileInfo info(path);
+        return info.isSymLink() || (info.exists() && !info.isDir());
+    };
+    if (inTheWay())
+        return QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created: something else of that name is in "
+                              "the way.")
+            .arg(name);
+    if (!QDir().mkpath(path) || inTheWay())
+        return QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created.").arg(name);
     return std::nullopt;
 }
 
@@ -34,8 +66,16 @@ Result replace(const QString &parent, const QString &name,
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".inkwarden-package-XXXXXX")));
     if (!staging.isValid())
         return {std::nullopt, QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created.").arg(name)};
-    if (const auto failure = build(staging.path()))
+    QHash<QString, qint64> written;
+    writtenFiles = &written;
+    const std::optional<QString> failure = build(staging.path());
+    writtenFiles = nullptr;
+    if (failure)
         return {std::nullopt, failure};
+    // The earlier package goes only once the new one is known to be whole.
+    if (!complete(written))
+        return {std::nullopt,
+                QStringLiteral("The new \u201c%1\u201d couldn\u2019t be written in full; the earlier one was kept.").arg(name)};
 
     QString trashed;
     const QFileInfo existing(*target);

@@ -7,7 +7,7 @@
 #include <optional>
 
 // Writing a folder of files as one step: the folder is built in a temporary sibling and moved
-// into place only when complete. An earlier folder of the same name goes to the trash, never
+// into place only when complete (every file written through writeFile() found whole on the disk). An earlier folder of the same name goes to the trash, never
 // deleted outright; when anything fails, the earlier folder stays as it was.
 namespace PackageFolder {
 

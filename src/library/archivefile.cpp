@@ -1,9 +1,10 @@
 #include "library/archivefile.h"
 
+#include "exchange/atomicfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ArchiveFile {
 
@@ -13,15 +14,8 @@ std::optional<QString> writeAtomically(const QString &path, const QByteArray &by
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(folder));
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a crash then would leave half a file.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("The file “%1” could not be written: %2.")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The file “%1” could not be written: %2.")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+    if (const auto reason = AtomicFile::write(path, bytes))
+        return QStringLiteral("The file “%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
 }
 
@@ -40,6 +34,11 @@ std::optional<QString> preserveCopy(const QString &path)
         // QFile::copy never replaces an existing file and removes its partial copy on failure.
         if (!QFile::copy(path, candidate))
             return std::nullopt;
+        // A copy cut short by a full disk is no copy: the original then stays the only one.
+        if (QFileInfo(candidate).size() != info.size()) {
+            QFile::remove(candidate);
+            return std::nullopt;
+        }
         return candidate;
     }
     return std::nullopt;

@@ -27,21 +27,26 @@ QString unreadableMessage(const QString &path)
         + QStringLiteral(".");
 }
 
+// No screenplay comes near this: a 1,500-page script is under 3 MB. Larger files are refused
+// before they are read, so that one stray choice cannot take the memory and the afternoon.
+constexpr qint64 largestImport = 50 * 1024 * 1024;
+
 // Text files are UTF-8; UTF-16 only when a byte-order mark says so. Anything else would import
-// as unreadable characters, so it is refused.
+// as unreadable characters, so it is refused; so is text with NUL characters, which is what
+// UTF-16 without a byte-order mark looks like when read as UTF-8.
 std::optional<QString> decodeText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
-        return text;
+        return text.contains(QChar(0)) ? std::nullopt : std::optional<QString>(text);
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
     const bool bigEndian = bytes.startsWith("\xFE\xFF");
     if (!littleEndian && !bigEndian)
         return std::nullopt;
     QStringDecoder utf16(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     text = utf16.decode(bytes.mid(2));
-    if (utf16.hasError())
+    if (utf16.hasError() || text.contains(QChar(0)))
         return std::nullopt;
     return text;
 }
@@ -54,7 +59,21 @@ std::variant<Draft, QString> readImport(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The file “%1” could not be opened: %2.").arg(name, file.errorString());
-    const QByteArray bytes = file.readAll();
+    if (file.size() > largestImport)
+        return QStringLiteral("The file “%1” is not imported: at %2 MB it is far larger than any screenplay.")
+            .arg(name)
+            .arg(file.size() / (1024 * 1024));
+    // In pieces, so that a file whose size the system does not know (a pipe, a device) stops at
+    // the limit too.
+    QByteArray bytes;
+    while (!file.atEnd() && file.error() == QFileDevice::NoError && bytes.size() <= largestImport) {
+        const QByteArray piece = file.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > largestImport)
+        return QStringLiteral("The file “%1” is not imported: it is far larger than any screenplay.").arg(name);
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("The file “%1” could not be read: %2.").arg(name, file.errorString());
 
@@ -267,22 +286,24 @@ void Library::finishSave(qint64 request, const std::optional<QString> &failure)
         setSaved(true);
 }
 
-void Library::flush()
+std::optional<QString> Library::flush()
 {
     m_pendingSave.stop();
     if (m_unreadableArchive || m_saved)
-        return;
+        return std::nullopt;
     const Archive archive{m_drafts, m_selected};
     const QString path = m_url;
     std::optional<QString> failure;
     m_saveQueue->runAndWait([&] { failure = write(archive, path); });
-    if (failure) {
-        qWarning("Inkwarden could not finish autosaving: %s", qUtf8Printable(*failure));
-        return;
-    }
     // Whatever an earlier write reports afterwards is older than this one.
     ++m_saveRequest;
+    if (failure) {
+        qWarning("Inkwarden could not finish autosaving: %s", qUtf8Printable(*failure));
+        setError(*failure);
+        return failure;
+    }
     setSaved(true);
+    return std::nullopt;
 }
 
 std::optional<QString> Library::write(const Archive &archive, const QString &path)

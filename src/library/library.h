@@ -71,8 +71,9 @@ public:
     void editScript(const QString &source, const QList<ScriptLine> &lines);
     // Writes the archive on the save thread, unless it could not be read at start.
     void save();
-    // The final save at application exit: writes synchronously when anything is unsaved.
-    void flush();
+    // The final save at application exit: writes synchronously when anything is unsaved. The
+    // failure's message (also shown as the error), or nothing when everything is on the disk.
+    std::optional<QString> flush();
 
     // Opens the project with that id, when it exists and is not open already.
     void select(const QUuid &id);

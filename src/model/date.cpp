@@ -8,6 +8,14 @@
 // 2001-01-01 00:00:00 UTC in milliseconds since the Unix epoch.
 static constexpr qint64 referenceEpochMSecs = 978307200000LL;
 
+bool Date::representable(double seconds)
+{
+    // 0001-01-01 and 10000-01-01, 00:00:00 UTC, in seconds since 2001-01-01.
+    constexpr double earliest = -63113904000.0;
+    constexpr double pastLatest = 252423993600.0;
+    return seconds >= earliest && seconds < pastLatest; // false for NaN as well
+}
+
 Date Date::now()
 {
     return fromDateTime(QDateTime::currentDateTimeUtc());
@@ -25,6 +33,8 @@ Date Date::startOfToday()
 
 QDateTime Date::toDateTime() const
 {
+    if (!representable(secondsSinceReferenceDate))
+        return QDateTime();
     const double msecs = std::floor(secondsSinceReferenceDate * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(qint64(msecs) + referenceEpochMSecs);
 }

@@ -11,12 +11,16 @@
 struct Date {
     double secondsSinceReferenceDate = 0;
 
+    // The seconds a date may hold: the years 1 to 9999 of the calendar. Outside them, neither
+    // the calendar nor a 64-bit count of milliseconds can hold the instant.
+    static bool representable(double secondsSinceReferenceDate);
+
     static Date now();
     static Date fromDateTime(const QDateTime &dateTime);
     // The start of the current day in the local time zone.
     static Date startOfToday();
 
-    // The instant in local time (to the millisecond).
+    // The instant in local time (to the millisecond); invalid when it is not representable.
     QDateTime toDateTime() const;
     // The same wall-clock time on the next calendar day in the local time zone, sub-millisecond
     // fraction kept; nothing when the calendar cannot add the day.

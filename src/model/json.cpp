@@ -314,6 +314,8 @@ Date Codec<Date>::read(const QJsonValue &json, const Path &path)
     const double seconds = json.toDouble();
     if (!std::isfinite(seconds))
         fail(path, QStringLiteral("\"%1\": the date is not a finite number").arg(path.lastKey()));
+    if (!Date::representable(seconds))
+        fail(path, QStringLiteral("\"%1\": the date lies outside the years 1 to 9999").arg(path.lastKey()));
     return Date{seconds};
 }
 
@@ -347,9 +349,16 @@ TextRange Codec<TextRange>::read(const QJsonValue &json, const Path &path)
     const QJsonArray array = json.toArray();
     if (array.size() != 2)
         fail(path, QStringLiteral("\"%1\": expected a range [location, length]").arg(path.lastKey()));
+    // No text is longer than this; larger or negative values would overflow the range's end.
+    constexpr qint64 longest = std::numeric_limits<qint32>::max();
     TextRange range;
-    range.location = Codec<qint64>::read(array.at(0), path.at(0));
-    range.length = Codec<qint64>::read(array.at(1), path.at(1));
+    range.location = readInteger(array.at(0), path.at(0), 0, longest);
+    range.length = readInteger(array.at(1), path.at(1), 0, longest);
+    if (range.location + range.length > longest)
+        fail(path, QStringLiteral("\"%1\": the range [%2, %3] ends beyond any text")
+                       .arg(path.lastKey())
+                       .arg(range.location)
+                       .arg(range.length));
     return range;
 }
 

@@ -1,6 +1,11 @@
 #include "model/strings.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
+#include <cstdio>
 
 class TestStrings : public QObject {
     Q_OBJECT
@@ -37,6 +42,33 @@ private Q_SLOTS:
         QCOMPARE(Strings::fixed(2.5, 0), QStringLiteral("2"));
         QVERIFY(Strings::localizedStandardLess(QStringLiteral("Day 2"), QStringLiteral("day 10")));
         QVERIFY(Strings::caseInsensitiveEquals(QStringLiteral("Wren"), QStringLiteral("WREN")));
+    }
+
+    // Texts for files and fixed messages read the same whatever the user's numeric locale.
+    void fixedIgnoresTheNumericLocale()
+    {
+        QTemporaryDir locales;
+        QVERIFY(locales.isValid());
+        // A German locale of this test's own, so that it need not be installed.
+        const int built = QProcess::execute(QStringLiteral("localedef"),
+                                            {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                             QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        const bool german = built == 0 && std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        if (!german) {
+            qunsetenv("LOCPATH");
+            QSKIP("No German locale can be built here.");
+        }
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        const QString fromC = QString::fromLatin1(probe);
+        const QString pages = Strings::fixed(13 / 8.0, 1);
+        const QString tie = Strings::fixed(0.125, 2);
+        std::setlocale(LC_NUMERIC, "C");
+        qunsetenv("LOCPATH");
+        QCOMPARE(fromC, QStringLiteral("1,5")); // the locale is in force
+        QCOMPARE(pages, QStringLiteral("1.6"));
+        QCOMPARE(tie, QStringLiteral("0.12"));
     }
 };
 

@@ -106,7 +106,8 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
         m_chooser->file = m_out->filePath(QStringLiteral("missing/folder/Wren.fountain"));
         m_library->exportAs(ExportFormat::fountain);
-        QCOMPARE(m_library->error(), std::optional<QString>(QStringLiteral("The file \u201cWren.fountain\u201d couldn\u2019t be saved.")));
+        // The message names the file and the system's reason.
+        QCOMPARE(m_library->error(), std::optional<QString>(QStringLiteral("The file \u201cWren.fountain\u201d couldn\u2019t be saved: No such file or directory.")));
     }
 
     void keptFdxFile()
@@ -226,6 +227,20 @@ private Q_SLOTS:
         // The breakdown-only name is reported, not skipped silently.
         QVERIFY(m_library->error());
         QVERIFY(m_library->error()->contains(QStringLiteral("DRIVER")));
+    }
+
+    // A link planted under the output folder's name must not lead the sides out of the chosen folder.
+    void batchCastSidesNeverFollowALink()
+    {
+        m_library->add(m_fixture.draft);
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::link(elsewhere.path(), m_out->filePath(QStringLiteral("Wren - Day 1 - Cast Sides"))));
+        m_chooser->folder = m_out->path();
+        m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(m_library->error());
+        QVERIFY2(m_library->error()->contains(QLatin1String("in the way")), qPrintable(*m_library->error()));
+        QVERIFY(QDir(elsewhere.path()).isEmpty());
+        QVERIFY(m_chooser->revealed.isEmpty());
     }
 
 private:

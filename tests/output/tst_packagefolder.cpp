@@ -72,6 +72,24 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Pack")});
     }
 
+    // A file the disk did not keep whole (cut short after it was written) stops the swap.
+    void incompletePackageKeepsTheEarlierOne()
+    {
+        QTemporaryDir parent;
+        PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                               [](const QString &folder) { return writeOne(folder, "one"); });
+        const auto failed = PackageFolder::replace(parent.path(), QStringLiteral("Pack"), [](const QString &folder) {
+            const auto written = writeOne(folder, "a longer text");
+            QFile(QDir(folder).filePath(QStringLiteral("a.txt"))).resize(0);
+            return written;
+        });
+        QVERIFY(failed.error);
+        QVERIFY2(failed.error->contains(QLatin1String("the earlier one was kept")), qPrintable(*failed.error));
+        QVERIFY(!failed.path);
+        QCOMPARE(readAll(parent.path() + QStringLiteral("/Pack/a.txt")), QStringLiteral("one"));
+        QVERIFY(!QFileInfo::exists(m_trash + QStringLiteral("/files/Pack")));
+    }
+
     void namesMustStayInside()
     {
         QTemporaryDir parent;
