@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(library.error().has_value());
         QVERIFY2(library.error()->contains(QLatin1String("No space left on device")), qPrintable(*library.error()));
         QCOMPARE(readFile(archiveIn(disk.path())), earlier);
-        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList({QStringLiteral("Library.json"),
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("Library.json"),
                                                                          QStringLiteral("filler")}));
 
         // The final save fails the same way and says so to its caller.

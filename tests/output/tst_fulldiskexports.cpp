@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY2(second.error->contains(QLatin1String("No space left on device")), qPrintable(*second.error));
         QCOMPARE(contents(*first.path), earlier);
         // Nothing half-built is left beside it.
-        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("Wren - Day 1 - Day Prep"), QStringLiteral("filler")}));
     }
 

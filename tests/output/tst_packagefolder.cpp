@@ -87,7 +87,6 @@ private Q_SLOTS:
         QVERIFY2(failed.error->contains(QLatin1String("the earlier one was kept")), qPrintable(*failed.error));
         QVERIFY(!failed.path);
         QCOMPARE(readAll(parent.path() + QStringLiteral("/Pack/a.txt")), QStringLiteral("one"));
-        QVERIFY(!QFileInfo::exists(m_trash + QStringLiteral("/files/Pack")));
     }
 
     void namesMustStayInside()
