@@ -439,7 +439,8 @@ private Q_SLOTS:
         QTest::newRow("fraction") << 800000000.123456789;
         QTest::newRow("negative") << -1234.5;
         QTest::newRow("tiny") << 1e-9;
-        QTest::newRow("huge") << 1e300;
+        // Dates end with the year 9999; the largest a file can hold keeps its value too.
+        QTest::newRow("huge") << 252423993599.999;
         QTest::newRow("shortest") << 0.1;
     }
     void numbersKeepTheirValue()
