@@ -14,6 +14,7 @@
 #include "production/scenebreakdownview.h"
 #include "production/taggeditemsview.h"
 #include "production/unavailableview.h"
+#include "schedule/shootscheduleview.h"
 #include "studio/studiostate.h"
 
 #include <QButtonGroup>
@@ -258,7 +259,11 @@ ProductionView::Tab ProductionView::makeTab(ProductionReport report)
         return placeholder(report, u"person.text.rectangle"_s, u"Day Out of Days"_s,
                            u"The day-out-of-days grid is not available yet."_s);
     case ProductionReport::schedule:
-        return placeholder(report, u"film"_s, u"Shoot Days"_s, u"The shoot day schedule is not available yet."_s);
+        return tab(new ShootScheduleView(m_state,
+                                         {[this](const ScriptScene &scene) { openScene(scene); },
+                                          [this](const QUuid &scene) { openBoard(scene); },
+                                          [this](const QUuid &day) { openCoverage(day); }},
+                                         m_content));
     case ProductionReport::coverage:
         return tab(new CoverageView(m_state, [this](const QUuid &scene) { openBoard(scene); }, m_content));
     case ProductionReport::continuity: return tab(new ContinuityPanel(*this, m_content));

@@ -12,6 +12,8 @@
 #include "production/taggeditemsview.h"
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
+#include "planning/shootschedule.h"
+#include "schedule/shootscheduleview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void filterShowsOnThreeTabsAndEmptiesOnEveryTabChange();
     void leavingTheWorkspaceStartsTheViewStateAfresh();
     void scheduleAndCoverageActionsSwitchTabs();
+    void shootDaysTabHostsTheScheduleAndItsActions();
     void removingATagAsksFirst();
     void removalWithoutACatalogChangesNothing();
     void breakdownFormFollowsTheSelectedScene();
@@ -170,6 +173,26 @@ void TestProductionView::scheduleAndCoverageActionsSwitchTabs()
     QVERIFY(window.state().coverageDay() == day);
     window.settle();
     QVERIFY(view.tabButton(ProductionReport::coverage)->isChecked());
+}
+
+void TestProductionView::shootDaysTabHostsTheScheduleAndItsActions()
+{
+    ProductionWindow window(script);
+    ProductionView &view = window.view();
+    ShootDay day = ShootSchedule::newDay(window.library->draft());
+    day.name = u"Day One"_s;
+    window.library->update([&](Draft &draft) { ShootSchedule::saveDay(draft, day); });
+
+    view.tabButton(ProductionReport::schedule)->click();
+    window.settle();
+    auto *schedule = dynamic_cast<ShootScheduleView *>(view.tabView(ProductionReport::schedule));
+    QVERIFY(schedule && schedule->isVisible());
+    QVERIFY(schedule->coverageButton()->isVisible());
+
+    schedule->coverageButton()->click();  // the tab's action reaches the window
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::coverage);
+    QVERIFY(window.state().coverageDay() == day.id);
 }
 
 void TestProductionView::removingATagAsksFirst()
