@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -25,19 +26,19 @@ namespace StoryboardImage {
 
 namespace {
 
-// The largest size within maxPixelSize on both sides, keeping the aspect ratio.
-QSize bounded(QSize size)
+// The largest size within `limit` on both sides, keeping the aspect ratio.
+QSize bounded(QSize size, int limit)
 {
     const int longest = std::max(size.width(), size.height());
-    if (longest <= maxPixelSize)
+    if (longest <= limit)
         return size;
-    const double factor = double(maxPixelSize) / longest;
-    return QSize(std::clamp(qRound(size.width() * factor), 1, maxPixelSize),
-                 std::clamp(qRound(size.height() * factor), 1, maxPixelSize));
+    const double factor = double(limit) / longest;
+    return QSize(std::clamp(qRound(size.width() * factor), 1, limit),
+                 std::clamp(qRound(size.height() * factor), 1, limit));
 }
 
 // Decodes the first picture of a reader, upright and within the bound; a null image on failure.
-QImage reduced(QImageReader &reader)
+QImage reduced(QImageReader &reader, int limit = maxPixelSize)
 {
     // Decide by content, as a picture may carry the wrong extension and a text file a picture's.
     reader.setDecideFormatFromContent(true);
@@ -48,7 +49,7 @@ QImage reduced(QImageReader &reader)
     if (stored.isValid()) {
         if (stored.isEmpty())
             return {};
-        const QSize target = bounded(stored);
+        const QSize target = bounded(stored, limit);
         if (target != stored)
             reader.setScaledSize(target);
     }
@@ -56,7 +57,7 @@ QImage reduced(QImageReader &reader)
     if (image.isNull())
         return {};
     // Formats that cannot tell their size up front are scaled after decoding.
-    const QSize target = bounded(image.size());
+    const QSize target = bounded(image.size(), limit);
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
@@ -88,9 +89,19 @@ std::optional<QByteArray> choose(Chooser &chooser)
 QByteArray read(const QString &path)
 {
     QImageReader reader(path);
-    const QImage image = reduced(reader);
+    QImage image = reduced(reader);
     if (image.isNull())
         throw CorruptFileError();
+    // JPEG keeps no transparency: see-through areas go onto white paper, as they look on a page,
+    // instead of the black the colour values behind them would give.
+    if (image.hasAlphaChannel()) {
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+    }
 
     QByteArray data;
     QBuffer buffer(&data);
@@ -102,13 +113,13 @@ QByteArray read(const QString &path)
     return data;
 }
 
-QImage decode(const QByteArray &data)
+QImage decode(const QByteArray &data, int maxSide)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QImage image = reduced(reader);
+    QImage image = reduced(reader, std::clamp(maxSide, 1, maxPixelSize));
     if (image.isNull())
         throw CorruptFileError();
     return image;

@@ -38,10 +38,10 @@ std::optional<QByteArray> choose(Chooser &chooser);
 QByteArray read(const QString &path);
 
 // Decodes picture bytes (a stored frame, which may come from an imported project) for display,
-// upright and within maxPixelSize; the allocation limit of the image readers is kept, so a
+// upright and within `maxSide` (at most maxPixelSize) on both sides; the allocation limit of the image readers is kept, so a
 // crafted or corrupt picture fails instead of exhausting memory.
 // Throws CorruptFileError when the bytes cannot be decoded.
-QImage decode(const QByteArray &data);
+QImage decode(const QByteArray &data, int maxSide = maxPixelSize);
 
 // The names of the sample pictures shipped with the application.
 const QStringList &sampleNames();

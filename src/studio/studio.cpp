@@ -13,6 +13,7 @@
 #include "studio/studiotoolbar.h"
 #include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
+#include "storyboard/storyboardview.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,34 +22,6 @@
 #include <QVBoxLayout>
 
 using namespace StudioWidgets;
-
-namespace {
-
-// A workspace whose views come with a later part of the application: it says what will be there.
-QWidget *emptyWorkspace(const QString &objectName, const QString &title, const QString &text, QWidget *parent)
-{
-    auto *view = new Fill(Palette::Color::canvas, parent);
-    view->setObjectName(objectName);
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(40, 40, 40, 40);
-    column->setSpacing(8);
-    column->addStretch(1);
-    auto *heading = new Label(title, Palette::Color::text, view);
-    heading->setObjectName(QStringLiteral("emptyTitle"));
-    heading->setFont(systemFont(18, QFont::DemiBold));
-    heading->setAlignment(Qt::AlignCenter);
-    column->addWidget(heading);
-    auto *body = new Label(text, Palette::Color::muted, view);
-    body->setObjectName(QStringLiteral("emptyText"));
-    body->setFont(systemFont(12));
-    body->setAlignment(Qt::AlignCenter);
-    body->setWordWrap(true);
-    column->addWidget(body);
-    column->addStretch(1);
-    return view;
-}
-
-} // namespace
 
 Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
                QSettings *settings, QWidget *parent)
@@ -90,9 +63,8 @@ Studio::Studio(Library &library, Binding<StudioAppearance> appearance, Binding<b
     m_workspaces->addWidget(m_scriptColumn);
     m_board = new SceneBoardView(*m_state, m_workspaces);
     m_workspaces->addWidget(m_board);
-    m_workspaces->addWidget(emptyWorkspace(
-        QStringLiteral("storyboard"), tr("Storyboard"),
-        tr("The planned shots of each scene with their reference frames will be here."), m_workspaces));
+    m_storyboard = new StoryboardView(*m_state, m_workspaces);
+    m_workspaces->addWidget(m_storyboard);
     m_production = new ProductionView(*m_state, m_workspaces);
     m_workspaces->addWidget(m_production);
     main->addWidget(m_workspaces, 1);
@@ -207,6 +179,8 @@ void Studio::render()
     }
     if (workspace == Workspace::board)
         m_board->render();
+    if (workspace == Workspace::storyboard)
+        m_storyboard->render();
     if (workspace == Workspace::production)
         m_production->render();
     m_statusBar->render();

@@ -20,6 +20,7 @@ class StatusBar;
 class StudioCommands;
 class SceneBoardView;
 class StudioToolbar;
+class StoryboardView;
 
 class WritingRoom;
 
@@ -52,6 +53,7 @@ public:
     // The commands, sheets and alerts of the window.
     StudioCommands *commands() const { return m_commands; }
     SceneBoardView *sceneBoard() const { return m_board; }
+    StoryboardView *storyboard() const { return m_storyboard; }
     StudioToolbar *toolbar() const { return m_toolbar; }
     ProductionView *productionView() const { return m_production; }
     // The breakdown tag sheet and the character bible sheet.
@@ -91,6 +93,7 @@ private:
     StatusBar *m_statusBar;
     StudioCommands *m_commands;
     SceneBoardView *m_board;
+    StoryboardView *m_storyboard;
     ProductionView *m_production;
     ProductionSheets *m_productionSheets;
     StudioToolbar *m_toolbar;

@@ -112,6 +112,7 @@ private slots:
     void decodeFailsWithoutExhaustingMemory_data();
     void decodeFailsWithoutExhaustingMemory();
     void decodeShowsStoredFrames();
+    void transparentPicturesGoOntoWhite();
     void samplesAreShipped();
     void sampleNamesAreNeverPaths_data();
     void sampleNamesAreNeverPaths();
@@ -255,6 +256,23 @@ void TestStoryboardImage::decodeShowsStoredFrames()
     QCOMPARE(StoryboardImage::decode(stored).size(), QSize(1440, 960));
     // An oversized frame from an imported project is shown within the bound.
     QCOMPARE(StoryboardImage::decode(fileBytes(path)).size(), QSize(1440, 960));
+    // Thumbnails ask for less; a larger wish than the bound still gets the bound.
+    QCOMPARE(StoryboardImage::decode(stored, 480).size(), QSize(480, 320));
+    QCOMPARE(StoryboardImage::decode(stored, 5000).size(), QSize(1440, 960));
+}
+
+void TestStoryboardImage::transparentPicturesGoOntoWhite()
+{
+    // A clear picture with an opaque red square in its middle: the clear part used to turn black.
+    QImage picture(QSize(200, 100), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(75, 25, 50, 50, Qt::red);
+    QTemporaryDir dir;
+    const QImage stored = jpegImage(StoryboardImage::read(writePicture(dir, QStringLiteral("clear.png"), picture, "png")));
+    const QColor corner = stored.pixelColor(5, 5);
+    QVERIFY2(corner.red() > 240 && corner.green() > 240 && corner.blue() > 240, qPrintable(corner.name()));
+    const QColor middle = stored.pixelColor(100, 50);
+    QVERIFY2(middle.red() > 200 && middle.green() < 60, qPrintable(middle.name()));
 }
 
 void TestStoryboardImage::samplesAreShipped()

@@ -5,12 +5,14 @@
 #include "library/action.h"
 #include "library/applicationsfolder.h"
 #include "library/helpers_fakeupdates.h"
+#include "production/productionview.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
 #include "studio/studio.h"
 #include "studio/studiofigures.h"
 #include "studio/writingroom.h"
+#include "storyboard/storyboardview.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +27,7 @@ class TestStudio : public QObject {
 
 private Q_SLOTS:
     void layoutFollowsWorkspaceAndFocus();
-    void otherWorkspacesSayWhatWillBeThere();
+    void otherWorkspacesShowTheirOwnViews();
     void choosingASceneMovesTheCaret();
     void caretMovesTheSelectedScene();
     void returningToTheScriptStartsAtTheChosenScene();
@@ -103,17 +105,16 @@ void TestStudio::layoutFollowsWorkspaceAndFocus()
     QVERIFY(studio.sidebar()->isVisible());
 }
 
-void TestStudio::otherWorkspacesSayWhatWillBeThere()
+void TestStudio::otherWorkspacesShowTheirOwnViews()
 {
     Window window(StudioTest::script(1));
-    for (Workspace workspace : {Workspace::storyboard}) {
+    const QList<std::pair<Workspace, QWidget *>> views{
+        {Workspace::storyboard, window.studio->storyboard()},
+        {Workspace::production, window.studio->productionView()}};
+    for (const auto &[workspace, expected] : views) {
         post(Action::workspace, QVariant::fromValue(workspace));
         window.settle();
-        QWidget *view = window.studio->workspaceView();
-        auto *title = view->findChild<QLabel *>(QStringLiteral("emptyTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), rawValue(workspace));
-        QVERIFY(view->findChild<QLabel *>(QStringLiteral("emptyText"))->text().endsWith(QStringLiteral("will be here.")));
+        QCOMPARE(window.studio->workspaceView(), expected);
         QVERIFY(!window.editor()); // the editor is built again when the script comes back
         QCOMPARE(window.studio->statusBar()->figures().first(), QStringLiteral("0 shots"));
     }
