@@ -11,11 +11,22 @@
 
 using namespace Qt::StringLiterals;
 
+void initStoryboardSymbols()
+{
+    // Compiled into the static UI library; without this the linker could drop them.
+    static const bool done = [] {
+        Q_INIT_RESOURCE(storyboardsymbols);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 FrameImage::FrameImage(int side, QWidget *parent)
     : QWidget(parent)
     , m_side(side)
 {
     StudioWidgets::initSymbols();
+    initStoryboardSymbols();
     setAccessibleName(u"No reference image"_s);
 }
 

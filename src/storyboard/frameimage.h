@@ -6,6 +6,9 @@
 #include <QMetaObject>
 #include <QWidget>
 
+// Makes the storyboard's own symbols ("photo", "play", "chevron.left", ...) available (once).
+void initStoryboardSymbols();
+
 // Shows the shot's picture scaled to fill its whole area (the overflow cut off, centred), or the
 // rail colour with a "photo" symbol when the shot has no picture that decodes. The picture is
 // decoded off the main thread the first time it is needed; until then the area stays plain.

@@ -3,6 +3,7 @@
 
 #include "app/symbols.h"
 #include "library/library.h"
+#include "storyboard/frameimage.h"
 #include "storyboard/framepresentation.h"
 #include "storyboard/imagefilechooser.h"
 #include "storyboard/quickshotssheet.h"
@@ -11,6 +12,7 @@
 #include "storyboard/storyboardfonts.h"
 #include "studio/studiofigures.h"
 #include "studio/studiostate.h"
+#include "studio/toolsymbols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -80,6 +82,8 @@ StoryboardView::StoryboardView(StudioState &state, QWidget *parent)
     , m_chooser(std::make_shared<ImageFileChooser>(this))
 {
     initSymbols();
+    initStoryboardSymbols();
+    initToolSymbols();
     setObjectName(u"storyboard"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

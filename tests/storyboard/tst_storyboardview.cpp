@@ -1,4 +1,5 @@
 // The Storyboard workspace in the assembled window, offscreen: rows, sheets, drops, presentation.
+#include "app/symbols.h"
 #include "library/library.h"
 #include "model/json.h"
 #include "planning/projectplanning.h"
@@ -166,6 +167,7 @@ private slots:
     void presentationStepsAndFollowsShrinkingRows();
     void leavingTheWorkspaceStartsItAfresh();
     void narrowWindowStacksTheHeader();
+    void everySymbolIsBundled();
 };
 
 void TestStoryboardView::emptyPlanInvitesTheFirstShot()
@@ -566,6 +568,15 @@ void TestStoryboardView::narrowWindowStacksTheHeader()
     QVERIFY(window.view().isStacked());
     window.view().resize(1100, 700);
     QVERIFY(!window.view().isStacked());
+}
+
+void TestStoryboardView::everySymbolIsBundled()
+{
+    Window window;
+    for (const char *name : {"photo", "play", "chevron.left", "chevron.right", "photo.badge.plus", "list.bullet.rectangle",
+                             "line.3.horizontal.decrease", "photo.on.rectangle.angled", "ellipsis", "checkmark", "plus",
+                             "square.and.arrow.up"})
+        QVERIFY2(Symbols::exists(QString::fromLatin1(name)), name);
 }
 
 QTEST_MAIN(TestStoryboardView)
