@@ -1,6 +1,7 @@
-// The script editor on a 150-page script, driven offscreen like the real window drives it: loading a
-// text, and one typed character (edit, parse, restyle of the touched lines, report to the store,
-// which builds the script's analysis from the editor's parse).
+// The script editor on a 150-page script and on one of 1,500 pages (the argument), driven offscreen
+// like the real window drives it: loading a text, and one typed character (edit, reading the lines
+// around it again, restyle of the touched lines, report to the store, which builds the script's
+// analysis from the editor's lines and the analysis before the edit).
 #include "model/analysis.h"
 #include "studio/editor/scripteditor.h"
 
@@ -10,27 +11,48 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
 
+QString scene(int number)
+{
+    QString text = QStringLiteral("INT. HOUSE NUMBER %1 - DAY\n\n").arg(number);
+    text += QStringLiteral("Rain hammers the windows. MARGARET, sixty, sorts letters at the kitchen table "
+                           "while the kettle begins to sing behind her.\n\n");
+    for (int exchange = 0; exchange < 4; ++exchange) {
+        text += QStringLiteral("MARGARET\n(without looking up)\nYou said you would be home by six. "
+                               "It is nearly nine and the soup has gone cold twice.\n\n");
+        text += QStringLiteral("THOMAS (O.S.)\nThe roads were flooded past the bridge, and I had to go "
+                               "round by the mill.\n\n");
+    }
+    text += QStringLiteral("She folds the last letter and puts it in her pocket.\n\nCUT TO:\n\n");
+    return text;
+}
+
+// Whole scenes, ten at a time, until the script reaches the pages.
 QString script(int pages)
 {
+    QString ten;
+    for (int number = 1; number <= 10; ++number)
+        ten += scene(number);
+    const double pagesPerTen = ScriptAnalysis(ten).pages;
+    const int scenes = 10 * int(std::ceil(pages / pagesPerTen));
     QString text;
-    for (int scene = 1;; ++scene) {
-        text += QStringLiteral("INT. HOUSE NUMBER %1 - DAY\n\n").arg(scene);
-        text += QStringLiteral("Rain hammers the windows. MARGARET, sixty, sorts letters at the kitchen table "
-                               "while the kettle begins to sing behind her.\n\n");
-        for (int exchange = 0; exchange < 4; ++exchange) {
-            text += QStringLiteral("MARGARET\n(without looking up)\nYou said you would be home by six. "
-                                   "It is nearly nine and the soup has gone cold twice.\n\n");
-            text += QStringLiteral("THOMAS (O.S.)\nThe roads were flooded past the bridge, and I had to go "
-                                   "round by the mill.\n\n");
-        }
-        text += QStringLiteral("She folds the last letter and puts it in her pocket.\n\nCUT TO:\n\n");
-        if (scene % 10 == 0 && ScriptAnalysis(text).pages >= pages)
-            return text;
-    }
+    for (int number = 1; number <= scenes; ++number)
+        text += scene(number);
+    return text;
+}
+
+const QString &scriptOf(int pages)
+{
+    static std::map<int, QString> made;
+    auto found = made.find(pages);
+    if (found == made.end())
+        found = made.emplace(pages, script(pages)).first;
+    return found->second;
 }
 
 struct Bench {
@@ -41,8 +63,9 @@ struct Bench {
     {
         ScriptEditor::Description description;
         description.source = text;
+        analysis = ScriptAnalysis(text);
         description.onEdit = [this](const QString &source, const QList<ScriptLine> &lines) {
-            analysis = ScriptAnalysis(source, lines);
+            analysis = ScriptAnalysis(source, lines, analysis);
         };
         editor = std::make_unique<ScriptEditor>(description);
         editor->resize(720, 900);
@@ -59,17 +82,12 @@ struct Bench {
     }
 };
 
-const QString &longScript()
-{
-    static const QString text = script(150);
-    return text;
-}
-
 void BM_LoadScript(benchmark::State &state)
 {
+    const QString &text = scriptOf(int(state.range(0)));
     Bench bench(QStringLiteral("FADE IN:"));
     ScriptEditor::Description description = bench.editor->description();
-    const QString texts[2] = {longScript(), longScript() + QStringLiteral("\nTHE END")};
+    const QString texts[2] = {text, text + QStringLiteral("\nTHE END")};
     int i = 0;
     for (auto _ : state) {
         description.source = texts[i++ % 2];
@@ -77,16 +95,16 @@ void BM_LoadScript(benchmark::State &state)
         // What the writer sees first: the visible page drawn.
         bench.editor->textView()->viewport()->repaint();
     }
-    state.counters["pages"] = ScriptAnalysis(longScript()).pages;
+    state.counters["pages"] = ScriptAnalysis(text).pages;
     state.counters["lines"] = double(bench.editor->parsed().size());
 }
-BENCHMARK(BM_LoadScript)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LoadScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // One key at a time in the middle of the script: a letter, then Backspace, so the text stays the same size.
 // In a line of action, or on a blank line, which the letter turns into action and Backspace back.
 void typeInTheMiddle(benchmark::State &state, bool repaint, bool blankLine = false)
 {
-    Bench bench(longScript());
+    Bench bench(scriptOf(int(state.range(0))));
     const QList<ScriptLine> &lines = bench.editor->parsed();
     qsizetype index = lines.size() / 2 + 2;
     while (lines[index].raw.isEmpty() != blankLine)
@@ -113,35 +131,37 @@ void BM_TypeCharacter(benchmark::State &state)
 {
     typeInTheMiddle(state, false);
 }
-BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeCharacter)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 void BM_TypeOnBlankLine(benchmark::State &state)
 {
     typeInTheMiddle(state, false, true);
 }
-BENCHMARK(BM_TypeOnBlankLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOnBlankLine)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 void BM_TypeCharacterAndRepaint(benchmark::State &state)
 {
     typeInTheMiddle(state, true);
 }
-BENCHMARK(BM_TypeCharacterAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeCharacterAndRepaint)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // The parts of one keystroke that are not the editor's own: the parse and the store's analysis.
 void BM_ParseScript(benchmark::State &state)
 {
+    const QString &text = scriptOf(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(Screenplay::lines(longScript()));
+        benchmark::DoNotOptimize(Screenplay::lines(text));
 }
-BENCHMARK(BM_ParseScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyseScript(benchmark::State &state)
 {
-    const QList<ScriptLine> lines = Screenplay::lines(longScript());
+    const QString &text = scriptOf(int(state.range(0)));
+    const QList<ScriptLine> lines = Screenplay::lines(text);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ScriptAnalysis(longScript(), lines));
+        benchmark::DoNotOptimize(ScriptAnalysis(text, lines));
 }
-BENCHMARK(BM_AnalyseScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

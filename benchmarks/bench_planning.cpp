@@ -1,6 +1,9 @@
-// The planning work on the road of every keystroke: replacing the script, relinking the stable
-// scene ids and repairing tag ranges, on a script of about 150 pages with 200 scenes, 400 shots
-// and 300 breakdown tags, after a one-character edit. It must stay well inside one frame (16 ms).
+// The store's work on the road of every keystroke: reading the edited lines again, the script's
+// analysis, replacing the script, relinking the stable scene ids and repairing tag ranges, after a
+// one-character edit in dialogue, in a scene heading or in a scene's first action line. Each runs on
+// a script of about 150 pages (200 scenes, 400 shots, 300 breakdown tags) and on one ten times the
+// size (1,500 pages, 2,000 scenes): the argument is the number of scenes. The store's side must stay
+// within a few milliseconds at both sizes, and grow no faster than the script.
 
 #include "model/analysis.h"
 #include "model/screenplay.h"
@@ -37,7 +40,7 @@ QString sentence(Dice &dice, int count)
     return text + QLatin1Char('.');
 }
 
-// 200 scenes of about three quarters of a page each: a heading, action and dialogue.
+// Scenes of about three quarters of a page each: a heading, action and dialogue.
 QString makeScript(int sceneCount)
 {
     Dice dice(2026);
@@ -64,19 +67,22 @@ QList<ScriptScene> parse(const QString &text)
     return Screenplay::scenes(Screenplay::lines(text), text.size());
 }
 
+enum class Place { dialogue, heading, firstAction };
+
 struct Fixture {
     Draft draft;
     QString original;
     QString edited;
+    qsizetype position = 0;  // where the character is typed
     QList<ScriptScene> originalScenes;
     QList<ScriptScene> editedScenes;
 };
 
-// The project with its production data; `edit` makes the one-character change at `position`.
-Fixture makeFixture(bool inHeading)
+// The project with its production data, and the one-character change in the middle scene.
+Fixture makeFixture(int sceneCount, Place place)
 {
     Fixture fixture;
-    fixture.original = makeScript(200);
+    fixture.original = makeScript(sceneCount);
     fixture.draft.title = QStringLiteral("Benchmark");
     fixture.draft.source = fixture.original;
     preparePlanning(fixture.draft);
@@ -116,16 +122,25 @@ Fixture makeFixture(bool inHeading)
     planning.tagCatalog = catalog;
     ShootDay day;
     day.name = QStringLiteral("Day 1");
-    for (qsizetype k = 90; k < 120; ++k)
+    for (qsizetype k = sceneCount * 45 / 100; k < sceneCount * 60 / 100; ++k)
         day.sceneIDs.append(planning.sceneIDs.at(k));
     planning.shootDays = QList<ShootDay>{day};
 
-    // One character typed in the middle of scene 100: in its heading, or in its dialogue.
-    const TextRange middle = scenes.at(99).range;
-    const qsizetype position = inHeading ? middle.location + 5
-                                         : fixture.original.indexOf(QLatin1Char('\n'), middle.location + middle.length / 2);
+    // One character typed in the middle scene: in its heading, its first action line or its dialogue.
+    const TextRange middle = scenes.at(sceneCount / 2 - 1).range;
+    switch (place) {
+    case Place::heading:
+        fixture.position = middle.location + 5;
+        break;
+    case Place::firstAction:
+        fixture.position = fixture.original.indexOf(QLatin1Char('\n'), middle.location) + 4;
+        break;
+    case Place::dialogue:
+        fixture.position = fixture.original.indexOf(QLatin1Char('\n'), middle.location + middle.length / 2);
+        break;
+    }
     fixture.edited = fixture.original;
-    fixture.edited.insert(position, QLatin1Char('x'));
+    fixture.edited.insert(fixture.position, QLatin1Char('x'));
     fixture.originalScenes = scenes;
     fixture.editedScenes = parse(fixture.edited);
     return fixture;
@@ -141,10 +156,10 @@ void checkSize(benchmark::State &state, const Fixture &fixture)
     state.counters["tags"] = double(planning.tagCatalog->tags.size());
 }
 
-// The store's edit path: the editor hands over the parsed scenes of both texts.
-void run(benchmark::State &state, bool inHeading, bool parsed)
+// Planning alone: the editor hands over the parsed scenes of both texts, or none.
+void run(benchmark::State &state, Place place, bool parsed)
 {
-    Fixture fixture = makeFixture(inHeading);
+    Fixture fixture = makeFixture(int(state.range(0)), place);
     checkSize(state, fixture);
     bool forward = true;
     for (auto _ : state) {
@@ -162,17 +177,81 @@ void run(benchmark::State &state, bool inHeading, bool parsed)
     }
 }
 
-void BM_ReplaceScript_TypingInDialogue(benchmark::State &state) { run(state, false, true); }
-void BM_ReplaceScript_TypingInHeading(benchmark::State &state) { run(state, true, true); }
+// The store's whole side of one keystroke, as the editor and the store share it: the lines around
+// the edit read again, the analysis built from the one before, the script replaced with both scene
+// lists. `wholeReading`: every line read and the whole script analysed, as before they were shared.
+void keystroke(benchmark::State &state, Place place, bool wholeReading)
+{
+    Fixture fixture = makeFixture(int(state.range(0)), place);
+    checkSize(state, fixture);
+    QList<ScriptLine> lines = Screenplay::lines(fixture.original);
+    ScriptAnalysis analysis(fixture.original, lines);
+    bool forward = true;
+    for (auto _ : state) {
+        const QString &text = forward ? fixture.edited : fixture.original;
+        ScriptAnalysis next;
+        if (wholeReading) {
+            lines = Screenplay::lines(text);
+            next = ScriptAnalysis(text, lines);
+        } else {
+            Screenplay::reparse(lines, text, fixture.position, forward ? 0 : 1, forward ? 1 : 0);
+            next = ScriptAnalysis(text, lines, analysis);
+        }
+        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes);
+        analysis = std::move(next);
+        forward = !forward;
+        benchmark::DoNotOptimize(fixture.draft.planning->sceneIDs.constData());
+    }
+}
+
+void BM_Keystroke_InDialogue(benchmark::State &state) { keystroke(state, Place::dialogue, false); }
+void BM_Keystroke_InHeading(benchmark::State &state) { keystroke(state, Place::heading, false); }
+void BM_Keystroke_InFirstActionLine(benchmark::State &state) { keystroke(state, Place::firstAction, false); }
+void BM_Keystroke_InDialogue_WholeReading(benchmark::State &state) { keystroke(state, Place::dialogue, true); }
+void BM_Keystroke_InHeading_WholeReading(benchmark::State &state) { keystroke(state, Place::heading, true); }
+void BM_Keystroke_InFirstActionLine_WholeReading(benchmark::State &state)
+{
+    keystroke(state, Place::firstAction, true);
+}
+
+void BM_ReplaceScript_TypingInDialogue(benchmark::State &state) { run(state, Place::dialogue, true); }
+void BM_ReplaceScript_TypingInHeading(benchmark::State &state) { run(state, Place::heading, true); }
+void BM_ReplaceScript_TypingInFirstActionLine(benchmark::State &state) { run(state, Place::firstAction, true); }
 // Without the editor's scene lists: both texts are parsed inside.
-void BM_ReplaceScript_TypingInDialogue_Parsing(benchmark::State &state) { run(state, false, false); }
-void BM_ReplaceScript_TypingInHeading_Parsing(benchmark::State &state) { run(state, true, false); }
+void BM_ReplaceScript_TypingInDialogue_Parsing(benchmark::State &state) { run(state, Place::dialogue, false); }
+void BM_ReplaceScript_TypingInHeading_Parsing(benchmark::State &state) { run(state, Place::heading, false); }
+
+// A relink that must match every scene: the headings of a whole script changed at once.
+void BM_Relink_AllScenesMatched(benchmark::State &state)
+{
+    Fixture fixture = makeFixture(int(state.range(0)), Place::dialogue);
+    const Planning planning = *fixture.draft.planning;
+    QList<ScriptScene> renamed = fixture.originalScenes;
+    renamed.removeAt(renamed.size() / 2);  // one scene fewer: no pairing by position
+    for (ScriptScene &scene : renamed)
+        scene.summary += QLatin1Char('!');
+    for (auto _ : state) {
+        Planning copy = planning;
+        copy.relink(renamed, std::nullopt);
+        benchmark::DoNotOptimize(copy.sceneIDs.constData());
+    }
+}
 
 } // namespace
 
-BENCHMARK(BM_ReplaceScript_TypingInDialogue)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceScript_TypingInHeading)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceScript_TypingInDialogue_Parsing)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReplaceScript_TypingInHeading_Parsing)->Unit(benchmark::kMicrosecond);
+// 200 scenes: about 150 pages; 2,000 scenes: about 1,500 pages.
+#define SIZES ->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_Keystroke_InDialogue) SIZES;
+BENCHMARK(BM_Keystroke_InHeading) SIZES;
+BENCHMARK(BM_Keystroke_InFirstActionLine) SIZES;
+BENCHMARK(BM_Keystroke_InDialogue_WholeReading) SIZES;
+BENCHMARK(BM_Keystroke_InHeading_WholeReading) SIZES;
+BENCHMARK(BM_Keystroke_InFirstActionLine_WholeReading) SIZES;
+BENCHMARK(BM_ReplaceScript_TypingInDialogue) SIZES;
+BENCHMARK(BM_ReplaceScript_TypingInHeading) SIZES;
+BENCHMARK(BM_ReplaceScript_TypingInFirstActionLine) SIZES;
+BENCHMARK(BM_ReplaceScript_TypingInDialogue_Parsing) SIZES;
+BENCHMARK(BM_ReplaceScript_TypingInHeading_Parsing) SIZES;
+BENCHMARK(BM_Relink_AllScenesMatched) SIZES;
 
 BENCHMARK_MAIN();

@@ -252,7 +252,8 @@ bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &c
 void Library::editScript(const QString &source, const QList<ScriptLine> &lines)
 {
     const ScriptAnalysis previous = analysis();
-    ScriptAnalysis next(source, lines);
+    // Built from the analysis before the edit: only the scenes the edit reached are read again.
+    ScriptAnalysis next(source, lines, previous);
     update([&](Draft &draft) { replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes); });
     m_cachedAnalysis = std::move(next);
 }

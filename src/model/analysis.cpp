@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -32,6 +34,119 @@ struct Tally {
     QList<int> scenes;  // ascending, as scenes are met in order
 };
 
+// Reads a run of lines into parts and scenes. A run starts at the top of the text (where the part
+// before the first heading opens) or at a scene heading.
+class PartReader {
+public:
+    explicit PartReader(bool atTop)
+    {
+        if (atTop)
+            m_parts.append(ScriptAnalysis::Part());
+    }
+
+    void add(const ScriptLine &line)
+    {
+        const ScriptText::Measure measure = ScriptText::measure(line.text);
+        const bool cue = line.element == Element::character && !line.text.isEmpty();
+        const QString name = cue ? Screenplay::characterName(line.text) : QString();
+        m_scenes.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters), cue ? &name : nullptr);
+        if (line.element == Element::scene && !line.text.isEmpty()) {
+            m_parts.append(ScriptAnalysis::Part());
+            m_index.clear();
+        }
+        if (m_parts.isEmpty())
+            return;  // a run must start at a heading; the caller checked
+        ScriptAnalysis::Part &part = m_parts.last();
+        part.words += measure.words;
+        if (!line.element) {
+            m_speaker = -1;
+            return;
+        }
+        switch (*line.element) {
+        case Element::scene:
+            m_speaker = -1;
+            break;
+        case Element::character: {
+            if (!cue)
+                break;
+            QString key = ScreenplayDetail::nameKey(name);
+            const auto [found, added] = m_index.try_emplace(key, part.speakers.size());
+            if (added)
+                part.speakers.append(ScriptAnalysis::Speaker{std::move(key), name, 0, 0});
+            m_speaker = found->second;
+            ++part.speakers[m_speaker].cues;
+            break;
+        }
+        case Element::dialogue:
+        case Element::parenthetical:
+            if (m_speaker >= 0)
+                part.speakers[m_speaker].dialogueWords += measure.words;
+            break;
+        case Element::action:
+        case Element::transition:
+            m_speaker = -1;
+            break;
+        }
+    }
+
+    // The parts and the scenes, the last one ending at `end`.
+    std::pair<QList<ScriptAnalysis::Part>, QList<ScriptScene>> finish(qsizetype end)
+    {
+        return {std::move(m_parts), m_scenes.finish(end)};
+    }
+
+private:
+    ScreenplayDetail::SceneBuilder m_scenes;
+    QList<ScriptAnalysis::Part> m_parts;
+    std::unordered_map<QString, qsizetype, NameHash> m_index;  // name key -> position in the part
+    qsizetype m_speaker = -1;
+};
+
+// How many leading units two texts share, compared a block at a time.
+qsizetype commonPrefix(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    constexpr qsizetype block = 2048;
+    qsizetype at = 0;
+    while (at + block <= shorter && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
+        at += block;
+    while (at < shorter && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// How many trailing units two texts share, at most `limit`.
+qsizetype commonSuffix(QStringView a, QStringView b, qsizetype limit)
+{
+    constexpr qsizetype block = 2048;
+    qsizetype count = 0;
+    while (count + block <= limit
+           && std::memcmp(a.data() + a.size() - count - block, b.data() + b.size() - count - block,
+                          block * sizeof(QChar)) == 0)
+        count += block;
+    while (count < limit && a[a.size() - 1 - count] == b[b.size() - 1 - count])
+        ++count;
+    return count;
+}
+
+// The index of the line starting exactly at the position, or -1.
+qsizetype lineStartingAt(const QList<ScriptLine> &lines, qsizetype position)
+{
+    const auto found = std::lower_bound(lines.cbegin(), lines.cend(), position,
+                                        [](const ScriptLine &line, qsizetype at) { return line.range.location < at; });
+    if (found == lines.cend() || found->range.location != position)
+        return -1;
+    return found - lines.cbegin();
+}
+
+// How many scenes start at or before the position: the part holding it.
+qsizetype partAt(const QList<ScriptScene> &scenes, qsizetype position)
+{
+    return std::upper_bound(scenes.cbegin(), scenes.cend(), position,
+                            [](qsizetype at, const ScriptScene &scene) { return at < scene.range.location; })
+        - scenes.cbegin();
+}
+
 } // namespace
 
 ScriptAnalysis::ScriptAnalysis(const QString &source) : ScriptAnalysis(source, Screenplay::lines(source)) {}
@@ -39,59 +154,102 @@ ScriptAnalysis::ScriptAnalysis(const QString &source) : ScriptAnalysis(source, S
 ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines) : source(source)
 {
     // One reading of each line serves the scenes, the word total and the speakers.
-    ScreenplayDetail::SceneBuilder sceneBuilder;
+    PartReader reader(true);
+    for (const ScriptLine &line : lines)
+        reader.add(line);
+    std::tie(parts, scenes) = reader.finish(source.size());
+    total();
+}
+
+ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous)
+{
+    const QString &before = previous.source;
+    const bool usable = previous.parts.size() == previous.scenes.size() + 1 && !lines.isEmpty()
+        && lines.first().range.location == 0 && lines.last().range.end() == source.size();
+    if (!usable) {
+        *this = ScriptAnalysis(source, lines);
+        return;
+    }
+    // The edit: an unchanged head, then old units [head, oldEnd) replaced, then an unchanged tail.
+    const qsizetype head = commonPrefix(before, source);
+    if (head == before.size() && head == source.size()) {
+        *this = previous;
+        this->source = source;
+        return;
+    }
+    const qsizetype tail = commonSuffix(before, source, std::min(before.size(), source.size()) - head);
+    const qsizetype oldEnd = before.size() - tail;
+    const qsizetype delta = source.size() - before.size();
+
+    // The parts to read again: from the one holding the line before the edited line (whose element
+    // the edit can change) to the one holding the end of the edit; the next heading stays a
+    // heading, and everything from it on only moves.
+    const auto edited = std::upper_bound(lines.cbegin(), lines.cend(), head,
+                                         [](qsizetype at, const ScriptLine &line) { return at < line.range.location; });
+    const qsizetype editedLine = std::max<qsizetype>(0, (edited - lines.cbegin()) - 1);
+    const qsizetype from = editedLine > 0 ? lines.at(editedLine - 1).range.location : 0;
+    const QList<ScriptScene> &oldScenes = previous.scenes;
+    const qsizetype firstPart = partAt(oldScenes, from);
+    const qsizetype lastPart = partAt(oldScenes, oldEnd);
+    const qsizetype regionStart = firstPart == 0 ? 0 : oldScenes.at(firstPart - 1).range.location;
+    const bool toTheEnd = lastPart == oldScenes.size();
+    const qsizetype regionEnd = toTheEnd ? source.size() : oldScenes.at(lastPart).range.location + delta;
+    const qsizetype firstLine = lineStartingAt(lines, regionStart);
+    const qsizetype endLine = toTheEnd ? lines.size() : lineStartingAt(lines, regionEnd);
+    if (firstLine < 0 || endLine < 0) {
+        *this = ScriptAnalysis(source, lines);
+        return;
+    }
+
+    PartReader reader(firstPart == 0);
+    for (qsizetype k = firstLine; k < endLine; ++k)
+        reader.add(lines.at(k));
+    auto [newParts, newScenes] = reader.finish(regionEnd);
+
+    this->source = source;
+    // Parts [0, firstPart) and the scenes of parts 1 to firstPart - 1 stand as they were.
+    parts = previous.parts.first(firstPart);
+    parts.append(newParts);
+    parts.append(previous.parts.sliced(lastPart + 1));
+    const qsizetype keptScenes = std::max<qsizetype>(0, firstPart - 1);
+    scenes = oldScenes.first(keptScenes);
+    scenes.reserve(keptScenes + newScenes.size() + oldScenes.size() - lastPart);
+    for (ScriptScene &scene : newScenes) {
+        scene.number = int(scenes.size() + 1);
+        scenes.append(std::move(scene));
+    }
+    for (qsizetype k = lastPart; k < oldScenes.size(); ++k) {
+        ScriptScene scene = oldScenes.at(k);
+        scene.number = int(scenes.size() + 1);
+        scene.range.location += delta;
+        scenes.append(std::move(scene));
+    }
+    total();
+}
+
+void ScriptAnalysis::total()
+{
     std::unordered_map<QString, qsizetype, NameHash> index;  // name key -> position in tallies
     QList<Tally> tallies;
-    int total = 0;
-    int sceneCounter = 0;
-    int currentScene = 0;
-    qsizetype speaker = -1;
-    for (const ScriptLine &line : lines) {
-        const ScriptText::Measure measure = ScriptText::measure(line.text);
-        const bool cue = line.element == Element::character && !line.text.isEmpty();
-        const QString name = cue ? Screenplay::characterName(line.text) : QString();
-        sceneBuilder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters),
-                         cue ? &name : nullptr);
-        total += measure.words;
-        if (!line.element) {
-            speaker = -1;
-            continue;
-        }
-        switch (*line.element) {
-        case Element::scene:
-            if (!line.text.isEmpty())
-                currentScene = ++sceneCounter;
-            speaker = -1;
-            break;
-        case Element::character: {
-            if (!cue)
-                break;
-            const QString key = ScreenplayDetail::nameKey(name);
-            const auto [found, added] = index.try_emplace(key, tallies.size());
-            const qsizetype position = found->second;
+    int wordTotal = 0;
+    for (qsizetype p = 0; p < parts.size(); ++p) {
+        const Part &part = parts.at(p);
+        wordTotal += part.words;
+        for (const Speaker &speaker : part.speakers) {
+            const auto [found, added] = index.try_emplace(speaker.key, tallies.size());
             if (added)
-                tallies.append(Tally{name, 0, 0, {}});
-            Tally &tally = tallies[position];
-            ++tally.cues;
-            if (currentScene >= 1 && (tally.scenes.isEmpty() || tally.scenes.last() != currentScene))
-                tally.scenes.append(currentScene);
-            speaker = position;
-            break;
-        }
-        case Element::dialogue:
-        case Element::parenthetical:
-            if (speaker >= 0)
-                tallies[speaker].dialogueWords += measure.words;
-            break;
-        case Element::action:
-        case Element::transition:
-            speaker = -1;
-            break;
+                tallies.append(Tally{speaker.name, 0, 0, {}});
+            Tally &tally = tallies[found->second];
+            tally.cues += speaker.cues;
+            tally.dialogueWords += speaker.dialogueWords;
+            // Part p is scene number p; the part before the first heading is no scene.
+            if (p >= 1)
+                tally.scenes.append(int(p));
         }
     }
-    words = total;
-    scenes = sceneBuilder.finish(source.size());
+    words = wordTotal;
 
+    characters.clear();
     characters.reserve(tallies.size());
     for (const Tally &tally : tallies)
         characters.append({tally.name, tally.cues});
@@ -101,6 +259,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         return Strings::plainLess(a.first, b.first);
     });
 
+    characterStats.clear();
     characterStats.reserve(tallies.size());
     for (Tally &tally : tallies)
         characterStats.append(CharacterStat{tally.name, tally.cues, tally.dialogueWords, std::move(tally.scenes)});

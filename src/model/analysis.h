@@ -29,10 +29,32 @@ struct ScriptAnalysis {
     double pages = 0;
     int eighths = 0;
 
+    // One speaker's share of a part, under the name first written there.
+    struct Speaker {
+        QString key;  // the name, Unicode-normalised
+        QString name;
+        int cues = 0;
+        int dialogueWords = 0;
+    };
+    // What the text before the first heading, then each scene, adds to the totals: kept so that
+    // the analysis after an edit reads again only the scenes the edit reached.
+    struct Part {
+        int words = 0;
+        QList<Speaker> speakers;  // in order of first cue
+    };
+    QList<Part> parts;  // one more than scenes
+
     ScriptAnalysis() = default;
     // The lines must be Screenplay::lines(source).
     ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines);
     explicit ScriptAnalysis(const QString &source);
+    // The same analysis, built from the analysis of the text before an edit: the scenes the edit
+    // left alone are taken over (moved with the edit), only the others are read from the lines.
+    ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous);
 
     int runtimeMinutes() const;
+
+private:
+    // Words, speakers, pages and eighths from the parts and scenes.
+    void total();
 };

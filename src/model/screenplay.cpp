@@ -7,8 +7,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -212,68 +213,176 @@ const QRegularExpression &headingPattern()
     return pattern;
 }
 
-QList<ScriptLine> lines(const QString &text)
+namespace {
+
+// Where each line of the text ends (at its "\n", or at the text's end for the last line), found
+// first (a vectorised search), so that the list is sized once.
+std::vector<qsizetype> lineEnds(const QString &text)
 {
-    // Where each line ends, found first (a vectorised search), so the list is sized once.
     std::vector<qsizetype> ends;
     for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
         ends.push_back(at);
     ends.push_back(text.size());
-    const qsizetype count = qsizetype(ends.size());
+    return ends;
+}
 
+// Where the line starting at `start` ends.
+qsizetype lineEndFrom(const QString &text, qsizetype start)
+{
+    const qsizetype end = text.indexOf(u'\n', start);
+    return end < 0 ? text.size() : end;
+}
+
+// Whether a line leaves the classifier inside a dialogue block: cues, dialogue and parentheticals do.
+bool opensDialogue(const std::optional<Element> &element)
+{
+    return element == Element::character || element == Element::dialogue || element == Element::parenthetical;
+}
+
+// Classifies the line [start, end) of the text; the next line, if any, ends at `nextEnd`.
+// `dialogue` says whether the line before left a dialogue block open, and is updated for the next
+// line; a cue needs a next line with text.
+ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
+{
+    const bool last = end == text.size();
+    const QString raw = text.sliced(start, end - start);
+    const QStringView t = QStringView(raw).trimmed();
+    // The display text as a string, sharing the line's storage when nothing was cut.
+    auto own = [&raw](QStringView view) { return view.size() == raw.size() ? raw : view.toString(); };
+    const auto nextLineHasText = [&] {
+        return !QStringView(text).sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty();
+    };
+
+    Classified line;
+    if (t.isEmpty()) {
+        dialogue = false;
+    } else if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
+        dialogue = false;
+    } else if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
+        line = {Element::scene, ScriptText::upper(t.sliced(1))};
+        dialogue = false;
+    } else if (QString upper; ScriptText::headingMatchesUpper(t, &upper)) {
+        line = {Element::scene, upper.isNull() ? ScriptText::upper(t) : std::move(upper)};
+        dialogue = false;
+    } else if (ScriptText::startsWithChars(t, "!"_L1)) {
+        line = {Element::action, t.sliced(1).toString()};
+        dialogue = false;
+    } else if (ScriptText::startsWithChars(t, "@"_L1)) {
+        line = {Element::character, ScriptText::upper(t.sliced(1))};
+        dialogue = true;
+    } else if (ScriptText::startsWithChars(t, ">"_L1) && !ScriptText::endsWithChars(t, "<"_L1)) {
+        line = {Element::transition, ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1)))};
+        dialogue = false;
+    } else if (ScriptText::endsWithChars(t, " TO:"_L1) && ScriptText::isUpperInvariant(t)) {
+        line = {Element::transition, own(t)};
+        dialogue = false;
+    } else if (dialogue) {
+        line = {ScriptText::startsWithChars(t, "("_L1) ? Element::parenthetical : Element::dialogue, own(t)};
+    } else {
+        const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
+            && !ScriptText::endsWithChars(t, "?"_L1)
+            && !last && nextLineHasText()
+            && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
+            && ScriptText::isUpperInvariant(t)
+            && ScriptText::hasLetter(t);
+        line = {cue ? Element::character : Element::action, own(t)};
+        dialogue = cue;
+    }
+
+    const qsizetype length = end - start + (last ? 0 : 1);
+    return ScriptLine{{start, length}, raw, std::move(line.text), line.element};
+}
+
+// The index of the last line starting at or before the position (lines in text order, never empty).
+qsizetype lineIndexAt(const QList<ScriptLine> &lines, qsizetype position)
+{
+    const auto after = std::upper_bound(lines.cbegin(), lines.cend(), position,
+                                        [](qsizetype at, const ScriptLine &line) { return at < line.range.location; });
+    return std::max<qsizetype>(0, (after - lines.cbegin()) - 1);
+}
+
+} // namespace
+
+QList<ScriptLine> lines(const QString &text)
+{
+    const std::vector<qsizetype> ends = lineEnds(text);
     QList<ScriptLine> result;
-    result.reserve(count);
-    const QStringView whole(text);
+    result.reserve(qsizetype(ends.size()));
     bool dialogue = false;
-    for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype start = i == 0 ? 0 : ends[size_t(i - 1)] + 1;
-        const qsizetype end = ends[size_t(i)];
-        const bool last = i + 1 == count;
-        const QString raw = text.sliced(start, end - start);
-        const QStringView t = QStringView(raw).trimmed();
-        // The display text as a string, sharing the line's storage when nothing was cut.
-        auto own = [&raw](QStringView view) { return view.size() == raw.size() ? raw : view.toString(); };
-
-        Classified line;
-        if (t.isEmpty()) {
-            dialogue = false;
-        } else if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
-            dialogue = false;
-        } else if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
-            line = {Element::scene, ScriptText::upper(t.sliced(1))};
-            dialogue = false;
-        } else if (QString upper; ScriptText::headingMatchesUpper(t, &upper)) {
-            line = {Element::scene, upper.isNull() ? ScriptText::upper(t) : std::move(upper)};
-            dialogue = false;
-        } else if (ScriptText::startsWithChars(t, "!"_L1)) {
-            line = {Element::action, t.sliced(1).toString()};
-            dialogue = false;
-        } else if (ScriptText::startsWithChars(t, "@"_L1)) {
-            line = {Element::character, ScriptText::upper(t.sliced(1))};
-            dialogue = true;
-        } else if (ScriptText::startsWithChars(t, ">"_L1) && !ScriptText::endsWithChars(t, "<"_L1)) {
-            line = {Element::transition, ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1)))};
-            dialogue = false;
-        } else if (ScriptText::endsWithChars(t, " TO:"_L1) && ScriptText::isUpperInvariant(t)) {
-            line = {Element::transition, own(t)};
-            dialogue = false;
-        } else if (dialogue) {
-            line = {ScriptText::startsWithChars(t, "("_L1) ? Element::parenthetical : Element::dialogue, own(t)};
-        } else {
-            const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
-                && !ScriptText::endsWithChars(t, "?"_L1)
-                && !last && !whole.sliced(end + 1, ends[size_t(i + 1)] - end - 1).trimmed().isEmpty()
-                && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
-                && ScriptText::isUpperInvariant(t)
-                && ScriptText::hasLetter(t);
-            line = {cue ? Element::character : Element::action, own(t)};
-            dialogue = cue;
-        }
-
-        const qsizetype length = end - start + (last ? 0 : 1);
-        result.append(ScriptLine{{start, length}, raw, std::move(line.text), line.element});
+    qsizetype start = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        const qsizetype end = ends[i];
+        result.append(classify(text, start, end, i + 1 < ends.size() ? ends[i + 1] : end, dialogue));
+        start = end + 1;
     }
     return result;
+}
+
+LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
+                   qsizetype added)
+{
+    const qsizetype delta = added - removed;
+    const qsizetype oldLength = text.size() - delta;
+    LineSplice splice;
+    const bool fits = !lines.isEmpty() && position >= 0 && removed >= 0 && added >= 0
+        && position + added <= text.size() && position + removed <= oldLength
+        && lines.last().range.end() == oldLength && lines.first().range.location == 0;
+    if (!fits) {
+        splice.removed = std::exchange(lines, Screenplay::lines(text));
+        splice.added = lines.size();
+        return splice;
+    }
+
+    // A line's element depends on its own text, on whether the line before left a dialogue block
+    // open and on whether the line after has text: the line before the edited one is read again too.
+    const qsizetype edited = lineIndexAt(lines, position);
+    const qsizetype first = std::max<qsizetype>(0, edited - 1);
+    // The last old line the edit reached; every later line keeps its text and moves by delta.
+    const qsizetype lastTouched = lineIndexAt(lines, position + removed);
+    bool dialogue = first > 0 && opensDialogue(lines.at(first - 1).element);
+
+    QList<ScriptLine> fresh;
+    qsizetype start = lines.at(first).range.location;
+    qsizetype old = lastTouched + 1;  // the first old line that may resume unchanged
+    qsizetype resume = lines.size();  // where the old lines take over again
+    while (true) {
+        const qsizetype end = lineEndFrom(text, start);
+        const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+        // Past the edit, a line that reads as before leaves the next one where it was: from there
+        // on the old lines hold, moved by delta.
+        if (start > position + added) {
+            while (old < lines.size() && lines.at(old).range.location < start - delta)
+                ++old;
+            if (old < lines.size() && lines.at(old).range.location == start - delta) {
+                bool probe = dialogue;
+                const ScriptLine line = classify(text, start, end, nextEnd, probe);
+                if (line.element == lines.at(old).element && line.text == lines.at(old).text) {
+                    resume = old;
+                    break;
+                }
+            }
+        }
+        fresh.append(classify(text, start, end, nextEnd, dialogue));
+        if (end == text.size())
+            break;
+        start = end + 1;
+    }
+
+    splice.first = first;
+    splice.removed = lines.mid(first, resume - first);
+    splice.added = fresh.size();
+    for (qsizetype k = resume; k < lines.size(); ++k)
+        lines[k].range.location += delta;
+    const qsizetype common = std::min(fresh.size(), splice.removed.size());
+    for (qsizetype k = 0; k < common; ++k)
+        lines[first + k] = std::move(fresh[k]);
+    if (fresh.size() > common)
+        lines.insert(first + common, fresh.size() - common, ScriptLine());
+    else if (splice.removed.size() > common)
+        lines.remove(first + common, splice.removed.size() - common);
+    for (qsizetype k = common; k < fresh.size(); ++k)
+        lines[first + k] = std::move(fresh[k]);
+    return splice;
 }
 
 QString characterName(const QString &cueText)

@@ -61,6 +61,20 @@ QString headings();
 const QRegularExpression &headingPattern();
 
 QList<ScriptLine> lines(const QString &text);
+
+// What one edit changed in a list of lines: from index `first`, the lines `removed` were replaced
+// by `added` new ones; every line after them kept its text and element and moved with the edit.
+struct LineSplice {
+    qsizetype first = 0;
+    QList<ScriptLine> removed;
+    qsizetype added = 0;
+};
+// Brings `lines`, the lines of the text before an edit, up to date with `text`, in which `added`
+// units now stand at `position` in place of `removed` old ones. Only the lines around the edit are
+// read again, up to the first line after it that reads as before; an edit that does not fit the
+// lines reads the whole text.
+LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
+                   qsizetype added);
 QString characterName(const QString &cueText);
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);

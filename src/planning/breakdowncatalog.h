@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <QUuid>
 
 #include <optional>
@@ -67,6 +68,9 @@ struct BreakdownCatalog {
     // before and after it by scene id: a range moves when text before it grew or shrank, stays when
     // only text after it changed, and is dropped when the edit touched it or cannot be placed.
     void updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
+    // The same over views into the two scripts (which must outlive the call), so that the edit
+    // path cuts no scene text out.
+    void updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after);
 
     friend bool operator==(const BreakdownCatalog &, const BreakdownCatalog &) = default;
 

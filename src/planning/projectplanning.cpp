@@ -69,21 +69,19 @@ void addSampleShots(Planning &planning)
     planning.shots = shots;
 }
 
-// Each scene's text, from its heading to the next heading, by its stable id. Only the ids in
-// `wanted` are cut out: tag repair needs the texts of tagged scenes alone.
-QHash<QUuid, QString> sceneTextByID(const Draft &draft, const QList<ScriptScene> &scenes, const QSet<QUuid> &wanted)
+// Each scene's text, from its heading to the next heading, by its stable id, as a view into the
+// script. Only the ids in `wanted` are looked at: tag repair needs the texts of tagged scenes alone.
+QHash<QUuid, QStringView> sceneTextByID(const QString &source, const QList<QUuid> &ids,
+                                        const QList<ScriptScene> &scenes, const QSet<QUuid> &wanted)
 {
-    QHash<QUuid, QString> texts;
-    if (!draft.planning)
-        return texts;
-    const QList<QUuid> &ids = draft.planning->sceneIDs;
+    QHash<QUuid, QStringView> texts;
     const qsizetype count = std::min(ids.size(), scenes.size());
     for (qsizetype k = 0; k < count; ++k) {
         const QUuid &id = ids.at(k);
         if (!wanted.contains(id) || texts.contains(id))
             continue;
         const TextRange &range = scenes.at(k).range;
-        texts.insert(id, draft.source.mid(range.location, range.length));
+        texts.insert(id, QStringView(source).mid(range.location, range.length));
     }
     return texts;
 }
@@ -127,17 +125,21 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
             tagged.insert(tag.sceneID);
     }
     const bool trackTags = !tagged.isEmpty();
-    QHash<QUuid, QString> before;
-    if (trackTags)
-        before = sceneTextByID(draft, previousScenes ? *previousScenes : scriptScenes(draft), tagged);
+    // The old script stays alive (shared, not copied) for the views into it.
+    const QString previousSource = draft.source;
+    QHash<QUuid, QStringView> before;
+    if (trackTags) {
+        before = sceneTextByID(previousSource, draft.planning->sceneIDs,
+                               previousScenes ? *previousScenes : scriptScenes(draft), tagged);
+    }
 
     draft.source = text;
     const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : parse(text);
     draft.planning->relink(scenes, sceneIDs);
 
     if (trackTags && draft.planning->tagCatalog) {
-        const QHash<QUuid, QString> after = sceneTextByID(draft, scenes, tagged);
-        draft.planning->tagCatalog->updateLinks(before, after);
+        const QHash<QUuid, QStringView> after = sceneTextByID(draft.source, draft.planning->sceneIDs, scenes, tagged);
+        draft.planning->tagCatalog->updateLinksFromViews(before, after);
     }
 }
 

@@ -14,7 +14,7 @@ struct SceneEdit {
     qsizetype delta = 0;
 };
 
-SceneEdit compare(const QString *before, const QString *after)
+SceneEdit compare(const QStringView *before, const QStringView *after)
 {
     SceneEdit edit;
     if (!before || !after) {
@@ -25,8 +25,8 @@ SceneEdit compare(const QString *before, const QString *after)
         edit.unchanged = true;
         return edit;
     }
-    const QChar *old = before->constData();
-    const QChar *now = after->constData();
+    const QChar *old = before->data();
+    const QChar *now = after->data();
     const qsizetype l0 = before->size();
     const qsizetype l1 = after->size();
     const qsizetype shorter = std::min(l0, l1);
@@ -49,6 +49,18 @@ SceneEdit compare(const QString *before, const QString *after)
 } // namespace
 
 void BreakdownCatalog::updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after)
+{
+    const auto views = [](const QHash<QUuid, QString> &texts) {
+        QHash<QUuid, QStringView> viewed;
+        viewed.reserve(texts.size());
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            viewed.insert(it.key(), it.value());
+        return viewed;
+    };
+    updateLinksFromViews(views(before), views(after));
+}
+
+void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after)
 {
     QHash<QUuid, SceneEdit> edits;
     for (BreakdownTag &tag : tags) {

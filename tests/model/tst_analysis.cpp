@@ -1,6 +1,9 @@
 #include "model/analysis.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +219,45 @@ private Q_SLOTS:
         QCOMPARE(analysis.pages, 2.5);
         QCOMPARE(analysis.runtimeMinutes(), 3);
         QCOMPARE(analysis.eighths, 5 * 4);
+    }
+
+    // Random edits of a script, each typed, deleted, pasted or cut at a random place: the lines
+    // re-read around the edit and the analysis built from the one before it equal a whole reading.
+    void editsReadAgainOnlyWhatChanged()
+    {
+        QString text = u"Title: Notes\n\nFADE IN:\n\n"_s;
+        for (int scene = 1; scene <= 12; ++scene) {
+            text += (scene % 3 ? u"INT. KITCHEN - DAY\n\n"_s : u".CAR PARK\n\n"_s);
+            text += u"The kettle sings. Ren\u00E9e pours.\n\nREN\u00C9E\n(quietly)\nYou're late.\n\n"_s;
+            text += u"JO (O.S.)\nTraffic.\nAgain.\n\n[[a note]]\n\n@mcKAY\nHi.\n\nBANG\n!QUIET NOW\n\nCUT TO:\n\n"_s;
+        }
+        const QStringList pieces{u"x"_s, u"\n"_s, u"\n\n"_s, u"INT. HALL - DAY\n"_s, u"BOB\n"_s, u"(beat)\n"_s,
+                                 u"@sue"_s, u".FLASHBACK\n"_s, u"CUT TO:"_s, u"Hi.\n"_s, u"[[note]]"_s, u"JO"_s};
+        QRandomGenerator dice(1500);
+        QList<ScriptLine> lines = Screenplay::lines(text);
+        ScriptAnalysis analysis(text, lines);
+        for (int round = 0; round < 400; ++round) {
+            const qsizetype position = dice.bounded(text.size() + 1);
+            const qsizetype removed = dice.bounded(3) == 0 ? std::min<qsizetype>(dice.bounded(40), text.size() - position) : 0;
+            const QString inserted = dice.bounded(4) == 0 ? QString() : pieces.at(dice.bounded(pieces.size()));
+            text.replace(position, removed, inserted);
+            Screenplay::reparse(lines, text, position, removed, inserted.size());
+            const QList<ScriptLine> whole = Screenplay::lines(text);
+            QCOMPARE(lines, whole);
+            analysis = ScriptAnalysis(text, lines, analysis);
+            const ScriptAnalysis fresh(text, whole);
+            QCOMPARE(analysis.source, text);
+            QCOMPARE(analysis.scenes, fresh.scenes);
+            QCOMPARE(analysis.words, fresh.words);
+            QCOMPARE(analysis.characters, fresh.characters);
+            QCOMPARE(analysis.characterStats, fresh.characterStats);
+            QCOMPARE(analysis.pages, fresh.pages);
+            QCOMPARE(analysis.eighths, fresh.eighths);
+        }
+        // An analysis of another text, or none, is no help but does no harm.
+        const ScriptAnalysis unrelated(text, lines, ScriptAnalysis(u"INT. ELSEWHERE\n\nBOB\nHi."_s));
+        QCOMPARE(unrelated.scenes, ScriptAnalysis(text).scenes);
+        QCOMPARE(ScriptAnalysis(text, lines, ScriptAnalysis()).characterStats, ScriptAnalysis(text).characterStats);
     }
 };
 

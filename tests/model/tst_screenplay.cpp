@@ -599,6 +599,67 @@ private Q_SLOTS:
             }
         }
     }
+
+    // An edit re-reads only the lines around it, and the lines it gives are those of a whole reading.
+    void reparseMatchesAWholeReading_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<int>("linesRead");  // at most; -1: not checked
+
+        QTest::newRow("a letter in a line of action")
+            << u"INT. A\n\nHe runs.\n\nShe hides.\n\nThey wait."_s << 12 << 0 << u"x"_s << 2;
+        QTest::newRow("the first letter under a line of capitals makes a cue")
+            << u"Rain.\n\nJOHN\n"_s << 12 << 0 << u"H"_s << 3;
+        QTest::newRow("emptying a cue's only line of dialogue")
+            << u"JOHN\nHello.\n\nMore."_s << 5 << 6 << QString() << 3;
+        QTest::newRow("a blank line between cue and dialogue")
+            << u"BOB\nx\nHi.\n\nEnd."_s << 4 << 1 << QString() << 4;
+        QTest::newRow("a removed cue ends the dialogue block after it")
+            << u"INT. A\n\nMARY\nHi.\n(beat)\nStill here.\n\nINT. B\n\nGone."_s << 8 << 5 << QString() << -1;
+        QTest::newRow("a heading made") << u"He runs.\nTHE END"_s << 0 << 0 << u"INT. "_s << -1;
+        QTest::newRow("a heading unmade") << u"INT. HOUSE\nRain."_s << 0 << 4 << QString() << -1;
+        QTest::newRow("a line split") << u"JOHNHello.\n\nRain."_s << 4 << 0 << u"\n"_s << -1;
+        QTest::newRow("two lines joined") << u"JOHN\nHello.\n\nRain."_s << 4 << 1 << QString() << -1;
+        QTest::newRow("into an empty text") << QString() << 0 << 0 << u"INT. A\n\nBOB\nHi."_s << -1;
+        QTest::newRow("everything deleted") << u"INT. A\n\nBOB\nHi."_s << 0 << 15 << QString() << -1;
+        QTest::newRow("after the last line end") << u"BOB\nHi.\n"_s << 8 << 0 << u"(beat)"_s << -1;
+        QTest::newRow("a paste over several lines")
+            << u"INT. A\n\nBOB\nHi.\n\nEXT. B\n\nRain."_s << 8 << 12 << u"SUE\n(low)\nNo.\n\nJIM\nYes."_s << -1;
+        QTest::newRow("inside a note") << u"Rain.\n[[a note]]\nSUE\nHi."_s << 9 << 0 << u"x"_s << -1;
+        QTest::newRow("a line end typed before a cue")
+            << u"Rain.\nSUE\nHi."_s << 6 << 0 << u"\n"_s << -1;
+    }
+
+    void reparseMatchesAWholeReading()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, inserted);
+        QFETCH(int, linesRead);
+
+        QList<ScriptLine> lines = Screenplay::lines(before);
+        const QList<ScriptLine> old = lines;
+        QString after = before;
+        after.replace(position, removed, inserted);
+        const Screenplay::LineSplice splice = Screenplay::reparse(lines, after, position, removed, inserted.size());
+        QCOMPARE(lines, Screenplay::lines(after));
+        // The splice names the lines it replaced and how many replaced them.
+        QCOMPARE(splice.removed, old.mid(splice.first, splice.removed.size()));
+        QCOMPARE(lines.size() - splice.added, old.size() - splice.removed.size());
+        if (linesRead >= 0)
+            QVERIFY2(splice.added <= linesRead, qPrintable(QString::number(splice.added)));
+
+        // An account of the edit that does not fit the lines reads everything.
+        QList<ScriptLine> again = Screenplay::lines(before);
+        const Screenplay::LineSplice whole = Screenplay::reparse(again, after, after.size() + 1, 0, 0);
+        QCOMPARE(again, Screenplay::lines(after));
+        QCOMPARE(whole.first, 0);
+        QCOMPARE(whole.added, again.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenplay)

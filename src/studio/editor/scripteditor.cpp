@@ -582,25 +582,64 @@ void ScriptEditor::textDidChange()
         reportEdit();
 }
 
-bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing)
+std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint) const
 {
-    const QString text = documentText();
-    if (text == m_text)
-        return false;  // formats only: nothing was edited
+    // The edit as the editor made it: the inserted units are read from the document, the rest of
+    // the text is known. A report that does not fit the document's length is not trusted.
+    const qsizetype length = m_text.size() - hint.removed + hint.added;
+    if (hint.position < 0 || hint.removed < 0 || hint.added < 0 || hint.position + hint.removed > m_text.size()
+        || m_view->document()->characterCount() - 1 != length)
+        return std::nullopt;
+    QTextCursor cursor(m_view->document());
+    cursor.setPosition(hint.position);
+    cursor.setPosition(hint.position + hint.added, QTextCursor::KeepAnchor);
+    QString inserted = cursor.selectedText();
+    if (inserted.size() != hint.added)
+        return std::nullopt;
+    for (QChar &c : inserted) {
+        if (c == QChar::ParagraphSeparator)
+            c = u'\n';
+    }
+    return TextChange{hint.position, m_text.mid(hint.position, hint.removed), inserted};
+}
 
-    const TextChange change = hint ? textChange(m_text, text, hint->position, hint->removed, hint->added)
-                                   : textChange(m_text, text, -1, -1, -1);
+bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact)
+{
+    // The editor's own edits know what they changed, so the text is not read back whole.
+    std::optional<TextChange> known;
+    if (exact && hint && !multiple)
+        known = reportedChange(*hint);
+    QString text;
+    if (known) {
+        if (known->removed == known->inserted)
+            return false;
+        text = m_text;
+        text.replace(known->position, known->removed.size(), known->inserted);
+    } else {
+        text = documentText();
+        if (text == m_text)
+            return false;  // formats only: nothing was edited
+    }
+
+    const TextChange change = known ? *known
+        : hint                      ? textChange(m_text, text, hint->position, hint->removed, hint->added)
+                                    : textChange(m_text, text, -1, -1, -1);
     if (!m_replaying)
         m_history.record(change, typing);
 
-    std::optional<ScriptEditing::CharacterEdit> edit;
-    if (hint)
-        edit = ScriptEditing::CharacterEdit{{change.position, change.inserted.size()},
-                                            change.inserted.size() - change.removed.size()};
-    QList<ScriptLine> lines = Screenplay::lines(text);
-    m_lastStyled = ScriptEditing::restyleRun(m_parsed, lines, edit, multiple);
-    m_parsed = std::move(lines);
-    m_text = text;
+    // Only the lines around the change are read again; the styling run is narrowed within them.
+    const Screenplay::LineSplice splice =
+        Screenplay::reparse(m_parsed, text, change.position, change.removed.size(), change.inserted.size());
+    m_text = std::move(text);
+    if (!hint || multiple) {
+        m_lastStyled = {0, m_parsed.size()};
+    } else {
+        const ScriptEditing::CharacterEdit edit{{change.position, change.inserted.size()},
+                                                change.inserted.size() - change.removed.size()};
+        const auto run =
+            ScriptEditing::restyleRun(splice.removed, m_parsed.mid(splice.first, splice.added), edit, false);
+        m_lastStyled = {splice.first + run.first, splice.first + run.second};
+    }
     style(m_lastStyled.first, m_lastStyled.second);
 
     if (m_hasHighlights || !m_parent.tagRanges.isEmpty())
@@ -648,7 +687,7 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
     m_editing = true;
     cursor.beginEditBlock();
     const std::optional<ChangeHint> hint = operation(cursor);
-    const bool changed = hint && takeChange(hint, false, typing);
+    const bool changed = hint && takeChange(hint, false, typing, true);
     cursor.endEditBlock();
     if (caret)
         cursor.setPosition(int(*caret));

@@ -119,7 +119,9 @@ private:
         int removed;
         int added;
     };
-    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing);
+    // Takes the document's new text; `exact` when the hint is the editor's own account of its edit.
+    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false);
+    std::optional<TextChange> reportedChange(const ChangeHint &hint) const;
     void reportEdit();
     void edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
               std::optional<qsizetype> caret);
