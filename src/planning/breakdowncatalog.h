@@ -2,6 +2,7 @@
 
 #include "model/common.h"
 #include "model/json.h"
+#include "model/scriptreplacement.h"
 
 #include <QHash>
 #include <QList>
@@ -71,6 +72,14 @@ struct BreakdownCatalog {
     // The same over views into the two scripts (which must outlive the call), so that the edit
     // path cuts no scene text out.
     void updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after);
+
+    // Carries every tag range through a set of replacements of the script (sorted by location,
+    // none overlapping), given each scene's absolute range before and after by scene id: a range
+    // moves by the growth of the replacements before it and keeps its place when it still reads as
+    // its excerpt; one that a replacement touched, whose scene is gone or whose text differs now
+    // loses its range and so needs review. `source` is the text after the replacements.
+    void applyReplacements(const QList<ScriptReplacement> &sorted, const QHash<QUuid, TextRange> &oldScenes,
+                           const QHash<QUuid, TextRange> &newScenes, const QString &source);
 
     friend bool operator==(const BreakdownCatalog &, const BreakdownCatalog &) = default;
 

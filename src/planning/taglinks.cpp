@@ -1,17 +1,47 @@
+// Keeping breakdown tag ranges on their text while the script changes around them.
 #include "planning/breakdowncatalog.h"
+
+#include <QStringView>
 
 #include <algorithm>
 
 namespace {
 
-// How one scene's text changed: an unchanged head, an unchanged tail and the growth between them.
+// Replacements sorted by location and not overlapping, with the growth of the text before each:
+// `growth[k]` is the sum of the deltas of the first k replacements.
+struct Edits {
+    const QList<ScriptReplacement> &sorted;
+    QList<qsizetype> growth;
+
+    explicit Edits(const QList<ScriptReplacement> &replacements) : sorted(replacements)
+    {
+        growth.reserve(sorted.size() + 1);
+        qsizetype sum = 0;
+        growth.append(sum);
+        for (const ScriptReplacement &replacement : sorted)
+            growth.append(sum += replacement.delta());
+    }
+
+    // Where a range starts once the replacements are made: moved by those ending at or before its
+    // start, untouched by those starting at or after its end, nothing when one shares a code unit
+    // with it. A range is never empty here.
+    std::optional<qsizetype> carried(const TextRange &range) const
+    {
+        const auto first = std::partition_point(sorted.cbegin(), sorted.cend(), [&](const ScriptReplacement &r) {
+            return r.range.end() <= range.location;
+        });
+        if (first != sorted.cend() && first->range.location < range.end())
+            return std::nullopt;
+        return range.location + growth.at(first - sorted.cbegin());
+    }
+};
+
+// How one scene's text changed, as one replacement between an unchanged head and an unchanged tail.
 struct SceneEdit {
     bool missing = false;    // no text on one side: every range of the scene is lost
     bool unchanged = false;
     qsizetype oldLength = 0;
-    qsizetype head = 0;      // tags ending within it stay
-    qsizetype tailStart = 0; // tags starting at or after it move by delta
-    qsizetype delta = 0;
+    QList<ScriptReplacement> replacement;
 };
 
 SceneEdit compare(const QStringView *before, const QStringView *after)
@@ -40,10 +70,13 @@ SceneEdit compare(const QStringView *before, const QStringView *after)
     const qsizetype head = std::min(prefix, shorter - suffix);
     const qsizetype tail = std::min(suffix, shorter - prefix);
     edit.oldLength = l0;
-    edit.head = head;
-    edit.tailStart = l0 - tail;
-    edit.delta = l1 - l0;
+    edit.replacement.append({{head, l0 - tail - head}, after->mid(head, l1 - tail - head)});
     return edit;
+}
+
+bool liesWithin(const TextRange &range, qsizetype length)
+{
+    return range.location >= 0 && range.length > 0 && range.end() <= length;
 }
 
 } // namespace
@@ -74,13 +107,33 @@ void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &bef
         if (!tag.range || edit->unchanged)
             continue;
         const TextRange range = *tag.range;
-        if (edit->missing || range.location < 0 || range.length <= 0 || range.end() > edit->oldLength)
-            tag.range.reset();
-        else if (range.end() <= edit->head)
-            continue;
-        else if (range.location >= edit->tailStart)
-            tag.range = TextRange{range.location + edit->delta, range.length};
+        const std::optional<qsizetype> start =
+            edit->missing || !liesWithin(range, edit->oldLength) ? std::nullopt : Edits(edit->replacement).carried(range);
+        if (start)
+            tag.range = TextRange{*start, range.length};
         else
             tag.range.reset();
+    }
+}
+
+void BreakdownCatalog::applyReplacements(const QList<ScriptReplacement> &sorted,
+                                         const QHash<QUuid, TextRange> &oldScenes,
+                                         const QHash<QUuid, TextRange> &newScenes, const QString &source)
+{
+    const Edits edits(sorted);
+    for (BreakdownTag &tag : tags) {
+        if (!tag.range)
+            continue;
+        const auto old = oldScenes.constFind(tag.sceneID);
+        const auto now = newScenes.constFind(tag.sceneID);
+        const TextRange relative = *tag.range;
+        tag.range.reset();
+        if (old == oldScenes.cend() || now == newScenes.cend() || !liesWithin(relative, old->length))
+            continue;
+        const std::optional<qsizetype> start = edits.carried({old->location + relative.location, relative.length});
+        if (!start || *start < now->location || *start + relative.length > now->end())
+            continue;
+        if (QStringView(source).sliced(*start, relative.length) == tag.excerpt)
+            tag.range = TextRange{*start - now->location, relative.length};
     }
 }

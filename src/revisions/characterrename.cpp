@@ -1,0 +1,236 @@
+// Renaming a character through the cues, the breakdown cast, the shoot-day calls and the character bible.
+#include "revisions/characterrename.h"
+
+#include "model/scripttext.h"
+#include "model/shootscene.h"
+#include "model/strings.h"
+#include "revisions/replacements.h"
+#include "revisions/search.h"
+
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList renameable(const Draft &draft, const QList<ScriptLine> &lines)
+{
+    QSet<QString> names;
+    for (const ScriptLine &line : lines) {
+        if (line.element == Element::character)
+            names.insert(Strings::upper(Screenplay::characterName(line.text)));
+    }
+    if (draft.planning) {
+        for (const Breakdown &breakdown : draft.planning->breakdowns) {
+            for (const QString &name : breakdown.castIncluding({}))
+                names.insert(name);
+        }
+        if (draft.planning->shootDays) {
+            for (const ShootDay &day : *draft.planning->shootDays) {
+                for (auto it = day.castCalls.cbegin(); it != day.castCalls.cend(); ++it)
+                    names.insert(it.key());
+            }
+        }
+    }
+    names.remove(QString());
+    QStringList sorted(names.cbegin(), names.cend());
+    std::sort(sorted.begin(), sorted.end(), Strings::plainLess);
+    return sorted;
+}
+
+bool acceptable(const QString &from, const QString &name)
+{
+    return !from.isEmpty() && !name.isEmpty() && name != from && ScriptText::hasLetter(name)
+        && !name.contains(u'(') && !name.contains(u')') && !name.contains(u',');
+}
+
+// One replacement per cue line of `from`, replacing only the name; when the new name alone would
+// not read as a cue, it is written with the forced-cue marker.
+QList<ScriptReplacement> cueReplacements(const QList<ScriptLine> &lines, const QString &from, const QString &name)
+{
+    QList<ScriptReplacement> cues;
+    for (const ScriptLine &line : lines) {
+        if (line.element != Element::character || Screenplay::characterName(line.text) != from)
+            continue;
+        // The name as typed may differ in case (a forced cue), or in length once folded ("ß").
+        const QList<TextRange> found = Screenplay::search(from, line.raw);
+        if (found.isEmpty())
+            continue;
+        const TextRange at = found.first();
+        QString trial = line.raw;
+        trial.replace(at.location, at.length, name);
+        trial.append(u"\nDialogue."_s);
+        const QList<ScriptLine> tried = Screenplay::lines(trial);
+        const bool cue = !tried.isEmpty() && tried.first().element == Element::character;
+        cues.append({{line.range.location + at.location, at.length}, cue ? name : u"@"_s + name});
+    }
+    return cues;
+}
+
+// The cast text with every piece naming `from` (pieces run between commas and line ends, compared
+// trimmed and upper-cased) written as `name`; the spaces and separators around stay.
+QString renamedCast(const QString &cast, const QString &from, const QString &name)
+{
+    QString result;
+    result.reserve(cast.size());
+    const QStringView text(cast);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == u',' || c == u'\n' || c == u'\r') {
+            result.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text.at(end) != u',' && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        const QStringView piece = text.sliced(i, end - i);
+        const QStringView trimmed = ScriptText::trimmedSpacesTabs(piece);
+        if (!trimmed.isEmpty() && ScriptText::upper(trimmed) == from) {
+            const qsizetype lead = trimmed.data() - piece.data();
+            result.append(piece.first(lead)).append(name).append(piece.sliced(lead + trimmed.size()));
+        } else {
+            result.append(piece);
+        }
+        i = end;
+    }
+    return result;
+}
+
+bool blank(const QString &text)
+{
+    return ScriptText::trimmed(text).isEmpty();
+}
+
+} // namespace
+
+QString renamedCharacterName(const QString &typed)
+{
+    QString joined;
+    joined.reserve(typed.size());
+    bool gap = false;
+    for (QChar c : typed) {
+        if (ScriptText::isWhiteSpace(c.unicode())) {
+            gap = !joined.isEmpty();
+            continue;
+        }
+        if (gap)
+            joined.append(u' ');
+        gap = false;
+        joined.append(c);
+    }
+    return Strings::upper(joined);
+}
+
+QStringList renameableCharacters(const Draft &draft)
+{
+    return renameable(draft, Screenplay::lines(draft.source));
+}
+
+std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to)
+{
+    const QString name = renamedCharacterName(to);
+    if (!acceptable(from, name))
+        return std::nullopt;
+
+    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    CharacterRenamePlan plan;
+    plan.cues = cueReplacements(lines, from, name);
+    if (draft.planning) {
+        for (auto it = draft.planning->breakdowns.cbegin(); it != draft.planning->breakdowns.cend(); ++it) {
+            const QString cast = renamedCast(it->cast, from, name);
+            if (cast != it->cast)
+                plan.cast.insert(it.key(), cast);
+        }
+        if (draft.planning->shootDays) {
+            for (const ShootDay &day : *draft.planning->shootDays) {
+                const auto old = day.castCalls.constFind(from);
+                if (old == day.castCalls.cend())
+                    continue;
+                QMap<QString, QString> calls = day.castCalls;
+                const QString existing = calls.value(name);
+                if (blank(existing))
+                    calls.insert(name, *old);
+                else if (!blank(*old) && *old != existing)
+                    ++plan.callTimeConflicts;
+                calls.remove(from);
+                plan.callTimes.insert(day.id, calls);
+            }
+        }
+    }
+    plan.existingName = renameable(draft, lines).contains(name);
+    return plan;
+}
+
+bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from)
+{
+    if (!replacedText(draft.source, plan.cues))
+        return false;
+    if (!from)
+        return true;
+    for (const ScriptReplacement &cue : plan.cues) {
+        if (!Strings::caseInsensitiveEquals(draft.source.mid(cue.range.location, cue.range.length), *from))
+            return false;
+    }
+    return true;
+}
+
+bool applyCharacterRename(Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from,
+                          const std::optional<QString> &to)
+{
+    if (!renameFits(draft, plan, from))
+        return false;
+    if (!plan.cues.isEmpty())
+        applyReplacements(draft, plan.cues);
+    if (draft.planning) {
+        Planning &planning = *draft.planning;
+        for (auto it = plan.cast.cbegin(); it != plan.cast.cend(); ++it) {
+            const auto breakdown = planning.breakdowns.find(it.key());
+            if (breakdown != planning.breakdowns.end())
+                breakdown->cast = *it;
+        }
+        for (auto it = plan.callTimes.cbegin(); it != plan.callTimes.cend(); ++it) {
+            const QMap<QString, QString> &calls = *it;
+            updateShootDay(planning, it.key(), [&](ShootDay &day) { day.castCalls = calls; });
+        }
+    }
+    if (from && to)
+        renameCharacterBible(draft, *from, renamedCharacterName(*to));
+    return true;
+}
+
+void renameCharacterBible(Draft &draft, const QString &from, const QString &to)
+{
+    if (!draft.characterBible)
+        return;
+    QList<CharacterBibleEntry> &bible = *draft.characterBible;
+    const QString oldName = Strings::upper(from);
+    const QString newName = Strings::upper(to);
+    const auto named = [&](const QString &name) {
+        return std::find_if(bible.begin(), bible.end(),
+                            [&](const CharacterBibleEntry &entry) { return entry.name == name; });
+    };
+    const auto old = named(oldName);
+    if (old == bible.end())
+        return;
+    const auto target = named(newName);
+    if (target == bible.end() || target == old) {
+        old->name = newName;
+    } else {
+        if (old->hasDetails()) {
+            for (QString CharacterBibleEntry::*field : {&CharacterBibleEntry::role, &CharacterBibleEntry::age,
+                                                        &CharacterBibleEntry::traits, &CharacterBibleEntry::arc,
+                                                        &CharacterBibleEntry::notes}) {
+                if (((*target).*field).isEmpty())
+                    (*target).*field = (*old).*field;
+            }
+        }
+        bible.erase(old);
+    }
+    if (bible.isEmpty())
+        draft.characterBible.reset();
+}

@@ -1,0 +1,53 @@
+// Renaming a character through the cues, the breakdown cast, the shoot-day calls and the character bible.
+#pragma once
+
+#include "model/draft.h"
+#include "model/scriptreplacement.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// What renaming one character will change, planned without touching the project. Its cue ranges
+// belong to the script it was planned on.
+struct CharacterRenamePlan {
+    QList<ScriptReplacement> cues;                 // one per cue of the old name, in script order
+    QMap<QUuid, QString> cast;                     // scene id: the breakdown's whole new cast text
+    QMap<QUuid, QMap<QString, QString>> callTimes; // shoot-day id: the day's whole new cast calls
+    bool existingName = false;                     // the new name is a character already: a merge
+    int callTimeConflicts = 0;                     // days where both names had differing call times
+
+    int changeCount() const { return int(cues.size() + cast.size() + callTimes.size()); }
+    friend bool operator==(const CharacterRenamePlan &, const CharacterRenamePlan &) = default;
+};
+
+// The typed name as the rename writes it: white space runs (line ends too) become one space, the
+// ends are trimmed, and the whole is upper-cased.
+QString renamedCharacterName(const QString &typed);
+
+// The names the user can rename, distinct and in plain order: cue names upper-cased, the names of
+// every stored breakdown's cast upper-cased, and the shoot days' call-time keys as typed.
+QStringList renameableCharacters(const Draft &draft);
+
+// The plan to rename `from` (one of the renameable names) to the typed name, or nothing when the
+// new name is blank, the same as `from`, has no letter, or holds "(", ")" or ",".
+std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to);
+
+// Whether the plan's cues still stand where it found them: they fit the script and, when the old
+// name is given, each still reads as it (letter case aside).
+bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from);
+
+// Applies the plan whole, or nothing of it: when its cues no longer fit the script (it changed
+// since the plan was made) neither the script nor the breakdowns, calls or bible change. The bible
+// entry is renamed when both names are given. True when the plan was applied.
+bool applyCharacterRename(Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from,
+                          const std::optional<QString> &to);
+
+// Moves the bible entry of `from` to `to` (both upper-cased). When `to` has an entry already, the
+// old entry's details fill that entry's empty fields and the old entry goes; nothing without an
+// entry for `from`.
+void renameCharacterBible(Draft &draft, const QString &from, const QString &to);

@@ -1,0 +1,201 @@
+// Applying a set of replacements to a project's script, keeping scene ids and breakdown tags on their text.
+#include "revisions/replacements.h"
+
+#include "model/scripttext.h"
+#include "planning/projectplanning.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace {
+
+// Where the line holding `index` starts: just after the line end before it.
+qsizetype lineStart(const QString &text, qsizetype index)
+{
+    while (index > 0 && !ScriptText::isLineEnd(text.at(index - 1)))
+        --index;
+    return index;
+}
+
+// Just after the line end of the line holding `index` (a CR LF pair counts as one end), or the
+// text's end on the last line.
+qsizetype lineEnd(const QString &text, qsizetype index)
+{
+    const qsizetype size = text.size();
+    while (index < size && !ScriptText::isLineEnd(text.at(index)))
+        ++index;
+    if (index < size) {
+        if (text.at(index) == u'\r' && index + 1 < size && text.at(index + 1) == u'\n')
+            ++index;
+        ++index;
+    }
+    return index;
+}
+
+bool fits(const QList<ScriptReplacement> &sorted, qsizetype size)
+{
+    qsizetype end = 0;
+    for (const ScriptReplacement &replacement : sorted) {
+        const TextRange &range = replacement.range;
+        if (range.location < end || range.length < 1 || range.location > size || range.length > size - range.location)
+            return false;
+        end = range.end();
+    }
+    return true;
+}
+
+// Each old scene's id at the place its heading starts after the replacements. A heading that a
+// replacement begins before and reaches into is not placed; a replacement that begins exactly at a
+// heading is the next scene's business and does not move it.
+QHash<qsizetype, QUuid> shiftedStarts(const QList<ScriptScene> &scenes, const QList<QUuid> &ids,
+                                      const QList<ScriptReplacement> &sorted)
+{
+    QHash<qsizetype, QUuid> placed;
+    QSet<QUuid> seen;
+    qsizetype shift = 0;
+    qsizetype next = 0;
+    const qsizetype count = std::min(scenes.size(), ids.size());
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype start = scenes.at(k).range.location;
+        while (next < sorted.size() && sorted.at(next).range.end() <= start)
+            shift += sorted.at(next++).delta();
+        if (next < sorted.size() && sorted.at(next).range.location < start)
+            continue;
+        // A repeated id stays with its first scene, so no two new scenes share one.
+        if (!seen.contains(ids.at(k))) {
+            seen.insert(ids.at(k));
+            placed.insert(start + shift, ids.at(k));
+        }
+    }
+    return placed;
+}
+
+// The ids of the new scenes: the one recorded at each start, and for the scenes whose heading the
+// replacements moved or wrote, the planning's own pairing among the ids nobody took.
+QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &scenes,
+                         const QHash<qsizetype, QUuid> &placed)
+{
+    QList<QUuid> ids(scenes.size());
+    QList<qsizetype> unplaced;
+    QSet<QUuid> taken;
+    for (qsizetype k = 0; k < scenes.size(); ++k) {
+        const auto found = placed.constFind(scenes.at(k).range.location);
+        if (found == placed.cend()) {
+            unplaced.append(k);
+        } else {
+            ids[k] = *found;
+            taken.insert(*found);
+        }
+    }
+    if (unplaced.isEmpty())
+        return ids;
+
+    Planning rest;
+    rest.anchors = planning.anchors;
+    for (const QUuid &id : std::as_const(taken))
+        rest.anchors.remove(id);
+    for (const QUuid &id : planning.sceneIDs) {
+        if (!taken.contains(id)) {
+            taken.insert(id);
+            rest.sceneIDs.append(id);
+        }
+    }
+    QList<ScriptScene> unplacedScenes;
+    unplacedScenes.reserve(unplaced.size());
+    for (qsizetype k : std::as_const(unplaced))
+        unplacedScenes.append(scenes.at(k));
+    rest.relink(unplacedScenes, std::nullopt);
+    for (qsizetype j = 0; j < unplaced.size(); ++j)
+        ids[unplaced.at(j)] = rest.sceneIDs.at(j);
+    return ids;
+}
+
+// Scene ranges by id; on a repeated id the first range wins.
+QHash<QUuid, TextRange> rangesByID(const QList<ScriptScene> &scenes, const QList<QUuid> &ids)
+{
+    QHash<QUuid, TextRange> ranges;
+    const qsizetype count = std::min(scenes.size(), ids.size());
+    ranges.reserve(count);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!ranges.contains(ids.at(k)))
+            ranges.insert(ids.at(k), scenes.at(k).range);
+    }
+    return ranges;
+}
+
+} // namespace
+
+namespace Screenplay {
+
+std::pair<QString, QString> replacementPreview(const ScriptReplacement &replacement, const QString &text)
+{
+    const TextRange &range = replacement.range;
+    const qsizetype start = lineStart(text, range.location);
+    const qsizetype end = lineEnd(text, range.length > 0 ? range.end() - 1 : range.location);
+    const QStringView lines = QStringView(text).sliced(start, end - start);
+    const qsizetype at = range.location - start;
+    QString after;
+    after.reserve(lines.size() + replacement.delta());
+    after.append(lines.first(at)).append(replacement.text).append(lines.sliced(at + range.length));
+    return {ScriptText::trimmedLineEnds(lines).toString(), ScriptText::trimmedLineEnds(after).toString()};
+}
+
+} // namespace Screenplay
+
+QList<ScriptReplacement> sortedReplacements(QList<ScriptReplacement> replacements)
+{
+    std::stable_sort(replacements.begin(), replacements.end(),
+                     [](const ScriptReplacement &a, const ScriptReplacement &b) {
+                         return a.range.location < b.range.location;
+                     });
+    return replacements;
+}
+
+std::optional<QString> replacedText(const QString &source, const QList<ScriptReplacement> &replacements)
+{
+    const QList<ScriptReplacement> sorted = sortedReplacements(replacements);
+    if (!fits(sorted, source.size()))
+        return std::nullopt;
+    // Built front to back in one pass: replacing in place from the back would move the tail of a
+    // long script once per replacement.
+    qsizetype growth = 0;
+    for (const ScriptReplacement &replacement : sorted)
+        growth += replacement.delta();
+    QString text;
+    text.reserve(source.size() + std::max<qsizetype>(growth, 0));
+    qsizetype copied = 0;
+    const QStringView old(source);
+    for (const ScriptReplacement &replacement : sorted) {
+        text.append(old.sliced(copied, replacement.range.location - copied)).append(replacement.text);
+        copied = replacement.range.end();
+    }
+    text.append(old.sliced(copied));
+    return text;
+}
+
+bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements)
+{
+    const QList<ScriptReplacement> sorted = sortedReplacements(replacements);
+    const std::optional<QString> text = replacedText(draft.source, sorted);
+    if (!text || *text == draft.source)
+        return false;
+
+    preparePlanning(draft);
+    const QList<ScriptScene> oldScenes = scriptScenes(draft);
+    const QList<QUuid> oldIDs = draft.planning->sceneIDs;
+    const QList<ScriptScene> newScenes = Screenplay::scenes(Screenplay::lines(*text), text->size());
+    const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
+
+    const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;
+    // Tags are carried below, through the replacements themselves rather than a comparison of texts.
+    replaceScript(draft, *text, newIDs, false, oldScenes, newScenes);
+    if (catalog) {
+        BreakdownCatalog carried = *catalog;
+        carried.applyReplacements(sorted, rangesByID(oldScenes, oldIDs), rangesByID(newScenes, newIDs), *text);
+        draft.planning->tagCatalog = std::move(carried);
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+// Applying a set of replacements to a project's script, keeping scene ids and breakdown tags on their text.
+#pragma once
+
+#include "model/draft.h"
+#include "model/scriptreplacement.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace Screenplay {
+
+// The whole lines the replacement touches, before and after it, each trimmed of line ends at both
+// ends (spaces stay). The range must lie inside the text.
+std::pair<QString, QString> replacementPreview(const ScriptReplacement &replacement, const QString &text);
+
+} // namespace Screenplay
+
+// The replacements in text order.
+QList<ScriptReplacement> sortedReplacements(QList<ScriptReplacement> replacements);
+
+// The text with every replacement made, or nothing when the set does not fit the text: a
+// replacement that is empty, overlaps another or reaches past the end refuses the whole set.
+// Replacements that touch are fine; an empty set gives the text itself.
+std::optional<QString> replacedText(const QString &source, const QList<ScriptReplacement> &replacements);
+
+// Applies the whole set to the project's script, or nothing of it (see replacedText). Scene ids
+// follow their headings through the shifted text; a heading the set moved or rewrote is paired the
+// way the planning pairs any rewritten scene, and gets a fresh id only when nothing matches. Tags
+// move with their text or lose their range. True when the script changed.
+bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements);
