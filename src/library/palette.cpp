@@ -8,7 +8,7 @@ const QList<Color> &allColors()
         Color::rail,   Color::top,      Color::canvas,       Color::card,    Color::line,
         Color::text,   Color::muted,    Color::accent,       Color::amber,   Color::amberPressed,
         Color::onAmber, Color::paperEdge, Color::paperShadow, Color::ink,    Color::paper,
-        Color::paperMuted,
+        Color::paperMuted, Color::red, Color::green,
     };
     return all;
 }
@@ -53,6 +53,8 @@ QColor color(Color name, std::optional<ColorScheme> scheme)
     case Color::ink: return QColor::fromRgbF(0.08f, 0.08f, 0.08f);
     case Color::paper: return QColor::fromRgbF(1, 1, 1);
     case Color::paperMuted: return QColor::fromRgbF(0.38f, 0.38f, 0.38f);
+    case Color::red: return adaptive(0xFF3B30, 0xFF453A, scheme);
+    case Color::green: return adaptive(0x34C759, 0x30D158, scheme);
     }
     return {};
 }

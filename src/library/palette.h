@@ -31,6 +31,8 @@ enum class Color {
     ink,
     paper,
     paperMuted,
+    red,   // the desktop's standard red: text that goes away
+    green, // the desktop's standard green: text that comes in
 };
 
 const QList<Color> &allColors();

@@ -2,7 +2,7 @@
 #include "revisions/characterrename.h"
 
 #include "model/scripttext.h"
-#include "model/shootscene.h"
+#include "planning/shootscene.h"
 #include "model/strings.h"
 #include "revisions/replacements.h"
 #include "revisions/search.h"

@@ -35,10 +35,7 @@ constexpr int rowFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 // appearance the widget draws in.
 QColor markColor(bool removal, const QPalette &palette)
 {
-    const bool dark = Palette::schemeOf(palette) == ColorScheme::dark;
-    if (removal)
-        return dark ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0x3B, 0x30);
-    return dark ? QColor(0x30, 0xD1, 0x58) : QColor(0x34, 0xC7, 0x59);
+    return Palette::of(removal ? Palette::Color::red : Palette::Color::green, palette);
 }
 
 void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color)

@@ -185,6 +185,8 @@ void Studio::render()
         m_production->render();
     m_statusBar->render();
     m_productionSheets->present();
+    if (RewriteView *rewrite = m_commands->rewriteView())
+        rewrite->render();
 }
 
 ScriptEditor *Studio::editor() const

@@ -183,6 +183,12 @@ void StudioCommands::present()
     if (m_memoSheet)
         m_memoSheet->panel()->render();
 
+    // The rewrite sheet, opened in the requested mode with the find bar's text.
+    m_rewriteView.follow(
+        m_state.rewriteMode(),
+        [&] { return new RewriteView(library, *m_state.rewriteMode(), m_state.query(), m_window); },
+        [this] { m_state.setRewriteMode(std::nullopt); });
+
     m_restoreAlert.follow(m_state.restore(), [&] {
         // Sheets on this platform show no title bar, so the title is also the alert's main text.
         auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Restore this snapshot?"_s, u"Restore this snapshot?"_s,

@@ -6,6 +6,7 @@
 #include "studio/followedsheet.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
+#include "studio/rewriteview.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
 
@@ -52,6 +53,7 @@ public:
     SnapshotNameSheet *snapshotSheet() const { return m_snapshotSheet; }
     ScenePicker *scenePicker() const { return m_picker; }
     RevisionComparisonView *comparisonSheet() const { return m_comparisonSheet; }
+    RewriteView *rewriteView() const { return m_rewriteView; }
     QMessageBox *restoreAlert() const { return m_restoreAlert; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
     VoiceMemosSheet *memoSheet() const { return m_memoSheet; }
@@ -71,6 +73,7 @@ private:
     FollowedSheet<SnapshotNameSheet> m_snapshotSheet;
     FollowedSheet<ScenePicker> m_picker;
     FollowedSheet<RevisionComparisonView> m_comparisonSheet;
+    FollowedSheet<RewriteView> m_rewriteView;
     FollowedSheet<QMessageBox> m_restoreAlert;
     FollowedSheet<QMessageBox> m_errorAlert;
     FollowedSheet<VoiceMemosSheet> m_memoSheet;

@@ -162,10 +162,9 @@ StudioToolbar::StudioToolbar(StudioState &state, StudioCommands &commands, Bindi
 void StudioToolbar::buildTools(Binding<StudioAppearance> appearance)
 {
     m_tools->addAction(u"Go to Scene\u2026"_s, this, [this] { m_state.setShowScenePicker(true); });
-    // The rewrite sheet (find & replace, rename) is not part of the application yet.
     // A menu title's ampersand is written twice, or it marks the next letter as a mnemonic.
-    m_tools->addAction(u"Find && Replace\u2026"_s)->setEnabled(false);
-    m_tools->addAction(u"Rename Character\u2026"_s)->setEnabled(false);
+    m_tools->addAction(u"Find && Replace\u2026"_s, this, [this] { m_state.setRewriteMode(RewriteMode::replace); });
+    m_tools->addAction(u"Rename Character\u2026"_s, this, [this] { m_state.setRewriteMode(RewriteMode::rename); });
     QMenu *format = m_tools->addMenu(u"Format Line"_s);
     for (Element element : allElements()) {
         format->addAction(rawValue(element), this, [this, element] {

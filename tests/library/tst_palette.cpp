@@ -37,6 +37,8 @@ private Q_SLOTS:
         row("ink", Color::ink, ink, ink);
         row("paper", Color::paper, QColor(Qt::white), QColor(Qt::white));
         row("paperMuted", Color::paperMuted, muted, muted);
+        row("red", Color::red, QColor(0xFF3B30), QColor(0xFF453A));
+        row("green", Color::green, QColor(0x34C759), QColor(0x30D158));
     }
     void table()
     {
@@ -52,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(same(Palette::color(Color(name), std::nullopt), light));
     }
 
-    void everyColourIsListed() { QCOMPARE(Palette::allColors().size(), 16); }
+    void everyColourIsListed() { QCOMPARE(Palette::allColors().size(), 18); }
 
     void inkIsNearBlack()
     {

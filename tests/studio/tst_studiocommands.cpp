@@ -502,7 +502,12 @@ private Q_SLOTS:
         QCOMPARE(tools->actions().at(1)->text(), u"Find && Replace\u2026"_s);
         QCOMPARE(titles.mid(0, 4), (QStringList{u"Go to Scene\u2026"_s, u"Find & Replace\u2026"_s,
                                                  u"Rename Character\u2026"_s, u"Format Line"_s}));
-        QVERIFY(!tools->actions().at(1)->isEnabled());
+        QVERIFY(tools->actions().at(1)->isEnabled());
+        tools->actions().at(1)->trigger();
+        window.settle();
+        QCOMPARE(window.commands().rewriteView()->mode(), RewriteMode::replace);
+        window.commands().rewriteView()->cancelButton()->click();
+        window.settle();
         tools->actions().at(0)->trigger();
         QVERIFY(window.state().showScenePicker());
         window.settle();
