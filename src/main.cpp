@@ -1,3 +1,4 @@
+#include "app/applicationstyle.h"
 #include "app/dialogfilechooser.h"
 #include "app/dialogsavechooser.h"
 #include "app/inkwardenapp.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
@@ -16,8 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Inkwarden"));
     QApplication::setApplicationVersion(QStringLiteral(INKWARDEN_VERSION));
     // One style everywhere, so the named colours look the same on every desktop.
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new ApplicationStyle);
 
     // The one store, loaded before any view reads it; it saves one last time when the
     // application quits, before anything here is destroyed.

@@ -1,0 +1,29 @@
+// ApplicationStyle: the desktop style every window is drawn in, with checked buttons made plain.
+#include "app/applicationstyle.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+ApplicationStyle::ApplicationStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                     const QWidget *widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // Tool button panels are drawn through the command panel, so marking only this one marks each
+    // checked button once.
+    if (element != PE_PanelButtonCommand || !(option->state & State_On))
+        return;
+    QColor fill = option->palette.color(QPalette::Highlight);
+    fill.setAlphaF(option->state & State_Enabled ? 0.3f : 0.12f);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
+    painter->restore();
+}
