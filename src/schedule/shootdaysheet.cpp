@@ -90,7 +90,8 @@ ShootDaySheet::ShootDaySheet(const ShootDay &day, Section section, const QString
     segmentRow->setSpacing(0);
     m_sections = new QButtonGroup(this);
     for (Section each : allSections()) {
-        auto *button = new QPushButton(rawValue(each), segments);
+        // A button reads "&" as a mnemonic marker; the title's ampersand is text.
+        auto *button = new QPushButton(QString(rawValue(each)).replace(u'&', u"&&"_s), segments);
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);

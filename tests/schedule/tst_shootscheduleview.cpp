@@ -12,6 +12,7 @@
 #include "studio/studiostate.h"
 #include "studio/studiowidgets.h"
 
+#include <QKeySequence>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,6 +255,8 @@ private Q_SLOTS:
         QTest::keyClicks(sheet->nameField(), u"  "_s);
         QVERIFY(!sheet->saveButton()->isEnabled());
         QTest::keyClicks(sheet->nameField(), u"Pier "_s);
+        // The section's "&" is shown, not taken as a shortcut marker.
+        QVERIFY(QKeySequence::mnemonic(sheet->sectionButton(ShootDaySheet::Section::logistics)->text()).isEmpty());
         sheet->sectionButton(ShootDaySheet::Section::logistics)->click();
         QCOMPARE(sheet->scrollArea()->height(), 335);
         QCOMPARE(sheet->focusWidget(), sheet->addressField());
