@@ -29,6 +29,7 @@ ScheduledRow::ScheduledRow(ShootScheduleView &view, QWidget *parent)
     handleBox->setContentsMargins(0, 2, 0, 0);
     m_handle = new Symbol(u"line.3.horizontal"_s, Palette::Color::muted, 14, this);
     m_handle->setFixedSize(16, 16);
+    m_handle->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // symbols let presses through; this one starts drags
     handleBox->addWidget(m_handle);
     handleBox->addStretch();
     row->addLayout(handleBox);

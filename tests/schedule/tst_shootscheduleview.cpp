@@ -338,7 +338,10 @@ private Q_SLOTS:
         const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2, 3});
         QCOMPARE(f.rowLabels(), (QStringList{u"1. INT. KITCHEN - DAY"_s, u"2. EXT. STREET - NIGHT"_s,
                                               u"3. INT. KITCHEN - NIGHT"_s}));
-        // The handle carries the scene's id as plain upper-case text.
+        // The handle takes the press that starts a drag, and carries the scene's id as plain
+        // upper-case text.
+        ScheduledRow *last = f.view->rows().at(2);
+        QCOMPARE(last->childAt(last->handle()->geometry().center()), last->handle());
         const std::unique_ptr<QMimeData> payload(SceneDrag::mimeData(f.id(3)));
         QCOMPARE(payload->text(), f.id(3).toString(QUuid::WithoutBraces).toUpper());
 
