@@ -186,8 +186,13 @@ int dayEighths(const Draft &draft, const ShootDay &day)
 
 DayBudgetStatus dayBudgetStatus(const Draft &draft, const ShootDay &day)
 {
+    return dayBudgetStatus(day, dayEighths(draft, day));
+}
+
+DayBudgetStatus dayBudgetStatus(const ShootDay &day, int eighths)
+{
     DayBudgetStatus status;
-    status.eighths = dayEighths(draft, day);
+    status.eighths = eighths;
     status.budget = day.eighthsBudget;
     status.over = day.eighthsBudget && *day.eighthsBudget < status.eighths;
     return status;

@@ -64,6 +64,8 @@ struct DayBudgetStatus {
     bool over = false;  // a budget is set and the day holds more than it
 };
 DayBudgetStatus dayBudgetStatus(const Draft &draft, const ShootDay &day);
+// The same, for a caller that already summed the day's eighths.
+DayBudgetStatus dayBudgetStatus(const ShootDay &day, int eighths);
 
 // Scheduling operations on the plan. Each leaves the plan unchanged when its ids do not fit.
 

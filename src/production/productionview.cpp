@@ -14,7 +14,9 @@
 #include "production/scenebreakdownview.h"
 #include "production/taggeditemsview.h"
 #include "production/unavailableview.h"
+#include "schedule/dayoutofdaysview.h"
 #include "schedule/shootscheduleview.h"
+#include "schedule/stripboardview.h"
 #include "studio/studiostate.h"
 
 #include <QButtonGroup>
@@ -253,11 +255,13 @@ ProductionView::Tab ProductionView::makeTab(ProductionReport report)
     }
     case ProductionReport::items: return tab(new TaggedItemsView(*this, m_content));
     case ProductionReport::stripboard:
-        return placeholder(report, u"line.3.horizontal.decrease.circle"_s, u"Stripboard"_s,
-                           u"The stripboard is not available yet."_s);
+        return tab(new StripboardView(m_state,
+                                      {[this](const ScriptScene &scene) { openScene(scene); },
+                                       [this](const std::optional<QUuid> &day) { openSchedule(day); }},
+                                      m_content));
     case ProductionReport::dood:
-        return placeholder(report, u"person.text.rectangle"_s, u"Day Out of Days"_s,
-                           u"The day-out-of-days grid is not available yet."_s);
+        return tab(new DayOutOfDaysView(m_state, [this](const std::optional<QUuid> &day) { openSchedule(day); },
+                                        m_content));
     case ProductionReport::schedule:
         return tab(new ShootScheduleView(m_state,
                                          {[this](const ScriptScene &scene) { openScene(scene); },

@@ -13,6 +13,7 @@
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
 #include "planning/shootschedule.h"
+#include "schedule/dayoutofdaysview.h"
 #include "schedule/shootscheduleview.h"
 
 #include <QAbstractButton>
@@ -98,9 +99,9 @@ void TestProductionView::pickerFollowsAndSetsTheWindowsTab()
     window.state().setProductionTab(ProductionReport::dood);
     window.settle();
     QVERIFY(view.tabButton(ProductionReport::dood)->isChecked());
-    auto *empty = dynamic_cast<UnavailableView *>(view.tabView(ProductionReport::dood));
-    QVERIFY(empty && empty->isVisible());
-    QVERIFY(!empty->title().isEmpty());
+    auto *dood = dynamic_cast<DayOutOfDaysView *>(view.tabView(ProductionReport::dood));
+    QVERIFY(dood && dood->isVisible());
+    QCOMPARE(dood->emptyTitle(), u"No shoot days yet"_s);
 }
 
 void TestProductionView::filterShowsOnThreeTabsAndEmptiesOnEveryTabChange()

@@ -1,0 +1,127 @@
+// The stripboard of a large production: 300 scenes with breakdown cast, 40 shoot days holding 240
+// of them. What one render of the Stripboard tab derives (its strips in location order, the day
+// cards with their budgets and the band legend), the same after one reschedule, and the
+// day-out-of-days grid. Each must stay well inside one frame (16 ms).
+
+#include "model/analysis.h"
+#include "planning/dayoutofdays.h"
+#include "planning/projectplanning.h"
+#include "planning/shootscene.h"
+#include "planning/stripboard.h"
+
+#include <benchmark/benchmark.h>
+
+#include "dice.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+const QStringList cast{"WREN", "HARLAN", "DELGADO", "MAE", "OKAFOR", "JUNO", "PIKE", "SOL", "TAVI", "QUINN"};
+const QStringList places{"MOTEL", "DINER", "DESERT HIGHWAY", "KITCHEN", "PIER", "ATTIC", "GARAGE", "CHAPEL"};
+const QStringList settings{"INT.", "EXT.", "INT./EXT."};
+const QStringList times{"DAY", "NIGHT", "DUSK"};
+
+QString makeScript(int sceneCount)
+{
+    Dice dice(2026);
+    QString script;
+    for (int s = 0; s < sceneCount; ++s) {
+        script += QStringLiteral("%1 %2 - ROOM %3 - %4\n\n")
+                      .arg(settings.at(dice.roll(uint32_t(settings.size()))),
+                           places.at(dice.roll(uint32_t(places.size()))), QString::number(s % 17),
+                           times.at(dice.roll(uint32_t(times.size()))));
+        script += QStringLiteral("Dust drifts through the light as the door swings open.\n\n");
+        const int beats = 1 + int(dice.roll(5));
+        for (int b = 0; b < beats; ++b) {
+            script += cast.at(dice.roll(uint32_t(cast.size()))) + QStringLiteral("\nWe should go before the rain.\n\n");
+            script += QStringLiteral("A long look. Somewhere a radio plays an old song about leaving.\n\n");
+        }
+    }
+    script.chop(2);
+    return script;
+}
+
+struct Fixture {
+    Draft draft;
+    ScriptAnalysis analysis;
+
+    Fixture()
+    {
+        draft.title = QStringLiteral("Benchmark");
+        draft.source = makeScript(300);
+        analysis = ScriptAnalysis(draft.source);
+        preparePlanning(draft);
+        Planning &planning = *draft.planning;
+        for (qsizetype k = 0; k < planning.sceneIDs.size(); k += 3)
+            planning.breakdowns[planning.sceneIDs.at(k)].cast = QStringLiteral("Extra %1, Driver").arg(k % 7);
+        for (int d = 0; d < 40; ++d)
+            Stripboard::createDay(draft);
+        // Six scenes a day for the first 240 scenes, a little out of order.
+        QList<ShootDay> &days = *planning.shootDays;
+        for (qsizetype k = 0; k < 240; ++k)
+            days[(k * 7) % 40].sceneIDs.append(planning.sceneIDs.at(k));
+    }
+};
+
+struct Rows {
+    QList<Stripboard::Strip> strips;
+    QList<Stripboard::DayCard> cards;
+    QList<Stripboard::LegendRow> legend;
+};
+
+Rows build(const Draft &draft, const ScriptAnalysis &analysis)
+{
+    const Planning planning = draft.planning.value_or(Planning());
+    const QList<ScriptScene> shown = Stripboard::visible(analysis.scenes, std::nullopt, Stripboard::Sort::location);
+    return Rows{Stripboard::strips(planning, shown), Stripboard::dayCards(planning, analysis.scenes),
+                Stripboard::legend(analysis.scenes)};
+}
+
+void BM_Stripboard_BuildRows(benchmark::State &state)
+{
+    const Fixture fixture;
+    state.counters["scenes"] = double(fixture.analysis.scenes.size());
+    state.counters["days"] = double(fixture.draft.planning->shootDays->size());
+    for (auto _ : state) {
+        Rows rows = build(fixture.draft, fixture.analysis);
+        benchmark::DoNotOptimize(rows.strips.constData());
+    }
+}
+
+// One "+" (or drop) and the render that follows: the project is copied as the store hands it
+// out, the scene moves to another day, and the rows are derived again.
+void BM_Stripboard_Reschedule(benchmark::State &state)
+{
+    Fixture fixture;
+    const QList<ShootDay> days = sortedShootDays(*fixture.draft.planning);
+    int turn = 0;
+    for (auto _ : state) {
+        Draft copy = fixture.draft;
+        const QUuid scene = copy.planning->sceneIDs.at(turn % 300);
+        Stripboard::assign(copy, scene, days.at(turn % 40).id);
+        fixture.draft = copy;
+        Rows rows = build(fixture.draft, fixture.analysis);
+        benchmark::DoNotOptimize(rows.cards.constData());
+        ++turn;
+    }
+}
+
+void BM_DayOutOfDays_Matrix(benchmark::State &state)
+{
+    const Fixture fixture;
+    for (auto _ : state) {
+        const QList<DayOutOfDays::Row> rows
+            = DayOutOfDays::matrix(fixture.draft, fixture.analysis.scenes, fixture.analysis.characterStats);
+        benchmark::DoNotOptimize(rows.constData());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Stripboard_BuildRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Stripboard_Reschedule)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DayOutOfDays_Matrix)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,329 @@
+// The stripboard's and the schedule dock's rules.
+#include "planning/stripboard.h"
+
+#include "model/strings.h"
+#include "planning/breakdowntagrows.h"
+#include "planning/projectplanning.h"
+#include "planning/shootscene.h"
+#include "planning/shootschedule.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Stripboard {
+
+QString rawValue(Sort sort)
+{
+    switch (sort) {
+    case Sort::script: return u"Script Order"_s;
+    case Sort::eighths: return u"Longest First"_s;
+    case Sort::location: return u"By Location"_s;
+    }
+    return {};
+}
+
+std::optional<Sort> parseSort(const QString &raw)
+{
+    for (Sort sort : allSorts()) {
+        if (rawValue(sort) == raw)
+            return sort;
+    }
+    return std::nullopt;
+}
+
+const QList<Sort> &allSorts()
+{
+    static const QList<Sort> sorts{Sort::script, Sort::eighths, Sort::location};
+    return sorts;
+}
+
+// --- header and strips ----------------------------------------------------------------------------
+
+QString pagesText(double pages)
+{
+    if (pages == 0)
+        return u"0 pages"_s;
+    return Strings::fixed(pages, pages >= 10 ? 0 : 1) + u" pages"_s;
+}
+
+QString summaryLine(const ScriptAnalysis &analysis)
+{
+    return u"%1 eighths  \u00B7  %2  \u00B7  ~%3 min"_s.arg(analysis.eighths)
+        .arg(pagesText(analysis.pages))
+        .arg(analysis.runtimeMinutes());
+}
+
+QList<ScriptScene> visible(const QList<ScriptScene> &scenes, const std::optional<StripBand> &band, Sort sort)
+{
+    QList<ScriptScene> shown;
+    shown.reserve(scenes.size());
+    for (const ScriptScene &scene : scenes) {
+        if (!band || scene.stripBand() == *band)
+            shown.append(scene);
+    }
+    switch (sort) {
+    case Sort::script: break;
+    case Sort::eighths:
+        std::stable_sort(shown.begin(), shown.end(), [](const ScriptScene &a, const ScriptScene &b) {
+            return a.eighths != b.eighths ? a.eighths > b.eighths : a.number < b.number;
+        });
+        break;
+    case Sort::location: {
+        // The keys are worked out once; upper-casing and normalising inside the comparison would
+        // repeat it n log n times.
+        struct Keyed {
+            QString location;
+            ScriptScene scene;
+        };
+        QList<Keyed> keyed;
+        keyed.reserve(shown.size());
+        for (const ScriptScene &scene : std::as_const(shown))
+            keyed.append(Keyed{Strings::upper(scene.location()).normalized(QString::NormalizationForm_C), scene});
+        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            const int order = Strings::plainCompare(a.location, b.location);
+            return order != 0 ? order < 0 : a.scene.number < b.scene.number;
+        });
+        shown.clear();
+        for (const Keyed &each : std::as_const(keyed))
+            shown.append(each.scene);
+        break;
+    }
+    }
+    return shown;
+}
+
+QString Strip::number() const
+{
+    return QString::asprintf("%02d", scene.number);
+}
+
+QString Strip::secondaryLine() const
+{
+    QStringList parts;
+    if (!cast.isEmpty())
+        parts.append(cast.join(u", "_s));
+    if (!scene.summary.isEmpty())
+        parts.append(scene.summary);
+    return parts.join(u"  \u00B7  "_s);
+}
+
+QString Strip::dayLabel() const
+{
+    return dayID ? dayName : u"Unscheduled"_s;
+}
+
+QString Strip::toolTip() const
+{
+    QString tip = u"Scene %1: %2 \u00B7 %3"_s.arg(scene.number).arg(scene.eighthsLabel(), rawValue(scene.stripBand()));
+    if (!cast.isEmpty())
+        tip += u'\n' + cast.join(u", "_s);
+    return tip;
+}
+
+QString Strip::payload() const
+{
+    return sceneID ? ShootSchedule::payload(*sceneID) : QString();
+}
+
+QList<Strip> strips(const Planning &planning, const QList<ScriptScene> &scenes)
+{
+    // The first day in date order that holds each scene, found in one pass over the schedule.
+    QHash<QUuid, qsizetype> firstDay;
+    const QList<ShootDay> days = sortedShootDays(planning);
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        for (const QUuid &id : days.at(d).sceneIDs)
+            firstDay.insert(id, std::min(firstDay.value(id, d), d));
+    }
+    QList<Strip> result;
+    result.reserve(scenes.size());
+    for (const ScriptScene &scene : scenes) {
+        Strip strip{scene, std::nullopt, std::nullopt, QString(), scene.cast};
+        if (scene.number >= 1 && scene.number <= planning.sceneIDs.size()) {
+            const QUuid &id = planning.sceneIDs.at(scene.number - 1);
+            strip.sceneID = id;
+            if (const auto found = firstDay.constFind(id); found != firstDay.constEnd()) {
+                strip.dayID = days.at(*found).id;
+                strip.dayName = days.at(*found).name;
+            }
+            if (const auto breakdown = planning.breakdowns.constFind(id); breakdown != planning.breakdowns.constEnd())
+                strip.cast = breakdown->castIncluding(scene.cast);
+        }
+        result.append(strip);
+    }
+    return result;
+}
+
+// --- the target day ------------------------------------------------------------------------------
+
+QList<QUuid> dayIDs(const QList<ShootDay> &sortedDays)
+{
+    QList<QUuid> ids;
+    ids.reserve(sortedDays.size());
+    for (const ShootDay &day : sortedDays)
+        ids.append(day.id);
+    return ids;
+}
+
+std::optional<QUuid> keptTarget(const std::optional<QUuid> &target, const std::optional<QList<QUuid>> &shownIDs,
+                                const QList<QUuid> &ids)
+{
+    const std::optional<QUuid> first = ids.isEmpty() ? std::nullopt : std::optional<QUuid>(ids.first());
+    if (!target)
+        return first;
+    if (shownIDs && *shownIDs != ids && !ids.contains(*target))
+        return first;
+    return target;
+}
+
+std::optional<ShootDay> assignTarget(const QList<ShootDay> &sortedDays, const std::optional<QUuid> &target)
+{
+    if (target) {
+        for (const ShootDay &day : sortedDays) {
+            if (day.id == *target)
+                return day;
+        }
+    }
+    if (sortedDays.isEmpty())
+        return std::nullopt;
+    return sortedDays.first();
+}
+
+QString plusToolTip(const std::optional<ShootDay> &assignTarget)
+{
+    return assignTarget ? u"Assign to "_s + assignTarget->name : u"Create a shoot day first"_s;
+}
+
+// --- edits -----------------------------------------------------------------------------------------
+
+bool assign(Draft &draft, const QUuid &sceneID, const QUuid &dayID)
+{
+    if (!draft.planning)
+        return false;
+    const auto before = draft.planning->shootDays;
+    assignScene(*draft.planning, sceneID, dayID);
+    return draft.planning->shootDays != before;
+}
+
+bool unassign(Draft &draft, const QUuid &sceneID)
+{
+    if (!draft.planning)
+        return false;
+    const auto before = draft.planning->shootDays;
+    unassignScene(*draft.planning, sceneID);
+    return draft.planning->shootDays != before;
+}
+
+QUuid createDay(Draft &draft)
+{
+    preparePlanning(draft);
+    QList<ShootDay> days = draft.planning->shootDays.value_or(QList<ShootDay>());
+    ShootDay day = ShootDay::next(days);
+    day.eighthsBudget = newDayBudget;
+    days.append(day);
+    draft.planning->shootDays = days;
+    return day.id;
+}
+
+std::optional<int> nextBudget(const std::optional<int> &budget)
+{
+    if (!budget)
+        return 24;
+    switch (*budget) {
+    case 24: return 32;
+    case 32: return 40;
+    case 40: return 48;
+    default: return std::nullopt;
+    }
+}
+
+QString budgetHelp()
+{
+    return u"Cycle page budget: none \u2192 24 \u2192 32 \u2192 40 \u2192 48 eighths"_s;
+}
+
+bool cycleBudget(Draft &draft, const QUuid &dayID, const std::optional<int> &shown)
+{
+    const std::optional<int> next = nextBudget(shown);
+    return ShootSchedule::update(draft, dayID, [&](ShootDay &day) { day.eighthsBudget = next; });
+}
+
+std::optional<QUuid> droppedScene(const Draft &draft, const QStringList &texts)
+{
+    return ShootSchedule::droppedScene(draft, texts, std::nullopt);
+}
+
+bool drop(Draft &draft, const QStringList &texts, const QUuid &dayID)
+{
+    const std::optional<QUuid> scene = droppedScene(draft, texts);
+    return scene && assign(draft, *scene, dayID);
+}
+
+// --- the dock ----------------------------------------------------------------------------------------
+
+QString DayCard::pickerLabel() const
+{
+    if (!budget)
+        return u"%1 \u00B7 %2/8"_s.arg(name).arg(eighths);
+    return u"%1 \u00B7 %2%3/%4"_s.arg(name, over ? u"OVER "_s : QString()).arg(eighths).arg(*budget);
+}
+
+QString DayCard::eighthsText() const
+{
+    return u"%1/8"_s.arg(eighths);
+}
+
+bool DayCard::showsBudget() const
+{
+    return budget && *budget >= 1;
+}
+
+double DayCard::filled() const
+{
+    if (!showsBudget())
+        return 0;
+    return std::clamp(double(eighths) / double(*budget), 0.0, 1.0);
+}
+
+QString DayCard::budgetText() const
+{
+    if (!showsBudget())
+        return {};
+    if (over)
+        return u"Over budget by %1 eighths"_s.arg(eighths - *budget);
+    return u"Budget %1 eighths \u00B7 %2 free"_s.arg(*budget).arg(*budget - eighths);
+}
+
+QList<DayCard> dayCards(const Planning &planning, const QList<ScriptScene> &scenes)
+{
+    const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+    QList<DayCard> cards;
+    for (const ShootDay &day : sortedShootDays(planning)) {
+        // The eighths of the day's scenes still in the script, as the Shoot Days tab counts them.
+        int eighths = 0;
+        for (const QUuid &id : day.sceneIDs) {
+            if (const auto found = positions.constFind(id); found != positions.constEnd())
+                eighths += scenes.at(*found).eighths;
+        }
+        const DayBudgetStatus status = dayBudgetStatus(day, eighths);
+        cards.append(DayCard{day.id, day.name, status.eighths, status.budget, status.over});
+    }
+    return cards;
+}
+
+QList<LegendRow> legend(const QList<ScriptScene> &scenes)
+{
+    QHash<StripBand, int> counts;
+    for (const ScriptScene &scene : scenes)
+        ++counts[scene.stripBand()];
+    QList<LegendRow> rows;
+    for (StripBand band : allStripBands()) {
+        if (const int count = counts.value(band); count > 0)
+            rows.append(LegendRow{band, count});
+    }
+    return rows;
+}
+
+} // namespace Stripboard

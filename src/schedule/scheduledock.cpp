@@ -1,0 +1,237 @@
+// The stripboard's schedule dock.
+#include "schedule/scheduledock.h"
+
+#include "app/symbols.h"
+#include "planning/strippalette.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace StudioWidgets;
+
+namespace {
+
+// A band's colour: a small rounded square with a faint edge.
+class Swatch : public QWidget {
+public:
+    Swatch(StripBand band, QWidget *parent)
+        : QWidget(parent)
+        , m_band(band)
+    {
+        setFixedSize(14, 14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0, 38), 1));
+        painter.setBrush(StripPalette::fill(m_band));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
+
+private:
+    StripBand m_band;
+};
+
+// As tall as its cards while they fit, so the dock's contents stay at the top; scrolls when a long
+// schedule has more cards than the dock has room for.
+class CardsScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {QScrollArea::sizeHint().width(), content.height() + 2 * frameWidth()};
+    }
+    QSize minimumSizeHint() const override { return {0, 60}; }
+};
+
+} // namespace
+
+ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
+    : Fill(Palette::Color::rail, parent)
+    , m_actions(std::move(actions))
+{
+    setObjectName(u"scheduleDock"_s);
+    setFixedWidth(250);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(12);
+    auto *title = new Label(u"Schedule Dock"_s, Palette::Color::text, this);
+    title->setFont(systemFont(14, QFont::DemiBold));
+    column->addWidget(title);
+    auto *hint = new Label(u"Drop strips here or use +. Set an eighths budget per day."_s, Palette::Color::muted, this);
+    hint->setFont(systemFont(10));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+
+    m_state = new QStackedWidget(this);
+    m_noDays = buildNoDays();
+    m_days = buildDays();
+    m_state->addWidget(m_noDays);
+    m_state->addWidget(m_days);
+    column->addWidget(m_state);
+    column->addWidget(new Rule(Qt::Horizontal, this));
+    m_legendColumn = new QVBoxLayout;
+    m_legendColumn->setSpacing(6);
+    column->addLayout(m_legendColumn);
+    column->addStretch(1);
+}
+
+QWidget *ScheduleDock::buildNoDays()
+{
+    auto *box = new QWidget(this);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_newShootDay = new QPushButton(u"New Shoot Day"_s, box);
+    m_newShootDay->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 12));
+    m_newShootDay->setFont(systemFont(11));
+    m_newShootDay->setDefault(true);
+    m_newShootDay->setFocusPolicy(Qt::TabFocus);
+    connect(m_newShootDay, &QPushButton::clicked, this, [this] {
+        if (m_actions.createDay)
+            m_actions.createDay();
+    });
+    column->addWidget(m_newShootDay, 0, Qt::AlignLeft);
+    auto *text = new Label(u"Create a day, then drag scenes onto it."_s, Palette::Color::muted, box);
+    text->setFont(systemFont(10));
+    text->setWordWrap(true);
+    column->addWidget(text);
+    return box;
+}
+
+QWidget *ScheduleDock::buildDays()
+{
+    auto *box = new QWidget(this);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *pickerRow = new QHBoxLayout;
+    auto *label = new Label(u"Target day"_s, Palette::Color::text, box);
+    label->setFont(systemFont(11));
+    pickerRow->addWidget(label);
+    m_picker = new QComboBox(box);
+    m_picker->setAccessibleName(u"Target day"_s);
+    m_picker->setFont(systemFont(11));
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumContentsLength(8);
+    m_picker->setFocusPolicy(Qt::TabFocus);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        if (m_actions.card.choose)
+            m_actions.card.choose(m_picker->itemData(index).toUuid());
+    });
+    pickerRow->addWidget(m_picker, 1);
+    column->addLayout(pickerRow);
+
+    m_cardsScroll = new CardsScroll(box);
+    m_cardsScroll->setFrameShape(QFrame::NoFrame);
+    m_cardsScroll->setWidgetResizable(true);
+    m_cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cardsScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto *cards = new Fill(Palette::Color::rail, m_cardsScroll);
+    m_cardsColumn = new QVBoxLayout(cards);
+    m_cardsColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsColumn->setSpacing(8);
+    m_newDay = new QPushButton(u"New Day"_s, cards);
+    m_newDay->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 12));
+    m_newDay->setFont(systemFont(11));
+    m_newDay->setAutoDefault(false);
+    m_newDay->setFocusPolicy(Qt::TabFocus);
+    connect(m_newDay, &QPushButton::clicked, this, [this] {
+        if (m_actions.createDay)
+            m_actions.createDay();
+    });
+    m_cardsColumn->addWidget(m_newDay, 0, Qt::AlignLeft);
+    m_cardsScroll->setWidget(cards);
+    column->addWidget(m_cardsScroll, 1);
+    return box;
+}
+
+void ScheduleDock::render(const QList<Stripboard::DayCard> &cards, const std::optional<QUuid> &target,
+                          const QList<Stripboard::LegendRow> &legend)
+{
+    m_state->setCurrentWidget(cards.isEmpty() ? m_noDays : m_days);
+    // The picker shows the target, or the first day while there is none.
+    const std::optional<QUuid> shown = target ? target : cards.isEmpty() ? std::nullopt : std::optional(cards.first().id);
+    bool samePicker = m_picker->count() == cards.size();
+    for (int i = 0; samePicker && i < cards.size(); ++i)
+        samePicker = m_picker->itemData(i).toUuid() == cards.at(i).id && m_picker->itemText(i) == cards.at(i).pickerLabel();
+    if (!samePicker) {
+        m_picker->clear();
+        for (const Stripboard::DayCard &card : cards)
+            m_picker->addItem(card.pickerLabel(), card.id);
+    }
+    const int index = shown ? m_picker->findData(*shown) : -1;
+    if (m_picker->currentIndex() != index)
+        m_picker->setCurrentIndex(index);
+
+    // Cards are kept while their number stays and filled in place.
+    while (m_cards.size() > cards.size()) {
+        DayCardView *card = m_cards.takeLast();
+        m_cardsColumn->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    while (m_cards.size() < cards.size()) {
+        auto *card = new DayCardView(m_actions.card, m_newDay->parentWidget());
+        m_cardsColumn->insertWidget(int(m_cards.size()), card);
+        card->show();
+        m_cards.append(card);
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        m_cards.at(i)->setCard(cards.at(i), target && cards.at(i).id == *target);
+    m_cardsScroll->updateGeometry();
+    renderLegend(legend);
+}
+
+void ScheduleDock::renderLegend(const QList<Stripboard::LegendRow> &legend)
+{
+    if (legend == m_legend && !m_legendRows.isEmpty())
+        return;
+    m_legend = legend;
+    for (QWidget *row : std::as_const(m_legendRows)) {
+        m_legendColumn->removeWidget(row);
+        row->deleteLater();
+    }
+    m_legendRows.clear();
+    for (const Stripboard::LegendRow &entry : legend) {
+        auto *row = new QWidget(this);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(new Swatch(entry.band, row));
+        auto *name = new Label(rawValue(entry.band), Palette::Color::text, row);
+        name->setFont(systemFont(10));
+        line->addWidget(name);
+        line->addStretch(1);
+        auto *count = new Label(QString::number(entry.count), Palette::Color::muted, row);
+        count->setFont(monospacedFont(10));
+        count->setObjectName(u"legendCount"_s);
+        line->addWidget(count);
+        row->setObjectName(rawValue(entry.band) + u' ' + QString::number(entry.count));
+        m_legendColumn->addWidget(row);
+        m_legendRows.append(row);
+    }
+}
+
+bool ScheduleDock::showsDays() const
+{
+    return m_state->currentWidget() == m_days;
+}
+
+QStringList ScheduleDock::legendTexts() const
+{
+    QStringList texts;
+    for (const QWidget *row : m_legendRows)
+        texts.append(row->objectName());
+    return texts;
+}

@@ -1,0 +1,69 @@
+// The stripboard's scrolling list of colour strips, painted row by row so that only the strips in
+// view cost anything, with their "+" buttons, drags, context menus and tooltips.
+#pragma once
+
+#include "planning/stripboard.h"
+
+#include <QAbstractScrollArea>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class StripList : public QAbstractScrollArea {
+public:
+    // What the strips ask of their view; each takes the strip's index in the shown list.
+    struct Actions {
+        std::function<void(int index)> select;
+        std::function<void(int index)> assign;
+        std::function<void(int index, const QPoint &globalPosition)> openMenu;
+    };
+
+    StripList(Actions actions, QWidget *parent = nullptr);
+
+    // The strips to show, the selected scene number and how "+" reads. Repaints only on a change.
+    void setStrips(const QList<Stripboard::Strip> &strips, int selectedScene, bool canAssign,
+                   const QString &assignToolTip);
+    const QList<Stripboard::Strip> &strips() const { return m_strips; }
+    bool canAssign() const { return m_canAssign; }
+    const QString &assignToolTip() const { return m_assignToolTip; }
+
+    // Where a strip and its "+" stand in the viewport (an empty "+" for a strip without id).
+    QRect stripRect(int index) const;
+    QRect plusRect(int index) const;
+    // The strip under a viewport point, or -1.
+    int stripAt(const QPoint &point) const;
+
+    static constexpr int stripHeight = 50;
+    static constexpr int spacing = 6;
+    static constexpr int margin = 18;
+    static constexpr int plusWidth = 28;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    void updateScrollRange();
+    void paintStrip(QPainter &painter, int index);
+    void startDrag(int index);
+
+    Actions m_actions;
+    // Tinted when painted, so the appearance in force gives its amber.
+    QIcon m_plus;
+    QList<Stripboard::Strip> m_strips;
+    int m_selected = 0;
+    bool m_canAssign = false;
+    QString m_assignToolTip;
+    int m_pressed = -1;
+    bool m_pressedPlus = false;
+    QPoint m_pressPoint;
+};
