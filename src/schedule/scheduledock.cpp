@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,12 +72,12 @@ ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
     hint->setWordWrap(true);
     column->addWidget(hint);
 
-    m_state = new QStackedWidget(this);
+    // Shown one at a time; a hidden one takes no room.
     m_noDays = buildNoDays();
     m_days = buildDays();
-    m_state->addWidget(m_noDays);
-    m_state->addWidget(m_days);
-    column->addWidget(m_state);
+    m_days->hide();
+    column->addWidget(m_noDays);
+    column->addWidget(m_days);
     column->addWidget(new Rule(Qt::Horizontal, this));
     m_legendColumn = new QVBoxLayout;
     m_legendColumn->setSpacing(6);
@@ -152,14 +151,15 @@ QWidget *ScheduleDock::buildDays()
     });
     m_cardsColumn->addWidget(m_newDay, 0, Qt::AlignLeft);
     m_cardsScroll->setWidget(cards);
-    column->addWidget(m_cardsScroll, 1);
+    column->addWidget(m_cardsScroll);
     return box;
 }
 
 void ScheduleDock::render(const QList<Stripboard::DayCard> &cards, const std::optional<QUuid> &target,
                           const QList<Stripboard::LegendRow> &legend)
 {
-    m_state->setCurrentWidget(cards.isEmpty() ? m_noDays : m_days);
+    m_noDays->setVisible(cards.isEmpty());
+    m_days->setVisible(!cards.isEmpty());
     // The picker shows the target, or the first day while there is none.
     const std::optional<QUuid> shown = target ? target : cards.isEmpty() ? std::nullopt : std::optional(cards.first().id);
     bool samePicker = m_picker->count() == cards.size();
@@ -225,7 +225,7 @@ void ScheduleDock::renderLegend(const QList<Stripboard::LegendRow> &legend)
 
 bool ScheduleDock::showsDays() const
 {
-    return m_state->currentWidget() == m_days;
+    return !m_days->isHidden();
 }
 
 QStringList ScheduleDock::legendTexts() const

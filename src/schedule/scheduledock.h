@@ -14,7 +14,6 @@
 class QComboBox;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 class ScheduleDock : public StudioWidgets::Fill {
@@ -45,7 +44,6 @@ private:
     void renderLegend(const QList<Stripboard::LegendRow> &legend);
 
     Actions m_actions;
-    QStackedWidget *m_state;
     QWidget *m_noDays;
     QWidget *m_days;
     QComboBox *m_picker;
