@@ -70,7 +70,7 @@ SceneEdit compare(const QStringView *before, const QStringView *after)
     const qsizetype head = std::min(prefix, shorter - suffix);
     const qsizetype tail = std::min(suffix, shorter - prefix);
     edit.oldLength = l0;
-    edit.replacement.append({{head, l0 - tail - head}, after->mid(head, l1 - tail - head)});
+    edit.replacement.append({{head, l0 - tail - head}, after->mid(head, l1 - tail - head).toString()});
     return edit;
 }
 
