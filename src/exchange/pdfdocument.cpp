@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Pdf {
 
 QRectF fromPdf(qreal x, qreal y, qreal width, qreal height, qreal pageHeight)
@@ -24,6 +28,20 @@ namespace {
 QString xmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// Qt's PDF writer compresses every page through two fresh 10 MB buffers. Under glibc's default
+// thresholds these come from the heap, whose top is handed back to the system after each page and
+// faulted in again for the next: that churn cost more than the writing itself. Blocks of up to
+// 32 MB stay in the heap, and up to 64 MB of free top is kept, from the first document on.
+void keepWriterBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    static const bool tuned = [] {
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    }();
+    Q_UNUSED(tuned);
+#endif
 }
 
 } // namespace
@@ -48,6 +66,7 @@ QByteArray xmpMetadata(const QString &title, const std::optional<QString> &autho
 
 std::optional<QByteArray> render(const PdfDocument &document)
 {
+    keepWriterBuffersInHeap();
     QBuffer buffer;
     if (!buffer.open(QIODevice::WriteOnly))
         return std::nullopt;
