@@ -147,7 +147,6 @@ ShootScheduleView::ShootScheduleView(StudioState &state, Actions actions, QWidge
     dayRow->addWidget(m_panel);
     m_body->addWidget(m_dayLayout);
     column->addWidget(m_body, 1);
-    applyAppearance();
 }
 
 ShootScheduleView::~ShootScheduleView()
@@ -177,7 +176,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     row->addStretch();
 
     m_coverage = smallButton(u"Day Coverage"_s, bar);
-    m_tinted.append({m_coverage, u"checklist"_s, Palette::Color::text});
+    m_coverage->setIcon(Symbols::themed(u"checklist"_s, Palette::Color::text, 13));
     connect(m_coverage, &QPushButton::clicked, this, [this] {
         if (const auto shown = day(); shown && m_actions.openCoverage)
             m_actions.openCoverage(shown->id);
@@ -187,7 +186,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     m_dayPrep = smallButton(u"Day Prep"_s, bar);
     m_dayPrep->setDefault(false);
     m_dayPrep->setToolTip(u"Export packet, sides, cast sides, pulls, and coverage into one folder"_s);
-    m_tinted.append({m_dayPrep, u"folder.badge.gearshape"_s, Palette::Color::text});
+    m_dayPrep->setIcon(Symbols::themed(u"folder.badge.gearshape"_s, Palette::Color::text, 13));
     connect(m_dayPrep, &QPushButton::clicked, this, &ShootScheduleView::exportDayPrep);
     row->addWidget(m_dayPrep);
 
@@ -196,7 +195,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     m_moreExports->setFont(systemFont(11));
     m_moreExports->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_moreExports->setPopupMode(QToolButton::InstantPopup);
-    m_tinted.append({m_moreExports, u"square.and.arrow.up"_s, Palette::Color::text});
+    m_moreExports->setIcon(Symbols::themed(u"square.and.arrow.up"_s, Palette::Color::text, 13));
     auto *menu = new QMenu(m_moreExports);
     menu->addAction(u"Batch Cast Sides…"_s, this, &ShootScheduleView::exportBatchCastSides);
     menu->addAction(u"Coverage CSV…"_s, this, &ShootScheduleView::exportCoverageCSV);
@@ -206,7 +205,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     row->addWidget(m_moreExports);
 
     m_newDay = smallButton(u"New Shoot Day"_s, bar);
-    m_tinted.append({m_newDay, u"plus"_s, Palette::Color::text});
+    m_newDay->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 13));
     connect(m_newDay, &QPushButton::clicked, this, &ShootScheduleView::newDay);
     row->addWidget(m_newDay);
     return bar;
@@ -247,7 +246,7 @@ QWidget *ShootScheduleView::buildDayColumn()
     m_address->setFlat(true);
     m_address->setCursor(Qt::PointingHandCursor);
     m_address->setAutoDefault(false);
-    m_tinted.append({m_address, u"mappin"_s, Palette::Color::accent});
+    m_address->setIcon(Symbols::themed(u"mappin"_s, Palette::Color::accent, 13));
     connect(m_address, &QPushButton::clicked, this, [this] { editDay(ShootDaySheet::Section::logistics); });
     headerColumn->addWidget(m_address, 0, Qt::AlignLeft);
 
@@ -255,15 +254,15 @@ QWidget *ShootScheduleView::buildDayColumn()
     buttons->setSpacing(7);
     m_editCallTimes = smallButton(u"Edit Call Times"_s, header);
     m_editCallTimes->setToolTip(u"Edit day, call times, budget, and location details"_s);
-    m_tinted.append({m_editCallTimes, u"clock"_s, Palette::Color::text});
+    m_editCallTimes->setIcon(Symbols::themed(u"clock"_s, Palette::Color::text, 13));
     connect(m_editCallTimes, &QPushButton::clicked, this, [this] { editDay(ShootDaySheet::Section::schedule); });
     m_dayPrepPackage = smallButton(u"Day Prep Package"_s, header);
     m_dayPrepPackage->setToolTip(u"Packet + sides + cast sides + pulls + coverage CSV"_s);
-    m_tinted.append({m_dayPrepPackage, u"folder.badge.gearshape"_s, Palette::Color::text});
+    m_dayPrepPackage->setIcon(Symbols::themed(u"folder.badge.gearshape"_s, Palette::Color::text, 13));
     connect(m_dayPrepPackage, &QPushButton::clicked, this, &ShootScheduleView::exportDayPrep);
     m_scriptSides = smallButton(u"Script Sides"_s, header);
     m_scriptSides->setToolTip(u"Export the day's scenes as PDF"_s);
-    m_tinted.append({m_scriptSides, u"doc.text"_s, Palette::Color::text});
+    m_scriptSides->setIcon(Symbols::themed(u"doc.text"_s, Palette::Color::text, 13));
     connect(m_scriptSides, &QPushButton::clicked, this, [this] { exportShootDay(true); });
     for (QPushButton *button : {m_editCallTimes, m_dayPrepPackage, m_scriptSides})
         buttons->addWidget(button);
@@ -715,15 +714,3 @@ void ShootScheduleView::showEvent(QShowEvent *event)
         render();
 }
 
-void ShootScheduleView::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyAppearance();
-    Fill::changeEvent(event);
-}
-
-void ShootScheduleView::applyAppearance()
-{
-    for (const Tinted &tinted : std::as_const(m_tinted))
-        tinted.button->setIcon(Symbols::icon(tinted.symbol, Palette::of(tinted.color, palette()), 13));
-}

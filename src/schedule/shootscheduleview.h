@@ -125,7 +125,6 @@ public:
     QMessageBox *removalAlert() const { return m_alert; }
 
 protected:
-    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -155,7 +154,6 @@ private:
     void closeAlert();
     // After a sheet or alert: the keyboard focus goes to the day's list, never to a button.
     void settleFocus();
-    void applyAppearance();
 
     StudioState &m_state;
     Actions m_actions;
@@ -198,11 +196,4 @@ private:
     AvailableScenesPanel *m_panel;
     QPointer<ShootDaySheet> m_sheet;
     QPointer<QMessageBox> m_alert;
-    // Buttons whose symbols are re-tinted when the appearance changes: button, symbol, colour.
-    struct Tinted {
-        QAbstractButton *button;
-        QString symbol;
-        Palette::Color color;
-    };
-    QList<Tinted> m_tinted;
 };
