@@ -55,6 +55,7 @@ ShotSheet::ShotSheet(const Shot &shot, const QList<ScriptScene> &scenes, const Q
     auto *pictureButtons = new QHBoxLayout;
     m_image = new QPushButton(this);
     m_image->setFont(systemFont(11));
+    m_image->setIcon(Symbols::themed(u"photo.badge.plus"_s, Palette::Color::text, 12));
     connect(m_image, &QPushButton::clicked, this, &ShotSheet::chooseImage);
     pictureButtons->addWidget(m_image);
     m_remove = new QPushButton(u"Remove"_s, this);
@@ -240,7 +241,6 @@ void ShotSheet::showImage()
 
 void ShotSheet::applyAppearance()
 {
-    m_image->setIcon(Symbols::icon(u"photo.badge.plus"_s, Palette::of(Palette::Color::text, palette()), 12));
     QPalette muted = m_remove->palette();
     muted.setColor(QPalette::ButtonText, Palette::of(Palette::Color::muted, palette()));
     m_remove->setPalette(muted);

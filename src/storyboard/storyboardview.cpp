@@ -4,11 +4,8 @@
 #include "app/symbols.h"
 #include "library/library.h"
 #include "storyboard/frameimage.h"
-#include "storyboard/framepresentation.h"
 #include "storyboard/imagefilechooser.h"
-#include "storyboard/quickshotssheet.h"
 #include "storyboard/shotgrid.h"
-#include "storyboard/shotsheet.h"
 #include "storyboard/storyboardfonts.h"
 #include "studio/studiofigures.h"
 #include "studio/studiostate.h"
@@ -20,7 +17,6 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -69,9 +65,9 @@ QWidget *centred(QWidget *child, QWidget *parent, int top, int bottom)
     return box;
 }
 
-void setSymbol(QAbstractButton *button, const QString &symbol, Palette::Color color, const QPalette &palette)
+void setSymbol(QAbstractButton *button, const QString &symbol)
 {
-    button->setIcon(Symbols::icon(symbol, Palette::of(color, palette), 12));
+    button->setIcon(Symbols::themed(symbol, Palette::Color::text, 12));
 }
 
 } // namespace
@@ -109,7 +105,6 @@ StoryboardView::StoryboardView(StudioState &state, QWidget *parent)
     m_contentScroll->setWidget(m_grid);
     m_pages->addWidget(m_contentScroll);
     column->addWidget(m_pages, 1);
-    applyAppearance();
 }
 
 StoryboardView::~StoryboardView()
@@ -150,11 +145,13 @@ QWidget *StoryboardView::buildHeader()
     m_export = new QPushButton(u"Export PDF"_s, m_actions);
     m_export->setToolTip(u"Export the full storyboard"_s);
     m_export->setFont(systemFont(11));
+    setSymbol(m_export, u"square.and.arrow.up"_s);
     connect(m_export, &QPushButton::clicked, this,
             [this] { m_state.library().exportAs(ExportFormat::storyboardPDF); });
     actions->addWidget(m_export);
     m_present = new QPushButton(u"Present"_s, m_actions);
     m_present->setFont(systemFont(11));
+    setSymbol(m_present, u"play"_s);
     connect(m_present, &QPushButton::clicked, this, &StoryboardView::present);
     actions->addWidget(m_present);
     m_quickAdd = new QToolButton(m_actions);
@@ -163,6 +160,7 @@ QWidget *StoryboardView::buildHeader()
     m_quickAdd->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_quickAdd->setPopupMode(QToolButton::InstantPopup);
     m_quickAdd->setAutoRaise(true);
+    setSymbol(m_quickAdd, u"list.bullet.rectangle"_s);
     auto *quick = new QMenu(m_quickAdd);
     quick->addAction(u"Paste a Shot List\u2026"_s, this, [this] { openQuickAdd(QuickAddMode::paste); });
     quick->addAction(u"Use a Coverage Template\u2026"_s, this,
@@ -172,6 +170,7 @@ QWidget *StoryboardView::buildHeader()
     m_add = new QPushButton(u"Add Shot"_s, m_actions);
     m_add->setDefault(false);
     m_add->setAutoDefault(false);
+    setSymbol(m_add, u"plus"_s);
     connect(m_add, &QPushButton::clicked, this, &StoryboardView::newShot);
     actions->addWidget(m_add);
     m_actions->setMinimumWidth(m_actions->sizeHint().width());
@@ -202,6 +201,7 @@ QWidget *StoryboardView::buildHeader()
     m_statusMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_statusMenu->setPopupMode(QToolButton::InstantPopup);
     m_statusMenu->setAutoRaise(true);
+    setSymbol(m_statusMenu, u"line.3.horizontal.decrease"_s);
     m_statusMenu->setAccessibleName(u"Shot status filter"_s);
     auto *statuses = new QMenu(m_statusMenu);
     statuses->addAction(u"All Statuses"_s, this, [this] { setStatusFilter(std::nullopt); });
@@ -289,6 +289,7 @@ void StoryboardView::setStatusFilter(const std::optional<ShotStatus> &status)
 
 void StoryboardView::render()
 {
+    followSheets();
     Library &library = m_state.library();
     const Draft draft = library.draft();
     Inputs inputs;
@@ -334,14 +335,14 @@ void StoryboardView::render()
         if (m_status)
             m_emptyAction->setIcon(QIcon());
         else
-            setSymbol(m_emptyAction, u"plus"_s, Palette::Color::text, palette());
+            setSymbol(m_emptyAction, u"plus"_s);
         m_pages->setCurrentIndex(0);
     } else {
         m_pages->setCurrentIndex(1);
     }
     m_grid->setRows(m_rows, m_display);
     if (m_presentation)
-        m_presentation->setRows(m_rows, draft.title);
+        m_presentation->setRows(m_rows, draft.title); // closes it when no row is left
     m_shown = inputs;
 }
 
@@ -367,41 +368,82 @@ void StoryboardView::reset()
 void StoryboardView::closeSheets()
 {
     // Without their closing handlers: closing here is not the user's answer.
-    const auto close = [](QDialog *dialog) {
-        if (!dialog)
-            return;
-        QObject::disconnect(dialog, &QDialog::finished, nullptr, nullptr);
-        dialog->done(QDialog::Rejected);
-        dialog->deleteLater();
-    };
-    close(m_shotSheet);
-    close(m_quickSheet);
-    close(m_presentation);
-    close(m_deleteAlert);
-    m_shotSheet = nullptr;
-    m_quickSheet = nullptr;
-    m_presentation = nullptr;
-    m_deleteAlert = nullptr;
+    m_editing.reset();
+    m_quickAdding.reset();
+    m_presenting = false;
+    m_deleting.reset();
+    m_shotSheet.dismiss();
+    m_quickSheet.dismiss();
+    m_presentation.dismiss();
+    m_deleteAlert.dismiss();
+}
+
+void StoryboardView::followSheets()
+{
+    m_shotSheet.follow(
+        m_editing,
+        [this] {
+            const Draft draft = m_state.library().draft();
+            const QList<QUuid> sceneIDs = draft.planning ? draft.planning->sceneIDs : QList<QUuid>();
+            return new ShotSheet(*m_editing, m_state.library().analysis().scenes, sceneIDs,
+                                 [this](const Shot &finished) { save(finished); }, *m_chooser, window());
+        },
+        [this] { m_editing.reset(); });
+    m_quickSheet.follow(
+        m_quickAdding,
+        [this] {
+            const Draft draft = m_state.library().draft();
+            const QList<QUuid> sceneIDs = draft.planning ? draft.planning->sceneIDs : QList<QUuid>();
+            return new QuickShotsSheet(
+                m_state.storyboardScope().scopedScene(), m_quickAdding->mode, m_state.library().analysis().scenes,
+                sceneIDs,
+                [this](const std::optional<QUuid> &sceneID, const QList<Shot> &shots) { addShots(sceneID, shots); },
+                window());
+        },
+        [this] { m_quickAdding.reset(); });
+    m_presentation.follow(
+        m_presenting,
+        [this] { return new FramePresentation(m_rows, m_state.library().draft().title, window()); },
+        [this] { m_presenting = false; });
+    m_deleteAlert.follow(
+        m_deleting,
+        [this] {
+            // Sheets on this platform show no title bar, so the title is also the alert's main text.
+            auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Delete this shot?"_s, u"Delete this shot?"_s,
+                                          QMessageBox::NoButton, window());
+            alert->setInformativeText(u"This removes the shot and its image from the project."_s);
+            QPushButton *cancel = alert->addButton(QMessageBox::Cancel);
+            QPushButton *confirm = alert->addButton(u"Delete Shot"_s, QMessageBox::DestructiveRole);
+            alert->setDefaultButton(cancel);
+            alert->setEscapeButton(cancel);
+            const QUuid id = *m_deleting;
+            connect(alert, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
+                if (button == confirm)
+                    deleteConfirmed(id);
+            });
+            return alert;
+        },
+        [this] { m_deleting.reset(); });
 }
 
 ShotSheet *StoryboardView::shotSheet() const
 {
-    return m_shotSheet;
+    return m_shotSheet.get();
 }
 
 QuickShotsSheet *StoryboardView::quickShotsSheet() const
 {
-    return m_quickSheet;
+    return m_quickSheet.get();
 }
 
 FramePresentation *StoryboardView::presentation() const
 {
-    return m_presentation;
+    return m_presentation.get();
 }
 
 QMessageBox *StoryboardView::deleteAlert() const
 {
-    return m_deleteAlert;
+    return m_deleteAlert.get();
 }
 
 QString StoryboardView::countsLine() const
@@ -426,22 +468,8 @@ void StoryboardView::newShot()
 
 void StoryboardView::editShot(const Shot &shot)
 {
-    if (m_shotSheet) {
-        QObject::disconnect(m_shotSheet, &QDialog::finished, nullptr, nullptr);
-        m_shotSheet->done(QDialog::Rejected);
-        m_shotSheet->deleteLater();
-    }
-    const Draft draft = m_state.library().draft();
-    const QList<QUuid> sceneIDs = draft.planning ? draft.planning->sceneIDs : QList<QUuid>();
-    auto *sheet = new ShotSheet(shot, m_state.library().analysis().scenes, sceneIDs,
-                                [this](const Shot &finished) { save(finished); }, *m_chooser, window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_shotSheet = sheet;
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_shotSheet == sheet)
-            m_shotSheet = nullptr;
-    });
-    sheet->open();
+    m_editing = shot;
+    followSheets();
 }
 
 void StoryboardView::save(const Shot &shot)
@@ -477,32 +505,8 @@ void StoryboardView::duplicateShot(const Shot &shot)
 
 void StoryboardView::askToDelete(const Shot &shot)
 {
-    if (m_deleteAlert) {
-        QObject::disconnect(m_deleteAlert, nullptr, this, nullptr);
-        m_deleteAlert->done(QDialog::Rejected);
-        m_deleteAlert->deleteLater();
-    }
-    // Sheets on this platform show no title bar, so the title is also the alert's main text.
-    auto *alert = new QMessageBox(QMessageBox::NoIcon, u"Delete this shot?"_s, u"Delete this shot?"_s,
-                                  QMessageBox::NoButton, window());
-    alert->setInformativeText(u"This removes the shot and its image from the project."_s);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton *cancel = alert->addButton(QMessageBox::Cancel);
-    QPushButton *confirm = alert->addButton(u"Delete Shot"_s, QMessageBox::DestructiveRole);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    m_deleteAlert = alert;
-    const QUuid id = shot.id;
-    connect(alert, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
-        if (button == confirm)
-            deleteConfirmed(id);
-    });
-    connect(alert, &QDialog::finished, this, [this, alert] {
-        if (m_deleteAlert == alert)
-            m_deleteAlert = nullptr;
-    });
-    alert->open();
+    m_deleting = shot.id;
+    followSheets();
 }
 
 void StoryboardView::deleteConfirmed(const QUuid &shotID)
@@ -517,23 +521,8 @@ Storyboard::Neighbours StoryboardView::neighbours(const Shot &shot) const
 
 void StoryboardView::openQuickAdd(QuickAddMode mode)
 {
-    if (m_quickSheet) {
-        QObject::disconnect(m_quickSheet, &QDialog::finished, nullptr, nullptr);
-        m_quickSheet->done(QDialog::Rejected);
-        m_quickSheet->deleteLater();
-    }
-    const Draft draft = m_state.library().draft();
-    const QList<QUuid> sceneIDs = draft.planning ? draft.planning->sceneIDs : QList<QUuid>();
-    auto *sheet = new QuickShotsSheet(
-        m_state.storyboardScope().scopedScene(), mode, m_state.library().analysis().scenes, sceneIDs,
-        [this](const std::optional<QUuid> &sceneID, const QList<Shot> &shots) { addShots(sceneID, shots); }, window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_quickSheet = sheet;
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_quickSheet == sheet)
-            m_quickSheet = nullptr;
-    });
-    sheet->open();
+    m_quickAdding = QuickAddRequest{mode};
+    followSheets();
 }
 
 void StoryboardView::addShots(const std::optional<QUuid> &sceneID, const QList<Shot> &shots)
@@ -541,43 +530,16 @@ void StoryboardView::addShots(const std::optional<QUuid> &sceneID, const QList<S
     m_state.library().update([&](Draft &draft) { Storyboard::addShots(draft, shots); });
     m_state.setStoryboardScope(sceneID ? StoryboardScope::scene(*sceneID) : StoryboardScope::unassigned());
     m_status.reset();
-    if (QuickShotsSheet *sheet = m_quickSheet) {
-        m_quickSheet = nullptr;
-        sheet->accept();
-    }
+    m_quickAdding.reset();
     render();
 }
 
 void StoryboardView::present()
 {
-    if (m_rows.isEmpty() || m_presentation)
+    if (m_rows.isEmpty())
         return;
-    auto *presentation = new FramePresentation(m_rows, m_state.library().draft().title, window());
-    presentation->setAttribute(Qt::WA_DeleteOnClose);
-    m_presentation = presentation;
-    connect(presentation, &QDialog::finished, this, [this, presentation] {
-        if (m_presentation == presentation)
-            m_presentation = nullptr;
-    });
-    presentation->open();
-}
-
-void StoryboardView::applyAppearance()
-{
-    setSymbol(m_export, u"square.and.arrow.up"_s, Palette::Color::text, palette());
-    setSymbol(m_present, u"play"_s, Palette::Color::text, palette());
-    setSymbol(m_quickAdd, u"list.bullet.rectangle"_s, Palette::Color::text, palette());
-    setSymbol(m_add, u"plus"_s, Palette::Color::text, palette());
-    setSymbol(m_statusMenu, u"line.3.horizontal.decrease"_s, Palette::Color::text, palette());
-    if (!m_status)
-        setSymbol(m_emptyAction, u"plus"_s, Palette::Color::text, palette());
-}
-
-void StoryboardView::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyAppearance();
-    Fill::changeEvent(event);
+    m_presenting = true;
+    followSheets();
 }
 
 void StoryboardView::hideEvent(QHideEvent *event)

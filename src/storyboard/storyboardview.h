@@ -3,26 +3,26 @@
 
 #include "library/storyboard.h"
 #include "planning/storyboardimage.h"
+#include "storyboard/framepresentation.h"
+#include "storyboard/quickshotssheet.h"
+#include "storyboard/shotsheet.h"
 #include "storyboard/storyboardactions.h"
+#include "studio/followedsheet.h"
 #include "studio/studiowidgets.h"
 
 #include <QList>
-#include <QPointer>
+#include <QMessageBox>
 
 #include <memory>
 
-class FramePresentation;
 class QBoxLayout;
 class QButtonGroup;
 class QComboBox;
-class QMessageBox;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
-class QuickShotsSheet;
 class ShotGrid;
-class ShotSheet;
 class StudioState;
 
 // Shows the shots of the window's storyboard scope, narrowed by a status filter, and turns every
@@ -89,7 +89,6 @@ public:
     Storyboard::Neighbours neighbours(const Shot &shot) const override;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -105,11 +104,18 @@ private:
         friend bool operator==(const Inputs &, const Inputs &) = default;
     };
 
+    // The quick-add sheet asked for; two modes are two sheets.
+    struct QuickAddRequest {
+        QuickAddMode mode;
+        int identity() const { return int(mode); }
+    };
+
     QWidget *buildHeader();
     QWidget *buildEmptyState();
     void fillScopes(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs);
     void arrangeHeader();
-    void applyAppearance();
+    // Opens, keeps or closes each sheet to match what is asked of it now.
+    void followSheets();
     void closeSheets();
     void deleteConfirmed(const QUuid &shotID);
 
@@ -141,8 +147,13 @@ private:
     QScrollArea *m_contentScroll = nullptr;
     ShotGrid *m_grid = nullptr;
 
-    QPointer<ShotSheet> m_shotSheet;
-    QPointer<QuickShotsSheet> m_quickSheet;
-    QPointer<FramePresentation> m_presentation;
-    QPointer<QMessageBox> m_deleteAlert;
+    // What the sheets show while they are open, and the sheets themselves.
+    std::optional<Shot> m_editing;
+    std::optional<QuickAddRequest> m_quickAdding;
+    bool m_presenting = false;
+    std::optional<QUuid> m_deleting;
+    FollowedSheet<ShotSheet> m_shotSheet;
+    FollowedSheet<QuickShotsSheet> m_quickSheet;
+    FollowedSheet<FramePresentation> m_presentation;
+    FollowedSheet<QMessageBox> m_deleteAlert;
 };

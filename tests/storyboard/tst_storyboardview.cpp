@@ -531,6 +531,8 @@ void TestStoryboardView::presentationStepsAndFollowsShrinkingRows()
     QVERIFY(!window.view().presentation());
 
     window.view().setStatusFilter(std::nullopt);
+    window.settle();
+    QVERIFY(!window.view().presentation()); // rows coming back do not reopen it
     window.view().present();
     presentation = window.view().presentation();
     QCOMPARE(presentation->positionText(), u"1 of 2"_s);
