@@ -155,6 +155,9 @@ void FramePresentation::resizeEvent(QResizeEvent *event)
     const int room = std::max(180, this->height() - 40 - 200);
     const int frameWidth = std::min(width, room * 16 / 9);
     m_frame->setFixedSize(frameWidth, frameWidth * 9 / 16);
+    // Everything lines up with the frame, centred in the window.
+    const int side = 20 + (width - frameWidth) / 2;
+    layout()->setContentsMargins(side, 20, side, 20);
     QDialog::resizeEvent(event);
 }
 
@@ -166,5 +169,6 @@ void FramePresentation::showEvent(QShowEvent *event)
 
 void FramePresentation::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Palette::of(Palette::Color::rail, palette()));
+    // The canvas, so that a frame without a picture (drawn in the rail colour) still shows its edges.
+    QPainter(this).fillRect(rect(), Palette::of(Palette::Color::canvas, palette()));
 }
