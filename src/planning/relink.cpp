@@ -71,6 +71,13 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     if (!preferredIDs && alreadyLinked(*this, scenes))
         return;
 
+    // The anchors by hash: ordering lookups in the map compare ids field by field, which cost more
+    // than the matching itself on long scripts.
+    QHash<QUuid, const SceneAnchor *> anchorOf;
+    anchorOf.reserve(anchors.size());
+    for (auto it = anchors.cbegin(); it != anchors.cend(); ++it)
+        anchorOf.insert(it.key(), &it.value());
+
     const qsizetype n = scenes.size();
     QList<std::optional<QUuid>> placed(n);
     QSet<QUuid> used;
@@ -90,8 +97,8 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
         QHash<TitleAndSummary, Queue> byAnchor;
         QHash<QString, Queue> byTitle;
         for (const QUuid &id : previous) {
-            const auto anchor = anchors.constFind(id);
-            if (anchor == anchors.cend())
+            const SceneAnchor *anchor = anchorOf.value(id);
+            if (!anchor)
                 continue;
             byAnchor[{anchor->title, anchor->summary}].ids.append(id);
             byTitle[anchor->title].ids.append(id);
@@ -160,7 +167,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
                 if (!orphan)
                     continue;
                 place(k, *orphan);
-                const SceneAnchor &anchor = anchors.value(*orphan);
+                const SceneAnchor &anchor = *anchorOf.value(*orphan);
                 --orphansByAnchor[{anchor.title, anchor.summary}].unused;
                 --orphansBySummary[anchor.summary].unused;
             }
@@ -178,8 +185,8 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
         QHash<QUuid, QString> formerTitles;
         for (qsizetype k = 0; k < n; ++k) {
             const QUuid &id = linked.at(k);
-            const auto anchor = anchors.constFind(id);
-            if (anchor == anchors.cend() || formerTitles.contains(id))
+            const SceneAnchor *anchor = anchorOf.value(id);
+            if (!anchor || formerTitles.contains(id))
                 continue;
             if (!Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
                 formerTitles.insert(id, anchor->title);
@@ -199,7 +206,16 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
         }
     }
 
-    for (qsizetype k = 0; k < n; ++k)
+    // Only the anchors that changed are written: the hash's pointers stay valid until then. Ids
+    // placed by matching are distinct; preferred ones may repeat, and then the last scene wins.
+    QList<qsizetype> changed;
+    for (qsizetype k = 0; k < n; ++k) {
+        const SceneAnchor *anchor = anchorOf.value(linked.at(k));
+        if (preferredIDs || !anchor || !sameAnchor(*anchor, scenes.at(k)))
+            changed.append(k);
+    }
+    anchorOf.clear();
+    for (qsizetype k : std::as_const(changed))
         anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
     sceneIDs = std::move(linked);
 }
