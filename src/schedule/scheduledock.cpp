@@ -40,19 +40,6 @@ private:
     StripBand m_band;
 };
 
-// As tall as its cards while they fit, so the dock's contents stay at the top; scrolls when a long
-// schedule has more cards than the dock has room for.
-class CardsScroll : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return {QScrollArea::sizeHint().width(), content.height() + 2 * frameWidth()};
-    }
-    QSize minimumSizeHint() const override { return {0, 60}; }
-};
-
 } // namespace
 
 ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
@@ -61,13 +48,23 @@ ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
 {
     setObjectName(u"scheduleDock"_s);
     setFixedWidth(250);
-    auto *column = new QVBoxLayout(this);
+    // The contents stay at the top and scroll only when a long schedule has more day cards than
+    // the dock has room for.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_content = new Fill(Palette::Color::rail, m_scroll);
+    auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);
-    auto *title = new Label(u"Schedule Dock"_s, Palette::Color::text, this);
+    auto *title = new Label(u"Schedule Dock"_s, Palette::Color::text, m_content);
     title->setFont(systemFont(14, QFont::DemiBold));
     column->addWidget(title);
-    auto *hint = new Label(u"Drop strips here or use +. Set an eighths budget per day."_s, Palette::Color::muted, this);
+    auto *hint = new Label(u"Drop strips here or use +. Set an eighths budget per day."_s, Palette::Color::muted,
+                           m_content);
     hint->setFont(systemFont(10));
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -78,16 +75,18 @@ ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
     m_days->hide();
     column->addWidget(m_noDays);
     column->addWidget(m_days);
-    column->addWidget(new Rule(Qt::Horizontal, this));
+    column->addWidget(new Rule(Qt::Horizontal, m_content));
     m_legendColumn = new QVBoxLayout;
     m_legendColumn->setSpacing(6);
     column->addLayout(m_legendColumn);
     column->addStretch(1);
+    m_scroll->setWidget(m_content);
+    outer->addWidget(m_scroll);
 }
 
 QWidget *ScheduleDock::buildNoDays()
 {
-    auto *box = new QWidget(this);
+    auto *box = new QWidget(m_content);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -110,7 +109,7 @@ QWidget *ScheduleDock::buildNoDays()
 
 QWidget *ScheduleDock::buildDays()
 {
-    auto *box = new QWidget(this);
+    auto *box = new QWidget(m_content);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -131,16 +130,10 @@ QWidget *ScheduleDock::buildDays()
     pickerRow->addWidget(m_picker, 1);
     column->addLayout(pickerRow);
 
-    m_cardsScroll = new CardsScroll(box);
-    m_cardsScroll->setFrameShape(QFrame::NoFrame);
-    m_cardsScroll->setWidgetResizable(true);
-    m_cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cardsScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    auto *cards = new Fill(Palette::Color::rail, m_cardsScroll);
-    m_cardsColumn = new QVBoxLayout(cards);
+    m_cardsColumn = new QVBoxLayout;
     m_cardsColumn->setContentsMargins(0, 0, 0, 0);
     m_cardsColumn->setSpacing(8);
-    m_newDay = new QPushButton(u"New Day"_s, cards);
+    m_newDay = new QPushButton(u"New Day"_s, box);
     m_newDay->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 12));
     m_newDay->setFont(systemFont(11));
     m_newDay->setAutoDefault(false);
@@ -150,8 +143,7 @@ QWidget *ScheduleDock::buildDays()
             m_actions.createDay();
     });
     m_cardsColumn->addWidget(m_newDay, 0, Qt::AlignLeft);
-    m_cardsScroll->setWidget(cards);
-    column->addWidget(m_cardsScroll);
+    column->addLayout(m_cardsColumn);
     return box;
 }
 
@@ -189,7 +181,6 @@ void ScheduleDock::render(const QList<Stripboard::DayCard> &cards, const std::op
     }
     for (qsizetype i = 0; i < cards.size(); ++i)
         m_cards.at(i)->setCard(cards.at(i), target && cards.at(i).id == *target);
-    m_cardsScroll->updateGeometry();
     renderLegend(legend);
 }
 
@@ -204,7 +195,7 @@ void ScheduleDock::renderLegend(const QList<Stripboard::LegendRow> &legend)
     }
     m_legendRows.clear();
     for (const Stripboard::LegendRow &entry : legend) {
-        auto *row = new QWidget(this);
+        auto *row = new QWidget(m_content);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);

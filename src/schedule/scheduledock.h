@@ -44,10 +44,11 @@ private:
     void renderLegend(const QList<Stripboard::LegendRow> &legend);
 
     Actions m_actions;
+    QScrollArea *m_scroll;
+    QWidget *m_content;
     QWidget *m_noDays;
     QWidget *m_days;
     QComboBox *m_picker;
-    QScrollArea *m_cardsScroll;
     QVBoxLayout *m_cardsColumn;
     QList<DayCardView *> m_cards;
     QPushButton *m_newShootDay;
