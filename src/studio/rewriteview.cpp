@@ -296,7 +296,8 @@ RewriteView::RewriteView(Library &library, RewriteMode mode, const QString &quer
     m_modes->setExclusive(true);
     for (RewriteMode each : allRewriteModes()) {
         auto *segment = new QToolButton(picker);
-        segment->setText(rawValue(each));
+        // A button's ampersand is written twice, or it marks the next letter as a mnemonic.
+        segment->setText(rawValue(each).replace(u'&', u"&&"_s));
         segment->setCheckable(true);
         segment->setChecked(each == mode);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

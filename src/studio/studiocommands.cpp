@@ -187,7 +187,10 @@ void StudioCommands::present()
     m_rewriteView.follow(
         m_state.rewriteMode(),
         [&] { return new RewriteView(library, *m_state.rewriteMode(), m_state.query(), m_window); },
-        [this] { m_state.setRewriteMode(std::nullopt); });
+        [this] {
+            m_state.setRewriteMode(std::nullopt);
+            focusScript();
+        });
 
     m_restoreAlert.follow(m_state.restore(), [&] {
         // Sheets on this platform show no title bar, so the title is also the alert's main text.

@@ -60,6 +60,9 @@ private Q_SLOTS:
         // Ranges count UTF-16 units of the original, so text after a surrogate pair lands right.
         QTest::newRow("after surrogate pair") << "ok" << QString::fromUtf8("\U0001F3AC OK ok") << false
                                               << ranges({{3, 2}, {6, 2}});
+        QTest::newRow("emoji query") << QString::fromUtf8("\U0001F3AC")
+                                                         << QString::fromUtf8("a\U0001F3ACb\U0001F3AC") << false
+                                                         << ranges({{1, 2}, {4, 2}});
         QTest::newRow("folding changes length before the match") << "end" << QString::fromUtf8("\u00DF\u00DF END")
                                                                  << false << ranges({{3, 3}});
         QTest::newRow("marks-only query finds nothing") << QString::fromUtf8("\u0301") << QString::fromUtf8("e\u0301")

@@ -291,6 +291,8 @@ private Q_SLOTS:
     {
         Sheet sheet(RewriteMode::replace, u"door"_s);
         RewriteView &view = *sheet.view;
+        // The segment shows its ampersand rather than taking it as a mnemonic.
+        QCOMPARE(view.modeButton(RewriteMode::replace)->text(), u"Find && Replace"_s);
         sheet.untick(0);
         view.modeButton(RewriteMode::rename)->click();
         QCOMPARE(view.mode(), RewriteMode::rename);

@@ -506,8 +506,11 @@ private Q_SLOTS:
         tools->actions().at(1)->trigger();
         window.settle();
         QCOMPARE(window.commands().rewriteView()->mode(), RewriteMode::replace);
+        window.state().setRequest(std::nullopt);
         window.commands().rewriteView()->cancelButton()->click();
         window.settle();
+        // Closing the sheet gives the keyboard back to the script.
+        QCOMPARE(window.state().request()->command, EditorCommand::focusing());
         tools->actions().at(0)->trigger();
         QVERIFY(window.state().showScenePicker());
         window.settle();
