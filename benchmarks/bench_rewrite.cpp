@@ -128,6 +128,21 @@ void listEveryOccurrence(benchmark::State &state)
 }
 BENCHMARK(listEveryOccurrence)->Unit(benchmark::kMillisecond);
 
+// The same with one accented letter in the script, which takes the search off its plain-text path.
+void listEveryOccurrenceAccented(benchmark::State &state)
+{
+    const QString source = project().source + QStringLiteral("Caf\u00E9.\n");
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        const QList<ScriptReplacement> listed =
+            Rewrite::replacements(source, QStringLiteral("door"), QStringLiteral("gate"), false);
+        hits = listed.size();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(listEveryOccurrenceAccented)->Unit(benchmark::kMillisecond);
+
 // What the sheet shows for every row once scrolled through: the scene label and the two lines.
 void previewEveryRow(benchmark::State &state)
 {

@@ -56,8 +56,11 @@ Folded fold(const QString &text, bool mapped)
 {
     Folded folded;
     folded.text.reserve(text.size());
-    if (mapped)
+    if (mapped) {
         folded.clusterOf.reserve(size_t(text.size()));
+        folded.clusterStart.reserve(size_t(text.size()));
+        folded.clusterEnd.reserve(size_t(text.size()));
+    }
     qsizetype i = 0;
     while (i < text.size()) {
         char32_t c = text.at(i).unicode();
@@ -86,6 +89,28 @@ Folded fold(const QString &text, bool mapped)
     return folded;
 }
 
+bool isAscii(const QString &text)
+{
+    const QChar *unit = text.constData();
+    const QChar *end = unit + text.size();
+    char16_t any = 0;
+    for (; unit != end; ++unit)
+        any |= unit->unicode();
+    return any < 0x80;
+}
+
+QString asciiLower(const QString &text)
+{
+    QString lower(text.size(), Qt::Uninitialized);
+    const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *to = reinterpret_cast<char16_t *>(lower.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i];
+        to[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return lower;
+}
+
 } // namespace
 
 namespace Screenplay {
@@ -111,6 +136,20 @@ QList<TextRange> search(const QString &query, const QString &text, bool matchCas
     const QString needle = fold(query, false).text;
     if (needle.isEmpty())
         return ranges;
+    if (isAscii(text)) {
+        // Every character of plain ASCII text folds to one unit of its own, so positions carry over
+        // unchanged and no map back to the original is needed.
+        const QString haystack = asciiLower(text);
+        qsizetype start = 0;
+        while (start < haystack.size()) {
+            const qsizetype found = haystack.indexOf(needle, start, Qt::CaseSensitive);
+            if (found < 0)
+                break;
+            ranges.append({found, needle.size()});
+            start = found + needle.size();
+        }
+        return ranges;
+    }
     const Folded haystack = fold(text, true);
     const qsizetype size = haystack.text.size();
     qsizetype start = 0;

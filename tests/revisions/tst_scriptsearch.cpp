@@ -55,6 +55,8 @@ private Q_SLOTS:
                                                             << false << ranges({{0, 2}});
         QTest::newRow("sharp s matches ss") << "strasse" << QString::fromUtf8("STRA\u00DFE") << false
                                             << ranges({{0, 6}});
+        QTest::newRow("sharp s query finds plain ss") << QString::fromUtf8("stra\u00DFe") << "A STRASSE, strasse"
+                                                     << false << ranges({{2, 7}, {11, 7}});
         QTest::newRow("half of a sharp s is no match") << "sa" << QString::fromUtf8("\u00DFa sa") << false
                                                        << ranges({{3, 2}});
         // Ranges count UTF-16 units of the original, so text after a surrogate pair lands right.
