@@ -71,8 +71,10 @@ public:
                 break;
             QString key = ScreenplayDetail::nameKey(name);
             const auto [found, added] = m_index.try_emplace(key, part.speakers.size());
-            if (added)
-                part.speakers.append(ScriptAnalysis::Speaker{std::move(key), name, 0, 0});
+            if (added) {
+                const size_t hash = NameHash()(key);
+                part.speakers.append(ScriptAnalysis::Speaker{std::move(key), name, 0, 0, hash});
+            }
             m_speaker = found->second;
             ++part.speakers[m_speaker].cues;
             break;
@@ -229,14 +231,21 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
 
 void ScriptAnalysis::total()
 {
-    std::unordered_map<QString, qsizetype, NameHash> index;  // name key -> position in tallies
+    // Speakers stand for their keys here; each part's speakers outlive the index.
+    struct KeyHash {
+        size_t operator()(const Speaker *speaker) const noexcept { return speaker->keyHash; }
+    };
+    struct SameKey {
+        bool operator()(const Speaker *a, const Speaker *b) const noexcept { return a->key == b->key; }
+    };
+    std::unordered_map<const Speaker *, qsizetype, KeyHash, SameKey> index;  // name key -> position in tallies
     QList<Tally> tallies;
     int wordTotal = 0;
     for (qsizetype p = 0; p < parts.size(); ++p) {
         const Part &part = parts.at(p);
         wordTotal += part.words;
         for (const Speaker &speaker : part.speakers) {
-            const auto [found, added] = index.try_emplace(speaker.key, tallies.size());
+            const auto [found, added] = index.try_emplace(&speaker, tallies.size());
             if (added)
                 tallies.append(Tally{speaker.name, 0, 0, {}});
             Tally &tally = tallies[found->second];

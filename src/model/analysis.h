@@ -35,6 +35,7 @@ struct ScriptAnalysis {
         QString name;
         int cues = 0;
         int dialogueWords = 0;
+        size_t keyHash = 0;  // of the key, kept so that totalling needs no second hashing
     };
     // What the text before the first heading, then each scene, adds to the totals: kept so that
     // the analysis after an edit reads again only the scenes the edit reached.

@@ -10,9 +10,16 @@
 
 namespace {
 
+// Texts that share their storage are equal without comparing: unchanged scenes keep the very
+// strings their anchors were made from.
+bool sameText(const QString &a, const QString &b)
+{
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
 bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
 {
-    return anchor.title == scene.title && anchor.summary == scene.summary;
+    return sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
 }
 
 // Every edit that leaves the number of scenes, their headings and first action lines alone.
