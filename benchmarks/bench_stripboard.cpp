@@ -1,20 +1,32 @@
 // The stripboard of a large production: 300 scenes with breakdown cast, 40 shoot days holding 240
 // of them. What one render of the Stripboard tab derives (its strips in location order, the day
 // cards with their budgets and the band legend), the same after one reschedule, and the
-// day-out-of-days grid. Each must stay well inside one frame (16 ms).
+// day-out-of-days grid; then the tab itself, offscreen: a render after a reschedule with its
+// repaint, and a scroll step. Each must stay well inside one frame (16 ms).
 
 #include "model/analysis.h"
 #include "planning/dayoutofdays.h"
 #include "planning/projectplanning.h"
 #include "planning/shootscene.h"
 #include "planning/stripboard.h"
+#include "library/library.h"
+#include "schedule/stripboardview.h"
+#include "schedule/striplist.h"
+#include "studio/studiostate.h"
 
 #include <benchmark/benchmark.h>
 
 #include "dice.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -118,10 +130,81 @@ void BM_DayOutOfDays_Matrix(benchmark::State &state)
     }
 }
 
+// The Stripboard tab over a store holding the fixture's project, shown offscreen.
+struct Tab {
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<StudioState> state;
+    std::unique_ptr<StripboardView> view;
+
+    Tab()
+    {
+        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
+        library->add(Fixture().draft);
+        state = std::make_unique<StudioState>(*library, settings.get());
+        view = std::make_unique<StripboardView>(*state, StripboardView::Actions{});
+        view->resize(1300, 800);
+        view->show();
+        view->render();
+        QApplication::processEvents();
+    }
+};
+
+// Paints the strip list as the screen would, into an image, so the offscreen platform's own
+// flushing of the whole window is left out.
+void paintStrips(const Tab &tab, QImage &image)
+{
+    QWidget *viewport = tab.view->stripList()->viewport();
+    viewport->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+// One "+": the store's update and the tab's render with the strips painted (the save waits its turn).
+void BM_StripboardTab_RescheduleAndRepaint(benchmark::State &state)
+{
+    Tab tab;
+    QImage image(tab.view->stripList()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    const Draft draft = tab.library->draft();
+    const QList<ShootDay> days = sortedShootDays(*draft.planning);
+    int turn = 0;
+    for (auto _ : state) {
+        const QUuid scene = draft.planning->sceneIDs.at(turn % 300);
+        const QUuid day = days.at(turn % 40).id;
+        tab.library->update([&](Draft &edited) { Stripboard::assign(edited, scene, day); });
+        tab.view->render();
+        paintStrips(tab, image);
+        ++turn;
+    }
+}
+
+// Scrolling the strip list by a page: only the strips in view are painted.
+void BM_StripboardTab_ScrollPage(benchmark::State &state)
+{
+    Tab tab;
+    QImage image(tab.view->stripList()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollBar *bar = tab.view->stripList()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        paintStrips(tab, image);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Stripboard_BuildRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stripboard_Reschedule)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DayOutOfDays_Matrix)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripboardTab_RescheduleAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripboardTab_ScrollPage)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

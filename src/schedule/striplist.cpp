@@ -106,18 +106,24 @@ void StripList::paintEvent(QPaintEvent *)
         paintStrip(painter, index);
 }
 
-void StripList::paintStrip(QPainter &painter, int index)
+QPixmap StripList::stripFace(StripBand band, bool selected, const QSize &size) const
 {
-    const Stripboard::Strip &strip = m_strips.at(index);
-    const StripBand band = strip.scene.stripBand();
-    const QColor fillColor = StripPalette::fill(band);
-    const QColor ink = StripPalette::ink(band);
-    const bool selected = strip.scene.number == m_selected;
-    QRect face = stripRect(index);
-    if (strip.sceneID)
-        face.setRight(face.right() - plusWidth);
+    const QColor accent = Palette::of(Palette::Color::accent, palette());
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QString key = u"%1/%2/%3x%4/%5/%6"_s.arg(int(band)).arg(selected).arg(size.width()).arg(size.height())
+                            .arg(accent.rgba()).arg(ratio);
+    if (const auto found = m_faces.constFind(key); found != m_faces.constEnd())
+        return *found;
+    if (m_faces.size() > 48)
+        m_faces.clear();
 
-    const QRectF shape = QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPixmap face(QSize(size.width(), size.height() + 1) * ratio);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fillColor = StripPalette::fill(band);
+    const QRectF shape = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath rounded;
     rounded.addRoundedRect(shape, 6, 6);
     painter.setPen(Qt::NoPen);
@@ -128,20 +134,36 @@ void StripList::paintStrip(QPainter &painter, int index)
     painter.setBrush(background);
     painter.drawPath(rounded);
     painter.save();
-    painter.setClipPath(rounded);
-    painter.fillRect(QRect(face.left(), face.top(), 10, face.height()), fillColor);
+    painter.setClipRect(QRectF(0, 0, 10, size.height()));
+    painter.setBrush(fillColor);
+    painter.drawPath(rounded);
     painter.restore();
+    painter.setBrush(Qt::NoBrush);
     if (selected) {
-        painter.setPen(QPen(Palette::of(Palette::Color::accent, palette()), 2));
-        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(accent, 2));
         QPainterPath inside;
-        inside.addRoundedRect(QRectF(face).adjusted(1, 1, -1, -1), 5, 5);
+        inside.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1), 5, 5);
         painter.drawPath(inside);
     } else {
         painter.setPen(QPen(QColor(0, 0, 0, 31), 1));
-        painter.setBrush(Qt::NoBrush);
         painter.drawPath(rounded);
     }
+    painter.end();
+    m_faces.insert(key, face);
+    return face;
+}
+
+void StripList::paintStrip(QPainter &painter, int index)
+{
+    const Stripboard::Strip &strip = m_strips.at(index);
+    const StripBand band = strip.scene.stripBand();
+    const QColor ink = StripPalette::ink(band);
+    const bool selected = strip.scene.number == m_selected;
+    QRect face = stripRect(index);
+    if (strip.sceneID)
+        face.setRight(face.right() - plusWidth);
+
+    painter.drawPixmap(face.topLeft(), stripFace(band, selected, face.size()));
 
     // Number, heading over the secondary line, eighths and day, left to right.
     const QRect content = face.adjusted(10 + 12, 10, -12, -10);

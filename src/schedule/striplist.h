@@ -5,7 +5,9 @@
 #include "planning/stripboard.h"
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -54,11 +56,15 @@ protected:
 private:
     void updateScrollRange();
     void paintStrip(QPainter &painter, int index);
+    // The strip's shape, fill, band bar, border and shade, drawn once per band, selection, size
+    // and accent colour: antialiased paths are the costly part of a strip.
+    QPixmap stripFace(StripBand band, bool selected, const QSize &size) const;
     void startDrag(int index);
 
     Actions m_actions;
     // Tinted when painted, so the appearance in force gives its amber.
     QIcon m_plus;
+    mutable QHash<QString, QPixmap> m_faces;
     QList<Stripboard::Strip> m_strips;
     int m_selected = 0;
     bool m_canAssign = false;
