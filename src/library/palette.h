@@ -24,7 +24,7 @@ enum class Color {
     muted,
     accent,
     amber,
-    amberPressed, // no view uses it
+    amberPressed, // amber-filled buttons while held down
     onAmber,      // text on amber-filled controls
     paperEdge,
     paperShadow,
