@@ -5,6 +5,7 @@
 #include "planning/shootscene.h"
 #include "production/unavailableview.h"
 #include "schedule/dayoutofdaysgrid.h"
+#include "schedule/stripboardview.h"
 #include "studio/studiostate.h"
 
 #include <QHBoxLayout>
@@ -17,22 +18,12 @@
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
 
-// Outside any namespace, as the resource system asks.
-static void initDayOutOfDaysSymbols()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(stripboardsymbols);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 DayOutOfDaysView::DayOutOfDaysView(StudioState &state, OpenSchedule openSchedule, QWidget *parent)
     : Fill(Palette::Color::canvas, parent)
     , m_state(state)
     , m_openSchedule(std::move(openSchedule))
 {
-    initDayOutOfDaysSymbols();
+    initStripboardSymbols();  // the grid draws from the stripboard's symbols
     initSymbols();
     setObjectName(u"dayOutOfDays"_s);
     auto *column = new QVBoxLayout(this);

@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
 
 // Outside any namespace, as the resource system asks.
-static void initStripboardSymbols()
+void initStripboardSymbols()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(stripboardsymbols);

@@ -15,6 +15,9 @@
 #include <functional>
 #include <optional>
 
+// Registers the symbols the stripboard and the day-out-of-days grid draw; safe to call repeatedly.
+void initStripboardSymbols();
+
 class QComboBox;
 class QMenu;
 class QStackedWidget;
