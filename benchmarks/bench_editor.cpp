@@ -3,6 +3,7 @@
 // around it again, restyle of the touched lines, report to the store, which builds the script's
 // analysis from the editor's lines and the analysis before the edit).
 #include "model/analysis.h"
+#include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
 
 #include <QApplication>
@@ -71,6 +72,13 @@ struct Bench {
         editor->resize(720, 900);
         editor->show();
         QApplication::processEvents();
+        // Typing is timed once the idle layout of the whole script is done.
+        layout()->layoutAll();
+    }
+
+    ScriptDocumentLayout *layout() const
+    {
+        return qobject_cast<ScriptDocumentLayout *>(editor->textView()->document()->documentLayout());
     }
 
     void key(int key, const QString &text)
@@ -99,6 +107,24 @@ void BM_LoadScript(benchmark::State &state)
     state.counters["lines"] = double(bench.editor->parsed().size());
 }
 BENCHMARK(BM_LoadScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// What the editor lays out in idle slices after a load: every line of the script.
+void BM_LayOutWholeScript(benchmark::State &state)
+{
+    const QString &text = scriptOf(int(state.range(0)));
+    Bench bench(QStringLiteral("FADE IN:"));
+    ScriptEditor::Description description = bench.editor->description();
+    const QString texts[2] = {text, text + QStringLiteral("\nTHE END")};
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        description.source = texts[i++ % 2];
+        bench.editor->setDescription(description);
+        state.ResumeTiming();
+        bench.layout()->layoutAll();
+    }
+}
+BENCHMARK(BM_LayOutWholeScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // One key at a time in the middle of the script: a letter, then Backspace, so the text stays the same size.
 // In a line of action, or on a blank line, which the letter turns into action and Backspace back.

@@ -1,5 +1,7 @@
 #include "studio/editor/scripteditor.h"
 
+#include "studio/editor/scriptdocumentlayout.h"
+
 #include "exchange/pdfdocument.h"
 #include "library/palette.h"
 
@@ -50,6 +52,8 @@ ScriptTextView::ScriptTextView(ScriptEditor *editor)
     : QTextEdit(editor)
     , m_editor(editor)
 {
+    // The script's own layout, so that a key costs the lines it touched on a script of any length.
+    document()->setDocumentLayout(new ScriptDocumentLayout(document()));
     setAcceptRichText(false);
     // The editor keeps its own history of text changes; the document's would also record styling.
     setUndoRedoEnabled(false);
@@ -338,21 +342,20 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
 
     QTextDocument *document = m_view->document();
-    document->setDefaultFont(scriptFont(false));
-    document->setPlainText(ScriptEditing::editorText(text));
-    QTextFrameFormat frame = document->rootFrame()->frameFormat();
-    frame.setLeftMargin(horizontalInset);
-    frame.setRightMargin(horizontalInset);
-    frame.setTopMargin(verticalInset);
-    frame.setBottomMargin(verticalInset);
-    document->rootFrame()->setFrameFormat(frame);
+    updateAttributes();
+    const QString shown = ScriptEditing::editorText(text);
+    m_parsed = Screenplay::lines(shown);
+    fill();
     m_history.clear();
 
     m_text = documentText();
     m_loadedFrom = text;
     m_loadedAs = m_text;
-    m_parsed = Screenplay::lines(m_text);
-    restyle();
+    if (m_text != shown) {
+        // The text system changed a character on the way in: style what it holds.
+        m_parsed = Screenplay::lines(m_text);
+        style(0, m_parsed.size());
+    }
     highlightTags();
 
     const qsizetype n = m_text.size();
@@ -434,6 +437,12 @@ void ScriptEditor::showFindIndicator(TextRange range)
 
 void ScriptEditor::restyle()
 {
+    updateAttributes();
+    style(0, m_parsed.size());
+}
+
+void ScriptEditor::updateAttributes()
+{
     const double s = m_parent.fontSize;
     const QFont regular = scriptFont(false);
     const QFont bold = scriptFont(true);
@@ -466,7 +475,50 @@ void ScriptEditor::restyle()
         document->setDefaultFont(regular);
         m_styling = wasStyling;
     }
-    style(0, m_parsed.size());
+}
+
+void ScriptEditor::fill()
+{
+    // The text goes in already styled, line by line: styling a whole script after it is in would
+    // split and merge every line's run of text once more.
+    QTextDocument *document = m_view->document();
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < m_parsed.size(); ++i) {
+        const ScriptLine &line = m_parsed[i];
+        const auto format = m_attributes.constFind(kindKey(line.element));
+        const bool styled = line.range.length > 0 && format != m_attributes.constEnd();
+        const QTextBlockFormat block = styled ? format->block : QTextBlockFormat();
+        const QTextCharFormat chars = styled ? format->chars : QTextCharFormat();
+        if (i == 0) {
+            cursor.setBlockFormat(block);
+            cursor.setBlockCharFormat(chars);
+        } else {
+            cursor.insertBlock(block, chars);
+        }
+        const QString &raw = line.raw;
+        if (raw.isEmpty())
+            continue;
+        const bool marked = styled && line.element && !prefix(*line.element).isEmpty()
+            && raw.startsWith(prefix(*line.element));
+        if (marked) {
+            QTextCharFormat marker = chars;
+            marker.merge(m_markerFormat);
+            cursor.insertText(raw.first(1), marker);
+            if (raw.size() > 1)
+                cursor.insertText(raw.sliced(1), chars);
+        } else {
+            cursor.insertText(raw, chars);
+        }
+    }
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setLeftMargin(horizontalInset);
+    frame.setRightMargin(horizontalInset);
+    frame.setTopMargin(verticalInset);
+    frame.setBottomMargin(verticalInset);
+    document->rootFrame()->setFrameFormat(frame);
+    cursor.endEditBlock();
 }
 
 void ScriptEditor::style(qsizetype first, qsizetype end)

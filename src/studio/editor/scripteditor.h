@@ -112,6 +112,9 @@ private:
     void textDidChange();
     void selectionDidChange();
     void reportSelection();
+    void updateAttributes();
+    // Replaces the document's text with the parsed lines, each styled as it goes in.
+    void fill();
     void style(qsizetype first, qsizetype end);
     bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const;
     struct ChangeHint {

@@ -1,0 +1,491 @@
+#include "studio/editor/scriptdocumentlayout.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 unit = 64;
+
+qint64 toUnits(qreal value)
+{
+    return qRound64(value * unit);
+}
+
+qreal fromUnits(qint64 value)
+{
+    return qreal(value) / unit;
+}
+
+// Changes up to this many paragraphs are laid out at once; larger ones (a load, a restyle, a new
+// width) are estimated and laid out while idle.
+constexpr int eagerParagraphs = 400;
+// One idle slice stays well inside a frame, so typing is never held up by it.
+constexpr int idleSliceMilliseconds = 4;
+
+} // namespace
+
+ScriptDocumentLayout::ScriptDocumentLayout(QTextDocument *document)
+    : QAbstractTextDocumentLayout(document)
+{
+    m_idle = new QTimer(this);
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(0);
+    connect(m_idle, &QTimer::timeout, this, &ScriptDocumentLayout::layOutWhileIdle);
+    readGeometry();
+    resetAll();
+}
+
+void ScriptDocumentLayout::setCursorWidth(int width)
+{
+    m_cursorWidth = width;
+}
+
+int ScriptDocumentLayout::pageCount() const
+{
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+bool ScriptDocumentLayout::readGeometry()
+{
+    const QTextDocument *doc = document();
+    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    Geometry geometry;
+    const qreal edge = frame.border() + frame.padding();
+    geometry.left = frame.leftMargin() + edge;
+    geometry.right = frame.rightMargin() + edge;
+    geometry.top = frame.topMargin() + edge;
+    geometry.bottom = frame.bottomMargin() + edge;
+    geometry.pageWidth = doc->pageSize().width();
+    geometry.font = doc->defaultFont();
+    const QTextOption option = doc->defaultTextOption();
+    geometry.wrap = option.wrapMode();
+    geometry.alignment = option.alignment();
+    geometry.direction = option.textDirection();
+    if (geometry == m_geometry && !m_blocks.empty())
+        return false;
+    const bool fontChanged = !(geometry.font == m_geometry.font) || m_blocks.empty();
+    m_geometry = geometry;
+    if (fontChanged) {
+        const QFontMetricsF metrics(m_geometry.font);
+        m_charWidth = metrics.averageCharWidth();
+        m_naturalLineHeight = std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+    }
+    return true;
+}
+
+qreal ScriptDocumentLayout::columnWidth() const
+{
+    return m_geometry.pageWidth - m_geometry.left - m_geometry.right;
+}
+
+QSizeF ScriptDocumentLayout::documentSize() const
+{
+    const qreal width = m_geometry.pageWidth > 0 ? m_geometry.pageWidth : m_geometry.left + m_geometry.right;
+    return {width, m_geometry.top + fromUnits(totalHeight()) + m_geometry.bottom};
+}
+
+QRectF ScriptDocumentLayout::frameBoundingRect(QTextFrame *) const
+{
+    return {QPointF(0, 0), documentSize()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraphs
+
+qint64 ScriptDocumentLayout::layoutBlock(const QTextBlock &block) const
+{
+    QTextLayout *layout = block.layout();
+    if (!block.isVisible()) {
+        layout->clearLayout();
+        return 0;
+    }
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::LayoutDirection direction = block.textDirection();
+
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    const Qt::Alignment alignment =
+        format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : option.alignment();
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    const bool wraps = !format.nonBreakableLines() && m_geometry.pageWidth >= 0;
+    if (!wraps)
+        option.setWrapMode(QTextOption::ManualWrap);
+    layout->setTextOption(option);
+
+    const qreal indent = format.indent() * document()->indentWidth();
+    const bool leftToRight = direction == Qt::LeftToRight;
+    const qreal left = format.leftMargin() + (leftToRight ? indent : 0);
+    const qreal right = format.rightMargin() + (leftToRight ? 0 : indent);
+    const qreal width = wraps ? columnWidth() - left - right : qreal(INT_MAX) / 256;
+
+    qint64 y = 0;
+    qint64 bottom = 0;
+    bool first = true;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        const qreal textIndent = first ? format.textIndent() : 0;
+        first = false;
+        line.setLineWidth(std::max<qreal>(0, width - textIndent));
+
+        // Line heights and the baseline's place in a fixed-height line, as the text system reckons them.
+        const qreal natural = std::ceil(line.ascent() + line.descent() + line.leading());
+        const qint64 lineHeight = toUnits(format.lineHeight(natural, 1));
+        const qint64 lineBottom = toUnits(format.lineHeight(line.height(), 1));
+        qint64 adjustment = 0;
+        if (format.lineHeightType() == QTextBlockFormat::FixedHeight)
+            adjustment = toUnits(line.ascent() + std::max<qreal>(line.leading(), 0)) - (lineHeight * 4) / 5;
+        else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
+            adjustment = toUnits(line.height()) - lineHeight;
+
+        line.setPosition(QPointF(left + (leftToRight ? textIndent : 0), fromUnits(y - adjustment)));
+        bottom = y + lineBottom;
+        y += lineHeight;
+    }
+    layout->endLayout();
+    return std::max(y, bottom);
+}
+
+qint64 ScriptDocumentLayout::estimate(const QTextBlock &block) const
+{
+    if (!block.isVisible())
+        return 0;
+    const QTextBlockFormat format = block.blockFormat();
+    const qint64 lineHeight = format.lineHeightType() == QTextBlockFormat::FixedHeight
+        ? toUnits(format.lineHeight())
+        : toUnits(format.lineHeight(m_naturalLineHeight, 1));
+    const qreal width = columnWidth() - format.leftMargin() - format.rightMargin() - format.textIndent();
+    qint64 lines = 1;
+    const int characters = block.length() - 1;
+    if (characters > 0 && width > 0 && m_geometry.pageWidth >= 0 && m_charWidth > 0)
+        lines = std::max<qint64>(1, qint64(std::ceil(characters * m_charWidth / width)));
+    return lines * lineHeight;
+}
+
+void ScriptDocumentLayout::ensureLaidOut(size_t index, const QTextBlock &block) const
+{
+    Entry &entry = m_blocks[index];
+    if (entry.laidOut)
+        return;
+    const qint64 height = layoutBlock(block);
+    entry.laidOut = true;
+    --m_waiting;
+    if (height != entry.height) {
+        entry.height = height;
+        m_validTops = std::min(m_validTops, index);
+    }
+}
+
+qint64 ScriptDocumentLayout::top(size_t index) const
+{
+    for (; m_validTops < index; ++m_validTops)
+        m_tops[m_validTops + 1] = m_tops[m_validTops] + m_blocks[m_validTops].height;
+    return m_tops[index];
+}
+
+qint64 ScriptDocumentLayout::totalHeight() const
+{
+    return top(m_blocks.size());
+}
+
+size_t ScriptDocumentLayout::indexAt(qint64 y) const
+{
+    const size_t n = m_blocks.size();
+    if (n == 0)
+        return 0;
+    top(n);
+    const auto after = std::upper_bound(m_tops.begin(), m_tops.begin() + qsizetype(n) + 1, y);
+    const size_t index = after == m_tops.begin() ? 0 : size_t(after - m_tops.begin()) - 1;
+    return std::min(index, n - 1);
+}
+
+QRectF ScriptDocumentLayout::blockBoundingRect(const QTextBlock &block) const
+{
+    if (!block.isValid() || block.document() != document())
+        return {};
+    const size_t index = size_t(block.blockNumber());
+    if (index >= m_blocks.size())
+        return {};
+    ensureLaidOut(index, block);
+    return {m_geometry.left, m_geometry.top + fromUnits(top(index)), std::max<qreal>(0, columnWidth()),
+            fromUnits(m_blocks[index].height)};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void ScriptDocumentLayout::resetAll()
+{
+    const QTextDocument *doc = document();
+    const size_t n = size_t(doc->blockCount());
+    m_blocks.assign(n, Entry{});
+    m_tops.assign(n + 1, 0);
+    m_validTops = 0;
+    m_waiting = n;
+    m_idleNext = 0;
+    const bool eager = n <= size_t(eagerParagraphs);
+    size_t index = 0;
+    for (QTextBlock block = doc->begin(); block.isValid() && index < n; block = block.next(), ++index) {
+        if (eager) {
+            ensureLaidOut(index, block);
+        } else {
+            block.clearLayout();
+            m_blocks[index].height = estimate(block);
+        }
+    }
+    if (m_waiting > 0)
+        m_idle->start();
+}
+
+void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
+{
+    QTextDocument *doc = document();
+    const int length = doc->characterCount();
+    const qint64 before = totalHeight();
+    const size_t oldCount = m_blocks.size();
+    const size_t count = size_t(doc->blockCount());
+
+    bool whole = readGeometry() || oldCount == 0 || (from <= 0 && added >= length);
+    size_t first = 0;
+    size_t last = 0;
+    size_t oldEnd = 0;  // the paragraphs [first, oldEnd) before the change became [first, last]
+    if (!whole) {
+        const QTextBlock firstBlock = doc->findBlock(std::max(0, from));
+        const QTextBlock lastBlock = doc->findBlock(std::clamp(from + added, 0, length - 1));
+        whole = !firstBlock.isValid() || !lastBlock.isValid();
+        if (!whole) {
+            first = size_t(firstBlock.blockNumber());
+            last = size_t(lastBlock.blockNumber());
+            // The paragraphs outside the change are the same before and after it.
+            const qint64 mappedLast = qint64(last) - (qint64(count) - qint64(oldCount));
+            whole = mappedLast < qint64(first) - 1 || mappedLast >= qint64(oldCount) || last < first;
+            oldEnd = size_t(std::max<qint64>(mappedLast + 1, 0));
+        }
+    }
+    Q_UNUSED(removed);
+
+    qint64 changedTop = 0;
+    bool heightsMoved = true;
+    qint64 changedBottom = 0;
+    if (whole) {
+        resetAll();
+    } else {
+        changedTop = top(first);
+        qint64 oldHeight = 0;
+        for (size_t i = first; i < oldEnd; ++i) {
+            oldHeight += m_blocks[i].height;
+            m_waiting -= m_blocks[i].laidOut ? 0 : 1;
+        }
+        const size_t fresh = last - first + 1;
+        m_blocks.erase(m_blocks.begin() + qsizetype(first), m_blocks.begin() + qsizetype(oldEnd));
+        m_blocks.insert(m_blocks.begin() + qsizetype(first), fresh, Entry{});
+        m_waiting += fresh;
+        m_tops.resize(count + 1);
+        m_validTops = std::min(m_validTops, first);
+        const bool eager = fresh <= size_t(eagerParagraphs);
+        QTextBlock block = doc->findBlockByNumber(int(first));
+        qint64 newHeight = 0;
+        for (size_t i = first; i <= last && block.isValid(); ++i, block = block.next()) {
+            if (eager) {
+                ensureLaidOut(i, block);
+            } else {
+                block.clearLayout();
+                m_blocks[i].height = estimate(block);
+            }
+            newHeight += m_blocks[i].height;
+        }
+        if (!eager) {
+            m_idleNext = std::min(m_idleNext, first);
+            m_idle->start();
+        } else if (m_idleNext > first) {
+            // The idle layout goes on from the same paragraph, now numbered differently.
+            m_idleNext = size_t(std::max<qint64>(qint64(first), qint64(m_idleNext) + qint64(count) - qint64(oldCount)));
+        }
+        heightsMoved = newHeight != oldHeight;
+        changedBottom = changedTop + newHeight;
+    }
+
+    const QRectF everything(0, 0, qreal(INT_MAX), qreal(INT_MAX));
+    if (whole)
+        emit update(everything);
+    else if (heightsMoved || totalHeight() != before)
+        emit update(QRectF(0, m_geometry.top + fromUnits(changedTop), qreal(INT_MAX), qreal(INT_MAX)));
+    else
+        emit update(QRectF(0, m_geometry.top + fromUnits(changedTop), qreal(INT_MAX),
+                           fromUnits(changedBottom - changedTop)));
+    reportSize();
+}
+
+void ScriptDocumentLayout::reportSize()
+{
+    const QSizeF size = documentSize();
+    if (size != m_reportedSize) {
+        m_reportedSize = size;
+        emit documentSizeChanged(size);
+    }
+}
+
+void ScriptDocumentLayout::layOutWhileIdle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const size_t n = m_blocks.size();
+    size_t firstMoved = n;
+    QTextBlock block = document()->findBlockByNumber(int(std::min(m_idleNext, n)));
+    for (; m_idleNext < n && block.isValid(); ++m_idleNext, block = block.next()) {
+        if (!m_blocks[m_idleNext].laidOut) {
+            const qint64 estimated = m_blocks[m_idleNext].height;
+            ensureLaidOut(m_idleNext, block);
+            if (m_blocks[m_idleNext].height != estimated)
+                firstMoved = std::min(firstMoved, m_idleNext);
+        }
+        if ((m_idleNext & 31) == 0 && clock.elapsed() >= idleSliceMilliseconds) {
+            ++m_idleNext;
+            break;
+        }
+    }
+    if (m_waiting > 0) {
+        if (m_idleNext >= n)
+            m_idleNext = 0;
+        m_idle->start();
+    }
+    if (firstMoved < n) {
+        emit update(QRectF(0, m_geometry.top + fromUnits(top(firstMoved)), qreal(INT_MAX), qreal(INT_MAX)));
+        reportSize();
+    }
+}
+
+void ScriptDocumentLayout::layoutAll()
+{
+    m_idle->stop();
+    size_t index = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && index < m_blocks.size();
+         block = block.next(), ++index)
+        ensureLaidOut(index, block);
+    m_idleNext = 0;
+    reportSize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and hit testing
+
+void ScriptDocumentLayout::draw(QPainter *painter, const PaintContext &context)
+{
+    const size_t n = m_blocks.size();
+    if (n == 0)
+        return;
+    const QRectF clip = context.clip;
+    size_t index = clip.isValid() ? indexAt(toUnits(clip.top() - m_geometry.top)) : 0;
+    qint64 y = top(index);
+    for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < n;
+         block = block.next(), ++index) {
+        const qreal blockTop = m_geometry.top + fromUnits(y);
+        if (clip.isValid() && blockTop > clip.bottom())
+            break;
+        ensureLaidOut(index, block);
+        drawBlock(painter, context, block, QPointF(m_geometry.left, blockTop));
+        y += m_blocks[index].height;
+    }
+}
+
+void ScriptDocumentLayout::drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block,
+                                     QPointF origin) const
+{
+    QTextLayout *layout = block.layout();
+    const int position = block.position();
+    const int length = block.length();
+
+    QList<QTextLayout::FormatRange> selections;
+    for (const Selection &selection : context.selections) {
+        const int start = selection.cursor.selectionStart() - position;
+        const int end = selection.cursor.selectionEnd() - position;
+        if (start < length && end > 0 && end > start) {
+            selections.append({start, end - start, selection.format});
+        } else if (!selection.cursor.hasSelection() && selection.format.hasProperty(QTextFormat::FullWidthSelection)
+                   && block.contains(selection.cursor.position())) {
+            // A whole-line highlight is given by a caret on the line.
+            const QTextLine line = layout->lineForTextPosition(selection.cursor.position() - position);
+            QTextLayout::FormatRange range{line.textStart(), line.textLength(), selection.format};
+            if (range.start + range.length == length - 1)
+                ++range.length;
+            selections.append(range);
+        }
+    }
+
+    // The layout sits at the origin of the document; each paragraph is drawn at its own place.
+    const QPointF offset = origin - layout->position();
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+    layout->draw(painter, offset, selections, context.clip);
+    painter->setPen(pen);
+
+    const int caret = context.cursorPosition;
+    const bool preedit = caret < -1 && !layout->preeditAreaText().isEmpty();
+    if ((caret >= position && caret < position + length) || preedit) {
+        const int at = preedit ? layout->preeditAreaPosition() - (caret + 2) : caret - position;
+        layout->drawCursor(painter, offset, at, m_cursorWidth);
+    }
+}
+
+int ScriptDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
+{
+    const size_t n = m_blocks.size();
+    if (n == 0)
+        return -1;
+    const qreal y = point.y() - m_geometry.top;
+    const bool above = y < 0;
+    const bool below = y >= fromUnits(totalHeight());
+    if (accuracy == Qt::ExactHit && (above || below))
+        return -1;
+    const size_t index = indexAt(toUnits(y));
+    const QTextBlock block = document()->findBlockByNumber(int(index));
+    if (!block.isValid())
+        return -1;
+    ensureLaidOut(index, block);
+    const QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        return block.position();
+
+    // A line answers for its whole band of the paragraph, the leading above its letters included, so
+    // a click anywhere in a line lands in the column under it.
+    const qreal inside = y - fromUnits(top(index));
+    const qreal shift = layout->lineAt(0).y();
+    int number = layout->lineCount() - 1;
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        if (inside + shift < layout->lineAt(i + 1).y()) {
+            number = i;
+            break;
+        }
+    }
+    const QTextLine line = layout->lineAt(number);
+    const qreal x = point.x() - m_geometry.left - layout->position().x();
+    const QRectF letters = line.naturalTextRect();
+    if (accuracy == Qt::ExactHit
+        && (x < letters.left() || x > letters.right() || inside < letters.top() || inside >= letters.bottom()))
+        return -1;
+    if (below)
+        return block.position() + block.length() - 1;
+    if (above)
+        return 0;
+    return block.position()
+        + line.xToCursor(x, accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter : QTextLine::CursorBetweenCharacters);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+
+#include <vector>
+
+class QTimer;
+
+// Lays out the script editor's document: one column of paragraphs, each with its own margins,
+// indent, alignment and line height, the way the text system's own layout places them.
+// That layout walks every paragraph after an edit to move it, which costs a long script a frame
+// per key. Here each paragraph keeps its height, tops are sums over the heights, and an edit lays
+// out only the paragraphs it touched. Paragraphs no one has looked at yet hold an estimate from the
+// column width and are laid out in short slices while the editor is idle. The editor's formats set
+// no paragraph spacing, floats or frames, so none are laid out.
+class ScriptDocumentLayout : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+    // The text control sets the caret's width through this property.
+    Q_PROPERTY(int cursorWidth READ cursorWidth WRITE setCursorWidth)
+
+public:
+    explicit ScriptDocumentLayout(QTextDocument *document);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    int cursorWidth() const { return m_cursorWidth; }
+    void setCursorWidth(int width);
+
+    // Whether every paragraph has been laid out, and laying out the rest at once.
+    bool isComplete() const { return m_waiting == 0; }
+    void layoutAll();
+
+protected:
+    void documentChanged(int from, int removed, int added) override;
+
+private:
+    // Heights are kept in 64ths of a pixel, the text engine's own unit, so sums stay exact.
+    struct Entry {
+        qint64 height = 0;
+        bool laidOut = false;
+    };
+    struct Geometry {
+        qreal left = 0, right = 0, top = 0, bottom = 0;
+        qreal pageWidth = 0;
+        QFont font;
+        QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const Geometry &) const = default;
+    };
+
+    bool readGeometry();
+    qreal columnWidth() const;
+    void resetAll();
+    qint64 layoutBlock(const QTextBlock &block) const;
+    qint64 estimate(const QTextBlock &block) const;
+    void ensureLaidOut(size_t index, const QTextBlock &block) const;
+    qint64 top(size_t index) const;
+    size_t indexAt(qint64 y) const;
+    qint64 totalHeight() const;
+    void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block, QPointF origin) const;
+    void layOutWhileIdle();
+    void reportSize();
+
+    Geometry m_geometry;
+    qreal m_charWidth = 8;
+    qreal m_naturalLineHeight = 16;
+    mutable std::vector<Entry> m_blocks;
+    mutable std::vector<qint64> m_tops;  // m_tops[i] is the top of paragraph i under the top margin
+    mutable size_t m_validTops = 0;      // m_tops[0 … m_validTops] hold
+    mutable size_t m_waiting = 0;        // paragraphs holding an estimate
+    size_t m_idleNext = 0;               // where the idle layout goes on
+    QSizeF m_reportedSize;
+    int m_cursorWidth = 1;
+    QTimer *m_idle = nullptr;
+};
