@@ -22,16 +22,42 @@ bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
     return sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
 }
 
+// The scenes the plan was last found linked to, with the plan's ids and anchors as they were then.
+// Holding them keeps their data alive, so ids and anchors still sharing it are unchanged since; and
+// scenes an edit left alone share their texts with these, so they compare without reading them.
+// Typing then checks the link without looking up every scene's anchor.
+struct LinkedScenes {
+    QList<QUuid> ids;
+    QMap<QUuid, SceneAnchor> anchors;
+    QList<ScriptScene> scenes;
+
+    bool holds(const Planning &planning) const
+    {
+        return !scenes.isEmpty() && ids.size() == planning.sceneIDs.size()
+            && ids.constData() == planning.sceneIDs.constData() && anchors.isSharedWith(planning.anchors);
+    }
+};
+thread_local LinkedScenes lastLinked;
+
 // Every edit that leaves the number of scenes, their headings and first action lines alone.
 bool alreadyLinked(const Planning &planning, const QList<ScriptScene> &scenes)
 {
     if (planning.sceneIDs.size() != scenes.size())
         return false;
-    for (qsizetype k = 0; k < scenes.size(); ++k) {
-        const auto anchor = planning.anchors.constFind(planning.sceneIDs.at(k));
-        if (anchor == planning.anchors.cend() || !sameAnchor(*anchor, scenes.at(k)))
-            return false;
+    if (lastLinked.holds(planning)) {
+        const QList<ScriptScene> &linked = lastLinked.scenes;
+        for (qsizetype k = 0; k < scenes.size(); ++k) {
+            if (!sameText(linked.at(k).title, scenes.at(k).title) || !sameText(linked.at(k).summary, scenes.at(k).summary))
+                return false;
+        }
+    } else {
+        for (qsizetype k = 0; k < scenes.size(); ++k) {
+            const auto anchor = planning.anchors.constFind(planning.sceneIDs.at(k));
+            if (anchor == planning.anchors.cend() || !sameAnchor(*anchor, scenes.at(k)))
+                return false;
+        }
     }
+    lastLinked = {planning.sceneIDs, planning.anchors, scenes};
     return true;
 }
 
@@ -77,6 +103,9 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
 {
     if (!preferredIDs && alreadyLinked(*this, scenes))
         return;
+    // Let go of the ids and anchors of the last link before they are rewritten, so that they are
+    // not copied for it.
+    lastLinked = {};
 
     // The anchors by hash: ordering lookups in the map compare ids field by field, which cost more
     // than the matching itself on long scripts.

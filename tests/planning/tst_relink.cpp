@@ -130,6 +130,7 @@ private slots:
     void repeatedScenesKeepTheirIDs();
     void matchingAgreesWithPlainScans();
     void typingChangesNothing();
+    void aPlanChangedBetweenEditsIsCheckedAgain();
     void preferredIDsAreTakenAsGiven();
     void changedHeadingsAreNotedOnShootDays();
     void headingNotesNeedADayThatSchedulesTheScene();
@@ -404,6 +405,28 @@ void TestRelink::typingChangesNothing()
     empty.relink({}, std::nullopt);
     QVERIFY(empty.sceneIDs.isEmpty());
     QVERIFY(empty.anchors.isEmpty());
+}
+
+void TestRelink::aPlanChangedBetweenEditsIsCheckedAgain()
+{
+    const QList<ScriptScene> scenes = scenesFrom({"T1|S1", "T2|S2", "T3|S3"});
+    Planning planning = planFrom({"A:T1|S1", "B:T2|S2", "C:T3|S3"}, {});
+    planning.relink(scenes, std::nullopt);
+    planning.relink(scenes, std::nullopt);  // found linked, and remembered so
+    // Another copy of the plan, its anchors or its ids changed since: the same scenes no longer fit.
+    Planning anchorsChanged = planning;
+    anchorsChanged.anchors[idFor("B")].title = QStringLiteral("Elsewhere");
+    anchorsChanged.relink(scenes, std::nullopt);
+    QCOMPARE(anchorsChanged.anchors.value(anchorsChanged.sceneIDs.at(1)).title, QStringLiteral("T2"));
+
+    Planning idsChanged = planning;
+    idsChanged.sceneIDs[2] = idFor("Z");
+    idsChanged.relink(scenes, std::nullopt);
+    QCOMPARE(idsChanged.anchors.value(idsChanged.sceneIDs.at(2)).title, QStringLiteral("T3"));
+
+    // The scenes it was linked to, with a heading typed in the middle: relinked.
+    planning.relink(scenesFrom({"T1|S1", "T2x|S2", "T3|S3"}), std::nullopt);
+    QCOMPARE(planning.anchors.value(planning.sceneIDs.at(1)).title, QStringLiteral("T2x"));
 }
 
 void TestRelink::preferredIDsAreTakenAsGiven()
