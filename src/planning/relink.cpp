@@ -22,10 +22,11 @@ bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
     return sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
 }
 
-// The scenes the plan was last found linked to, with the plan's ids and anchors as they were then.
+// The scenes the plan was last linked to, with the plan's ids and anchors as they were then.
 // Holding them keeps their data alive, so ids and anchors still sharing it are unchanged since; and
 // scenes an edit left alone share their texts with these, so they compare without reading them.
-// Typing then checks the link without looking up every scene's anchor.
+// Typing then checks the link, and relinks the one scene it changed, without going through every
+// scene's anchor.
 struct LinkedScenes {
     QList<QUuid> ids;
     QMap<QUuid, SceneAnchor> anchors;
@@ -39,25 +40,86 @@ struct LinkedScenes {
 };
 thread_local LinkedScenes lastLinked;
 
+// Only a link with distinct ids is remembered: only then do the matching passes give each id back.
+void rememberLink(const Planning &planning, const QList<ScriptScene> &scenes)
+{
+    lastLinked = {planning.sceneIDs, planning.anchors, scenes};
+}
+
+bool sameScene(const ScriptScene &a, const ScriptScene &b)
+{
+    return sameText(a.title, b.title) && sameText(a.summary, b.summary);
+}
+
+// The scenes whose heading or first action line differ from those of the last link, when the plan
+// still holds that link: none, one (its position), or more (-2).
+std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes)
+{
+    if (!lastLinked.holds(planning) || lastLinked.scenes.size() != scenes.size())
+        return std::nullopt;
+    qsizetype changed = -1;
+    for (qsizetype k = 0; k < scenes.size(); ++k) {
+        if (!sameScene(lastLinked.scenes.at(k), scenes.at(k))) {
+            if (changed >= 0)
+                return -2;
+            changed = k;
+        }
+    }
+    return changed;
+}
+
 // Every edit that leaves the number of scenes, their headings and first action lines alone.
 bool alreadyLinked(const Planning &planning, const QList<ScriptScene> &scenes)
 {
     if (planning.sceneIDs.size() != scenes.size())
         return false;
-    if (lastLinked.holds(planning)) {
-        const QList<ScriptScene> &linked = lastLinked.scenes;
-        for (qsizetype k = 0; k < scenes.size(); ++k) {
-            if (!sameText(linked.at(k).title, scenes.at(k).title) || !sameText(linked.at(k).summary, scenes.at(k).summary))
-                return false;
-        }
-    } else {
-        for (qsizetype k = 0; k < scenes.size(); ++k) {
-            const auto anchor = planning.anchors.constFind(planning.sceneIDs.at(k));
-            if (anchor == planning.anchors.cend() || !sameAnchor(*anchor, scenes.at(k)))
-                return false;
+    for (qsizetype k = 0; k < scenes.size(); ++k) {
+        const auto anchor = planning.anchors.constFind(planning.sceneIDs.at(k));
+        if (anchor == planning.anchors.cend() || !sameAnchor(*anchor, scenes.at(k)))
+            return false;
+    }
+    return true;
+}
+
+// A scheduled scene whose heading changed keeps, on each day, the heading it was scheduled under:
+// only the first change after scheduling is recorded.
+void noteFormerHeadings(std::optional<QList<ShootDay>> &shootDays, const QHash<QUuid, QString> &formerTitles)
+{
+    if (!shootDays || formerTitles.isEmpty())
+        return;
+    for (ShootDay &day : *shootDays) {
+        for (const QUuid &id : std::as_const(day.sceneIDs)) {
+            const auto former = formerTitles.constFind(id);
+            if (former == formerTitles.cend())
+                continue;
+            if (!day.scheduledHeadings)
+                day.scheduledHeadings.emplace();
+            if (!day.scheduledHeadings->contains(id))
+                day.scheduledHeadings->insert(id, *former);
         }
     }
-    lastLinked = {planning.sceneIDs, planning.anchors, scenes};
+}
+
+// One scene of the last link changed its heading or first action line. When no other scene had its
+// old anchor or has its new one, every matching pass gives every id back to its scene: the first
+// two find each unchanged scene's own id first in its queue, and the changed scene keeps its id by
+// title or by position. Only its anchor changes then.
+bool relinkOneScene(Planning &planning, const QList<ScriptScene> &scenes, qsizetype changed)
+{
+    const QList<ScriptScene> &linked = lastLinked.scenes;
+    const ScriptScene &was = linked.at(changed);
+    const ScriptScene &now = scenes.at(changed);
+    for (qsizetype k = 0; k < linked.size(); ++k) {
+        if (k != changed && (sameScene(linked.at(k), was) || sameScene(linked.at(k), now)))
+            return false;
+    }
+    const QUuid id = planning.sceneIDs.at(changed);
+    if (planning.shootDays && !planning.shootDays->isEmpty() && !Strings::caseInsensitiveEquals(was.title, now.title))
+        noteFormerHeadings(planning.shootDays, {{id, was.title}});
+    // The last link lets go of the anchors before one is rewritten, so that they are not copied for it.
+    lastLinked = {};
+    planning.anchors.insert(id, SceneAnchor(now));
+    rememberLink(planning, scenes);
     return true;
 }
 
@@ -101,8 +163,16 @@ using TitleAndSummary = std::pair<QString, QString>;
 
 void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs)
 {
-    if (!preferredIDs && alreadyLinked(*this, scenes))
-        return;
+    if (!preferredIDs) {
+        const std::optional<qsizetype> changed = changedSinceLastLink(*this, scenes);
+        if (changed == -1 || (changed >= 0 && relinkOneScene(*this, scenes, *changed)))
+            return;
+        if (!changed && alreadyLinked(*this, scenes)) {
+            if (QSet<QUuid>(sceneIDs.cbegin(), sceneIDs.cend()).size() == sceneIDs.size())
+                rememberLink(*this, scenes);
+            return;
+        }
+    }
     // Let go of the ids and anchors of the last link before they are rewritten, so that they are
     // not copied for it.
     lastLinked = {};
@@ -215,8 +285,6 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     for (const std::optional<QUuid> &slot : placed)
         linked.append(slot ? *slot : QUuid::createUuid());
 
-    // A scheduled scene whose heading changed keeps, on each day, the heading it was scheduled
-    // under: only the first change after scheduling is recorded.
     if (shootDays && !shootDays->isEmpty()) {
         QHash<QUuid, QString> formerTitles;
         for (qsizetype k = 0; k < n; ++k) {
@@ -227,19 +295,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
             if (!Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
                 formerTitles.insert(id, anchor->title);
         }
-        if (!formerTitles.isEmpty()) {
-            for (ShootDay &day : *shootDays) {
-                for (const QUuid &id : std::as_const(day.sceneIDs)) {
-                    const auto former = formerTitles.constFind(id);
-                    if (former == formerTitles.cend())
-                        continue;
-                    if (!day.scheduledHeadings)
-                        day.scheduledHeadings.emplace();
-                    if (!day.scheduledHeadings->contains(id))
-                        day.scheduledHeadings->insert(id, *former);
-                }
-            }
-        }
+        noteFormerHeadings(shootDays, formerTitles);
     }
 
     // Only the anchors that changed are written: the hash's pointers stay valid until then. Ids
@@ -254,4 +310,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     for (qsizetype k : std::as_const(changed))
         anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
     sceneIDs = std::move(linked);
+    // Ids placed by matching are distinct: the plan is now linked to these scenes.
+    if (!preferredIDs)
+        rememberLink(*this, scenes);
 }

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -348,6 +349,9 @@ void TestRelink::matchingAgreesWithPlainScans()
         for (int k = int(dice.bounded(1, 12)); k > 0; --k)
             scenes.append(drawScene());
         planning.relink(scenes, std::nullopt);
+        ShootDay day;
+        day.sceneIDs = planning.sceneIDs;
+        planning.shootDays = QList<ShootDay>{day};
         for (int edit = 0; edit < 6; ++edit) {
             QList<ScriptScene> next = scenes;
             switch (dice.bounded(5)) {
@@ -377,6 +381,9 @@ void TestRelink::matchingAgreesWithPlainScans()
             const QList<std::optional<QUuid>> expected =
                 scannedMatches(planning, next, preferred ? *preferred : planning.sceneIDs);
             const auto anchorsBefore = planning.anchors;
+            // The same relink on another thread, which remembers no earlier link: matched in full.
+            Planning whole = planning;
+            std::thread([&] { whole.relink(next, preferred); }).join();
             planning.relink(next, preferred);
             QCOMPARE(planning.sceneIDs.size(), next.size());
             for (qsizetype k = 0; k < next.size(); ++k) {
@@ -384,7 +391,10 @@ void TestRelink::matchingAgreesWithPlainScans()
                     QCOMPARE(planning.sceneIDs.at(k), *expected.at(k));
                 else
                     QVERIFY(!anchorsBefore.contains(planning.sceneIDs.at(k)));
+                if (expected.at(k))
+                    QCOMPARE(planning.anchors.value(planning.sceneIDs.at(k)), whole.anchors.value(whole.sceneIDs.at(k)));
             }
+            QCOMPARE(planning.shootDays, whole.shootDays);
             scenes = next;
         }
     }
