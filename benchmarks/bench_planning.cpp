@@ -197,7 +197,8 @@ void keystroke(benchmark::State &state, Place place, bool wholeReading)
             Screenplay::reparse(lines, text, fixture.position, forward ? 0 : 1, forward ? 1 : 0);
             next = ScriptAnalysis(text, lines, analysis);
         }
-        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes);
+        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes,
+                      wholeReading ? std::nullopt : next.edit);
         analysis = std::move(next);
         forward = !forward;
         benchmark::DoNotOptimize(fixture.draft.planning->sceneIDs.constData());

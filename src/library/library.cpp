@@ -254,7 +254,9 @@ void Library::editScript(const QString &source, const QList<ScriptLine> &lines)
     const ScriptAnalysis previous = analysis();
     // Built from the analysis before the edit: only the scenes the edit reached are read again.
     ScriptAnalysis next(source, lines, previous);
-    update([&](Draft &draft) { replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes); });
+    update([&](Draft &draft) {
+        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, next.edit);
+    });
     m_cachedAnalysis = std::move(next);
 }
 

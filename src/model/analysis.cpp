@@ -177,6 +177,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
     if (head == before.size() && head == source.size()) {
         *this = previous;
         this->source = source;
+        edit = Edit{head, head, head};
         return;
     }
     const qsizetype tail = commonSuffix(before, source, std::min(before.size(), source.size()) - head);
@@ -209,6 +210,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
     auto [newParts, newScenes] = reader.finish(regionEnd);
 
     this->source = source;
+    edit = Edit{head, oldEnd, source.size() - tail};
     // Parts [0, firstPart) and the scenes of parts 1 to firstPart - 1 stand as they were.
     parts = previous.parts.first(firstPart);
     parts.append(newParts);

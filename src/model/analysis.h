@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <utility>
 
 // One speaking character's statistics.
@@ -44,6 +46,15 @@ struct ScriptAnalysis {
         QList<Speaker> speakers;  // in order of first cue
     };
     QList<Part> parts;  // one more than scenes
+
+    // Where the text differs from the one the previous analysis read: its units [head, oldEnd)
+    // became [head, newEnd) here. Known only for an analysis built from the one before.
+    struct Edit {
+        qsizetype head = 0;
+        qsizetype oldEnd = 0;
+        qsizetype newEnd = 0;
+    };
+    std::optional<Edit> edit;
 
     ScriptAnalysis() = default;
     // The lines must be Screenplay::lines(source).

@@ -5,6 +5,7 @@
 #include "model/scriptreplacement.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -70,8 +71,10 @@ struct BreakdownCatalog {
     // only text after it changed, and is dropped when the edit touched it or cannot be placed.
     void updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
     // The same over views into the two scripts (which must outlive the call), so that the edit
-    // path cuts no scene text out.
-    void updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after);
+    // path cuts no scene text out. With the script's `current` scene ids, the two maps need hold
+    // only the scenes whose text may have changed: the tags of other current scenes stay as they are.
+    void updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after,
+                              const QSet<QUuid> *current = nullptr);
 
     // Carries every tag range through a set of replacements of the script (sorted by location,
     // none overlapping), given each scene's absolute range before and after by scene id: a range

@@ -112,25 +112,62 @@ void preparePlanning(Draft &draft)
 
 void replaceScript(Draft &draft, const QString &text, const std::optional<QList<QUuid>> &sceneIDs,
                    bool trackTagChanges, const std::optional<QList<ScriptScene>> &previousScenes,
-                   const std::optional<QList<ScriptScene>> &updatedScenes)
+                   const std::optional<QList<ScriptScene>> &updatedScenes, const std::optional<ScriptAnalysis::Edit> &edit)
 {
     if (text == draft.source && !sceneIDs)
         return;
     preparePlanning(draft);
 
-    QSet<QUuid> tagged;
     const std::optional<BreakdownCatalog> &catalog = draft.planning->tagCatalog;
-    if (trackTagChanges && catalog && !catalog->tags.isEmpty()) {
+    const bool anyTags = trackTagChanges && catalog && !catalog->tags.isEmpty();
+    // The old script and ids stay alive (shared, not copied) for the views into it.
+    const QString previousSource = draft.source;
+    const QList<QUuid> previousIDs = draft.planning->sceneIDs;
+
+    // A typed edit that kept every scene's id: only the scenes it reached can have other text.
+    if (anyTags && edit && previousScenes && updatedScenes && !sceneIDs) {
+        draft.source = text;
+        draft.planning->relink(*updatedScenes, std::nullopt);
+        const QList<QUuid> &ids = draft.planning->sceneIDs;
+        const qsizetype n = ids.size();
+        if (previousScenes->size() == n && updatedScenes->size() == n && previousIDs == ids) {
+            const qsizetype delta = edit->newEnd - edit->oldEnd;
+            QHash<QUuid, QStringView> before;
+            QHash<QUuid, QStringView> after;
+            for (qsizetype k = 0; k < n; ++k) {
+                const TextRange &old = previousScenes->at(k).range;
+                const TextRange &now = updatedScenes->at(k).range;
+                const bool untouched = old.length == now.length
+                    && ((old.end() <= edit->head && now.location == old.location)
+                        || (old.location >= edit->oldEnd && now.location == old.location + delta));
+                if (untouched)
+                    continue;
+                before.insert(ids.at(k), QStringView(previousSource).mid(old.location, old.length));
+                after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
+            }
+            const QSet<QUuid> current(ids.cbegin(), ids.cend());
+            draft.planning->tagCatalog->updateLinksFromViews(before, after, &current);
+            return;
+        }
+        // Ids moved: every tagged scene is compared, from the ids and scenes before the edit.
+        QSet<QUuid> tagged;
+        for (const BreakdownTag &tag : catalog->tags)
+            tagged.insert(tag.sceneID);
+        const QHash<QUuid, QStringView> old = sceneTextByID(previousSource, previousIDs, *previousScenes, tagged);
+        const QHash<QUuid, QStringView> now = sceneTextByID(draft.source, ids, *updatedScenes, tagged);
+        draft.planning->tagCatalog->updateLinksFromViews(old, now);
+        return;
+    }
+
+    QSet<QUuid> tagged;
+    if (anyTags) {
         for (const BreakdownTag &tag : catalog->tags)
             tagged.insert(tag.sceneID);
     }
     const bool trackTags = !tagged.isEmpty();
-    // The old script stays alive (shared, not copied) for the views into it.
-    const QString previousSource = draft.source;
     QHash<QUuid, QStringView> before;
     if (trackTags) {
-        before = sceneTextByID(previousSource, draft.planning->sceneIDs,
-                               previousScenes ? *previousScenes : scriptScenes(draft), tagged);
+        before = sceneTextByID(previousSource, previousIDs, previousScenes ? *previousScenes : scriptScenes(draft), tagged);
     }
 
     draft.source = text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/analysis.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
 
@@ -22,10 +23,12 @@ void preparePlanning(Draft &draft);
 // Replaces the script text: relinks the scene ids (to the preferred ids when given) and, when
 // asked and the project has tags, moves or drops the tag ranges the edit touched. Callers that
 // already parsed either text pass its scenes: `previousScenes` must be those of the current
-// source, `updatedScenes` those of the new text.
+// source, `updatedScenes` those of the new text; with both, `edit` (where the two texts differ,
+// as the analysis of the new text found it) spares comparing the scenes it did not reach.
 void replaceScript(Draft &draft, const QString &text, const std::optional<QList<QUuid>> &sceneIDs = std::nullopt,
                    bool trackTagChanges = true, const std::optional<QList<ScriptScene>> &previousScenes = std::nullopt,
-                   const std::optional<QList<ScriptScene>> &updatedScenes = std::nullopt);
+                   const std::optional<QList<ScriptScene>> &updatedScenes = std::nullopt,
+                   const std::optional<ScriptAnalysis::Edit> &edit = std::nullopt);
 
 // Saves the current script (and its scene ids) as the newest snapshot; a blank name stores none.
 void takeSnapshot(Draft &draft, const QString &name = QString());

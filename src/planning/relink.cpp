@@ -165,7 +165,12 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
 {
     if (!preferredIDs) {
         const std::optional<qsizetype> changed = changedSinceLastLink(*this, scenes);
-        if (changed == -1 || (changed >= 0 && relinkOneScene(*this, scenes, *changed)))
+        if (changed == -1) {
+            // The newest scenes share their texts with the next ones an edit makes.
+            lastLinked.scenes = scenes;
+            return;
+        }
+        if (changed >= 0 && relinkOneScene(*this, scenes, *changed))
             return;
         if (!changed && alreadyLinked(*this, scenes)) {
             if (QSet<QUuid>(sceneIDs.cbegin(), sceneIDs.cend()).size() == sceneIDs.size())

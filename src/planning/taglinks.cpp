@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -51,7 +52,9 @@ SceneEdit compare(const QStringView *before, const QStringView *after)
         edit.missing = true;
         return edit;
     }
-    if (*before == *after) {
+    // Equal texts are the common case; a plain byte comparison finds them fastest.
+    if (before->size() == after->size()
+        && std::memcmp(before->data(), after->data(), size_t(before->size()) * sizeof(QChar)) == 0) {
         edit.unchanged = true;
         return edit;
     }
@@ -93,18 +96,23 @@ void BreakdownCatalog::updateLinks(const QHash<QUuid, QString> &before, const QH
     updateLinksFromViews(views(before), views(after));
 }
 
-void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after)
+void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after,
+                                            const QSet<QUuid> *current)
 {
     QHash<QUuid, SceneEdit> edits;
     for (BreakdownTag &tag : tags) {
+        if (!tag.range)
+            continue;
         auto edit = edits.constFind(tag.sceneID);
         if (edit == edits.cend()) {
             const auto old = before.constFind(tag.sceneID);
             const auto now = after.constFind(tag.sceneID);
+            if (current && old == before.cend() && now == after.cend() && current->contains(tag.sceneID))
+                continue;
             edit = edits.insert(tag.sceneID, compare(old == before.cend() ? nullptr : &*old,
                                                      now == after.cend() ? nullptr : &*now));
         }
-        if (!tag.range || edit->unchanged)
+        if (edit->unchanged)
             continue;
         const TextRange range = *tag.range;
         const std::optional<qsizetype> start =

@@ -1,5 +1,7 @@
 #include "planning/projectplanning.h"
 
+#include <QRandomGenerator>
+
 #include <QtTest>
 
 namespace {
@@ -113,6 +115,7 @@ private slots:
     void replaceWithTheSameText();
     void replaceWithoutAPlanLinksTheOldTextFirst();
     void replaceUsesTheScenesGiven();
+    void typedEditsMoveTagsAsAWholeComparisonDoes();
     void tagTrackingOnlyWhenAskedAndTagged();
     void deletedSceneShotsComeBack();
     void snapshots();
@@ -320,6 +323,60 @@ void TestProjectPlanning::replaceUsesTheScenesGiven()
     QCOMPARE(given.planning->sceneIDs.mid(1), parsed.planning->sceneIDs.mid(1));
     for (qsizetype i = 0; i < given.planning->tagCatalog->tags.size(); ++i)
         QCOMPARE(given.planning->tagCatalog->tags.at(i).range, parsed.planning->tagCatalog->tags.at(i).range);
+}
+
+// Typing as the editor reports it, with the analysis's account of where the text changed: the tags
+// end where comparing every tagged scene's text puts them.
+void TestProjectPlanning::typedEditsMoveTagsAsAWholeComparisonDoes()
+{
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    // Before each edit every scene is tagged afresh on each of a few words, so that every edit
+    // meets tags before it, after it and in its own scene.
+    const auto retag = [](Draft &tagged) {
+        BreakdownCatalog &catalog = *tagged.planning->tagCatalog;
+        catalog.tags.clear();
+        const QList<ScriptScene> scenes = scriptScenes(tagged);
+        for (qsizetype k = 0; k < scenes.size() && k < tagged.planning->sceneIDs.size(); ++k) {
+            const QString text = tagged.source.mid(scenes.at(k).range.location, scenes.at(k).range.length);
+            for (const QString &word : {QStringLiteral("the"), QStringLiteral("A"), QStringLiteral("spoon")}) {
+                for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+                    BreakdownTag tag;
+                    tag.itemID = catalog.items.first().id;
+                    tag.sceneID = tagged.planning->sceneIDs.at(k);
+                    tag.excerpt = word;
+                    tag.range = TextRange{at, word.size()};
+                    catalog.tags.append(tag);
+                }
+            }
+        }
+    };
+    const QStringList insertions{"x", "WORD ", "\n\n", "\n", "INT. BARN - DAY\n\nDust.\n\n", "the "};
+    QRandomGenerator dice(23);
+    ScriptAnalysis analysis(draft.source);
+    for (int step = 0; step < 400; ++step) {
+        retag(draft);
+        QString text = draft.source;
+        const qsizetype at = dice.bounded(text.size() + 1);
+        if (dice.bounded(3) == 0)
+            text.remove(at, std::min<qsizetype>(text.size() - at, dice.bounded(1, 9)));
+        else
+            text.insert(at, insertions.at(dice.bounded(insertions.size())));
+        if (text == draft.source)
+            continue;
+        const ScriptAnalysis next(text, Screenplay::lines(text), analysis);
+        QVERIFY(next.edit);
+        Draft whole = draft;
+        replaceScript(whole, text);
+        replaceScript(draft, text, std::nullopt, true, analysis.scenes, next.scenes, next.edit);
+        const QList<BreakdownTag> &tags = draft.planning->tagCatalog->tags;
+        const QList<BreakdownTag> &expected = whole.planning->tagCatalog->tags;
+        QCOMPARE(tags.size(), expected.size());
+        for (qsizetype i = 0; i < tags.size(); ++i)
+            QVERIFY2(tags.at(i).range == expected.at(i).range,
+                     qPrintable(QStringLiteral("step %1, tag %2").arg(step).arg(i)));
+        analysis = next;
+    }
 }
 
 void TestProjectPlanning::tagTrackingOnlyWhenAskedAndTagged()
