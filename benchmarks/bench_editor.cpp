@@ -65,8 +65,9 @@ struct Bench {
         ScriptEditor::Description description;
         description.source = text;
         analysis = ScriptAnalysis(text);
-        description.onEdit = [this](const QString &source, const QList<ScriptLine> &lines) {
-            analysis = ScriptAnalysis(source, lines, analysis);
+        description.onEdit = [this](const QString &source, const QList<ScriptLine> &lines,
+                                    const ScriptAnalysis::KnownEdit &edit) {
+            analysis = ScriptAnalysis(source, lines, analysis, edit);
         };
         editor = std::make_unique<ScriptEditor>(description);
         editor->resize(720, 900);

@@ -195,7 +195,10 @@ void keystroke(benchmark::State &state, Place place, bool wholeReading)
             next = ScriptAnalysis(text, lines);
         } else {
             Screenplay::reparse(lines, text, fixture.position, forward ? 0 : 1, forward ? 1 : 0);
-            next = ScriptAnalysis(text, lines, analysis);
+            // The editor reports the edit with the text it made it to.
+            const ScriptAnalysis::Edit span{fixture.position, fixture.position + (forward ? 0 : 1),
+                                            fixture.position + (forward ? 1 : 0)};
+            next = ScriptAnalysis(text, lines, analysis, {analysis.source, span});
         }
         replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes,
                       wholeReading ? std::nullopt : next.edit);

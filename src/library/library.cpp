@@ -249,11 +249,12 @@ bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &c
     return false;
 }
 
-void Library::editScript(const QString &source, const QList<ScriptLine> &lines)
+void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
+                         const std::optional<ScriptAnalysis::KnownEdit> &edit)
 {
     const ScriptAnalysis previous = analysis();
     // Built from the analysis before the edit: only the scenes the edit reached are read again.
-    ScriptAnalysis next(source, lines, previous);
+    ScriptAnalysis next = edit ? ScriptAnalysis(source, lines, previous, *edit) : ScriptAnalysis(source, lines, previous);
     update([&](Draft &draft) {
         replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, next.edit);
     });

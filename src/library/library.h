@@ -68,7 +68,8 @@ public:
     // changing nothing, when no project has that id.
     bool update(const QUuid &draftID, const std::function<void(Draft &)> &change);
     // The editor's new script text with its lines (classified from exactly that text).
-    void editScript(const QString &source, const QList<ScriptLine> &lines);
+    void editScript(const QString &source, const QList<ScriptLine> &lines,
+                    const std::optional<ScriptAnalysis::KnownEdit> &edit = std::nullopt);
     // Writes the archive on the save thread, unless it could not be read at start.
     void save();
     // The final save at application exit: writes synchronously when anything is unsaved. The

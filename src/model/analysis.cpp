@@ -181,7 +181,31 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         return;
     }
     const qsizetype tail = commonSuffix(before, source, std::min(before.size(), source.size()) - head);
-    const qsizetype oldEnd = before.size() - tail;
+    readAgain(source, lines, previous, head, before.size() - tail);
+}
+
+ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+                               const KnownEdit &known)
+{
+    const QString &before = previous.source;
+    const Edit &span = known.span;
+    const bool trusted = known.before.size() == before.size() && known.before.constData() == before.constData()
+        && 0 <= span.head && span.head <= span.oldEnd && span.oldEnd <= before.size() && span.head <= span.newEnd
+        && before.size() - span.oldEnd == source.size() - span.newEnd;
+    const bool usable = previous.parts.size() == previous.scenes.size() + 1 && !lines.isEmpty()
+        && lines.first().range.location == 0 && lines.last().range.end() == source.size();
+    if (!trusted || !usable) {
+        *this = ScriptAnalysis(source, lines, previous);
+        return;
+    }
+    readAgain(source, lines, previous, span.head, span.oldEnd);
+}
+
+void ScriptAnalysis::readAgain(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+                               qsizetype head, qsizetype oldEnd)
+{
+    const QString &before = previous.source;
+    const qsizetype tail = before.size() - oldEnd;
     const qsizetype delta = source.size() - before.size();
 
     // The parts to read again: from the one holding the line before the edited line (whose element

@@ -63,10 +63,24 @@ struct ScriptAnalysis {
     // The same analysis, built from the analysis of the text before an edit: the scenes the edit
     // left alone are taken over (moved with the edit), only the others are read from the lines.
     ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous);
+    // An edit as the one who made it knows it: `before` is the text it was made to, and
+    // [span.head, span.oldEnd) of it became [span.head, span.newEnd).
+    struct KnownEdit {
+        QString before;
+        Edit span;
+    };
+    // The same, spared comparing the two texts when the edit was made to the very text the previous
+    // analysis read (the two share their data); otherwise the texts are compared as above.
+    ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+                   const KnownEdit &known);
 
     int runtimeMinutes() const;
 
 private:
+    // Builds on the previous analysis, given that its text and `source` differ only in old units
+    // [head, oldEnd).
+    void readAgain(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+                   qsizetype head, qsizetype oldEnd);
     // Words, speakers, pages and eighths from the parts and scenes.
     void total();
 };

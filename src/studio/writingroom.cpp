@@ -356,9 +356,8 @@ void WritingRoom::render()
     description.spellChecking = m_state.spellChecking();
     description.contentWidth = StudioFigures::textColumnWidth(m_paperWidth);
     description.tagRanges = m_state.tagRanges();
-    description.onEdit = [&library](const QString &source, const QList<ScriptLine> &lines) {
-        library.editScript(source, lines);
-    };
+    description.onEdit = [&library](const QString &source, const QList<ScriptLine> &lines,
+                                    const ScriptAnalysis::KnownEdit &edit) { library.editScript(source, lines, edit); };
     StudioState *state = &m_state;
     description.onSelect = [state](TextRange range, std::optional<Element> element) {
         state->editorSelected(range, element);

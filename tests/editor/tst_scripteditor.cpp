@@ -33,8 +33,12 @@ struct Harness {
         description.initialSelection = selection;
         description.fontSize = fontSize;
         description.contentWidth = width;
-        description.onEdit = [this](const QString &t, const QList<ScriptLine> &lines) {
+        description.onEdit = [this](const QString &t, const QList<ScriptLine> &lines,
+                                    const ScriptAnalysis::KnownEdit &edit) {
             QCOMPARE(lines, Screenplay::lines(t));
+            // The edit as reported turns the text before it into the new one.
+            const ScriptAnalysis::Edit &span = edit.span;
+            QCOMPARE(edit.before.left(span.head) + t.mid(span.head, span.newEnd - span.head) + edit.before.mid(span.oldEnd), t);
             edits.append(t);
         };
         description.onSelect = [this](TextRange range, std::optional<Element> element) {

@@ -222,9 +222,21 @@ private Q_SLOTS:
     }
 
     // Random edits of a script, each typed, deleted, pasted or cut at a random place: the lines
-    // re-read around the edit and the analysis built from the one before it equal a whole reading.
+    // re-read around the edit and the analysis built from the one before it equal a whole reading,
+    // whether it finds the edit by comparing the texts or is told it by the one who made it (with
+    // the edit as made, or reported wider than it was). Told of an edit made to another copy of the
+    // text, it compares, and is right even when what it was told is wrong.
+    void editsReadAgainOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("told");
+        QTest::newRow("compared") << u"nothing"_s;
+        QTest::newRow("told the edit") << u"edit"_s;
+        QTest::newRow("told a wider span") << u"wider"_s;
+        QTest::newRow("told of another copy") << u"copy"_s;
+    }
     void editsReadAgainOnlyWhatChanged()
     {
+        QFETCH(QString, told);
         QString text = u"Title: Notes\n\nFADE IN:\n\n"_s;
         for (int scene = 1; scene <= 12; ++scene) {
             text += (scene % 3 ? u"INT. KITCHEN - DAY\n\n"_s : u".CAR PARK\n\n"_s);
@@ -244,7 +256,20 @@ private Q_SLOTS:
             Screenplay::reparse(lines, text, position, removed, inserted.size());
             const QList<ScriptLine> whole = Screenplay::lines(text);
             QCOMPARE(lines, whole);
-            analysis = ScriptAnalysis(text, lines, analysis);
+            const QString &before = analysis.source;
+            const qsizetype delta = inserted.size() - removed;
+            if (told == u"nothing"_s) {
+                analysis = ScriptAnalysis(text, lines, analysis);
+            } else if (told == u"edit"_s) {
+                analysis = ScriptAnalysis(text, lines, analysis, {before, {position, position + removed, position + inserted.size()}});
+            } else if (told == u"wider"_s) {
+                const qsizetype head = std::max<qsizetype>(0, position - dice.bounded(30));
+                const qsizetype oldEnd = std::min<qsizetype>(before.size(), position + removed + dice.bounded(30));
+                analysis = ScriptAnalysis(text, lines, analysis, {before, {head, oldEnd, oldEnd + delta}});
+            } else {
+                const QString copy(before.constData(), before.size());
+                analysis = ScriptAnalysis(text, lines, analysis, {copy, {0, 0, 0}});
+            }
             const ScriptAnalysis fresh(text, whole);
             QCOMPARE(analysis.source, text);
             QCOMPARE(analysis.scenes, fresh.scenes);

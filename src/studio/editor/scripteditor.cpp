@@ -682,6 +682,8 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     // Only the lines around the change are read again; the styling run is narrowed within them.
     const Screenplay::LineSplice splice =
         Screenplay::reparse(m_parsed, text, change.position, change.removed.size(), change.inserted.size());
+    m_lastEdit = {m_text, {change.position, change.position + change.removed.size(),
+                           change.position + change.inserted.size()}};
     m_text = std::move(text);
     if (!hint || multiple) {
         m_lastStyled = {0, m_parsed.size()};
@@ -704,7 +706,9 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
 void ScriptEditor::reportEdit()
 {
     if (m_parent.onEdit)
-        m_parent.onEdit(m_text, m_parsed);
+        m_parent.onEdit(m_text, m_parsed, m_lastEdit);
+    // The text before the edit is not kept alive past its report.
+    m_lastEdit.before = QString();
     reportSelection();
 }
 

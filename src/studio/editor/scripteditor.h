@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/analysis.h"
 #include "model/screenplay.h"
 #include "studio/editor/editorcommand.h"
 #include "studio/editor/scriptediting.h"
@@ -40,8 +41,9 @@ public:
         bool spellChecking = false;
         double contentWidth = 432;  // the text column, without the side insets
         QList<TextRange> tagRanges;
-        // Called once after every edit of the text, with the new text and its parse.
-        std::function<void(const QString &, const QList<ScriptLine> &)> onEdit;
+        // Called once after every edit of the text, with the new text, its parse and the edit as the
+        // editor made it.
+        std::function<void(const QString &, const QList<ScriptLine> &, const ScriptAnalysis::KnownEdit &)> onEdit;
         // Called with the selection and the element of the line holding its start.
         std::function<void(TextRange, std::optional<Element>)> onSelect;
     };
@@ -146,6 +148,7 @@ private:
     std::optional<QUuid> m_lastRequest;
     QList<ScriptLine> m_parsed;
     QString m_text;
+    ScriptAnalysis::KnownEdit m_lastEdit;  // the edit being reported, and the text it was made to
     QString m_loadedFrom;  // the source of the last load, and the text it gave
     QString m_loadedAs;
     bool m_loading = false;
