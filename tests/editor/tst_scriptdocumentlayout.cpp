@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QtTest>
@@ -104,6 +105,18 @@ QImage render(QAbstractTextDocumentLayout *layout, const QRectF &area, int caret
     context.selections = {selected};
     layout->draw(&painter, context);
     return image;
+}
+
+// Paints the clip's part of the document over what the image holds, as a partial repaint does.
+void repaint(QImage &image, QAbstractTextDocumentLayout *layout, const QRectF &clip, int caret)
+{
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    painter.fillRect(clip, Qt::white);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = caret;
+    context.clip = clip;
+    layout->draw(&painter, context);
 }
 
 } // namespace
@@ -223,6 +236,49 @@ private Q_SLOTS:
         QCOMPARE(ours->hitTest(QPointF(100, ours->documentSize().height() + 10), Qt::FuzzyHit),
                  e.document()->characterCount() - 1);
         QCOMPARE(ours->hitTest(QPointF(100, -10), Qt::ExactHit), -1);
+    }
+
+    // After a key, repainting what the layout reported changed (and the caret's new place, which the
+    // text control repaints itself) leaves the page as a whole repaint draws it: no trace of the old
+    // caret or letters below the line, which reach past its band.
+    void repaintsWhatAnEditReached_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letter in a heading") << 0 << u"x"_s;
+        QTest::newRow("letter in a parenthetical") << 5 << u"g"_s;
+        QTest::newRow("letter in wrapped action") << 2 << u"x"_s;
+        QTest::newRow("line break") << 0 << u"\n"_s;
+    }
+    void repaintsWhatAnEditReached()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        Editor e(sample);
+        QTextEdit *view = e.editor->textView();
+        ScriptDocumentLayout *layout = e.layout();
+        QTextCursor cursor(e.document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 12);
+        view->setTextCursor(cursor);
+        const QRectF area(0, 0, 560, 400);
+        QImage page(area.size().toSize(), QImage::Format_ARGB32);
+        repaint(page, layout, area, cursor.position());
+
+        QList<QRectF> reported;
+        connect(layout, &QAbstractTextDocumentLayout::update, this, [&](const QRectF &rect) { reported.append(rect); });
+        if (typed == u"\n"_s)
+            QTest::keyClick(view, Qt::Key_Return);
+        else
+            QTest::keyClicks(view, typed);
+        const int caret = view->textCursor().position();
+        QVERIFY(!reported.isEmpty());
+        reported.append(view->cursorRect().translated(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()));
+        for (const QRectF &rect : std::as_const(reported))
+            repaint(page, layout, rect & area, caret);
+
+        QImage whole(area.size().toSize(), QImage::Format_ARGB32);
+        repaint(whole, layout, area, caret);
+        QVERIFY(page == whole);
     }
 
     void drawsAsTheTextSystemDoes()

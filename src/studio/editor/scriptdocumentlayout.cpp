@@ -324,14 +324,16 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
         changedBottom = changedTop + newHeight;
     }
 
-    const QRectF everything(0, 0, qreal(INT_MAX), qreal(INT_MAX));
+    // Letters and the caret reach a little past their line's band (a fixed line height can be less
+    // than the font's), so the lines on either side are repainted too.
+    const qreal reach = m_naturalLineHeight;
+    const qreal repaintFrom = m_geometry.top + fromUnits(changedTop) - reach;
     if (whole)
-        emit update(everything);
+        emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
     else if (heightsMoved || totalHeight() != before)
-        emit update(QRectF(0, m_geometry.top + fromUnits(changedTop), qreal(INT_MAX), qreal(INT_MAX)));
+        emit update(QRectF(0, repaintFrom, qreal(INT_MAX), qreal(INT_MAX)));
     else
-        emit update(QRectF(0, m_geometry.top + fromUnits(changedTop), qreal(INT_MAX),
-                           fromUnits(changedBottom - changedTop)));
+        emit update(QRectF(0, repaintFrom, qreal(INT_MAX), fromUnits(changedBottom - changedTop) + 2 * reach));
     reportSize();
 }
 
@@ -369,7 +371,8 @@ void ScriptDocumentLayout::layOutWhileIdle()
         m_idle->start();
     }
     if (firstMoved < n) {
-        emit update(QRectF(0, m_geometry.top + fromUnits(top(firstMoved)), qreal(INT_MAX), qreal(INT_MAX)));
+        emit update(QRectF(0, m_geometry.top + fromUnits(top(firstMoved)) - m_naturalLineHeight, qreal(INT_MAX),
+                           qreal(INT_MAX)));
         reportSize();
     }
 }
@@ -394,12 +397,15 @@ void ScriptDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     if (n == 0)
         return;
     const QRectF clip = context.clip;
-    size_t index = clip.isValid() ? indexAt(toUnits(clip.top() - m_geometry.top)) : 0;
+    // A paragraph's letters can reach a little past its band: the ones just outside the clip are
+    // drawn too, clipped.
+    const qreal reach = m_naturalLineHeight;
+    size_t index = clip.isValid() ? indexAt(toUnits(clip.top() - reach - m_geometry.top)) : 0;
     qint64 y = top(index);
     for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < n;
          block = block.next(), ++index) {
         const qreal blockTop = m_geometry.top + fromUnits(y);
-        if (clip.isValid() && blockTop > clip.bottom())
+        if (clip.isValid() && blockTop > clip.bottom() + reach)
             break;
         ensureLaidOut(index, block);
         drawBlock(painter, context, block, QPointF(m_geometry.left, blockTop));
