@@ -91,38 +91,45 @@ struct Bench {
     }
 };
 
+// Loads the script and the same with one more line in turn, so that every load is of a new text.
+struct Reloads {
+    Bench bench{QStringLiteral("FADE IN:")};
+    ScriptEditor::Description description = bench.editor->description();
+    QString texts[2];
+    int count = 0;
+
+    explicit Reloads(const QString &text) : texts{text, text + QStringLiteral("\nTHE END")} {}
+
+    void next()
+    {
+        description.source = texts[count++ % 2];
+        bench.editor->setDescription(description);
+    }
+};
+
 void BM_LoadScript(benchmark::State &state)
 {
     const QString &text = scriptOf(int(state.range(0)));
-    Bench bench(QStringLiteral("FADE IN:"));
-    ScriptEditor::Description description = bench.editor->description();
-    const QString texts[2] = {text, text + QStringLiteral("\nTHE END")};
-    int i = 0;
+    Reloads reloads(text);
     for (auto _ : state) {
-        description.source = texts[i++ % 2];
-        bench.editor->setDescription(description);
+        reloads.next();
         // What the writer sees first: the visible page drawn.
-        bench.editor->textView()->viewport()->repaint();
+        reloads.bench.editor->textView()->viewport()->repaint();
     }
     state.counters["pages"] = ScriptAnalysis(text).pages;
-    state.counters["lines"] = double(bench.editor->parsed().size());
+    state.counters["lines"] = double(reloads.bench.editor->parsed().size());
 }
 BENCHMARK(BM_LoadScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // What the editor lays out in idle slices after a load: every line of the script.
 void BM_LayOutWholeScript(benchmark::State &state)
 {
-    const QString &text = scriptOf(int(state.range(0)));
-    Bench bench(QStringLiteral("FADE IN:"));
-    ScriptEditor::Description description = bench.editor->description();
-    const QString texts[2] = {text, text + QStringLiteral("\nTHE END")};
-    int i = 0;
+    Reloads reloads(scriptOf(int(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
-        description.source = texts[i++ % 2];
-        bench.editor->setDescription(description);
+        reloads.next();
         state.ResumeTiming();
-        bench.layout()->layoutAll();
+        reloads.bench.layout()->layoutAll();
     }
 }
 BENCHMARK(BM_LayOutWholeScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(6);
