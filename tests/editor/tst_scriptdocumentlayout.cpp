@@ -166,6 +166,30 @@ private Q_SLOTS:
         QCOMPARE(layout->documentSize(), reference(e.document())->documentLayout()->documentSize());
     }
 
+    // A script opened at a caret far down shows it, and the lines laid out while idle afterwards,
+    // below it, do not move it. Long words wrap early, so the estimates above the caret fall short.
+    void aCaretFarDownStaysWhereItIsShown()
+    {
+        const QString text = (u"INT. HALL - DAY\n\n"_s + (QString(u'w').repeated(40) + u' ').repeated(10) + u"\n\n"_s).repeated(300);
+        ScriptEditor::Description description;
+        description.source = text;
+        description.initialSelection = TextRange{text.size() / 2, 0};
+        ScriptEditor editor(description);
+        editor.resize(572, 600);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto *layout = qobject_cast<ScriptDocumentLayout *>(editor.textView()->document()->documentLayout());
+        QVERIFY(!layout->isComplete());
+        const QRect shown = editor.textView()->cursorRect();
+        QVERIFY(editor.textView()->viewport()->rect().contains(shown));
+        QTRY_VERIFY(layout->isComplete());
+        QCOMPARE(editor.textView()->cursorRect(), shown);
+        const QTextBlock caret = editor.textView()->textCursor().block();
+        const auto theirs = reference(editor.textView()->document());
+        QCOMPARE(layout->blockBoundingRect(caret).top(),
+                 theirs->documentLayout()->blockBoundingRect(theirs->findBlockByNumber(caret.blockNumber())).top());
+    }
+
     // Random typing, line breaks, deletions and element changes through the editor: after each round the
     // layout equals a whole new layout by the text system.
     void editsKeepEveryParagraphInPlace()

@@ -193,6 +193,32 @@ void ScriptDocumentLayout::ensureLaidOut(size_t index, const QTextBlock &block) 
         entry.height = height;
         m_validTops = std::min(m_validTops, index);
     }
+    if (index == m_frontier)
+        ++m_frontier;
+}
+
+void ScriptDocumentLayout::layOutBefore(size_t end) const
+{
+    end = std::min(end, m_blocks.size());
+    if (m_frontier >= end)
+        return;
+    QTextBlock block = document()->findBlockByNumber(int(m_frontier));
+    for (size_t index = m_frontier; index < end && block.isValid(); ++index, block = block.next()) {
+        ensureLaidOut(index, block);
+        m_frontier = std::max(m_frontier, index + 1);
+    }
+}
+
+void ScriptDocumentLayout::layOutAbove(qint64 y) const
+{
+    const size_t n = m_blocks.size();
+    if (m_frontier >= n || top(m_frontier) > y)
+        return;
+    QTextBlock block = document()->findBlockByNumber(int(m_frontier));
+    for (size_t index = m_frontier; index < n && block.isValid() && top(index) <= y; ++index, block = block.next()) {
+        ensureLaidOut(index, block);
+        m_frontier = std::max(m_frontier, index + 1);
+    }
 }
 
 qint64 ScriptDocumentLayout::top(size_t index) const
@@ -241,7 +267,7 @@ void ScriptDocumentLayout::resetAll()
     m_tops.assign(n + 1, 0);
     m_validTops = 0;
     m_waiting = n;
-    m_idleNext = 0;
+    m_frontier = 0;
     const bool eager = n <= size_t(eagerParagraphs);
     size_t index = 0;
     for (QTextBlock block = doc->begin(); block.isValid() && index < n; block = block.next(), ++index) {
@@ -313,12 +339,14 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
             }
             newHeight += m_blocks[i].height;
         }
+        // The frontier stays before the first paragraph waiting, counted in the new numbering.
         if (!eager) {
-            m_idleNext = std::min(m_idleNext, first);
+            m_frontier = std::min(m_frontier, first);
             m_idle->start();
-        } else if (m_idleNext > first) {
-            // The idle layout goes on from the same paragraph, now numbered differently.
-            m_idleNext = size_t(std::max<qint64>(qint64(first), qint64(m_idleNext) + qint64(count) - qint64(oldCount)));
+        } else if (m_frontier >= oldEnd) {
+            m_frontier = size_t(qint64(m_frontier) + qint64(count) - qint64(oldCount));
+        } else if (m_frontier > first) {
+            m_frontier = last + 1;
         }
         heightsMoved = newHeight != oldHeight;
         changedBottom = changedTop + newHeight;
@@ -351,40 +379,33 @@ void ScriptDocumentLayout::layOutWhileIdle()
     QElapsedTimer clock;
     clock.start();
     const size_t n = m_blocks.size();
+    const qint64 before = totalHeight();
     size_t firstMoved = n;
-    QTextBlock block = document()->findBlockByNumber(int(std::min(m_idleNext, n)));
-    for (; m_idleNext < n && block.isValid(); ++m_idleNext, block = block.next()) {
-        if (!m_blocks[m_idleNext].laidOut) {
-            const qint64 estimated = m_blocks[m_idleNext].height;
-            ensureLaidOut(m_idleNext, block);
-            if (m_blocks[m_idleNext].height != estimated)
-                firstMoved = std::min(firstMoved, m_idleNext);
-        }
-        if ((m_idleNext & 31) == 0 && clock.elapsed() >= idleSliceMilliseconds) {
-            ++m_idleNext;
+    QTextBlock block = document()->findBlockByNumber(int(std::min(m_frontier, n)));
+    for (size_t index = m_frontier; index < n && block.isValid(); ++index, block = block.next()) {
+        const qint64 estimated = m_blocks[index].height;
+        ensureLaidOut(index, block);
+        m_frontier = index + 1;
+        if (m_blocks[index].height != estimated)
+            firstMoved = std::min(firstMoved, index);
+        if ((index & 31) == 0 && clock.elapsed() >= idleSliceMilliseconds)
             break;
-        }
     }
-    if (m_waiting > 0) {
-        if (m_idleNext >= n)
-            m_idleNext = 0;
+    if (m_waiting > 0)
         m_idle->start();
-    }
+    // Only what lies below everything shown so far moved: the scroll bar follows.
     if (firstMoved < n) {
         emit update(QRectF(0, m_geometry.top + fromUnits(top(firstMoved)) - m_naturalLineHeight, qreal(INT_MAX),
                            qreal(INT_MAX)));
-        reportSize();
     }
+    if (totalHeight() != before)
+        reportSize();
 }
 
 void ScriptDocumentLayout::layoutAll()
 {
     m_idle->stop();
-    size_t index = 0;
-    for (QTextBlock block = document()->begin(); block.isValid() && index < m_blocks.size();
-         block = block.next(), ++index)
-        ensureLaidOut(index, block);
-    m_idleNext = 0;
+    layOutBefore(m_blocks.size());
     reportSize();
 }
 
@@ -400,7 +421,10 @@ void ScriptDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     // A paragraph's letters can reach a little past its band: the ones just outside the clip are
     // drawn too, clipped.
     const qreal reach = m_naturalLineHeight;
-    size_t index = clip.isValid() ? indexAt(toUnits(clip.top() - reach - m_geometry.top)) : 0;
+    const qint64 from = toUnits(clip.top() - reach - m_geometry.top);
+    if (clip.isValid())
+        layOutAbove(from);
+    size_t index = clip.isValid() ? indexAt(from) : 0;
     qint64 y = top(index);
     for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < n;
          block = block.next(), ++index) {
@@ -462,6 +486,7 @@ int ScriptDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accu
     const bool below = y >= fromUnits(totalHeight());
     if (accuracy == Qt::ExactHit && (above || below))
         return -1;
+    layOutAbove(toUnits(y));
     const size_t index = indexAt(toUnits(y));
     const QTextBlock block = document()->findBlockByNumber(int(index));
     if (!block.isValid())

@@ -10,9 +10,12 @@ class QTimer;
 // indent, alignment and line height, the way the text system's own layout places them.
 // That layout walks every paragraph after an edit to move it, which costs a long script a frame
 // per key. Here each paragraph keeps its height, tops are sums over the heights, and an edit lays
-// out only the paragraphs it touched. Paragraphs no one has looked at yet hold an estimate from the
-// column width and are laid out in short slices while the editor is idle. The editor's formats set
-// no paragraph spacing, floats or frames, so none are laid out.
+// out only the paragraphs it touched. After a large change (a load, a new width) the paragraphs are
+// laid out from the top, as far as a painted area or a point asks, and further in short slices
+// while the editor is idle; below that frontier they hold an estimate from the column width, which
+// sizes the scroll bar but never places what is shown. A paragraph asked for its place is laid out
+// alone; `layOutBefore` makes its place exact before the view scrolls to it. The editor's formats
+// set no paragraph spacing, floats or frames, so none are laid out.
 class ScriptDocumentLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
     // The text control sets the caret's width through this property.
@@ -34,6 +37,8 @@ public:
     // Whether every paragraph has been laid out, and laying out the rest at once.
     bool isComplete() const { return m_waiting == 0; }
     void layoutAll();
+    // Lays out every paragraph before `end`, so that the place of paragraph `end` is exact.
+    void layOutBefore(size_t end) const;
 
 protected:
     void documentChanged(int from, int removed, int added) override;
@@ -60,6 +65,8 @@ private:
     qint64 layoutBlock(const QTextBlock &block) const;
     qint64 estimate(const QTextBlock &block) const;
     void ensureLaidOut(size_t index, const QTextBlock &block) const;
+    // Lays out the paragraphs whose tops lie at or above `y`.
+    void layOutAbove(qint64 y) const;
     qint64 top(size_t index) const;
     size_t indexAt(qint64 y) const;
     qint64 totalHeight() const;
@@ -74,7 +81,7 @@ private:
     mutable std::vector<qint64> m_tops;  // m_tops[i] is the top of paragraph i under the top margin
     mutable size_t m_validTops = 0;      // m_tops[0 … m_validTops] hold
     mutable size_t m_waiting = 0;        // paragraphs holding an estimate
-    size_t m_idleNext = 0;               // where the idle layout goes on
+    mutable size_t m_frontier = 0;       // every paragraph before it is laid out
     QSizeF m_reportedSize;
     int m_cursorWidth = 1;
     QTimer *m_idle = nullptr;

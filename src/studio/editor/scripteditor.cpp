@@ -364,6 +364,8 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     QTextCursor cursor(document);
     cursor.setPosition(int(location));
     cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
+    if (initialSelection)
+        placeExactly(location);
     m_view->setTextCursor(cursor);
     if (initialSelection)
         m_view->ensureCursorVisible();
@@ -389,6 +391,7 @@ void ScriptEditor::perform(const EditorCommand &command)
         QTextCursor cursor = m_view->textCursor();
         cursor.setPosition(int(location));
         m_lastSeenSelection = TextRange{location, 0};  // reported once, below
+        placeExactly(location);
         m_view->setTextCursor(cursor);
         m_view->ensureCursorVisible();
         reportSelection();
@@ -408,9 +411,18 @@ void ScriptEditor::perform(const EditorCommand &command)
     }
 }
 
+void ScriptEditor::placeExactly(qsizetype position)
+{
+    // The view is about to scroll to the position: the lines above it are laid out first, so that
+    // lines still to be laid out cannot move it afterwards.
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
+        layout->layOutBefore(size_t(m_view->document()->findBlock(int(position)).blockNumber()) + 1);
+}
+
 void ScriptEditor::showFindIndicator(TextRange range)
 {
     // Scroll the range into view without touching the selection.
+    placeExactly(range.end());
     QTextCursor start(m_view->document());
     start.setPosition(int(range.location));
     QTextCursor end(m_view->document());

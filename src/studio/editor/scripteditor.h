@@ -137,6 +137,7 @@ private:
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
+    void placeExactly(qsizetype position);
     void checkSpelling();
     void refreshExtraSelections();
     void applyPalette();
