@@ -1,5 +1,7 @@
 #include "library/action.h"
 
+#include "model/common.h"
+
 QString rawValue(Action action)
 {
     switch (action) {
@@ -22,11 +24,7 @@ QString rawValue(Action action)
 
 std::optional<Action> parseAction(const QString &raw)
 {
-    for (Action action : allActions()) {
-        if (rawValue(action) == raw)
-            return action;
-    }
-    return std::nullopt;
+    return parseAmong(allActions(), raw);
 }
 
 const QList<Action> &allActions()

@@ -1,5 +1,7 @@
 #include "library/appearance.h"
 
+#include "model/common.h"
+
 #include <QPalette>
 #include <QSettings>
 
@@ -15,11 +17,7 @@ QString rawValue(StudioAppearance appearance)
 
 std::optional<StudioAppearance> parseStudioAppearance(const QString &raw)
 {
-    for (StudioAppearance appearance : allStudioAppearances()) {
-        if (rawValue(appearance) == raw)
-            return appearance;
-    }
-    return std::nullopt;
+    return parseAmong(allStudioAppearances(), raw);
 }
 
 const QList<StudioAppearance> &allStudioAppearances()

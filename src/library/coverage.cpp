@@ -21,11 +21,7 @@ QString rawValue(CoverageFilter filter)
 
 std::optional<CoverageFilter> parseCoverageFilter(const QString &raw)
 {
-    for (CoverageFilter filter : allCoverageFilters()) {
-        if (rawValue(filter) == raw)
-            return filter;
-    }
-    return std::nullopt;
+    return parseAmong(allCoverageFilters(), raw);
 }
 
 const QList<CoverageFilter> &allCoverageFilters()

@@ -1,5 +1,7 @@
 #include "library/exportformat.h"
 
+#include "model/common.h"
+
 QString rawValue(ExportFormat format)
 {
     switch (format) {
@@ -16,11 +18,7 @@ QString rawValue(ExportFormat format)
 
 std::optional<ExportFormat> parseExportFormat(const QString &raw)
 {
-    for (ExportFormat format : allExportFormats()) {
-        if (rawValue(format) == raw)
-            return format;
-    }
-    return std::nullopt;
+    return parseAmong(allExportFormats(), raw);
 }
 
 const QList<ExportFormat> &allExportFormats()

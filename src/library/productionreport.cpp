@@ -1,5 +1,7 @@
 #include "library/productionreport.h"
 
+#include "model/common.h"
+
 QString rawValue(ProductionReport report)
 {
     switch (report) {
@@ -19,11 +21,7 @@ QString rawValue(ProductionReport report)
 
 std::optional<ProductionReport> parseProductionReport(const QString &raw)
 {
-    for (ProductionReport report : allProductionReports()) {
-        if (rawValue(report) == raw)
-            return report;
-    }
-    return std::nullopt;
+    return parseAmong(allProductionReports(), raw);
 }
 
 const QList<ProductionReport> &allProductionReports()

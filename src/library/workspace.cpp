@@ -1,5 +1,7 @@
 #include "library/workspace.h"
 
+#include "model/common.h"
+
 QString rawValue(Workspace workspace)
 {
     switch (workspace) {
@@ -13,11 +15,7 @@ QString rawValue(Workspace workspace)
 
 std::optional<Workspace> parseWorkspace(const QString &raw)
 {
-    for (Workspace workspace : allWorkspaces()) {
-        if (rawValue(workspace) == raw)
-            return workspace;
-    }
-    return std::nullopt;
+    return parseAmong(allWorkspaces(), raw);
 }
 
 const QList<Workspace> &allWorkspaces()

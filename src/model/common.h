@@ -15,6 +15,17 @@ struct TextRange {
     friend bool operator==(const TextRange &, const TextRange &) = default;
 };
 
+// The value among `all` whose stored raw value (`rawValue`) is `raw`, or nothing.
+template <typename E>
+std::optional<E> parseAmong(const QList<E> &all, const QString &raw)
+{
+    for (E value : all) {
+        if (rawValue(value) == raw)
+            return value;
+    }
+    return std::nullopt;
+}
+
 // The element at an index, or nothing when the index is out of range.
 template <typename T>
 const T *at_safe(const QList<T> &list, qsizetype index)

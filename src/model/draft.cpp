@@ -21,11 +21,7 @@ const QList<ProjectFormat> &allProjectFormats()
 
 std::optional<ProjectFormat> parseProjectFormat(const QString &raw)
 {
-    for (ProjectFormat format : allProjectFormats()) {
-        if (rawValue(format) == raw)
-            return format;
-    }
-    return std::nullopt;
+    return parseAmong(allProjectFormats(), raw);
 }
 
 QString Snapshot::label() const

@@ -1,5 +1,7 @@
 #include "model/element.h"
 
+#include "model/common.h"
+
 QString rawValue(Element element)
 {
     switch (element) {
@@ -15,11 +17,7 @@ QString rawValue(Element element)
 
 std::optional<Element> parseElement(const QString &raw)
 {
-    for (Element element : allElements()) {
-        if (rawValue(element) == raw)
-            return element;
-    }
-    return std::nullopt;
+    return parseAmong(allElements(), raw);
 }
 
 const QList<Element> &allElements()

@@ -102,11 +102,7 @@ QString rawValue(StripBand band)
 
 std::optional<StripBand> parseStripBand(const QString &raw)
 {
-    for (StripBand band : allStripBands()) {
-        if (rawValue(band) == raw)
-            return band;
-    }
-    return std::nullopt;
+    return parseAmong(allStripBands(), raw);
 }
 
 const QList<StripBand> &allStripBands()

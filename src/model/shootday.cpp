@@ -25,11 +25,7 @@ const QList<RewriteStatus> &allRewriteStatuses()
 
 std::optional<RewriteStatus> parseRewriteStatus(const QString &raw)
 {
-    for (RewriteStatus status : allRewriteStatuses()) {
-        if (rawValue(status) == raw)
-            return status;
-    }
-    return std::nullopt;
+    return parseAmong(allRewriteStatuses(), raw);
 }
 
 // The day number a name like "Day 3" or "day 12b pickups" uses, if any.

@@ -22,11 +22,7 @@ const QList<BreakdownDepartment> &allBreakdownDepartments()
 
 std::optional<BreakdownDepartment> parseBreakdownDepartment(const QString &raw)
 {
-    for (BreakdownDepartment department : allBreakdownDepartments()) {
-        if (rawValue(department) == raw)
-            return department;
-    }
-    return std::nullopt;
+    return parseAmong(allBreakdownDepartments(), raw);
 }
 
 void BreakdownCatalog::remove(const QUuid &tagID)

@@ -26,11 +26,7 @@ const QList<ContinuityWarning::Severity> &allContinuityWarningSeverities()
 
 std::optional<ContinuityWarning::Severity> parseContinuityWarningSeverity(const QString &raw)
 {
-    for (ContinuityWarning::Severity severity : allContinuityWarningSeverities()) {
-        if (rawValue(severity) == raw)
-            return severity;
-    }
-    return std::nullopt;
+    return parseAmong(allContinuityWarningSeverities(), raw);
 }
 
 namespace Continuity {

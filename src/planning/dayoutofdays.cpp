@@ -26,11 +26,7 @@ QString rawValue(DOODMark mark)
 
 std::optional<DOODMark> parseDOODMark(const QString &raw)
 {
-    for (DOODMark mark : allDOODMarks()) {
-        if (rawValue(mark) == raw)
-            return mark;
-    }
-    return std::nullopt;
+    return parseAmong(allDOODMarks(), raw);
 }
 
 const QList<DOODMark> &allDOODMarks()

@@ -4,20 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-template <typename E>
-std::optional<E> parseAmong(const QList<E> &all, const QString &raw)
-{
-    for (E value : all) {
-        if (rawValue(value) == raw)
-            return value;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 QString rawValue(Framing framing)
 {
     switch (framing) {

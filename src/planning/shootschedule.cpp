@@ -28,11 +28,7 @@ QString rawValue(Grouping grouping)
 
 std::optional<Grouping> parseGrouping(const QString &raw)
 {
-    for (Grouping grouping : allGroupings()) {
-        if (rawValue(grouping) == raw)
-            return grouping;
-    }
-    return std::nullopt;
+    return parseAmong(allGroupings(), raw);
 }
 
 const QList<Grouping> &allGroupings()

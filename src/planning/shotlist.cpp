@@ -17,11 +17,7 @@ QString rawValue(ShotTemplate shotTemplate)
 
 std::optional<ShotTemplate> parseShotTemplate(const QString &raw)
 {
-    for (ShotTemplate shotTemplate : allShotTemplates()) {
-        if (rawValue(shotTemplate) == raw)
-            return shotTemplate;
-    }
-    return std::nullopt;
+    return parseAmong(allShotTemplates(), raw);
 }
 
 const QList<ShotTemplate> &allShotTemplates()

@@ -27,11 +27,7 @@ QString rawValue(Sort sort)
 
 std::optional<Sort> parseSort(const QString &raw)
 {
-    for (Sort sort : allSorts()) {
-        if (rawValue(sort) == raw)
-            return sort;
-    }
-    return std::nullopt;
+    return parseAmong(allSorts(), raw);
 }
 
 const QList<Sort> &allSorts()

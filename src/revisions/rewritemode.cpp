@@ -1,5 +1,7 @@
 #include "revisions/rewritemode.h"
 
+#include "model/common.h"
+
 QString rawValue(RewriteMode mode)
 {
     switch (mode) {
@@ -11,11 +13,7 @@ QString rawValue(RewriteMode mode)
 
 std::optional<RewriteMode> parseRewriteMode(const QString &raw)
 {
-    for (RewriteMode mode : allRewriteModes()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return parseAmong(allRewriteModes(), raw);
 }
 
 const QList<RewriteMode> &allRewriteModes()

@@ -45,11 +45,7 @@ QString rawValue(Inspector inspector)
 
 std::optional<Inspector> parseInspector(const QString &raw)
 {
-    for (Inspector inspector : allInspectors()) {
-        if (rawValue(inspector) == raw)
-            return inspector;
-    }
-    return std::nullopt;
+    return parseAmong(allInspectors(), raw);
 }
 
 const QList<Inspector> &allInspectors()
