@@ -18,18 +18,6 @@
 using namespace StudioWidgets;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QFont serifFont(qreal points)
-{
-    QFont font(u"DejaVu Serif"_s);
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(int(points));
-    return font;
-}
-
-} // namespace
-
 CharacterCastPanel::CharacterCastPanel(ProductionView &production, QWidget *parent)
     : Fill(Palette::Color::canvas, parent)
     , m_production(production)
@@ -105,22 +93,7 @@ QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const QString &
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
     auto *top = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->setSpacing(4);
-    auto *title = new Label(texts.at(0), Palette::Color::text, card);
-    title->setFont(serifFont(18));
-    left->addWidget(title);
-    auto *counts = new Label(texts.at(1), Palette::Color::muted, card);
-    counts->setFont(systemFont(11));
-    left->addWidget(counts);
-    if (!texts.at(2).isEmpty()) {
-        auto *summary = new Label(texts.at(2), Palette::Color::amber, card);
-        summary->setFont(systemFont(11));
-        summary->setWordWrap(true);
-        summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
-        left->addWidget(summary);
-    }
-    top->addLayout(left, 1);
+    top->addLayout(cardHeading(texts, card), 1);
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
     auto *bible = new QPushButton(u"Bible"_s, card);

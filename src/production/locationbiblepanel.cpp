@@ -199,22 +199,7 @@ QWidget *LocationBiblePanel::buildCard(const QString &name, const QStringList &t
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
     auto *top = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->setSpacing(4);
-    auto *title = new Label(texts.at(0), Palette::Color::text, card);
-    title->setFont(serifFont(18));
-    left->addWidget(title);
-    auto *counts = new Label(texts.at(1), Palette::Color::muted, card);
-    counts->setFont(systemFont(11));
-    left->addWidget(counts);
-    if (!texts.at(2).isEmpty()) {
-        auto *summary = new Label(texts.at(2), Palette::Color::amber, card);
-        summary->setFont(systemFont(11));
-        summary->setWordWrap(true);
-        summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
-        left->addWidget(summary);
-    }
-    top->addLayout(left, 1);
+    top->addLayout(cardHeading(texts, card), 1);
     auto *edit = new QPushButton(u"Edit Bible"_s, card);
     edit->setObjectName(u"editBible"_s);
     edit->setFont(systemFont(11));
