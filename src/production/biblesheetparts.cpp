@@ -2,9 +2,14 @@
 #include "production/biblesheetparts.h"
 
 #include "production/growingtextedit.h"
+#include "studio/studiowidgets.h"
 
+#include <QDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +41,27 @@ bool isStillOpen(const Library &library, const QUuid &project)
 QString notOpenMessage()
 {
     return u"This project is no longer open, so the entry cannot be saved. Copy what you typed, then Cancel."_s;
+}
+
+Foot addFoot(QVBoxLayout *column, const QString &saveTitle, QDialog *sheet)
+{
+    auto *notice = new StudioWidgets::Label(QString(), Palette::Color::amber, sheet);
+    notice->setFont(StudioWidgets::systemFont(11));
+    notice->setWordWrap(true);
+    notice->hide();
+    column->addWidget(notice);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *cancel = new QPushButton(u"Cancel"_s, sheet);
+    cancel->setAutoDefault(false);
+    auto *save = new QPushButton(saveTitle, sheet);
+    save->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    return {notice, cancel, save};
 }
 
 } // namespace BibleSheetParts

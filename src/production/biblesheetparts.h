@@ -1,4 +1,5 @@
-// Pieces the two bible sheets share: a labelled form field and the "cannot save" notice.
+// Pieces the two bible sheets share: a labelled form field, the "cannot save" notice and the foot
+// with its buttons.
 #pragma once
 
 #include "library/library.h"
@@ -7,7 +8,11 @@
 #include <QUuid>
 
 class GrowingTextEdit;
+class QDialog;
 class QFormLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace BibleSheetParts {
@@ -22,5 +27,14 @@ bool isStillOpen(const Library &library, const QUuid &project);
 
 // Said in the sheet, which stays open, when its project is no longer open.
 QString notOpenMessage();
+
+// The foot of a sheet, added to its column: a notice, hidden until there is something to say, then
+// Cancel (which rejects the sheet) and the default save button.
+struct Foot {
+    QLabel *notice;
+    QPushButton *cancel;
+    QPushButton *save;
+};
+Foot addFoot(QVBoxLayout *column, const QString &saveTitle, QDialog *sheet);
 
 } // namespace BibleSheetParts

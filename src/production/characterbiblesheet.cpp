@@ -166,22 +166,10 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
     }
     column->addStretch(1);
 
-    m_notice = new Label(QString(), Palette::Color::amber, this);
-    m_notice->setFont(systemFont(11));
-    m_notice->setWordWrap(true);
-    m_notice->hide();
-    column->addWidget(m_notice);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
-    m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(u"Save Character"_s, this);
-    m_save->setDefault(true);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const BibleSheetParts::Foot foot = BibleSheetParts::addFoot(column, u"Save Character"_s, this);
+    m_notice = foot.notice;
+    m_cancel = foot.cancel;
+    m_save = foot.save;
     connect(m_save, &QPushButton::clicked, this, &CharacterBibleSheet::save);
 }
 
