@@ -143,7 +143,6 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
         scroll->setWidgetResizable(true);
         scroll->setMaximumHeight(160);
         auto *list = new QWidget;
-        list->setAttribute(Qt::WA_TranslucentBackground);
         auto *rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(6);
@@ -161,6 +160,8 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
         }
         rows->addStretch(1);
         scroll->setWidget(list);
+        // The sheet shows through the list and the viewport; the scroll area sets the list to fill.
+        list->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
         column->addWidget(scroll);
     }

@@ -56,7 +56,6 @@ SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(cons
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
     auto *strip = new QWidget;
-    strip->setAttribute(Qt::WA_TranslucentBackground);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -70,6 +69,10 @@ SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(cons
     }
     row->addStretch(1);
     setWidget(strip);
+    // Neither the strip (which the scroll area sets to fill) nor the viewport paints a background, so
+    // the card shows through. Marking the strip translucent instead clears it to transparent, which
+    // shows as black.
+    strip->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     const int height = m_chips.isEmpty() ? 0 : m_chips.constFirst()->height();
     setFixedHeight(height);
