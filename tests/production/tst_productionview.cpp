@@ -5,9 +5,11 @@
 #include "planning/breakdowntagging.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
+#include "production/cardframe.h"
 #include "production/continuitypanel.h"
 #include "production/growingtextedit.h"
 #include "production/productionview.h"
+#include "production/scenechips.h"
 #include "production/scenebreakdownview.h"
 #include "production/taggeditemsview.h"
 #include "production/tagoccurrencerow.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void taggedItemsRelinkAndRemove();
     void bothExportsWriteTheirFiles();
     void continuityOpensTheSceneAWarningNames();
+    void sceneChipsShowTheCardBehindThem();
 };
 
 void TestProductionView::headerShowsTheProjectsFigures()
@@ -434,6 +438,27 @@ void TestProductionView::continuityOpensTheSceneAWarningNames()
     window.settle();
     QCOMPARE(window.state().workspace(), Workspace::script);
     QCOMPARE(window.state().selectedScene(), 2);
+}
+
+// Beside its chips, a card's strip of scene chips shows the card's own colour, in both appearances.
+void TestProductionView::sceneChipsShowTheCardBehindThem()
+{
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        CardFrame card(Palette::Color::card, 8);
+        card.setPalette(Palette::widgetPalette(scheme));
+        auto *layout = new QVBoxLayout(&card);
+        ScriptScene scene;
+        scene.number = 2;
+        scene.title = QStringLiteral("INT. HALL - DAY");
+        auto *chips = new SceneChips({scene}, [](const ScriptScene &) {}, &card);
+        layout->addWidget(chips);
+        card.resize(400, 60);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QImage image = card.grab().toImage();
+        const QPoint beside = chips->mapTo(&card, QPoint(chips->width() - 5, chips->height() / 2));
+        QCOMPARE(image.pixelColor(beside), Palette::of(Palette::Color::card, card.palette()));
+    }
 }
 
 QTEST_MAIN(TestProductionView)
