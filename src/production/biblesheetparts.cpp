@@ -1,6 +1,7 @@
 // The bible sheets' shared form field and their check of the open project.
 #include "production/biblesheetparts.h"
 
+#include "production/cardframe.h"
 #include "production/growingtextedit.h"
 #include "studio/studiowidgets.h"
 
@@ -18,12 +19,17 @@ namespace BibleSheetParts {
 GrowingTextEdit *addField(QFormLayout *form, const QString &title, int minimumLines, int maximumLines,
                           QWidget *parent)
 {
-    auto *field = new GrowingTextEdit(minimumLines, maximumLines, parent);
+    // The field is transparent, so it sits on a filled, outlined box like the production forms'
+    // fields: a bare frame all but vanishes on the dark sheet.
+    auto *box = new CardFrame(Palette::Color::card, 4, Palette::Color::line, parent);
+    auto *inside = new QVBoxLayout(box);
+    inside->setContentsMargins(6, 4, 6, 4);
+    auto *field = new GrowingTextEdit(minimumLines, maximumLines, box);
     field->setAccessibleName(title);
-    field->setFrameShape(QFrame::StyledPanel);
+    inside->addWidget(field);
     auto *label = new QLabel(title, parent);
     label->setBuddy(field);
-    form->addRow(label, field);
+    form->addRow(label, box);
     return field;
 }
 
