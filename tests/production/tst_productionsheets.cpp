@@ -48,6 +48,7 @@ private Q_SLOTS:
     void castPanelFiltersAndOpensTheBible();
     void characterBibleEditsAndRemovesTheEntry();
     void bibleSheetKeepsWhatWasTypedWhenItsProjectIsGone();
+    void bibleFieldsShowTheirBoxInBothAppearances();
     void locationPanelGroupsFiltersAndEditsTheBible();
 };
 
@@ -205,6 +206,24 @@ void TestProductionSheets::characterBibleEditsAndRemovesTheEntry()
     sheet->cancelButton()->click();
     window.settle();
     QVERIFY(!window.state().characterFocus());
+}
+
+// A multi-line field is a filled box, set off from the sheet, in both appearances.
+void TestProductionSheets::bibleFieldsShowTheirBoxInBothAppearances()
+{
+    ProductionWindow window(script);
+    window.view().openCharacter(u"ANNA"_s);
+    window.settle();
+    CharacterBibleSheet *sheet = window.studio->productionSheets()->characterSheet();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        sheet->setPalette(Palette::widgetPalette(scheme));
+        window.settle();
+        const QImage image = sheet->grab().toImage();
+        QWidget *field = sheet->traitsField();
+        const QColor inside = image.pixelColor(field->mapTo(sheet, field->rect().center()));
+        QCOMPARE(inside, Palette::of(Palette::Color::card, sheet->palette()));
+        QVERIFY(inside != image.pixelColor(2, sheet->height() / 2));
+    }
 }
 
 void TestProductionSheets::bibleSheetKeepsWhatWasTypedWhenItsProjectIsGone()
