@@ -190,6 +190,7 @@ void ScriptDocumentLayout::ensureLaidOut(size_t index, const QTextBlock &block) 
     entry.laidOut = true;
     --m_waiting;
     if (height != entry.height) {
+        m_total += height - entry.height;
         entry.height = height;
         m_validTops = std::min(m_validTops, index);
     }
@@ -230,7 +231,7 @@ qint64 ScriptDocumentLayout::top(size_t index) const
 
 qint64 ScriptDocumentLayout::totalHeight() const
 {
-    return top(m_blocks.size());
+    return m_total;
 }
 
 size_t ScriptDocumentLayout::indexAt(qint64 y) const
@@ -238,8 +239,10 @@ size_t ScriptDocumentLayout::indexAt(qint64 y) const
     const size_t n = m_blocks.size();
     if (n == 0)
         return 0;
-    top(n);
-    const auto after = std::upper_bound(m_tops.begin(), m_tops.begin() + qsizetype(n) + 1, y);
+    // Tops are summed only as far as the point: a paint near an edit does not sum the rest.
+    for (; m_validTops < n && m_tops[m_validTops] <= y; ++m_validTops)
+        m_tops[m_validTops + 1] = m_tops[m_validTops] + m_blocks[m_validTops].height;
+    const auto after = std::upper_bound(m_tops.begin(), m_tops.begin() + qsizetype(m_validTops) + 1, y);
     const size_t index = after == m_tops.begin() ? 0 : size_t(after - m_tops.begin()) - 1;
     return std::min(index, n - 1);
 }
@@ -266,6 +269,7 @@ void ScriptDocumentLayout::resetAll()
     m_blocks.assign(n, Entry{});
     m_tops.assign(n + 1, 0);
     m_validTops = 0;
+    m_total = 0;
     m_waiting = n;
     m_frontier = 0;
     const bool eager = n <= size_t(eagerParagraphs);
@@ -276,6 +280,7 @@ void ScriptDocumentLayout::resetAll()
         } else {
             block.clearLayout();
             m_blocks[index].height = estimate(block);
+            m_total += m_blocks[index].height;
         }
     }
     if (m_waiting > 0)
@@ -322,6 +327,7 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
             m_waiting -= m_blocks[i].laidOut ? 0 : 1;
         }
         const size_t fresh = last - first + 1;
+        m_total -= oldHeight;
         m_blocks.erase(m_blocks.begin() + qsizetype(first), m_blocks.begin() + qsizetype(oldEnd));
         m_blocks.insert(m_blocks.begin() + qsizetype(first), fresh, Entry{});
         m_waiting += fresh;
@@ -336,6 +342,7 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
             } else {
                 block.clearLayout();
                 m_blocks[i].height = estimate(block);
+                m_total += m_blocks[i].height;
             }
             newHeight += m_blocks[i].height;
         }

@@ -80,6 +80,7 @@ private:
     mutable std::vector<Entry> m_blocks;
     mutable std::vector<qint64> m_tops;  // m_tops[i] is the top of paragraph i under the top margin
     mutable size_t m_validTops = 0;      // m_tops[0 … m_validTops] hold
+    mutable qint64 m_total = 0;          // the sum of the heights, kept as they change
     mutable size_t m_waiting = 0;        // paragraphs holding an estimate
     mutable size_t m_frontier = 0;       // every paragraph before it is laid out
     QSizeF m_reportedSize;
