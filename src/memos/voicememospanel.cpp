@@ -343,11 +343,7 @@ QWidget *VoiceMemosPanel::buildHeader()
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto *title = new Label(u"Voice Memos"_s, Palette::Color::text, header);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(22);
-    serif.setWeight(QFont::DemiBold);
-    title->setFont(serif);
+    title->setFont(StudioWidgets::titleFont(22, QFont::DemiBold));
     m_count = new Label(QString(), Palette::Color::muted, header);
     m_count->setFont(StudioWidgets::systemFont(11));
     titles->addWidget(title);

@@ -35,10 +35,7 @@ CoverageNoteSheet::CoverageNoteSheet(const PlannedShot &row,
     column->setSizeConstraint(QLayout::SetFixedSize);
 
     m_heading = new QLabel(Coverage::noteTitle(row), this);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(23);
-    m_heading->setFont(serif);
+    m_heading->setFont(titleFont(23));
     m_heading->setWordWrap(true);
     column->addWidget(m_heading);
 

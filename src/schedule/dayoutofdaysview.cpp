@@ -36,11 +36,7 @@ DayOutOfDaysView::DayOutOfDaysView(StudioState &state, OpenSchedule openSchedule
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
     auto *title = new Label(u"Day Out of Days"_s, Palette::Color::text, header);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(22);
-    serif.setWeight(QFont::DemiBold);
-    title->setFont(serif);
+    title->setFont(titleFont(22, QFont::DemiBold));
     titles->addWidget(title);
     m_subtitle = new Label(QString(), Palette::Color::muted, header);
     m_subtitle->setObjectName(u"doodSubtitle"_s);

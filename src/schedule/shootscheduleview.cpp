@@ -226,10 +226,7 @@ QWidget *ShootScheduleView::buildDayColumn()
     auto *titles = new QVBoxLayout;
     titles->setSpacing(5);
     m_title = new Label(QString(), Palette::Color::text, header);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(24);
-    m_title->setFont(serif);
+    m_title->setFont(titleFont(24));
     m_title->setElided(true);
     titles->addWidget(m_title);
     m_summary = new SummaryLine(header);

@@ -93,11 +93,7 @@ QWidget *StripboardView::buildHeader()
     row->setContentsMargins(24, 14, 24, 14);
     row->setSpacing(10);
     auto *title = new Label(u"Stripboard"_s, Palette::Color::text, bar);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(22);
-    serif.setWeight(QFont::DemiBold);
-    title->setFont(serif);
+    title->setFont(titleFont(22, QFont::DemiBold));
     row->addWidget(title);
     m_summary = new Label(QString(), Palette::Color::muted, bar);
     m_summary->setObjectName(u"stripboardSummary"_s);

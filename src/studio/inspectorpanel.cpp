@@ -192,11 +192,7 @@ QWidget *InspectorPanel::buildDraft()
     auto *count = new QHBoxLayout;
     count->setSpacing(4);
     m_wordCount = new Label(QString(), Palette::Color::text, page);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(25);
-    serif.setWeight(QFont::Medium);
-    m_wordCount->setFont(serif);
+    m_wordCount->setFont(titleFont(25, QFont::Medium));
     count->addWidget(m_wordCount, 0, Qt::AlignBaseline);
     m_goal = new Label(QString(), Palette::Color::muted, page);
     m_goal->setFont(systemFont(10));

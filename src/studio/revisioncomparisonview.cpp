@@ -289,10 +289,7 @@ RevisionComparisonView::RevisionComparisonView(const Draft &draft, const std::op
     column->setSpacing(13);
 
     auto *title = new QLabel(u"Compare Revisions"_s, this);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(27);
-    title->setFont(serif);
+    title->setFont(StudioWidgets::titleFont(27));
     column->addWidget(title);
 
     auto *pickers = new QHBoxLayout;

@@ -120,12 +120,9 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
     column->addLayout(top);
 
     auto *heading = new Label(StudioFigures::capitalizedWords(scene.heading()), Palette::Color::text, this);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(19);
-    heading->setFont(serif);
+    heading->setFont(titleFont(19));
     heading->setWordWrap(true);
-    heading->setMaximumHeight(QFontMetrics(serif).lineSpacing() * 2 + 2);
+    heading->setMaximumHeight(QFontMetrics(heading->font()).lineSpacing() * 2 + 2);
     m_heading = heading;
     column->addWidget(heading);
 
@@ -237,10 +234,7 @@ SceneBoardView::SceneBoardView(StudioState &state, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
     auto *title = new Label(u"Scene Board"_s, Palette::Color::text, content);
-    QFont serif(u"serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(33);
-    title->setFont(serif);
+    title->setFont(titleFont(33));
     titles->addWidget(title);
     m_header = new Label(QString(), Palette::Color::muted, content);
     m_header->setFont(systemFont(12));

@@ -36,6 +36,15 @@ QFont systemFont(qreal points, QFont::Weight weight)
     return font;
 }
 
+QFont titleFont(int pixels, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("serif"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
 QFont monospacedFont(qreal points, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

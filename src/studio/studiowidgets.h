@@ -120,5 +120,7 @@ QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *pare
 // A font of the system family at a size in points of the layout (device-independent pixels).
 QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal);
 QFont monospacedFont(qreal points, QFont::Weight weight = QFont::Normal);
+// The serif of titles and headings, at a pixel size.
+QFont titleFont(int pixels, QFont::Weight weight = QFont::Normal);
 
 } // namespace StudioWidgets
