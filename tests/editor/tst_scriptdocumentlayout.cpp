@@ -18,7 +18,7 @@ namespace {
 
 QString fixture(const QString &name)
 {
-    QFile file(QStringLiteral(INKWARDEN_SHARED_FIXTURES) + u'/' + name);
+    QFile file(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -132,8 +132,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("width");
         QTest::newRow("sample") << sample << 13.0 << 432.0;
         QTest::newRow("narrow and large") << sample << 18.0 << 250.0;
-        QTest::newRow("cyrillic") << fixture(u"third-party/afterwriting-cyrillic.fountain"_s) << 13.0 << 432.0;
-        QTest::newRow("japanese") << fixture(u"third-party/afterwriting-jp.fountain"_s) << 13.0 << 432.0;
+        QTest::newRow("cyrillic") << fixture(u"afterwriting-cyrillic.fountain"_s) << 13.0 << 432.0;
+        QTest::newRow("japanese") << fixture(u"afterwriting-jp.fountain"_s) << 13.0 << 432.0;
         // Long enough that most of it is first estimated and laid out while idle.
         QTest::newRow("long") << fixture(u"scripts/cyber-bob-ep1.fountain"_s).repeated(8) << 13.0 << 432.0;
         QTest::newRow("empty") << QString() << 13.0 << 432.0;
@@ -155,7 +155,9 @@ private Q_SLOTS:
     // is replaced once the editor is idle.
     void estimatesGiveWayToTheLayout()
     {
-        Editor e(fixture(u"scripts/cyber-bob-ep1.fountain"_s).repeated(8));
+        const QString script = fixture(u"scripts/cyber-bob-ep1.fountain"_s);
+        QVERIFY(!script.isEmpty());
+        Editor e(script.repeated(8));
         ScriptDocumentLayout *layout = e.layout();
         QVERIFY(!layout->isComplete());
         const QTextBlock late = e.document()->lastBlock().previous();

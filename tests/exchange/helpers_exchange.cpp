@@ -2,7 +2,6 @@
 
 #include "model/screenplay.h"
 
-#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -13,10 +12,9 @@ QString ownFixture(const QString &name)
     return QStringLiteral(INKWARDEN_TEST_FIXTURES "/exchange/") + name;
 }
 
-QString sharedFixturesDir()
+QString thirdPartyFixture(const QString &name)
 {
-    const QDir dir(QStringLiteral(INKWARDEN_SHARED_FIXTURES));
-    return dir.exists() ? dir.absolutePath() : QString();
+    return QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/") + name;
 }
 
 QByteArray readBytes(const QString &path)

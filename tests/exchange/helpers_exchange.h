@@ -12,8 +12,8 @@
 namespace ExchangeTest {
 
 QString ownFixture(const QString &name);
-// The shared folder of fixture files written by other tools; empty when it is absent.
-QString sharedFixturesDir();
+// A file written by other tools or people (tests/fixtures/third-party, with its licence beside it).
+QString thirdPartyFixture(const QString &name);
 QByteArray readBytes(const QString &path);
 
 using ScriptEntry = QPair<Element, QString>;

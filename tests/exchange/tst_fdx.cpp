@@ -70,8 +70,8 @@ private slots:
     void changedProjectExportsAFreshDocument();
     void writeThenReadGivesTheSameScript_data();
     void writeThenReadGivesTheSameScript();
-    void sharedFixtures_data();
-    void sharedFixtures();
+    void filesOfOtherTools_data();
+    void filesOfOtherTools();
 };
 
 void TestFDX::readFixture_data()
@@ -510,7 +510,7 @@ void TestFDX::writeThenReadGivesTheSameScript()
     QCOMPARE(describe(scriptOf(read.source)), describe(scriptOf(source)));
 }
 
-void TestFDX::sharedFixtures_data()
+void TestFDX::filesOfOtherTools_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("headings");
@@ -532,17 +532,14 @@ void TestFDX::sharedFixtures_data()
 
 // Files written by other tools: each reads, keeps its headings and cues, exports unchanged while
 // untouched, and comes back the same through a fresh document.
-void TestFDX::sharedFixtures()
+void TestFDX::filesOfOtherTools()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, headings);
     QFETCH(QStringList, cues);
 
-    const QString shared = sharedFixturesDir();
-    if (shared.isEmpty())
-        QSKIP("The shared fixture folder is absent.");
-    const QByteArray bytes = readBytes(shared + QStringLiteral("/exchange/") + file);
-    QVERIFY(!bytes.isEmpty());
+    const QByteArray bytes = readBytes(thirdPartyFixture(QStringLiteral("screenplain/") + file));
+    QVERIFY2(!bytes.isEmpty(), qPrintable(QStringLiteral("missing fixture ") + file));
 
     const FDX::ReadResult result = FDX::read(bytes, QFileInfo(file).completeBaseName());
     QVERIFY2(result.draft, qPrintable(result.error));

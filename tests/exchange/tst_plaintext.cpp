@@ -22,8 +22,8 @@ private slots:
     void writeText();
     void roundTrip_data();
     void roundTrip();
-    void sharedFixtures_data();
-    void sharedFixtures();
+    void filesOfOtherTools_data();
+    void filesOfOtherTools();
 };
 
 void TestPlainText::readText_data()
@@ -218,7 +218,7 @@ struct Expected {
     QStringList cueNames; // unique, sorted
 };
 
-// What the format itself says about some of the shared files.
+// What the format itself says about some of these files.
 QHash<QString, Expected> expectations()
 {
     const QStringList somewhere = {QStringLiteral("EXT. SOMEWHERE - DAY")};
@@ -252,31 +252,28 @@ QStringList uniqueSorted(QStringList names)
 
 } // namespace
 
-void TestPlainText::sharedFixtures_data()
+void TestPlainText::filesOfOtherTools_data()
 {
     QTest::addColumn<QString>("path");
-    const QString shared = sharedFixturesDir();
-    if (shared.isEmpty()) {
-        QTest::newRow("absent") << QString();
-        return;
-    }
-    for (const QString &folder : {QStringLiteral("exchange"), QStringLiteral("scripts")}) {
-        const QDir dir(shared + u'/' + folder);
-        for (const QString &name : dir.entryList({QStringLiteral("*.fountain")}, QDir::Files, QDir::Name))
+    for (const QString &folder : {QStringLiteral("screenplain"), QStringLiteral("scripts")}) {
+        const QDir dir(thirdPartyFixture(folder));
+        const QStringList names = dir.entryList({QStringLiteral("*.fountain")}, QDir::Files, QDir::Name);
+        // A folder that is missing or empty is a failing row, never a silent pass.
+        if (names.isEmpty())
+            QTest::newRow(qPrintable(folder + QStringLiteral(" (missing)"))) << dir.path();
+        for (const QString &name : names)
             QTest::newRow(qPrintable(name)) << dir.filePath(name);
     }
 }
 
 // Files written by other tools and people: each reads, keeps its headings and cues, and comes
 // back the same through writing and reading again, as text and as FDX.
-void TestPlainText::sharedFixtures()
+void TestPlainText::filesOfOtherTools()
 {
     QFETCH(QString, path);
-    if (path.isEmpty())
-        QSKIP("The shared fixture folder is absent.");
 
     const QByteArray bytes = readBytes(path);
-    QVERIFY(!bytes.isEmpty());
+    QVERIFY2(!bytes.isEmpty(), qPrintable(QStringLiteral("missing fixture ") + path));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     QVERIFY(!decoder.hasError());
