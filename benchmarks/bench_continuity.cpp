@@ -1,8 +1,13 @@
 // Continuity warnings of a feature-length project, as the production workspace recomputes them on
-// every change: a script of about 150 pages (200 scenes), 30 shoot days scheduling every scene,
-// 400 shots (some unassigned), 300 breakdown tags (some lost) and breakdowns for half the scenes.
-// It must stay well inside one frame (16 ms). The shoot scenes of one day are measured beside it.
+// every change: a script of about 150 pages (200 scenes) on 15 shoot days scheduling every scene,
+// two shots a scene (some unassigned), one or two breakdown tags a scene (some lost) and
+// breakdowns for half the scenes; then the same ten times over (2,000 scenes on 150 days). The
+// arguments are the scenes and the days. Each must stay well inside one frame (8 ms at the larger
+// size) and grow no faster than scenes plus days. The shoot scenes of one day and the day prep
+// package's sheets are measured beside it.
 
+#include "exchange/dayprep.h"
+#include "exchange/planningexport.h"
 #include "model/analysis.h"
 #include "planning/shootscene.h"
 #include "planning/continuity.h"
@@ -10,8 +15,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,11 +48,11 @@ QString makeScript(int sceneCount)
     return script;
 }
 
-Draft makeProject()
+Draft makeProject(int sceneCount, int dayCount)
 {
     Draft draft;
     draft.title = u"Benchmark"_qs;
-    draft.source = makeScript(200);
+    draft.source = makeScript(sceneCount);
     preparePlanning(draft);
     Planning &planning = *draft.planning;
     const QList<ScriptScene> scenes = scriptScenes(draft);
@@ -83,7 +90,7 @@ Draft makeProject()
     planning.tagCatalog = catalog;
 
     QList<ShootDay> days;
-    for (int d = 0; d < 30; ++d) {
+    for (int d = 0; d < dayCount; ++d) {
         ShootDay day = ShootDay::next(days);
         day.eighthsBudget = 36;
         days.append(day);
@@ -96,7 +103,7 @@ Draft makeProject()
 
 void BM_ContinuityWarnings(benchmark::State &state)
 {
-    const Draft draft = makeProject();
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
     qsizetype count = 0;
     for (auto _ : state) {
         const QList<ContinuityWarning> warnings = Continuity::warnings(draft);
@@ -108,27 +115,79 @@ void BM_ContinuityWarnings(benchmark::State &state)
     state.counters["scenes"] = double(analysis.scenes.size());
     state.counters["warnings"] = double(count);
 }
-BENCHMARK(BM_ContinuityWarnings)->Unit(benchmark::kMillisecond);
 
 // The caller already holds the parsed scenes (the store's cached analysis).
 void BM_ContinuityWarningsGivenScenes(benchmark::State &state)
 {
-    const Draft draft = makeProject();
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
     const QList<ScriptScene> scenes = scriptScenes(draft);
     for (auto _ : state)
         benchmark::DoNotOptimize(Continuity::warnings(draft, scenes));
 }
-BENCHMARK(BM_ContinuityWarningsGivenScenes)->Unit(benchmark::kMillisecond);
 
 void BM_ShootScenesOfOneDay(benchmark::State &state)
 {
-    const Draft draft = makeProject();
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
     const ShootDay day = draft.planning->shootDays->at(0);
     for (auto _ : state)
         benchmark::DoNotOptimize(shootScenes(draft, day));
 }
-BENCHMARK(BM_ShootScenesOfOneDay)->Unit(benchmark::kMillisecond);
+
+// The Shoot Days tab's case: the store's parsed script is at hand.
+void BM_ShootScenesOfOneDayGivenScenes(benchmark::State &state)
+{
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
+    const ShootDay day = draft.planning->shootDays->at(0);
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shootScenes(draft, day, scenes));
+}
+
+// The day prep package's text: its call sheet summary and its four CSV sheets.
+void BM_DayPrep_Sheets(benchmark::State &state)
+{
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
+    const ShootDay day = draft.planning->shootDays->at(0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DayPrep::summary(draft, day));
+        benchmark::DoNotOptimize(DayPrep::dayBreakdownCSV(draft, day));
+        benchmark::DoNotOptimize(DayPrep::dayShotListCSV(draft, day));
+        benchmark::DoNotOptimize(DayPrep::dayPullSheetCSV(draft, day));
+        benchmark::DoNotOptimize(PlanningExport::coverageCSV(draft, day));
+    }
+}
+
+// The whole package written to a folder: the packet, the sides, each cast member's sides, the sheets.
+void BM_DayPrep_Package(benchmark::State &state)
+{
+    const Draft draft = makeProject(int(state.range(0)), int(state.range(1)));
+    const ShootDay day = draft.planning->shootDays->at(0);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        const std::optional<QString> failure = DayPrep::write(draft, day, folder.filePath(u"Package"_qs));
+        if (failure)
+            state.SkipWithError(failure->toUtf8().constData());
+    }
+}
+
+#define SIZES ->Args({200, 15})->Args({2000, 150})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ContinuityWarnings) SIZES;
+BENCHMARK(BM_ContinuityWarningsGivenScenes) SIZES;
+BENCHMARK(BM_ShootScenesOfOneDay) SIZES;
+BENCHMARK(BM_ShootScenesOfOneDayGivenScenes) SIZES;
+BENCHMARK(BM_DayPrep_Sheets) SIZES;
+BENCHMARK(BM_DayPrep_Package) SIZES;
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The package's PDFs need fonts, and so a GUI application; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,8 +1,10 @@
-// The stripboard of a large production: 300 scenes with breakdown cast, 40 shoot days holding 240
-// of them. What one render of the Stripboard tab derives (its strips in location order, the day
-// cards with their budgets and the band legend), the same after one reschedule, and the
-// day-out-of-days grid; then the tab itself, offscreen: a render after a reschedule with its
-// repaint, and a scroll step. Each must stay well inside one frame (16 ms).
+// The stripboard of a feature: 200 scenes (about 150 pages), a third with breakdown cast, on 15
+// shoot days holding four in five of them; and the same ten times over, 2,000 scenes on 150 days.
+// The arguments are the scenes and the days. What one render of the Stripboard tab derives (its
+// strips in location order, the day cards with their budgets and the band legend), the same after
+// one reschedule, and the day-out-of-days grid; then the tab itself, offscreen: a render after a
+// reschedule with its repaint, and a scroll step. Each must stay well inside one frame (8 ms at
+// the larger size) and grow no faster than scenes plus days.
 
 #include "model/analysis.h"
 #include "planning/dayoutofdays.h"
@@ -59,21 +61,21 @@ struct Fixture {
     Draft draft;
     ScriptAnalysis analysis;
 
-    Fixture()
+    Fixture(int sceneCount, int dayCount)
     {
         draft.title = QStringLiteral("Benchmark");
-        draft.source = makeScript(300);
+        draft.source = makeScript(sceneCount);
         analysis = ScriptAnalysis(draft.source);
         preparePlanning(draft);
         Planning &planning = *draft.planning;
         for (qsizetype k = 0; k < planning.sceneIDs.size(); k += 3)
             planning.breakdowns[planning.sceneIDs.at(k)].cast = QStringLiteral("Extra %1, Driver").arg(k % 7);
-        for (int d = 0; d < 40; ++d)
+        for (int d = 0; d < dayCount; ++d)
             Stripboard::createDay(draft);
-        // Six scenes a day for the first 240 scenes, a little out of order.
+        // Four scenes in five spread over the days, a little out of order.
         QList<ShootDay> &days = *planning.shootDays;
-        for (qsizetype k = 0; k < 240; ++k)
-            days[(k * 7) % 40].sceneIDs.append(planning.sceneIDs.at(k));
+        for (qsizetype k = 0; k < sceneCount * 4 / 5; ++k)
+            days[(k * 7) % dayCount].sceneIDs.append(planning.sceneIDs.at(k));
     }
 };
 
@@ -93,7 +95,7 @@ Rows build(const Draft &draft, const ScriptAnalysis &analysis)
 
 void BM_Stripboard_BuildRows(benchmark::State &state)
 {
-    const Fixture fixture;
+    const Fixture fixture(int(state.range(0)), int(state.range(1)));
     state.counters["scenes"] = double(fixture.analysis.scenes.size());
     state.counters["days"] = double(fixture.draft.planning->shootDays->size());
     for (auto _ : state) {
@@ -106,13 +108,14 @@ void BM_Stripboard_BuildRows(benchmark::State &state)
 // out, the scene moves to another day, and the rows are derived again.
 void BM_Stripboard_Reschedule(benchmark::State &state)
 {
-    Fixture fixture;
+    Fixture fixture(int(state.range(0)), int(state.range(1)));
     const QList<ShootDay> days = sortedShootDays(*fixture.draft.planning);
+    const qsizetype sceneCount = fixture.draft.planning->sceneIDs.size();
     int turn = 0;
     for (auto _ : state) {
         Draft copy = fixture.draft;
-        const QUuid scene = copy.planning->sceneIDs.at(turn % 300);
-        Stripboard::assign(copy, scene, days.at(turn % 40).id);
+        const QUuid scene = copy.planning->sceneIDs.at(turn % sceneCount);
+        Stripboard::assign(copy, scene, days.at(turn % days.size()).id);
         fixture.draft = copy;
         Rows rows = build(fixture.draft, fixture.analysis);
         benchmark::DoNotOptimize(rows.cards.constData());
@@ -122,7 +125,7 @@ void BM_Stripboard_Reschedule(benchmark::State &state)
 
 void BM_DayOutOfDays_Matrix(benchmark::State &state)
 {
-    const Fixture fixture;
+    const Fixture fixture(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         const QList<DayOutOfDays::Row> rows
             = DayOutOfDays::matrix(fixture.draft, fixture.analysis.scenes, fixture.analysis.characterStats);
@@ -138,11 +141,11 @@ struct Tab {
     std::unique_ptr<StudioState> state;
     std::unique_ptr<StripboardView> view;
 
-    Tab()
+    Tab(int sceneCount, int dayCount)
     {
         settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
-        library->add(Fixture().draft);
+        library->add(Fixture(sceneCount, dayCount).draft);
         state = std::make_unique<StudioState>(*library, settings.get());
         view = std::make_unique<StripboardView>(*state, StripboardView::Actions{});
         view->resize(1300, 800);
@@ -163,14 +166,14 @@ void paintStrips(const Tab &tab, QImage &image)
 // One "+": the store's update and the tab's render with the strips painted (the save waits its turn).
 void BM_StripboardTab_RescheduleAndRepaint(benchmark::State &state)
 {
-    Tab tab;
+    Tab tab(int(state.range(0)), int(state.range(1)));
     QImage image(tab.view->stripList()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const Draft draft = tab.library->draft();
     const QList<ShootDay> days = sortedShootDays(*draft.planning);
     int turn = 0;
     for (auto _ : state) {
-        const QUuid scene = draft.planning->sceneIDs.at(turn % 300);
-        const QUuid day = days.at(turn % 40).id;
+        const QUuid scene = draft.planning->sceneIDs.at(turn % draft.planning->sceneIDs.size());
+        const QUuid day = days.at(turn % days.size()).id;
         tab.library->update([&](Draft &edited) { Stripboard::assign(edited, scene, day); });
         tab.view->render();
         paintStrips(tab, image);
@@ -181,7 +184,7 @@ void BM_StripboardTab_RescheduleAndRepaint(benchmark::State &state)
 // Scrolling the strip list by a page: only the strips in view are painted.
 void BM_StripboardTab_ScrollPage(benchmark::State &state)
 {
-    Tab tab;
+    Tab tab(int(state.range(0)), int(state.range(1)));
     QImage image(tab.view->stripList()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = tab.view->stripList()->verticalScrollBar();
     for (auto _ : state) {
@@ -192,11 +195,12 @@ void BM_StripboardTab_ScrollPage(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Stripboard_BuildRows)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Stripboard_Reschedule)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DayOutOfDays_Matrix)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StripboardTab_RescheduleAndRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripboardTab_ScrollPage)->Unit(benchmark::kMillisecond);
+#define SIZES ->Args({200, 15})->Args({2000, 150})->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_Stripboard_BuildRows) SIZES;
+BENCHMARK(BM_Stripboard_Reschedule) SIZES;
+BENCHMARK(BM_DayOutOfDays_Matrix) SIZES;
+BENCHMARK(BM_StripboardTab_RescheduleAndRepaint) SIZES;
+BENCHMARK(BM_StripboardTab_ScrollPage) SIZES;
 
 int main(int argc, char **argv)
 {
