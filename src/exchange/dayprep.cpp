@@ -28,23 +28,44 @@ QString sceneCell(const ShootScene &entry)
 
 } // namespace
 
-QList<ShootScene> presentScenes(const Draft &draft, const ShootDay &day)
+namespace {
+
+// What the package's files read of the project, worked out once for all of them: the script read
+// into lines and scenes, and the day's scheduled scenes.
+struct Prepared {
+    QList<ScriptLine> lines;
+    QList<ScriptScene> scenes;
+    QList<ShootScene> entries;  // in shooting order, scenes that left the script included
+};
+
+Prepared prepare(const Draft &draft, const ShootDay &day)
 {
-    QList<ShootScene> present;
-    for (const ShootScene &entry : shootScenes(draft, day)) {
-        if (entry.scene)
-            present.append(entry);
-    }
-    return present;
+    Prepared prepared;
+    prepared.lines = Screenplay::lines(draft.source);
+    prepared.scenes = Screenplay::scenes(prepared.lines, draft.source.size());
+    prepared.entries = shootScenes(draft, day, prepared.scenes);
+    return prepared;
 }
 
-QList<ContinuityWarning> flags(const Draft &draft, const ShootDay &day, const QList<ShootScene> &present)
+QList<ShootScene> present(const QList<ShootScene> &entries)
+{
+    QList<ShootScene> kept;
+    for (const ShootScene &entry : entries) {
+        if (entry.scene)
+            kept.append(entry);
+    }
+    return kept;
+}
+
+// `scenes`, when given, are the parsed scenes of the project's current script.
+QList<ContinuityWarning> dayFlags(const Draft &draft, const ShootDay &day, const QList<ShootScene> &present,
+                                  const std::optional<QList<ScriptScene>> &scenes)
 {
     QSet<int> numbers;
     for (const ShootScene &entry : present)
         numbers.insert(entry.scene->number);
     QList<ContinuityWarning> result;
-    for (const ContinuityWarning &warning : Continuity::warnings(draft)) {
+    for (const ContinuityWarning &warning : Continuity::warnings(draft, scenes)) {
         const bool ofScene = warning.sceneNumber && numbers.contains(*warning.sceneNumber);
         const bool ofDay = !warning.sceneNumber && warning.shootDayID == day.id;
         if (ofScene || ofDay)
@@ -53,20 +74,20 @@ QList<ContinuityWarning> flags(const Draft &draft, const ShootDay &day, const QL
     return result;
 }
 
-QString summary(const Draft &draft, const ShootDay &day)
+QString summaryText(const Draft &draft, const ShootDay &day, const Prepared &prepared)
 {
-    const QList<ShootScene> present = presentScenes(draft, day);
+    const QList<ShootScene> kept = present(prepared.entries);
     int eighths = 0;
-    for (const ShootScene &entry : present)
+    for (const ShootScene &entry : kept)
         eighths += entry.scene->eighths;
 
     QStringList lines;
     lines.append(draft.title + QStringLiteral(" \u2014 ") + day.name + QStringLiteral(" \u2014 ") + day.dateLabel());
     lines.append(QStringLiteral("Crew call: ") + (day.crewCall.isEmpty() ? QStringLiteral("TBD") : day.crewCall));
     lines.append(QStringLiteral("Address: ") + (day.address.isEmpty() ? QStringLiteral("TBD") : day.address));
-    lines.append(QStringLiteral("Scenes: ") + QString::number(present.size()));
+    lines.append(QStringLiteral("Scenes: ") + QString::number(kept.size()));
     lines.append(QStringLiteral("Eighths: ") + QString::number(eighths));
-    lines.append(QStringLiteral("Cast: ") + dayCast(present).join(QStringLiteral(", ")));
+    lines.append(QStringLiteral("Cast: ") + dayCast(kept).join(QStringLiteral(", ")));
     lines.append(QString());
     if (day.eighthsBudget)
         lines.append(QStringLiteral("Eighths budget: ") + QString::number(*day.eighthsBudget));
@@ -74,16 +95,16 @@ QString summary(const Draft &draft, const ShootDay &day)
         lines.append(QStringLiteral("Notes: ") + day.notes);
     lines.append(QString());
 
-    const QList<ContinuityWarning> dayFlags = flags(draft, day, present);
+    const QList<ContinuityWarning> flagged = dayFlags(draft, day, kept, prepared.scenes);
     lines.append(QStringLiteral("Continuity flags for this day: ")
-                 + (dayFlags.isEmpty() ? QStringLiteral("None") : QString::number(dayFlags.size())));
-    for (const ContinuityWarning &warning : dayFlags) {
+                 + (flagged.isEmpty() ? QStringLiteral("None") : QString::number(flagged.size())));
+    for (const ContinuityWarning &warning : flagged) {
         lines.append(QStringLiteral("- [") + rawValue(warning.severity) + QStringLiteral("] ") + warning.title
                      + QStringLiteral(": ") + warning.detail);
     }
 
     QStringList changes;
-    for (const ShootScene &entry : present) {
+    for (const ShootScene &entry : kept) {
         if (const auto revision = entry.scheduleRevision(day))
             changes.append(QStringLiteral("Scene ") + entry.label() + QLatin1Char('\n') + *revision);
     }
@@ -95,13 +116,12 @@ QString summary(const Draft &draft, const ShootDay &day)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray dayBreakdownCSV(const Draft &draft, const ShootDay &day)
+QByteArray breakdownSheet(const QList<ShootScene> &entries)
 {
     QList<QStringList> rows{{QStringLiteral("Order"), QStringLiteral("Scene"), QStringLiteral("Heading"),
                              QStringLiteral("Location"), QStringLiteral("Time"), QStringLiteral("Eighths"),
                              QStringLiteral("Cast"), QStringLiteral("Story Beat"), QStringLiteral("Props"),
                              QStringLiteral("Wardrobe"), QStringLiteral("Sound"), QStringLiteral("Notes")}};
-    const QList<ShootScene> entries = shootScenes(draft, day);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ShootScene &entry = entries.at(i);
         if (!entry.scene)
@@ -116,13 +136,13 @@ QByteArray dayBreakdownCSV(const Draft &draft, const ShootDay &day)
     return Csv::write(rows);
 }
 
-QByteArray dayShotListCSV(const Draft &draft, const ShootDay &day)
+QByteArray shotListSheet(const QList<ShootScene> &entries)
 {
     QList<QStringList> rows{{QStringLiteral("Scene"), QStringLiteral("Shot"), QStringLiteral("Title"),
                              QStringLiteral("Framing"), QStringLiteral("Move"), QStringLiteral("Lens"),
                              QStringLiteral("Seconds"), QStringLiteral("Status"), QStringLiteral("Preferred Take"),
                              QStringLiteral("Notes")}};
-    for (const ShootScene &entry : shootScenes(draft, day)) {
+    for (const ShootScene &entry : entries) {
         for (const PlannedShot &planned : entry.shots) {
             const Shot &shot = planned.shot;
             rows.append({sceneCell(entry), planned.label, shot.name(), rawValue(shot.framing), rawValue(shot.movement),
@@ -133,11 +153,11 @@ QByteArray dayShotListCSV(const Draft &draft, const ShootDay &day)
     return Csv::write(rows);
 }
 
-QByteArray dayPullSheetCSV(const Draft &draft, const ShootDay &day)
+QByteArray pullSheet(const QList<ShootScene> &entries)
 {
     QList<QStringList> rows{{QStringLiteral("Department"), QStringLiteral("Item"), QStringLiteral("Scene"),
                              QStringLiteral("Heading"), QStringLiteral("Source")}};
-    for (const ShootScene &entry : shootScenes(draft, day)) {
+    for (const ShootScene &entry : entries) {
         for (BreakdownDepartment department : allBreakdownDepartments()) {
             const QString line = entry.departmentDetails(department);
             for (const QString &piece : line.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -152,21 +172,55 @@ QByteArray dayPullSheetCSV(const Draft &draft, const ShootDay &day)
     return Csv::write(rows);
 }
 
+} // namespace
+
+QList<ShootScene> presentScenes(const Draft &draft, const ShootDay &day)
+{
+    return present(shootScenes(draft, day));
+}
+
+QList<ContinuityWarning> flags(const Draft &draft, const ShootDay &day, const QList<ShootScene> &present)
+{
+    return dayFlags(draft, day, present, std::nullopt);
+}
+
+QString summary(const Draft &draft, const ShootDay &day)
+{
+    return summaryText(draft, day, prepare(draft, day));
+}
+
+QByteArray dayBreakdownCSV(const Draft &draft, const ShootDay &day)
+{
+    return breakdownSheet(shootScenes(draft, day));
+}
+
+QByteArray dayShotListCSV(const Draft &draft, const ShootDay &day)
+{
+    return shotListSheet(shootScenes(draft, day));
+}
+
+QByteArray dayPullSheetCSV(const Draft &draft, const ShootDay &day)
+{
+    return pullSheet(shootScenes(draft, day));
+}
+
 std::optional<QString> write(const Draft &draft, const ShootDay &day, const QString &folder)
 {
     const QDir dir(folder);
     if (const auto failure = PackageFolder::makeFolder(folder))
         return failure;
-    const QList<ShootScene> present = presentScenes(draft, day);
+    // One reading of the script serves every file below.
+    const Prepared prepared = prepare(draft, day);
+    const QList<ShootScene> kept = present(prepared.entries);
 
-    const auto packet = PlanningExport::shootDayPDF(draft, day);
+    const auto packet = PlanningExport::shootDayPDF(draft, day, prepared.entries);
     if (!packet)
         return Pdf::writeFailure();
     if (const auto failure = PackageFolder::writeFile(dir.filePath(QStringLiteral("01-Daily-Packet.pdf")), *packet))
         return failure;
 
-    if (!present.isEmpty()) {
-        const auto sides = ScriptPDF::makeSides(draft, day);
+    if (!kept.isEmpty()) {
+        const auto sides = ScriptPDF::makeSides(draft, day, prepared.lines);
         if (!sides)
             return Pdf::writeFailure();
         if (const auto failure = PackageFolder::writeFile(dir.filePath(QStringLiteral("02-Script-Sides.pdf")), *sides))
@@ -178,9 +232,9 @@ std::optional<QString> write(const Draft &draft, const ShootDay &day, const QStr
         return failure;
     const QSet<QUuid> sceneIDs(day.sceneIDs.cbegin(), day.sceneIDs.cend());
     QSet<QString> used;
-    for (const QString &name : dayCast(present)) {
+    for (const QString &name : dayCast(kept)) {
         // A name from a breakdown's cast field alone has no cue to print: it gets no file.
-        const auto sides = ScriptPDF::makeCastSides(draft, name, sceneIDs);
+        const auto sides = ScriptPDF::makeCastSides(draft, name, sceneIDs, prepared.lines, prepared.scenes);
         if (!sides)
             continue;
         const QString fileName = SafeName::unique(name, QStringLiteral("pdf"), QStringLiteral("Cast"), used);
@@ -192,16 +246,16 @@ std::optional<QString> write(const Draft &draft, const ShootDay &day, const QStr
     }
 
     const QList<std::pair<QString, QByteArray>> sheets{
-        {QStringLiteral("04-Day-Breakdown.csv"), dayBreakdownCSV(draft, day)},
-        {QStringLiteral("05-Shot-List.csv"), dayShotListCSV(draft, day)},
-        {QStringLiteral("06-Department-Pulls.csv"), dayPullSheetCSV(draft, day)},
+        {QStringLiteral("04-Day-Breakdown.csv"), breakdownSheet(prepared.entries)},
+        {QStringLiteral("05-Shot-List.csv"), shotListSheet(prepared.entries)},
+        {QStringLiteral("06-Department-Pulls.csv"), pullSheet(prepared.entries)},
         {QStringLiteral("07-Coverage-Editorial.csv"), PlanningExport::coverageCSV(draft, day)}};
     for (const auto &[name, bytes] : sheets) {
         if (const auto failure = PackageFolder::writeFile(dir.filePath(name), bytes))
             return failure;
     }
     return PackageFolder::writeFile(dir.filePath(QStringLiteral("00-Call-Sheet-Summary.txt")),
-                                    summary(draft, day).toUtf8());
+                                    summaryText(draft, day, prepared).toUtf8());
 }
 
 QString packageName(const Draft &draft, const ShootDay &day)

@@ -4,6 +4,9 @@
 #include "planning/shootscene.h"
 #include "planning/projectplanning.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace PlanningExport {
 namespace {
 
@@ -59,11 +62,17 @@ QByteArray coverageCSV(const Draft &draft, const std::optional<ShootDay> &day)
     QList<QStringList> rows{{QStringLiteral("Scene"), QStringLiteral("Shot"), QStringLiteral("Title"),
                              QStringLiteral("Status"), QStringLiteral("Preferred Take"),
                              QStringLiteral("Coverage Notes"), QStringLiteral("Camera"), QStringLiteral("Seconds")}};
-    for (const LabelledShot &labelled : planning.shotsWithLabels()) {
+    // Each scene id's first place in the script, found once rather than searched for every shot.
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(planning.sceneIDs.size());
+    for (qsizetype k = planning.sceneIDs.size() - 1; k >= 0; --k)
+        positions.insert(planning.sceneIDs.at(k), k);
+    const QList<LabelledShot> shots
+        = day ? planning.shotsWithLabels(QSet<QUuid>(day->sceneIDs.cbegin(), day->sceneIDs.cend()))
+              : planning.shotsWithLabels();
+    for (const LabelledShot &labelled : shots) {
         const Shot &shot = labelled.shot;
-        if (day && !(shot.sceneID && day->sceneIDs.contains(*shot.sceneID)))
-            continue;
-        const qsizetype position = shot.sceneID ? planning.sceneIDs.indexOf(*shot.sceneID) : -1;
+        const qsizetype position = shot.sceneID ? positions.value(*shot.sceneID, -1) : -1;
         rows.append({position >= 0 ? QString::number(position + 1) : QStringLiteral("Unassigned"), labelled.label,
                      shot.name(), rawValue(shot.status), shot.preferredTake.value_or(QString()),
                      shot.coverageNotes.value_or(QString()), shot.cameraDetails(), secondsCell(shot.seconds)});

@@ -94,7 +94,11 @@ QString shootDaySubtitle(const ShootDay &day)
 
 QList<ReportEntry> shootDayEntries(const Draft &draft, const ShootDay &day)
 {
-    const QList<ShootScene> scenes = shootScenes(draft, day);
+    return shootDayEntries(day, shootScenes(draft, day));
+}
+
+QList<ReportEntry> shootDayEntries(const ShootDay &day, const QList<ShootScene> &scenes)
+{
     QList<ReportEntry> entries;
 
     QStringList details;
@@ -166,6 +170,11 @@ QList<ReportEntry> shootDayEntries(const Draft &draft, const ShootDay &day)
 std::optional<QByteArray> shootDayPDF(const Draft &draft, const ShootDay &day)
 {
     return reportPDF(draft.title, shootDaySubtitle(day), shootDayEntries(draft, day));
+}
+
+std::optional<QByteArray> shootDayPDF(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes)
+{
+    return reportPDF(draft.title, shootDaySubtitle(day), shootDayEntries(day, scenes));
 }
 
 QString taggedItemsSubtitle(const std::optional<BreakdownDepartment> &department)

@@ -4,6 +4,7 @@
 #include "model/draft.h"
 #include "model/shootday.h"
 #include "planning/breakdowntagrows.h"
+#include "planning/shootscene.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,7 +34,10 @@ std::optional<QByteArray> reportPDF(const QString &title, const QString &subtitl
 // needs per scheduled scene.
 QString shootDaySubtitle(const ShootDay &day);
 QList<ReportEntry> shootDayEntries(const Draft &draft, const ShootDay &day);
+// The same from the day's shoot scenes (`shootScenes` of the day), for a caller that holds them.
+QList<ReportEntry> shootDayEntries(const ShootDay &day, const QList<ShootScene> &scenes);
 std::optional<QByteArray> shootDayPDF(const Draft &draft, const ShootDay &day);
+std::optional<QByteArray> shootDayPDF(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes);
 
 // The tagged items report of the given rows, for one department or all (absent).
 QString taggedItemsSubtitle(const std::optional<BreakdownDepartment> &department);

@@ -165,7 +165,11 @@ void appendSeparator(Body &body, const QFont &font)
 
 std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day)
 {
-    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    return sidesPlan(draft, day, Screenplay::lines(draft.source));
+}
+
+std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day, const QList<ScriptLine> &lines)
+{
     QList<qsizetype> starts;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ScriptLine &line = lines.at(i);
@@ -212,7 +216,12 @@ std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day)
 
 std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day)
 {
-    const auto document = sidesPlan(draft, day);
+    return makeSides(draft, day, Screenplay::lines(draft.source));
+}
+
+std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day, const QList<ScriptLine> &lines)
+{
+    const auto document = sidesPlan(draft, day, lines);
     if (!document)
         return std::nullopt;
     return Pdf::render(*document);
@@ -221,9 +230,15 @@ std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day)
 std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &character,
                                          const std::optional<QSet<QUuid>> &sceneIDs)
 {
-    const QString name = Strings::upper(character);
     const QList<ScriptLine> lines = Screenplay::lines(draft.source);
-    const QList<ScriptScene> scenes = Screenplay::scenes(lines, draft.source.size());
+    return castSidesPlan(draft, character, sceneIDs, lines, Screenplay::scenes(lines, draft.source.size()));
+}
+
+std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &character,
+                                         const std::optional<QSet<QUuid>> &sceneIDs, const QList<ScriptLine> &lines,
+                                         const QList<ScriptScene> &scenes)
+{
+    const QString name = Strings::upper(character);
     const QList<QUuid> noIDs;
     const QList<QUuid> &ids = draft.planning ? draft.planning->sceneIDs : noIDs;
 
@@ -283,6 +298,16 @@ std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &chara
                                         const std::optional<QSet<QUuid>> &sceneIDs)
 {
     const auto document = castSidesPlan(draft, character, sceneIDs);
+    if (!document)
+        return std::nullopt;
+    return Pdf::render(*document);
+}
+
+std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &character,
+                                        const std::optional<QSet<QUuid>> &sceneIDs, const QList<ScriptLine> &lines,
+                                        const QList<ScriptScene> &scenes)
+{
+    const auto document = castSidesPlan(draft, character, sceneIDs, lines, scenes);
     if (!document)
         return std::nullopt;
     return Pdf::render(*document);

@@ -57,6 +57,9 @@ QRectF sidesFrame();
 // each once. Absent when none of them is in the script.
 std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day);
 std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day);
+// The same from the project's script already read into lines (`Screenplay::lines` of its source).
+std::optional<PdfDocument> sidesPlan(const Draft &draft, const ShootDay &day, const QList<ScriptLine> &lines);
+std::optional<QByteArray> makeSides(const Draft &draft, const ShootDay &day, const QList<ScriptLine> &lines);
 
 // The cast sides of one character: the scenes the character speaks in, in script order, limited
 // to the given scene ids when there are any; the character's cues and speeches are bold. Absent
@@ -65,5 +68,12 @@ std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &char
                                          const std::optional<QSet<QUuid>> &sceneIDs);
 std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &character,
                                         const std::optional<QSet<QUuid>> &sceneIDs);
+// The same from the project's script already read: its lines and the scenes parsed from them.
+std::optional<PdfDocument> castSidesPlan(const Draft &draft, const QString &character,
+                                         const std::optional<QSet<QUuid>> &sceneIDs, const QList<ScriptLine> &lines,
+                                         const QList<ScriptScene> &scenes);
+std::optional<QByteArray> makeCastSides(const Draft &draft, const QString &character,
+                                        const std::optional<QSet<QUuid>> &sceneIDs, const QList<ScriptLine> &lines,
+                                        const QList<ScriptScene> &scenes);
 
 } // namespace ScriptPDF

@@ -3,7 +3,11 @@
 #include "model/strings.h"
 #include "planning/projectplanning.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 bool BreakdownTagRow::needsReview() const
 {
@@ -45,7 +49,10 @@ QList<BreakdownTagRow> breakdownTagRows(const Draft &draft)
     return breakdownTagRows(draft, scriptScenes(draft));
 }
 
-QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes)
+namespace {
+
+// The rows of the tags that pass the filter, in display order.
+QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &scenes, const QSet<QUuid> *sceneIDs)
 {
     QList<BreakdownTagRow> rows;
     if (!draft.planning || !draft.planning->tagCatalog)
@@ -60,29 +67,78 @@ QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptSc
             items.insert(item.id, &item);
     }
 
-    rows.reserve(catalog.tags.size());
+    QList<BreakdownTagRow> found;
+    if (!sceneIDs)
+        found.reserve(catalog.tags.size());
     for (const BreakdownTag &tag : catalog.tags) {
+        if (sceneIDs && !sceneIDs->contains(tag.sceneID))
+            continue;
         const BreakdownItem *item = items.value(tag.itemID);
         if (!item)
             continue;
         const auto position = positions.constFind(tag.sceneID);
         const ScriptScene *scene = position == positions.constEnd() ? nullptr : &scenes.at(*position);
-        rows.append(BreakdownTagRow{tag, *item, scene ? std::optional<ScriptScene>(*scene) : std::nullopt,
-                                    sceneHeading(planning, tag.sceneID, scene)});
+        found.append(BreakdownTagRow{tag, *item, scene ? std::optional<ScriptScene>(*scene) : std::nullopt,
+                                     sceneHeading(planning, tag.sceneID, scene)});
     }
 
-    std::stable_sort(rows.begin(), rows.end(), [](const BreakdownTagRow &a, const BreakdownTagRow &b) {
-        if (const int byName = Strings::localizedStandardCompare(a.item.name, b.item.name))
-            return byName < 0;
-        if (a.item.department != b.item.department)
-            return Strings::plainLess(rawValue(a.item.department), rawValue(b.item.department));
-        if (bool(a.scene) != bool(b.scene))
-            return bool(a.scene);
-        if (a.scene && a.scene->number != b.scene->number)
-            return a.scene->number < b.scene->number;
-        if (bool(a.tag.range) != bool(b.tag.range))
-            return bool(a.tag.range);
-        return a.tag.range && a.tag.range->location < b.tag.range->location;
+    // The order is item name (localized), department (plain order of raw values), scene number with
+    // removed scenes last, range location with lost ranges last. Each row's place in it is worked out
+    // once: collating names inside the comparison would repeat it n log n times. Names come from a
+    // handful of items, so they are ranked among themselves, equal-collating names sharing a rank.
+    QHash<QString, int> nameRank;
+    for (const BreakdownTagRow &row : std::as_const(found))
+        nameRank.insert(row.item.name, 0);
+    QStringList names = nameRank.keys();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return Strings::localizedStandardCompare(a, b) < 0; });
+    for (qsizetype i = 0, rank = 0; i < names.size(); ++i) {
+        if (i > 0 && Strings::localizedStandardCompare(names.at(i - 1), names.at(i)) != 0)
+            ++rank;
+        nameRank.insert(names.at(i), int(rank));
+    }
+    QList<BreakdownDepartment> departments = allBreakdownDepartments();
+    std::sort(departments.begin(), departments.end(), [](BreakdownDepartment a, BreakdownDepartment b) {
+        return Strings::plainLess(rawValue(a), rawValue(b));
     });
+
+    struct Key {
+        int name;
+        qsizetype department;
+        int scene;          // removed scenes last
+        qsizetype location; // lost ranges last
+        qsizetype index;
+
+        bool operator<(const Key &other) const
+        {
+            return std::tie(name, department, scene, location) < std::tie(other.name, other.department, other.scene,
+                                                                          other.location);
+        }
+    };
+    QList<Key> keys;
+    keys.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const BreakdownTagRow &row = found.at(i);
+        keys.append(Key{nameRank.value(row.item.name), departments.indexOf(row.item.department),
+                        row.scene ? row.scene->number : std::numeric_limits<int>::max(),
+                        row.tag.range ? row.tag.range->location : std::numeric_limits<qsizetype>::max(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end());
+    rows.reserve(found.size());
+    for (const Key &key : std::as_const(keys))
+        rows.append(found.at(key.index));
     return rows;
+}
+
+} // namespace
+
+QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes)
+{
+    return tagRows(draft, scenes, nullptr);
+}
+
+QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes,
+                                        const QSet<QUuid> &sceneIDs)
+{
+    return tagRows(draft, scenes, &sceneIDs);
 }

@@ -6,6 +6,7 @@
 #include "planning/projectplanning.h"
 
 #include <QHash>
+#include <QSet>
 
 QString rawValue(ContinuityWarning::Severity severity)
 {
@@ -68,8 +69,11 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
                                         row.scene ? std::optional<int>(row.scene->number) : std::nullopt));
     }
 
+    // A shot is unassigned when no current scene has its id (as Planning::isUnassigned decides),
+    // looked up in a set rather than the id list.
+    const QSet<QUuid> current(planning.sceneIDs.cbegin(), planning.sceneIDs.cend());
     for (const Shot &shot : planning.shots) {
-        if (!planning.isUnassigned(shot))
+        if (shot.sceneID && current.contains(*shot.sceneID))
             continue;
         result.append(ContinuityWarning(Severity::warning, QStringLiteral("Unassigned shot"),
                                         u"\u201C"_qs + shot.name() + u"\u201D is not linked to a current scene."_qs,

@@ -4,6 +4,7 @@
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/shootscene.h"
+#include "planning/planning.h"
 
 #include <QHash>
 #include <QSet>
@@ -54,32 +55,36 @@ QString canonical(const QString &name)
 
 QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QList<CharacterStat> &characters)
 {
-    // Who works on each day, in date order: the cast of every scheduled scene.
-    QList<QSet<QString>> working;
+    // The days each person works, in date order: the cast of every scheduled scene, that is its
+    // breakdown's cast merged with its cues (only the names matter here, not their order).
+    QHash<QString, QList<qsizetype>> workDays;
+    qsizetype dayCount = 0;
     if (draft.planning) {
         const Planning &planning = *draft.planning;
         const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
-        for (const ShootDay &day : sortedShootDays(planning)) {
-            QSet<QString> names;
-            for (const QUuid &id : day.sceneIDs) {
+        const QList<ShootDay> days = sortedShootDays(planning);
+        dayCount = days.size();
+        for (qsizetype d = 0; d < days.size(); ++d) {
+            for (const QUuid &id : days.at(d).sceneIDs) {
                 const auto found = positions.constFind(id);
-                ShootScene scheduled;
-                scheduled.id = id;
-                if (found != positions.constEnd())
-                    scheduled.scene = scenes.at(*found);
-                scheduled.breakdown = planning.breakdowns.value(id);
-                for (const QString &name : scheduled.cast())
-                    names.insert(canonical(name));
+                const QStringList cues = found != positions.constEnd() ? scenes.at(*found).cast : QStringList();
+                const auto breakdown = planning.breakdowns.constFind(id);
+                const QStringList cast
+                    = breakdown != planning.breakdowns.constEnd() ? breakdown->castIncluding(cues) : cues;
+                for (const QString &name : cast) {
+                    QList<qsizetype> &worked = workDays[canonical(name)];
+                    if (worked.isEmpty() || worked.last() != d)
+                        worked.append(d);
+                }
             }
-            working.append(names);
         }
     }
 
     QSet<QString> people;
     for (const CharacterStat &character : characters)
         people.insert(canonical(character.name));
-    for (const QSet<QString> &names : std::as_const(working))
-        people.unite(names);
+    for (auto it = workDays.cbegin(); it != workDays.cend(); ++it)
+        people.insert(it.key());
     people.remove(QString());
     QStringList ordered(people.cbegin(), people.cend());
     std::sort(ordered.begin(), ordered.end(), Strings::plainLess);
@@ -87,22 +92,15 @@ QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QL
     QList<Row> rows;
     rows.reserve(ordered.size());
     for (const QString &person : std::as_const(ordered)) {
-        Row row{person, QList<DOODMark>(working.size(), DOODMark::empty)};
-        qsizetype first = -1;
-        qsizetype last = -1;
-        for (qsizetype d = 0; d < working.size(); ++d) {
-            if (working.at(d).contains(person)) {
-                row.marks[d] = DOODMark::work;
-                if (first < 0)
-                    first = d;
-                last = d;
-            }
-        }
-        if (first >= 0 && first == last) {
-            row.marks[first] = DOODMark::only;
-        } else if (first >= 0) {
-            row.marks[first] = DOODMark::start;
-            row.marks[last] = DOODMark::finish;
+        Row row{person, QList<DOODMark>(dayCount, DOODMark::empty)};
+        const QList<qsizetype> worked = workDays.value(person);
+        for (qsizetype d : worked)
+            row.marks[d] = DOODMark::work;
+        if (worked.size() == 1) {
+            row.marks[worked.first()] = DOODMark::only;
+        } else if (!worked.isEmpty()) {
+            row.marks[worked.first()] = DOODMark::start;
+            row.marks[worked.last()] = DOODMark::finish;
         }
         rows.append(row);
     }

@@ -145,6 +145,8 @@ struct Planning {
     QList<Shot> shotsFor(const QUuid &sceneID) const;
     // Shots scene by scene in script order, then the unassigned ones, each with its label.
     QList<LabelledShot> shotsWithLabels() const;
+    // The same list, keeping only the shots whose scene id is one of these; labels as in the whole list.
+    QList<LabelledShot> shotsWithLabels(const QSet<QUuid> &sceneIDs) const;
     // Whether the shot belongs to no scene of the current script.
     bool isUnassigned(const Shot &shot) const;
     int readyCount() const;

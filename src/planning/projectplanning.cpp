@@ -212,16 +212,23 @@ QList<Shot> Planning::shotsFor(const QUuid &sceneID) const
     return found;
 }
 
-QList<LabelledShot> Planning::shotsWithLabels() const
+namespace {
+
+// The labelled shots, only those with a scene id in `wanted` when it is given. Every shot is still
+// counted, so labels are those of the whole list.
+QList<LabelledShot> labelledShots(const QList<Shot> &shots, const QList<QUuid> &sceneIDs, const QSet<QUuid> *wanted)
 {
+    const auto kept = [&](const Shot &shot) { return !wanted || (shot.sceneID && wanted->contains(*shot.sceneID)); };
     QHash<QUuid, QList<const Shot *>> byScene;
     for (const Shot &shot : shots) {
-        if (shot.sceneID)
+        if (shot.sceneID && kept(shot))
             byScene[*shot.sceneID].append(&shot);
     }
     QList<LabelledShot> labelled;
-    labelled.reserve(shots.size());
+    labelled.reserve(wanted ? 0 : shots.size());
     for (qsizetype i = 0; i < sceneIDs.size(); ++i) {
+        if (wanted && !wanted->contains(sceneIDs.at(i)))
+            continue;
         const QList<const Shot *> group = byScene.value(sceneIDs.at(i));
         for (qsizetype j = 0; j < group.size(); ++j)
             labelled.append({QString::asprintf("%02d.%02d", int(i + 1), int(j + 1)), *group.at(j)});
@@ -229,10 +236,25 @@ QList<LabelledShot> Planning::shotsWithLabels() const
     const QSet<QUuid> current(sceneIDs.cbegin(), sceneIDs.cend());
     int unassigned = 0;
     for (const Shot &shot : shots) {
-        if (!shot.sceneID || !current.contains(*shot.sceneID))
-            labelled.append({QString::asprintf("U.%02d", ++unassigned), shot});
+        if (!shot.sceneID || !current.contains(*shot.sceneID)) {
+            ++unassigned;
+            if (kept(shot))
+                labelled.append({QString::asprintf("U.%02d", unassigned), shot});
+        }
     }
     return labelled;
+}
+
+} // namespace
+
+QList<LabelledShot> Planning::shotsWithLabels() const
+{
+    return labelledShots(shots, sceneIDs, nullptr);
+}
+
+QList<LabelledShot> Planning::shotsWithLabels(const QSet<QUuid> &wanted) const
+{
+    return labelledShots(shots, sceneIDs, &wanted);
 }
 
 bool Planning::isUnassigned(const Shot &shot) const

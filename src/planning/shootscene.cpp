@@ -140,23 +140,29 @@ QStringList ShootScene::warnings() const
 
 QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs)
 {
+    if (!draft.planning)
+        return {};
+    return shootScenes(draft, sceneIDs, scriptScenes(draft));
+}
+
+QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs, const QList<ScriptScene> &scenes)
+{
     QList<ShootScene> result;
     if (!draft.planning)
         return result;
     const Planning &planning = *draft.planning;
-    const QList<ScriptScene> scenes = scriptScenes(draft);
     const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+    // Tags and shots of the asked scenes only: a day's dozen scenes need not join a whole project's.
+    const QSet<QUuid> wanted(sceneIDs.cbegin(), sceneIDs.cend());
 
     QHash<QUuid, QList<BreakdownTagRow>> tagsByScene;
-    for (const BreakdownTagRow &row : breakdownTagRows(draft, scenes))
+    for (const BreakdownTagRow &row : breakdownTagRows(draft, scenes, wanted))
         tagsByScene[row.tag.sceneID].append(row);
 
     // Shots without a scene id belong to no scene record.
     QHash<QUuid, QList<PlannedShot>> shotsByScene;
-    for (const LabelledShot &labelled : planning.shotsWithLabels()) {
-        if (labelled.shot.sceneID)
-            shotsByScene[*labelled.shot.sceneID].append(PlannedShot{labelled.label, labelled.shot});
-    }
+    for (const LabelledShot &labelled : planning.shotsWithLabels(wanted))
+        shotsByScene[*labelled.shot.sceneID].append(PlannedShot{labelled.label, labelled.shot});
 
     result.reserve(sceneIDs.size());
     for (const QUuid &sceneID : sceneIDs) {
@@ -174,12 +180,22 @@ QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day)
     return shootScenes(draft, day.sceneIDs);
 }
 
+QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day, const QList<ScriptScene> &scenes)
+{
+    return shootScenes(draft, day.sceneIDs, scenes);
+}
+
 int dayEighths(const Draft &draft, const ShootDay &day)
 {
+    if (!draft.planning)
+        return 0;
+    // Only the scenes' lengths are needed, not their tags and shots.
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    const QHash<QUuid, qsizetype> positions = scenePositions(*draft.planning, scenes);
     int eighths = 0;
-    for (const ShootScene &scheduled : shootScenes(draft, day)) {
-        if (scheduled.scene)
-            eighths += scheduled.scene->eighths;
+    for (const QUuid &id : day.sceneIDs) {
+        if (const auto found = positions.constFind(id); found != positions.constEnd())
+            eighths += scenes.at(*found).eighths;
     }
     return eighths;
 }

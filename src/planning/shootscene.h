@@ -47,10 +47,14 @@ struct ShootScene {
     QStringList warnings() const;
 };
 
-// One record per id, in the given order (an id given twice gives two records).
+// One record per id, in the given order (an id given twice gives two records). The work grows with
+// the scenes asked for and the project's scene and shot lists, not with its tags.
 QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs);
+// The same, for callers that already parsed the project's current script into these scenes.
+QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs, const QList<ScriptScene> &scenes);
 // The scenes of a day, in shooting order.
 QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day);
+QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day, const QList<ScriptScene> &scenes);
 
 // The eighths of a day's scenes that are still in the script.
 int dayEighths(const Draft &draft, const ShootDay &day);

@@ -188,7 +188,8 @@ bool accept(Draft &draft, const QStringList &texts, const QUuid &dayID, const st
 
 // --- available scenes ---------------------------------------------------------------------------
 
-QList<ShootScene> candidates(const Draft &draft, const ShootDay &day, bool unscheduledOnly)
+QList<ShootScene> candidates(const Draft &draft, const ShootDay &day, bool unscheduledOnly,
+                             const std::optional<QList<ScriptScene>> &scenes)
 {
     if (!draft.planning)
         return {};
@@ -204,7 +205,7 @@ QList<ShootScene> candidates(const Draft &draft, const ShootDay &day, bool unsch
             continue;
         kept.append(id);
     }
-    return shootScenes(draft, kept);
+    return scenes ? shootScenes(draft, kept, *scenes) : shootScenes(draft, kept);
 }
 
 static QList<Group> sortedGroups(const QStringList &order, QMap<QString, QList<ShootScene>> &byKey)
@@ -326,9 +327,15 @@ QString Summary::line() const
         .join(u"  ·  "_s);
 }
 
-Summary summary(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes)
+Summary summary(const Draft &, const ShootDay &day, const QList<ShootScene> &scenes)
 {
-    const DayBudgetStatus status = dayBudgetStatus(draft, day);
+    // The eighths of the day's scenes still in the script, from the records at hand.
+    int eighths = 0;
+    for (const ShootScene &scene : scenes) {
+        if (scene.scene)
+            eighths += scene.scene->eighths;
+    }
+    const DayBudgetStatus status = dayBudgetStatus(day, eighths);
     Summary result;
     result.dateLabel = day.dateLabel();
     result.eighths = status.eighths;

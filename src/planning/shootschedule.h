@@ -79,7 +79,9 @@ bool accept(Draft &draft, const QStringList &texts, const QUuid &dayID, const st
 
 // The scenes that can still go on the day, in script order: not on the day already and, when
 // unscheduledOnly, on no day at all. Includes no search; none without a plan.
-QList<ShootScene> candidates(const Draft &draft, const ShootDay &day, bool unscheduledOnly);
+// `scenes`, when given, must be the parsed scenes of the project's current script.
+QList<ShootScene> candidates(const Draft &draft, const ShootDay &day, bool unscheduledOnly,
+                             const std::optional<QList<ScriptScene>> &scenes = std::nullopt);
 // The groups of the available scenes; location and cast groups sorted by key in plain order.
 QList<Group> groups(const QList<ShootScene> &scenes, Grouping grouping);
 QStringList groupIDs(const QList<Group> &groups);
@@ -116,6 +118,7 @@ struct Summary {
     QString line() const;
     friend bool operator==(const Summary &, const Summary &) = default;
 };
+// The figures of the day from its shoot scenes (`shootScenes` of the day), which they are summed from.
 Summary summary(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes);
 
 } // namespace ShootSchedule

@@ -68,23 +68,48 @@ QList<ScriptScene> visible(const QList<ScriptScene> &scenes, const std::optional
         });
         break;
     case Sort::location: {
-        // The keys are worked out once; upper-casing and normalising inside the comparison would
-        // repeat it n log n times.
+        // Scenes share a handful of locations: each one is upper-cased, normalised and ranked once,
+        // and the scenes are then ordered by rank and number, with no text compared per pair.
+        QStringList sceneLocations;
+        sceneLocations.reserve(shown.size());
+        QHash<QString, int> rankOf;
+        for (const ScriptScene &scene : std::as_const(shown)) {
+            sceneLocations.append(scene.location());
+            rankOf.insert(sceneLocations.last(), 0);
+        }
         struct Keyed {
+            QString key;
             QString location;
-            ScriptScene scene;
         };
-        QList<Keyed> keyed;
-        keyed.reserve(shown.size());
-        for (const ScriptScene &scene : std::as_const(shown))
-            keyed.append(Keyed{Strings::upper(scene.location()).normalized(QString::NormalizationForm_C), scene});
-        std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-            const int order = Strings::plainCompare(a.location, b.location);
-            return order != 0 ? order < 0 : a.scene.number < b.scene.number;
+        QList<Keyed> locations;
+        locations.reserve(rankOf.size());
+        for (auto it = rankOf.cbegin(); it != rankOf.cend(); ++it)
+            locations.append(Keyed{Strings::upper(it.key()).normalized(QString::NormalizationForm_C), it.key()});
+        std::sort(locations.begin(), locations.end(),
+                  [](const Keyed &a, const Keyed &b) { return Strings::plainCompare(a.key, b.key) < 0; });
+        // Locations that differ only in case share a key, and so a rank.
+        for (qsizetype i = 0, rank = 0; i < locations.size(); ++i) {
+            if (i > 0 && Strings::plainCompare(locations.at(i - 1).key, locations.at(i).key) != 0)
+                ++rank;
+            rankOf.insert(locations.at(i).location, int(rank));
+        }
+        struct Placed {
+            int rank;
+            int number;
+            qsizetype index;
+        };
+        QList<Placed> placed;
+        placed.reserve(shown.size());
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            placed.append(Placed{rankOf.value(sceneLocations.at(i)), shown.at(i).number, i});
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.number < b.number;
         });
-        shown.clear();
-        for (const Keyed &each : std::as_const(keyed))
-            shown.append(each.scene);
+        QList<ScriptScene> ordered;
+        ordered.reserve(shown.size());
+        for (const Placed &each : std::as_const(placed))
+            ordered.append(shown.at(each.index));
+        shown = ordered;
         break;
     }
     }

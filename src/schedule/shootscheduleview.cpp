@@ -338,7 +338,8 @@ void ShootScheduleView::render()
 
 void ShootScheduleView::renderDay(const Draft &draft, const ShootDay &day)
 {
-    const QList<ShootScene> scenes = shootScenes(draft, day);
+    // The store's parsed script serves the day's rows and the available panel alike.
+    const QList<ShootScene> scenes = shootScenes(draft, day, m_state.library().analysis().scenes);
     m_title->setText(day.name);
     const ShootSchedule::Summary summary = ShootSchedule::summary(draft, day, scenes);
     m_summary->setText(summary.line());
@@ -386,7 +387,9 @@ void ShootScheduleView::renderRows(const Draft &draft, const ShootDay &day, cons
 void ShootScheduleView::renderPanel(const Draft &draft, const ShootDay &day)
 {
     const QList<ShootScene> available
-        = ScheduleSearch::filter(ShootSchedule::candidates(draft, day, m_unscheduledOnly), m_query);
+        = ScheduleSearch::filter(ShootSchedule::candidates(draft, day, m_unscheduledOnly,
+                                                           m_state.library().analysis().scenes),
+                                 m_query);
     const QList<ShootSchedule::Group> groups = ShootSchedule::groups(available, m_grouping);
     const QStringList ids = ShootSchedule::groupIDs(groups);
     // A chosen group that has gone returns the picker to "All"; the first render checks nothing.
@@ -621,7 +624,10 @@ void ShootScheduleView::addSelectedGroup()
         return;
     const Draft draft = m_state.library().draft();
     const auto groups = ShootSchedule::groups(
-        ScheduleSearch::filter(ShootSchedule::candidates(draft, *shown, m_unscheduledOnly), m_query), m_grouping);
+        ScheduleSearch::filter(ShootSchedule::candidates(draft, *shown, m_unscheduledOnly,
+                                                         m_state.library().analysis().scenes),
+                               m_query),
+        m_grouping);
     const std::optional<ShootSchedule::Group> chosen = ShootSchedule::group(groups, m_selectedGroup);
     if (chosen)
         apply([&](Draft &edited) { return ShootSchedule::addGroup(edited, *chosen, shown->id); });

@@ -1,6 +1,7 @@
 #include "exchange/dayprep.h"
 #include "exchange/planningexport.h"
 #include "exchange/reportpdf.h"
+#include "exchange/scriptpdf.h"
 #include "helpers_pdf.h"
 #include "helpers_project.h"
 
@@ -231,6 +232,41 @@ private Q_SLOTS:
         QCOMPARE(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("Wren - Day 1 - Day Prep")});
         QVERIFY(QFileInfo::exists(m_trash + QStringLiteral("/files/Wren - Day 1 - Day Prep/00-Call-Sheet-Summary.txt")));
+    }
+
+    void packageFilesAreThoseEachSheetMakesAlone()
+    {
+        // The package reads the script once for every file; each file must still be what its sheet
+        // gives on its own, also for a scene on two days, one that left the script and an unknown id.
+        ProductionFixture f = productionFixture();
+        f.day.sceneIDs = {f.road, f.gone, QUuid::createUuid(), f.kitchen, f.road};
+        f.day.eighthsBudget = 1;
+        ShootDay second;
+        second.name = QStringLiteral("Day 2");
+        second.date = Date::fromDateTime(QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        second.sceneIDs = {f.kitchen, f.attic};
+        f.draft.planning->shootDays = QList<ShootDay>{f.day, second};
+        QTemporaryDir parent;
+        const PackageFolder::Result result = DayPrep::writePackage(f.draft, f.day, parent.path());
+        QVERIFY2(!result.error, qPrintable(result.error.value_or(QString())));
+        const QString summary = DayPrep::summary(f.draft, f.day);
+        QVERIFY(summary.contains(QStringLiteral("Continuity flags for this day: 2\n")));
+        QCOMPARE(QString::fromUtf8(readAll(*result.path + QStringLiteral("/00-Call-Sheet-Summary.txt"))), summary);
+        QCOMPARE(readAll(*result.path + QStringLiteral("/04-Day-Breakdown.csv")), DayPrep::dayBreakdownCSV(f.draft, f.day));
+        QCOMPARE(readAll(*result.path + QStringLiteral("/05-Shot-List.csv")), DayPrep::dayShotListCSV(f.draft, f.day));
+        QCOMPARE(readAll(*result.path + QStringLiteral("/06-Department-Pulls.csv")),
+                 DayPrep::dayPullSheetCSV(f.draft, f.day));
+        QCOMPARE(readAll(*result.path + QStringLiteral("/07-Coverage-Editorial.csv")),
+                 PlanningExport::coverageCSV(f.draft, f.day));
+        if (PdfProbe::available()) {
+            QCOMPARE(PdfProbe::text(readAll(*result.path + QStringLiteral("/01-Daily-Packet.pdf"))),
+                     PdfProbe::text(*PlanningExport::shootDayPDF(f.draft, f.day)));
+            QCOMPARE(PdfProbe::text(readAll(*result.path + QStringLiteral("/02-Script-Sides.pdf"))),
+                     PdfProbe::text(*ScriptPDF::makeSides(f.draft, f.day)));
+            const QSet<QUuid> ids(f.day.sceneIDs.cbegin(), f.day.sceneIDs.cend());
+            QCOMPARE(PdfProbe::text(readAll(*result.path + QStringLiteral("/03-Cast-Sides/WREN.pdf"))),
+                     PdfProbe::text(*ScriptPDF::makeCastSides(f.draft, QStringLiteral("WREN"), ids)));
+        }
     }
 
     void emptyDayPackage()

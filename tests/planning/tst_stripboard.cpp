@@ -110,6 +110,10 @@ private slots:
             << std::optional<StripBand>() << Sort::eighths << u"2 3 1"_s;
         QTest::newRow("by location: none first, letter case together, then number")
             << places << std::optional<StripBand>() << Sort::location << u"4 5 1 3 2 6"_s;
+        QTest::newRow("by location: canonically equal spellings are one place, out of script order")
+            << QList<ScriptScene>{scene(3, u"INT. CAF\u00C9 - DAY"_s), scene(1, u"INT. cafe\u0301 - NIGHT"_s),
+                                  scene(2, u"INT. BAR - DAY"_s), scene(4, u"INT. Caf\u00E9 - DAY"_s)}
+            << std::optional<StripBand>() << Sort::location << u"2 1 3 4"_s;
         QTest::newRow("band filter keeps the order") << places << std::optional<StripBand>(StripBand::intDay)
                                                      << Sort::location << u"4 1 6"_s;
         QTest::newRow("band without scenes shows none")

@@ -97,6 +97,45 @@ private Q_SLOTS:
                               u"scarf"_qs}));
     }
 
+    void rowsOfSomeScenesKeepTheirPlaceAmongAllRows_data()
+    {
+        QTest::addColumn<QList<int>>("scenes");  // 0 the removed scene, -1 an id no tag is on
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("one scene, two items and a lost range") << QList<int>{3};
+        QTest::newRow("scenes apart, given out of order") << QList<int>{12, 1, 3};
+        QTest::newRow("the removed scene") << QList<int>{0};
+        QTest::newRow("an id without tags") << QList<int>{-1, 5};
+        QTest::newRow("every scene") << QList<int>{0, 1, 2, 3, 5, 12};
+    }
+    void rowsOfSomeScenesKeepTheirPlaceAmongAllRows()
+    {
+        QFETCH(QList<int>, scenes);
+        Catalog c;
+        const QUuid hat = c.item(u"hat"_qs, BreakdownDepartment::props);
+        const QUuid hatFx = c.item(u"HAT"_qs, BreakdownDepartment::effects);
+        const QUuid scarf = c.item(u"Scarf"_qs, BreakdownDepartment::props);
+        c.tag(scarf, 3, 0, u"scarf 3"_qs);
+        c.tag(hat, 12, 5, u"hat 12"_qs);
+        c.tag(hat, 3, std::nullopt, u"hat 3 lost"_qs);
+        c.tag(hat, 0, 4, u"hat removed"_qs);
+        c.tag(hatFx, 3, 2, u"hat effects 3"_qs);
+        c.tag(hat, 3, 2, u"hat 3"_qs);
+        c.tag(scarf, 1, 1, u"scarf 1"_qs);
+        c.tag(hat, 2, 1, u"hat 2"_qs);
+        c.tag(hatFx, 5, 1, u"hat effects 5"_qs);
+
+        QSet<QUuid> ids;
+        for (int number : std::as_const(scenes))
+            ids.insert(number == 0 ? c.removedID
+                                   : number < 0 ? QUuid::createUuid() : c.draft.planning->sceneIDs.at(number - 1));
+        QStringList expected;
+        for (const BreakdownTagRow &row : breakdownTagRows(c.draft)) {
+            if (ids.contains(row.tag.sceneID))
+                expected << row.tag.excerpt;
+        }
+        QCOMPARE(excerpts(breakdownTagRows(c.draft, scriptScenes(c.draft), ids)), expected);
+    }
+
     void rowFields()
     {
         Catalog c;

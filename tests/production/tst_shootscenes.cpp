@@ -153,6 +153,80 @@ private Q_SLOTS:
         QCOMPARE(ofDay[0].shots[0].shot.title, u"Street wide"_qs);
     }
 
+    void aDaysRecordsCarryWhatTheWholeProjectGivesTheirScenes_data()
+    {
+        QTest::addColumn<QList<int>>("scheduled");  // scene numbers; 0 the removed scene, -1 an unknown id
+        QTest::addColumn<bool>("planListsAnIdTwice");
+        QTest::newRow("no scenes") << QList<int>{} << false;
+        QTest::newRow("one scene") << QList<int>{2} << false;
+        QTest::newRow("out of script order") << QList<int>{4, 1, 2} << false;
+        QTest::newRow("a scene listed twice") << QList<int>{1, 2, 1} << false;
+        QTest::newRow("removed and unknown ids") << QList<int>{0, 3, -1} << false;
+        QTest::newRow("an id the plan lists twice") << QList<int>{1, 4} << true;
+    }
+    void aDaysRecordsCarryWhatTheWholeProjectGivesTheirScenes()
+    {
+        QFETCH(QList<int>, scheduled);
+        QFETCH(bool, planListsAnIdTwice);
+        Project p;
+        p.tag(1, u"Spoon"_qs, BreakdownDepartment::props, true);
+        p.tag(2, u"spoon"_qs, BreakdownDepartment::props, false);
+        p.tag(4, u"Net"_qs, BreakdownDepartment::props, true);
+        p.tag(0, u"Rope"_qs, BreakdownDepartment::props, true);
+        p.tag(1, u"Apron"_qs, BreakdownDepartment::wardrobe, true);
+        p.shot(p.id(2), u"Street wide"_qs);
+        p.shot(std::nullopt, u"Loose"_qs);
+        p.shot(p.id(1), u"Pot insert"_qs);
+        p.shot(p.removedID, u"Pier wide"_qs);
+        p.shot(p.id(4), u"Gulls"_qs);
+        p.shot(p.id(1), u"Ladle"_qs);
+        if (planListsAnIdTwice)
+            p.draft.planning->sceneIDs[2] = p.id(1);  // scene 3 pairs with scene 1's id too
+
+        QList<QUuid> ids;
+        for (int number : std::as_const(scheduled))
+            ids << (number == 0 ? p.removedID : number < 0 ? QUuid::createUuid() : p.id(number));
+        // What the whole project's tag rows and labelled shots hold for each scene.
+        const QList<BreakdownTagRow> allRows = breakdownTagRows(p.draft);
+        const QList<LabelledShot> allShots = p.draft.planning->shotsWithLabels();
+        QStringList expected;
+        for (const QUuid &id : std::as_const(ids)) {
+            QStringList parts;
+            for (const BreakdownTagRow &row : allRows) {
+                if (row.tag.sceneID == id)
+                    parts << row.item.name;
+            }
+            for (const LabelledShot &labelled : allShots) {
+                if (labelled.shot.sceneID == id)
+                    parts << labelled.label + u' ' + labelled.shot.title;
+            }
+            expected << parts.join(u", "_qs);
+        }
+
+        const ShootDay d = day(u"Day 1"_qs, QDateTime(QDate(2026, 5, 4), QTime(7, 0)), ids);
+        const QList<ShootScene> records = shootScenes(p.draft, d);
+        const QList<ShootScene> given = shootScenes(p.draft, d, scriptScenes(p.draft));
+        const auto describe = [](const QList<ShootScene> &list) {
+            QStringList out;
+            for (const ShootScene &record : list) {
+                QStringList parts;
+                for (const BreakdownTagRow &row : record.tags)
+                    parts << row.item.name;
+                for (const PlannedShot &planned : record.shots)
+                    parts << planned.label + u' ' + planned.shot.title;
+                out << parts.join(u", "_qs);
+            }
+            return out;
+        };
+        const QStringList actual = describe(records);
+        const QStringList actualGiven = describe(given);
+        QCOMPARE(actual, expected);
+        QCOMPARE(actualGiven, expected);
+        QCOMPARE(records.size(), ids.size());
+        for (qsizetype i = 0; i < records.size(); ++i)
+            QCOMPARE(records.at(i).id, ids.at(i));
+    }
+
     void pairingByPosition()
     {
         // More ids than scenes: the surplus behave as removed scenes. Fewer: extra scenes pair with none.
