@@ -10,8 +10,15 @@
 // failure leaves the earlier file exactly as it was.
 namespace AtomicFile {
 
-// Writes the bytes as the whole new content of the file (its folder must exist). Returns the
-// system's reason for a failure ("No space left on device"), or nothing on success.
+// Writes the bytes as the whole new content of the file (its folder must exist). A link at the
+// file's name is followed: the file it leads to gets the bytes, as the library's own file does when
+// the user keeps it elsewhere. Returns the system's reason for a failure ("No space left on
+// device"), or nothing on success.
 std::optional<QString> write(const QString &path, const QByteArray &bytes);
+
+// Writes like write(), except that a link at the file's name is never followed: the new file
+// takes the link's place, and whatever the link led to stays as it was. For exports, whose folders
+// others may have put links in.
+std::optional<QString> replace(const QString &path, const QByteArray &bytes);
 
 } // namespace AtomicFile

@@ -32,7 +32,8 @@ bool complete(const QHash<QString, qint64> &written)
 
 std::optional<QString> writeFile(const QString &path, const QByteArray &bytes)
 {
-    if (const auto reason = AtomicFile::write(path, bytes))
+    // An export folder may hold links that others put there: the file takes a link's place.
+    if (const auto reason = AtomicFile::replace(path, bytes))
         return QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2.").arg(QFileInfo(path).fileName(), *reason);
     if (writtenFiles)
         writtenFiles->insert(QFileInfo(path).absoluteFilePath(), bytes.size());
@@ -78,8 +79,17 @@ Result replace(const QString &parent, const QString &name,
                 QStringLiteral("The new \u201c%1\u201d couldn\u2019t be written in full; the earlier one was kept.").arg(name)};
 
     QString trashed;
+    QString linkedTo;
     const QFileInfo existing(*target);
-    if (existing.exists() || existing.isSymLink()) {
+    if (existing.isSymLink()) {
+        // A link in the package's place goes itself (where it leads is never touched), and comes
+        // back should the package not take its place.
+        linkedTo = existing.symLinkTarget();
+        if (!QFile::remove(*target))
+            return {std::nullopt, QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created: something else of "
+                                                 "that name is in the way.")
+                                      .arg(name)};
+    } else if (existing.exists()) {
         if (!QFile::moveToTrash(*target, &trashed))
             return {std::nullopt,
                     QStringLiteral("The earlier \u201c%1\u201d couldn\u2019t be moved to the Trash.").arg(name)};
@@ -87,6 +97,8 @@ Result replace(const QString &parent, const QString &name,
     if (!QDir().rename(staging.path(), *target)) {
         if (!trashed.isEmpty())
             QDir().rename(trashed, *target);
+        else if (!linkedTo.isEmpty())
+            QFile::link(linkedTo, *target);
         return {std::nullopt, QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created.").arg(name)};
     }
     staging.setAutoRemove(false);

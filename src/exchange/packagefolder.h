@@ -20,7 +20,8 @@ struct Result {
 Result replace(const QString &parent, const QString &name,
                const std::function<std::optional<QString>(const QString &folder)> &build);
 
-// Writes a file atomically; the failure's message, or nothing.
+// Writes a file atomically, in place of any link at its name (never through it); the failure's
+// message, or nothing.
 std::optional<QString> writeFile(const QString &path, const QByteArray &bytes);
 // Creates a folder with its parents; the failure's message, or nothing.
 std::optional<QString> makeFolder(const QString &path);

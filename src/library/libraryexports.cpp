@@ -17,6 +17,8 @@
 #include "planning/breakdowntagrows.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -219,10 +221,21 @@ void Library::exportBatchCastSides(const ShootDay &day)
         setError(Pdf::writeFailure());
         return;
     }
+    // makeFolder() refuses a link at the folder's name, so an existing one is a real folder.
+    const bool folderExisted = QFileInfo::exists(*folder);
     if (const auto failure = PackageFolder::makeFolder(*folder)) {
         setError(*failure);
         return;
     }
+    // A failed export takes away what it added (the folder only when it made it and left it
+    // empty); files that were there before stay.
+    QStringList created;
+    const auto removeCreated = [&] {
+        for (const QString &path : std::as_const(created))
+            QFile::remove(path);
+        if (!folderExisted)
+            QDir().rmdir(*folder);
+    };
     const QSet<QUuid> filter(day.sceneIDs.cbegin(), day.sceneIDs.cend());
     QSet<QString> used;
     QStringList missing;
@@ -239,14 +252,21 @@ void Library::exportBatchCastSides(const ShootDay &day)
             missing.append(name);
             continue;
         }
+        const QFileInfo before(*path);
+        const bool existed = before.exists() || before.isSymLink();
         if (const auto failure = PackageFolder::writeFile(*path, *sides)) {
+            removeCreated();
             setError(*failure);
             return;
         }
+        if (!existed)
+            created.append(*path);
         ++written;
     }
     if (written > 0)
         m_saveChooser->reveal(*folder);
+    else
+        removeCreated();
     if (!missing.isEmpty())
         setError(QStringLiteral("No cast sides were written for %1: they have no lines in this day\u2019s scenes.")
                      .arg(missing.join(QStringLiteral(", "))));

@@ -12,8 +12,9 @@ namespace {
 class FolderChooser : public SaveChooser {
 public:
     QString file;
+    std::optional<QString> folder;
     std::optional<QString> chooseSaveFile(const SavePanel &) override { return file; }
-    std::optional<QString> chooseFolder(const FolderPanel &) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const FolderPanel &) override { return folder; }
     void reveal(const QString &) override {}
 };
 
@@ -94,6 +95,27 @@ private Q_SLOTS:
         QVERIFY(library.error());
         QVERIFY2(library.error()->contains(QLatin1String("No space left on device")), qPrintable(*library.error()));
         QCOMPARE(readAll(chooser->file), earlier);
+    }
+
+    // Cast sides that cannot be written take away the folder the export made for them.
+    void batchCastSidesLeaveNothingBehind()
+    {
+        SmallDisk disk(64);
+        if (!disk.mounted())
+            QSKIP("No small file system can be mounted here (needs root).");
+        QTemporaryDir home;
+        Library library(home.path());
+        const ProductionFixture f = productionFixture();
+        library.add(f.draft);
+        auto chooser = std::make_shared<FolderChooser>();
+        chooser->folder = disk.path();
+        library.setSaveChooser(chooser);
+        disk.fill();
+        library.exportBatchCastSides(f.day);
+        QVERIFY(library.error());
+        QVERIFY2(library.error()->contains(QLatin1String("No space left on device")), qPrintable(*library.error()));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("filler")});
     }
 
 private:
