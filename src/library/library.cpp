@@ -5,6 +5,7 @@
 #include "library/archivefile.h"
 #include "library/savequeue.h"
 #include "planning/projectplanning.h"
+#include "planning/recordids.h"
 #include "revisions/search.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,7 @@ std::variant<Draft, QString> readImport(const QString &path)
         try {
             Draft draft = Json::decode<Draft>(bytes);
             draft.id = QUuid::createUuid();
+            RecordIDs::makeUnique(draft);
             return draft;
         } catch (const Json::Error &error) {
             return QStringLiteral("The file “%1” is not a readable Inkwarden project: %2.").arg(name, error.message());
@@ -159,6 +161,8 @@ void Library::load()
     }
     if (archive && !archive->drafts.isEmpty()) {
         m_drafts = std::move(archive->drafts);
+        // Before anything looks a record up by id: a repeated one would edit several at once.
+        RecordIDs::makeUnique(m_drafts);
         m_selected = archive->selected;
         m_selected = m_drafts.at(selectedIndex()).id;
         return;
