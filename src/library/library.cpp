@@ -4,6 +4,7 @@
 #include "exchange/fdx.h"
 #include "library/archivefile.h"
 #include "library/savequeue.h"
+#include "model/regularfile.h"
 #include "planning/projectplanning.h"
 #include "planning/recordids.h"
 #include "revisions/search.h"
@@ -58,14 +59,13 @@ std::variant<Draft, QString> readImport(const QString &path)
     const QFileInfo info(path);
     const QString name = info.fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file “%1” could not be opened: %2.").arg(name, file.errorString());
+    if (const std::optional<RegularFile::Failure> failure = RegularFile::open(file))
+        return QStringLiteral("The file “%1” could not be opened: %2.").arg(name, failure->reason);
     if (file.size() > largestImport)
         return QStringLiteral("The file “%1” is not imported: at %2 MB it is far larger than any screenplay.")
             .arg(name)
             .arg(file.size() / (1024 * 1024));
-    // In pieces, so that a file whose size the system does not know (a pipe, a device) stops at
-    // the limit too.
+    // In pieces, so that a file that grows while it is read stops at the limit too.
     QByteArray bytes;
     while (!file.atEnd() && file.error() == QFileDevice::NoError && bytes.size() <= largestImport) {
         const QByteArray piece = file.read(1024 * 1024);

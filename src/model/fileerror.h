@@ -9,5 +9,7 @@
 class CorruptFileError : public std::runtime_error {
 public:
     CorruptFileError();
+    // With a message of its own, for a reason the user can act on.
+    explicit CorruptFileError(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }
 };

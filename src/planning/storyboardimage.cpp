@@ -1,12 +1,14 @@
 #include "planning/storyboardimage.h"
 
 #include "model/fileerror.h"
+#include "model/regularfile.h"
 #include "planning/planning.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -38,19 +40,22 @@ QSize bounded(QSize size, int limit)
 }
 
 // Decodes the first picture of a reader, upright and within the bound; a null image on failure.
-QImage reduced(QImageReader &reader, int limit = maxPixelSize)
+// `stored` receives the size the picture declares, when it does.
+QImage reduced(QImageReader &reader, int limit = maxPixelSize, QSize *stored = nullptr)
 {
     // Decide by content, as a picture may carry the wrong extension and a text file a picture's.
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
-    const QSize stored = reader.size();
-    if (stored.isValid()) {
-        if (stored.isEmpty())
+    const QSize declared = reader.size();
+    if (stored)
+        *stored = declared;
+    if (declared.isValid()) {
+        if (declared.isEmpty())
             return {};
-        const QSize target = bounded(stored, limit);
-        if (target != stored)
+        const QSize target = bounded(declared, limit);
+        if (target != declared)
             reader.setScaledSize(target);
     }
     QImage image = reader.read();
@@ -61,6 +66,17 @@ QImage reduced(QImageReader &reader, int limit = maxPixelSize)
     if (target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+// Whether decoding a picture of this size whole takes more memory than the image readers allow
+// (they decode some formats whole before scaling them down).
+bool beyondAllocationLimit(const QSize &size, QImage::Format format)
+{
+    const int limit = QImageReader::allocationLimit();
+    if (limit <= 0 || !size.isValid())
+        return false;
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    return double(size.width()) * size.height() * bits / 8 > double(limit) * 1024 * 1024;
 }
 
 } // namespace
@@ -88,10 +104,24 @@ std::optional<QByteArray> choose(Chooser &chooser)
 
 QByteArray read(const QString &path)
 {
-    QImageReader reader(path);
-    QImage image = reduced(reader);
-    if (image.isNull())
+    QFile file(path);
+    if (const std::optional<RegularFile::Failure> failure = RegularFile::open(file)) {
+        if (failure->notAFile)
+            throw Refused(QStringLiteral("The image could not be opened: %1.").arg(failure->reason));
         throw CorruptFileError();
+    }
+    QImageReader reader(&file);
+    QSize stored;
+    QImage image = reduced(reader, maxPixelSize, &stored);
+    if (image.isNull()) {
+        // Qt's own message would call a picture it refuses for its size one of the wrong format.
+        if (beyondAllocationLimit(stored, reader.imageFormat())) {
+            const QLocale locale;
+            throw Refused(QStringLiteral("The image is too large to open (%1 \u00d7 %2 pixels).")
+                              .arg(locale.toString(stored.width()), locale.toString(stored.height())));
+        }
+        throw CorruptFileError();
+    }
     // JPEG keeps no transparency: see-through areas go onto white paper, as they look on a page,
     // instead of the black the colour values behind them would give.
     if (image.hasAlphaChannel()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/fileerror.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,6 +18,16 @@ inline constexpr int maxPixelSize = 1440;
 // JPEG quality of a stored frame, on Qt's 0-100 scale.
 inline constexpr int jpegQuality = 86;
 
+// A chosen picture refused for a reason the user can act on (too large to open, not a file at all);
+// its message is the whole sentence to show.
+class Refused : public CorruptFileError {
+public:
+    explicit Refused(const QString &message)
+        : CorruptFileError(message)
+    {
+    }
+};
+
 // Asks the user for one picture file. The application's chooser is a file dialog; tests use fakes.
 class Chooser {
 public:
@@ -30,11 +42,13 @@ QString chooserTitle();
 QStringList pictureNameFilters();
 
 // Asks the chooser for a picture and reduces it; nothing when the user cancelled.
-// Throws CorruptFileError when the chosen file cannot be read as a picture.
+// Throws Refused or CorruptFileError when the chosen file cannot be read as a picture.
 std::optional<QByteArray> choose(Chooser &chooser);
 
 // The stored frame made from a picture file: JPEG, upright, neither side above maxPixelSize.
-// Throws CorruptFileError when the file is missing, unreadable, not a picture or cannot be converted.
+// Throws Refused at once when the file is not a regular file (a pipe, a device, a folder), and when
+// the picture is too large to decode (the message gives its size); CorruptFileError when it is
+// missing, unreadable, not a picture or cannot be converted.
 QByteArray read(const QString &path);
 
 // Decodes picture bytes (a stored frame, which may come from an imported project) for display,

@@ -200,6 +200,8 @@ void ShotSheet::chooseImage()
         m_shot.image = *data;
         m_shot.sampleImage.reset();
         m_error->setText(QString());
+    } catch (const StoryboardImage::Refused &refused) {
+        m_error->setText(refused.message());
     } catch (const std::exception &) {
         m_error->setText(u"The image could not be opened."_s);
     }

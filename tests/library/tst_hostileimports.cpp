@@ -1,8 +1,10 @@
+#include "helpers_fifo.h"
 #include "helpers_library.h"
 
 #include "library/library.h"
 #include "planning/breakdowncatalog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -71,6 +73,50 @@ private Q_SLOTS:
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QVERIFY(library.error().has_value());
         QVERIFY2(library.error()->contains(message), qPrintable(*library.error()));
+        QCOMPARE(library.drafts().size(), 1);
+    }
+
+    // A pipe would hold the window until something wrote to it, and a device or a folder is no
+    // screenplay: each is refused at once, before anything is read.
+    void notRegularFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("kind"); // "pipe", "folder", or the target of a link
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pipe named as Fountain") << "script.fountain" << "pipe" << "it is a pipe, not a file";
+        QTest::newRow("pipe named as FDX") << "script.fdx" << "pipe" << "it is a pipe, not a file";
+        QTest::newRow("pipe named as a project") << "script.inkwarden" << "pipe" << "it is a pipe, not a file";
+        QTest::newRow("link to /dev/zero") << "zero.fountain" << "/dev/zero" << "it is a device, not a file";
+        QTest::newRow("link to /dev/null") << "null.txt" << "/dev/null" << "it is a device, not a file";
+        QTest::newRow("folder") << "drafts.fountain" << "folder" << "it is a folder, not a file";
+    }
+    void notRegularFilesAreRefusedAtOnce()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir home;
+        QTemporaryDir files;
+        const QString path = files.filePath(fileName);
+        std::optional<PlantedFifo> fifo;
+        if (kind == QLatin1String("pipe")) {
+            fifo.emplace(path);
+            QVERIFY(fifo->made());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+        Library library(home.path());
+        auto chooser = std::make_shared<FakeChooser>();
+        chooser->answer = path;
+        library.setFileChooser(chooser);
+
+        QVERIFY(!library.importDraft());
+        if (fifo)
+            QVERIFY2(!fifo->heldAReader(), "the import waited on the pipe");
+        QCOMPARE(library.error(),
+                 std::optional<QString>(QStringLiteral("The file \u201c%1\u201d could not be opened: %2.").arg(fileName, message)));
         QCOMPARE(library.drafts().size(), 1);
     }
 

@@ -1,11 +1,14 @@
+#include "library/helpers_fifo.h"
 #include "model/fileerror.h"
 #include "planning/planning.h"
 #include "planning/storyboardimage.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -104,8 +107,13 @@ private slots:
     void readBoundsTheSize_data();
     void readBoundsTheSize();
     void readAppliesTheOrientation();
+    void readsTheSmallPicturesOfEachFormat_data();
+    void readsTheSmallPicturesOfEachFormat();
     void readRejectsWhatIsNoPicture_data();
     void readRejectsWhatIsNoPicture();
+    void readRefusesWhatIsNoFileAtOnce_data();
+    void readRefusesWhatIsNoFileAtOnce();
+    void readSaysAPictureIsTooLarge();
     void chooseAsksAndReduces();
     void chooseCancelled_data();
     void chooseCancelled();
@@ -160,6 +168,28 @@ void TestStoryboardImage::readAppliesTheOrientation()
     QVERIFY2(bottom.blue() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
 }
 
+// The small pictures that seed the picture fuzz target: each is read by this build.
+void TestStoryboardImage::readsTheSmallPicturesOfEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG") << "frame.png" << QSize(32, 24);
+    QTest::newRow("palette PNG") << "frame-indexed.png" << QSize(32, 24);
+    QTest::newRow("JPEG") << "frame.jpg" << QSize(32, 24);
+    QTest::newRow("progressive JPEG stored sideways") << "frame-progressive-rotated.jpg" << QSize(24, 32);
+    QTest::newRow("WebP") << "frame.webp" << QSize(32, 24);
+    QTest::newRow("lossless WebP") << "frame-lossless.webp" << QSize(32, 24);
+}
+
+void TestStoryboardImage::readsTheSmallPicturesOfEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QString path = QStringLiteral(INKWARDEN_TEST_FIXTURES "/pictures/") + name;
+    QCOMPARE(jpegImage(StoryboardImage::read(path)).size(), size);
+    QCOMPARE(StoryboardImage::decode(fileBytes(path)).size(), size);
+}
+
 void TestStoryboardImage::readRejectsWhatIsNoPicture_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -187,6 +217,63 @@ void TestStoryboardImage::readRejectsWhatIsNoPicture()
         QFAIL("read succeeded");
     } catch (const CorruptFileError &error) {
         QCOMPARE(error.message(), expectedMessage());
+    }
+}
+
+void TestStoryboardImage::readRefusesWhatIsNoFileAtOnce_data()
+{
+    QTest::addColumn<QString>("kind"); // "pipe", "folder", or the target of a link
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe" << "it is a pipe, not a file";
+    QTest::newRow("link to /dev/zero") << "/dev/zero" << "it is a device, not a file";
+    QTest::newRow("folder") << "folder" << "it is a folder, not a file";
+}
+
+void TestStoryboardImage::readRefusesWhatIsNoFileAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.png"));
+    std::optional<PlantedFifo> fifo;
+    if (kind == QLatin1String("pipe")) {
+        fifo.emplace(path);
+        QVERIFY(fifo->made());
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(QFile::link(kind, path));
+    }
+    try {
+        StoryboardImage::read(path);
+        QFAIL("read succeeded");
+    } catch (const StoryboardImage::Refused &refused) {
+        QCOMPARE(refused.message(), QStringLiteral("The image could not be opened: %1.").arg(reason));
+    } catch (const CorruptFileError &error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    if (fifo)
+        QVERIFY2(!fifo->heldAReader(), "the picture was opened and waited for");
+}
+
+// A picture beyond what the image readers may allocate is refused for its size, not its format.
+void TestStoryboardImage::readSaysAPictureIsTooLarge()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("63-megapixels.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pngClaiming(9000, 7000));
+    file.close();
+    try {
+        StoryboardImage::read(path);
+        QFAIL("read succeeded");
+    } catch (const StoryboardImage::Refused &refused) {
+        const QLocale locale;
+        QCOMPARE(refused.message(), QStringLiteral("The image is too large to open (%1 \u00d7 %2 pixels).")
+                                        .arg(locale.toString(9000), locale.toString(7000)));
+    } catch (const CorruptFileError &error) {
+        QFAIL(qPrintable(error.message()));
     }
 }
 

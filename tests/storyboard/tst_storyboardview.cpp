@@ -1,5 +1,6 @@
 // The Storyboard workspace in the assembled window, offscreen: rows, sheets, drops, presentation.
 #include "app/symbols.h"
+#include "library/helpers_fifo.h"
 #include "library/library.h"
 #include "model/json.h"
 #include "planning/projectplanning.h"
@@ -161,6 +162,7 @@ private slots:
     void editorSavesANewShotIntoTheScopedScene();
     void editorRefusesABadDurationAndKeepsTheEdits();
     void editorTakesAndRemovesAPicture();
+    void editorSaysWhyAPictureWasRefused();
     void droppingACardReordersItsGroup();
     void shotMenuMovesDuplicatesAndDeletes();
     void quickAddStoresTemplateAndPastedShots();
@@ -383,6 +385,23 @@ void TestStoryboardView::editorTakesAndRemovesAPicture()
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     window.settle();
     QCOMPARE(window.shots().first().image, std::nullopt);
+}
+
+// A pipe chosen as the picture is refused at once, and the sheet says why.
+void TestStoryboardView::editorSaysWhyAPictureWasRefused()
+{
+    Window window;
+    window.add(1, {u"A1"_s});
+    window.view().editShot(window.shots().first());
+    ShotSheet *sheet = window.view().shotSheet();
+    QTemporaryDir dir;
+    PlantedFifo fifo(dir.filePath(u"frame.png"_s));
+    QVERIFY(fifo.made());
+    window.chooser->answer = dir.filePath(u"frame.png"_s);
+    QTest::mouseClick(sheet->imageButton(), Qt::LeftButton);
+    QVERIFY(!fifo.heldAReader());
+    QCOMPARE(sheet->error(), u"The image could not be opened: it is a pipe, not a file."_s);
+    QCOMPARE(sheet->imageButton()->text(), u"Import Image"_s);
 }
 
 void TestStoryboardView::droppingACardReordersItsGroup()
