@@ -41,10 +41,20 @@ QStringList renameable(const Draft &draft, const QList<ScriptLine> &lines)
     return sorted;
 }
 
+// Control characters (NUL among them) and the marks that reorder text would go into every cue
+// unseen: an override makes a name read backwards from where it stands.
+bool hiddenCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return c.category() == QChar::Other_Control || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
+        || u == 0x200E || u == 0x200F || u == 0x061C;
+}
+
 bool acceptable(const QString &from, const QString &name)
 {
     return !from.isEmpty() && !name.isEmpty() && name != from && ScriptText::hasLetter(name)
-        && !name.contains(u'(') && !name.contains(u')') && !name.contains(u',');
+        && !name.contains(u'(') && !name.contains(u')') && !name.contains(u',')
+        && std::none_of(name.cbegin(), name.cend(), hiddenCharacter);
 }
 
 // One replacement per cue line of `from`, replacing only the name; when the new name alone would

@@ -34,7 +34,8 @@ QString renamedCharacterName(const QString &typed);
 QStringList renameableCharacters(const Draft &draft);
 
 // The plan to rename `from` (one of the renameable names) to the typed name, or nothing when the
-// new name is blank, the same as `from`, has no letter, or holds "(", ")" or ",".
+// new name is blank, the same as `from`, has no letter, or holds "(", ")", ",", a control character
+// or a mark that changes the direction of text (U+202E and the like).
 std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to);
 
 // Whether the plan's cues still stand where it found them: they fit the script and, when the old

@@ -109,6 +109,15 @@ void TestCharacterRename::refusedNewNames_data()
     QTest::newRow("comma") << u"JOHN"_s << u"JON, JR"_s;
     QTest::newRow("blank") << u"JOHN"_s << u" \n\t"_s;
     QTest::newRow("no character chosen") << QString() << u"JON"_s;
+    QTest::newRow("NUL") << u"JOHN"_s << u"JO\u0000N"_s;
+    QTest::newRow("escape") << u"JOHN"_s << u"JON\u001B[31m"_s;
+    QTest::newRow("delete") << u"JOHN"_s << u"JON\u007F"_s;
+    QTest::newRow("C1 control") << u"JOHN"_s << u"JON\u0090X"_s;
+    QTest::newRow("right-to-left override") << u"JOHN"_s << u"\u202ENOJ"_s;
+    QTest::newRow("left-to-right embedding") << u"JOHN"_s << u"JON\u202A"_s;
+    QTest::newRow("first strong isolate") << u"JOHN"_s << u"\u2068JON\u2069"_s;
+    QTest::newRow("right-to-left mark") << u"JOHN"_s << u"JON\u200F"_s;
+    QTest::newRow("arabic letter mark") << u"JOHN"_s << u"JON\u061C"_s;
 }
 
 void TestCharacterRename::refusedNewNames()
