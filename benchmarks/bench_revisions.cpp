@@ -1,5 +1,7 @@
-// Comparing versions: two 150-page versions of a script that differ in 30 scenes (edited, moved,
-// added and removed), and the line marks of one unfolded scene of 2,000 lines rewritten throughout.
+// Comparing versions at 150 and 1,500 pages (argument 1 and 10): two versions of a generated script
+// of 200 or 2,000 scenes, and of a real script with accented text, about 5% apart (scenes edited,
+// moved, removed and added); and the line marks of one unfolded scene of 2,000 or 20,000 lines
+// rewritten throughout, beside GNU diff on the same two texts.
 
 #include "planning/projectplanning.h"
 #include "revisions/revisioncomparison.h"
@@ -7,9 +9,17 @@
 #include <benchmark/benchmark.h>
 
 #include "dice.h"
+#include "realscript.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <numeric>
 
 namespace {
 
@@ -37,36 +47,88 @@ QString scene(Dice &dice, int number)
     return text;
 }
 
-// A project of 200 scenes (about 150 pages) with its snapshot, then a revision that rewrites 20
-// scenes, moves 4, removes 3 and adds 3.
-Draft revisedProject()
+// The script cut at its scene headings: the text before the first, then one piece per scene.
+QStringList scenePieces(const QString &source)
 {
-    Dice dice(19);
-    QStringList scenes;
-    for (int n = 1; n <= 200; ++n)
-        scenes.append(scene(dice, n));
+    const QList<ScriptScene> scenes = Screenplay::scenes(Screenplay::lines(source), source.size());
+    QStringList pieces;
+    qsizetype start = 0;
+    for (const ScriptScene &scene : scenes) {
+        pieces.append(source.mid(start, scene.range.location - start));
+        start = scene.range.location;
+    }
+    pieces.append(source.mid(start));
+    return pieces;
+}
+
+// The project with its snapshot, then a revision that changes one scene in twenty: of every 200,
+// six rewritten, two moved far, one removed and one added.
+Draft revisedProject(const QStringList &pieces, Dice &dice)
+{
     Draft draft;
-    draft.source = scenes.join(QString());
+    draft.source = pieces.join(QString());
     preparePlanning(draft);
     takeSnapshot(draft, QStringLiteral("First draft"));
-    // Scenes are picked by their first number so the 30 changes fall on 30 different scenes.
-    const QStringList original = scenes;
-    const auto at = [&](int number) { return scenes.indexOf(original.at(number - 1)); };
-    for (int k = 0; k < 20; ++k)
-        scenes[at(3 + k * 10)] += line(dice, 20) + QStringLiteral("\n\n");
-    for (int number : {196, 157, 118, 79})
-        scenes.move(at(number), at(number - 70 + 1));
-    for (int number : {45, 95, 145})
-        scenes.removeAt(at(number));
-    for (int k = 0; k < 3; ++k)
-        scenes.insert(30 + k * 60, scene(dice, 900 + k));
-    replaceScript(draft, scenes.join(QString()));
+    // Scenes are picked by their original place (texts may repeat), so the changes fall on
+    // different scenes; an added scene has no original place.
+    QStringList texts = pieces;
+    QList<qsizetype> order(pieces.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto at = [&](qsizetype number) { return order.indexOf(number); };
+    const qsizetype blocks = (pieces.size() - 1) / 200;
+    for (qsizetype block = 0; block < blocks; ++block) {
+        const qsizetype first = 1 + block * 200;
+        for (int k = 0; k < 6; ++k)
+            texts[first + 7 + k * 31] += line(dice, 20) + QStringLiteral("\n\n");
+        for (int number : {190, 120})
+            order.move(at(first + number), at(first + number - 100));
+        order.removeAt(at(first + 45));
+        order.insert(at(first + 150), texts.size());
+        texts.append(scene(dice, 9000 + int(block)));
+    }
+    // Each scene keeps its id, as the editor keeps them through such edits; an added one gets a new id.
+    QString revised;
+    QList<QUuid> ids;
+    for (qsizetype k : std::as_const(order)) {
+        revised += texts.at(k);
+        if (k > 0)
+            ids.append(k < pieces.size() ? draft.planning->sceneIDs.at(k - 1) : QUuid::createUuid());
+    }
+    replaceScript(draft, revised, ids);
     return draft;
 }
 
-void compareTwoVersions(benchmark::State &state)
+const Draft &generatedRevision(int scale)
 {
-    const Draft draft = revisedProject();
+    static std::map<int, Draft> made;
+    auto found = made.find(scale);
+    if (found == made.end()) {
+        Dice dice(19);
+        QStringList pieces{QString()};
+        for (int n = 1; n <= 200 * scale; ++n)
+            pieces.append(scene(dice, n));
+        found = made.emplace(scale, revisedProject(pieces, dice)).first;
+    }
+    return found->second;
+}
+
+const Draft &realRevision(int scale)
+{
+    static std::map<int, Draft> made;
+    auto found = made.find(scale);
+    if (found == made.end()) {
+        Dice dice(23);
+        // Whole blocks of 200 scenes, so both sizes change the same share, and ten times as many
+        // scenes at ten times the pages.
+        static const qsizetype base = (scenePieces(realScript(150)).size() - 1) / 200 * 200;
+        const QStringList pieces = scenePieces(realScript(150 * scale)).mid(0, 1 + base * scale);
+        found = made.emplace(scale, revisedProject(pieces, dice)).first;
+    }
+    return found->second;
+}
+
+void compare(benchmark::State &state, const Draft &draft)
+{
     const Snapshot snapshot = draft.snapshots.first();
     qsizetype changes = 0;
     for (auto _ : state) {
@@ -75,25 +137,67 @@ void compareTwoVersions(benchmark::State &state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["changes"] = double(changes);
+    state.counters["scenes"] = double(draft.planning->sceneIDs.size());
 }
-BENCHMARK(compareTwoVersions)->Unit(benchmark::kMillisecond);
 
-// A scene of 2,000 lines of which every line (range 1) or every other line (range 2) was rewritten.
-void unfoldRewrittenScene(benchmark::State &state)
+void compareTwoVersions(benchmark::State &state)
+{
+    compare(state, generatedRevision(int(state.range(0))));
+}
+BENCHMARK(compareTwoVersions)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void compareTwoVersionsOfRealScript(benchmark::State &state)
+{
+    compare(state, realRevision(int(state.range(0))));
+}
+BENCHMARK(compareTwoVersionsOfRealScript)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A scene of 2,000 lines (argument 1) or 20,000 (10) of which every line (second argument 1) or
+// every other line (2) was rewritten.
+std::pair<QString, QString> rewrittenScene(int scale, int every)
 {
     Dice dice(24);
     QStringList before;
     QStringList after;
-    for (int k = 0; k < 2000; ++k) {
+    for (int k = 0; k < 2000 * scale; ++k) {
         before.append(line(dice, 10));
-        after.append(k % state.range(0) == 0 ? line(dice, 10) : before.last());
+        after.append(k % every == 0 ? line(dice, 10) : before.last());
     }
-    const QString beforeText = before.join(QLatin1Char('\n'));
-    const QString afterText = after.join(QLatin1Char('\n'));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RevisionComparison::sideBySide(beforeText, afterText));
+    return {before.join(QLatin1Char('\n')), after.join(QLatin1Char('\n'))};
 }
-BENCHMARK(unfoldRewrittenScene)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void unfoldRewrittenScene(benchmark::State &state)
+{
+    const auto [before, after] = rewrittenScene(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RevisionComparison::sideBySide(before, after));
+}
+BENCHMARK(unfoldRewrittenScene)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMillisecond);
+
+// GNU diff over the same two texts, as a whole process, for scale.
+void gnuDiffOfRewrittenScene(benchmark::State &state)
+{
+    const QString diff = QStandardPaths::findExecutable(QStringLiteral("diff"));
+    if (diff.isEmpty()) {
+        state.SkipWithError("no diff on the PATH");
+        return;
+    }
+    const auto [before, after] = rewrittenScene(int(state.range(0)), int(state.range(1)));
+    QTemporaryDir folder;
+    for (const auto &[name, text] : {std::pair{QStringLiteral("before"), before}, std::pair{QStringLiteral("after"), after}}) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(file.fileName()));
+        file.write((text + QLatin1Char('\n')).toUtf8());
+    }
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(diff, {folder.filePath(QStringLiteral("before")), folder.filePath(QStringLiteral("after"))});
+        process.waitForFinished(-1);
+    }
+}
+BENCHMARK(gnuDiffOfRewrittenScene)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

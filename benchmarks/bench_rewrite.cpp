@@ -1,18 +1,30 @@
-// The rewrite tools on a script of about 150 pages (200 scenes, 300 breakdown tags, 20 shoot days):
-// listing and replacing every occurrence of a common word (about 2,000 of them) and renaming the
-// main character through cues, breakdowns, calls and the bible. Each should stay well under 50 ms.
+// The rewrite tools at 150 and 1,500 pages (argument 1 and 10): a generated script of 200 or 2,000
+// scenes with 300 or 3,000 breakdown tags and 20 or 200 shoot days, and a real script with accented
+// text repeated to the same length. Listing and replacing every occurrence of a common word,
+// planning and applying the rename of the lead, and a key typed in each field of the sheet.
 
+#include "library/library.h"
 #include "planning/projectplanning.h"
 #include "revisions/characterrename.h"
 #include "revisions/replacements.h"
 #include "revisions/rewrite.h"
+#include "studio/rewriteview.h"
 
 #include <benchmark/benchmark.h>
 
 #include "dice.h"
+#include "realscript.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -35,11 +47,11 @@ QString sentence(Dice &dice, int count)
     return text + QLatin1Char('.');
 }
 
-QString makeScript()
+QString makeScript(int scenes)
 {
     Dice dice(2026);
     QString script;
-    for (int s = 0; s < 200; ++s) {
+    for (int s = 0; s < scenes; ++s) {
         script += QStringLiteral("%1 PLACE %2 - %3\n\n")
                       .arg(s % 2 ? QStringLiteral("INT.") : QStringLiteral("EXT."))
                       .arg(s + 1)
@@ -58,12 +70,13 @@ QString makeScript()
     return script;
 }
 
-// The project with production data on every scene.
-Draft makeProject()
+// The project with production data on every scene: 1.5 tags and a breakdown a scene, and shoot
+// days of ten scenes each calling the lead.
+Draft makeProject(const QString &source)
 {
     Draft draft;
     draft.title = QStringLiteral("Benchmark");
-    draft.source = makeScript();
+    draft.source = source;
     preparePlanning(draft);
     Planning &planning = *draft.planning;
     const QList<ScriptScene> scenes = scriptScenes(draft);
@@ -77,13 +90,14 @@ Draft makeProject()
         const QUuid id = planning.sceneIDs.at(k);
         const QString text = draft.source.mid(scenes.at(k).range.location, scenes.at(k).range.length);
         for (const QString &word : {props.at(k % props.size()), QStringLiteral("table")}) {
-            if (catalog.tags.size() >= 300)
-                break;
+            const qsizetype at = text.indexOf(word);
+            if (at < 0 || catalog.tags.size() >= scenes.size() * 3 / 2)
+                continue;
             BreakdownTag tag;
             tag.itemID = catalog.items.at(k % catalog.items.size()).id;
             tag.sceneID = id;
             tag.excerpt = word;
-            tag.range = TextRange{text.indexOf(word), word.size()};
+            tag.range = TextRange{at, word.size()};
             catalog.tags.append(tag);
         }
         Breakdown breakdown;
@@ -92,10 +106,10 @@ Draft makeProject()
     }
     planning.tagCatalog = catalog;
     QList<ShootDay> days;
-    for (int d = 0; d < 20; ++d) {
+    for (qsizetype d = 0; d < scenes.size() / 10; ++d) {
         ShootDay day;
         day.name = QStringLiteral("Day %1").arg(d + 1);
-        for (int s = 0; s < 10; ++s)
+        for (qsizetype s = 0; s < 10; ++s)
             day.sceneIDs.append(planning.sceneIDs.at(d * 10 + s));
         day.castCalls = {{QStringLiteral("WREN"), QStringLiteral("7:00")}, {QStringLiteral("MAE"), QStringLiteral("8:00")}};
         days.append(day);
@@ -108,15 +122,27 @@ Draft makeProject()
     return draft;
 }
 
-const Draft &project()
+const Draft &project(int scale)
 {
-    static const Draft made = makeProject();
-    return made;
+    static std::map<int, Draft> made;
+    auto found = made.find(scale);
+    if (found == made.end())
+        found = made.emplace(scale, makeProject(makeScript(200 * scale))).first;
+    return found->second;
+}
+
+const Draft &realProject(int scale)
+{
+    static std::map<int, Draft> made;
+    auto found = made.find(scale);
+    if (found == made.end())
+        found = made.emplace(scale, makeProject(realScript(150 * scale))).first;
+    return found->second;
 }
 
 void listEveryOccurrence(benchmark::State &state)
 {
-    const QString &source = project().source;
+    const QString &source = project(int(state.range(0))).source;
     qsizetype hits = 0;
     for (auto _ : state) {
         const QList<ScriptReplacement> listed =
@@ -126,12 +152,12 @@ void listEveryOccurrence(benchmark::State &state)
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(listEveryOccurrence)->Unit(benchmark::kMillisecond);
+BENCHMARK(listEveryOccurrence)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // The same with one accented letter in the script, which takes the search off its plain-text path.
 void listEveryOccurrenceAccented(benchmark::State &state)
 {
-    const QString source = project().source + QStringLiteral("Caf\u00E9.\n");
+    const QString source = project(int(state.range(0))).source + QStringLiteral("Caf\u00E9.\n");
     qsizetype hits = 0;
     for (auto _ : state) {
         const QList<ScriptReplacement> listed =
@@ -141,61 +167,154 @@ void listEveryOccurrenceAccented(benchmark::State &state)
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(listEveryOccurrenceAccented)->Unit(benchmark::kMillisecond);
+BENCHMARK(listEveryOccurrenceAccented)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // What the sheet shows for every row once scrolled through: the scene label and the two lines.
 void previewEveryRow(benchmark::State &state)
 {
-    const QString &source = project().source;
+    const Draft &draft = project(int(state.range(0)));
     const QList<ScriptReplacement> listed =
-        Rewrite::replacements(source, QStringLiteral("door"), QStringLiteral("gate"), false);
-    const Rewrite::SceneLabels labels(scriptScenes(project()));
+        Rewrite::replacements(draft.source, QStringLiteral("door"), QStringLiteral("gate"), false);
+    const Rewrite::SceneLabels labels(scriptScenes(draft));
     for (auto _ : state) {
         for (const ScriptReplacement &replacement : listed) {
             benchmark::DoNotOptimize(labels.at(replacement.range.location));
-            benchmark::DoNotOptimize(Screenplay::replacementPreview(replacement, source));
+            benchmark::DoNotOptimize(Screenplay::replacementPreview(replacement, draft.source));
         }
     }
     state.counters["rows"] = double(listed.size());
 }
-BENCHMARK(previewEveryRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(previewEveryRow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void replaceEveryOccurrence(benchmark::State &state)
 {
+    const Draft &original = project(int(state.range(0)));
     const QList<ScriptReplacement> listed =
-        Rewrite::replacements(project().source, QStringLiteral("door"), QStringLiteral("gate"), false);
+        Rewrite::replacements(original.source, QStringLiteral("door"), QStringLiteral("gate"), false);
     for (auto _ : state) {
         state.PauseTiming();
-        Draft draft = project();
+        Draft draft = original;
         state.ResumeTiming();
         benchmark::DoNotOptimize(Rewrite::replaceSelected(draft, listed));
     }
     state.counters["hits"] = double(listed.size());
 }
-BENCHMARK(replaceEveryOccurrence)->Unit(benchmark::kMillisecond);
+BENCHMARK(replaceEveryOccurrence)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void replaceEveryOccurrenceInRealScript(benchmark::State &state)
+{
+    const Draft &original = realProject(int(state.range(0)));
+    const QList<ScriptReplacement> listed =
+        Rewrite::replacements(original.source, QStringLiteral("action"), QStringLiteral("motion"), false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Draft draft = original;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Rewrite::replaceSelected(draft, listed));
+    }
+    state.counters["hits"] = double(listed.size());
+}
+BENCHMARK(replaceEveryOccurrenceInRealScript)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void planRenameOfTheLead(benchmark::State &state)
 {
+    const Draft &draft = project(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(characterRename(project(), QStringLiteral("WREN"), QStringLiteral("Robin")));
+        benchmark::DoNotOptimize(characterRename(draft, QStringLiteral("WREN"), QStringLiteral("Robin")));
 }
-BENCHMARK(planRenameOfTheLead)->Unit(benchmark::kMillisecond);
+BENCHMARK(planRenameOfTheLead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void renameTheLead(benchmark::State &state)
 {
+    const Draft &original = project(int(state.range(0)));
     const std::optional<CharacterRenamePlan> plan =
-        characterRename(project(), QStringLiteral("WREN"), QStringLiteral("Robin"));
+        characterRename(original, QStringLiteral("WREN"), QStringLiteral("Robin"));
     for (auto _ : state) {
         state.PauseTiming();
-        Draft draft = project();
+        Draft draft = original;
         state.ResumeTiming();
         benchmark::DoNotOptimize(
             Rewrite::renameCharacter(draft, *plan, QStringLiteral("WREN"), QStringLiteral("Robin")));
     }
     state.counters["cues"] = double(plan->cues.size());
 }
-BENCHMARK(renameTheLead)->Unit(benchmark::kMillisecond);
+BENCHMARK(renameTheLead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The sheet over a store holding the real script, offscreen and shown.
+struct Sheet {
+    QTemporaryDir folder;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<RewriteView> view;
+
+    Sheet(const Draft &draft, RewriteMode mode)
+    {
+        library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
+        library->add(draft);
+        view = std::make_unique<RewriteView>(*library, mode, QString());
+        view->show();
+        settle();
+    }
+    static void settle()
+    {
+        for (int turn = 0; turn < 2; ++turn)
+            QApplication::processEvents();
+    }
+};
+
+// One key typed into a field of the sheet, up to the paint that shows it: argument 2 is the
+// key's place in the word (1 for its first letter). The field holds the letters before it.
+void typeInField(benchmark::State &state, RewriteMode mode, QLineEdit *(RewriteView::*field)() const,
+                 const QString &word, const std::function<void(Sheet &)> &prepare = {})
+{
+    Sheet sheet(realProject(int(state.range(0))), mode);
+    if (prepare)
+        prepare(sheet);
+    QLineEdit *edit = (sheet.view.get()->*field)();
+    const qsizetype key = state.range(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit->setText(word.left(key - 1));
+        Sheet::settle();
+        state.ResumeTiming();
+        edit->insert(word.mid(key - 1, 1));
+        Sheet::settle();
+    }
+    state.counters["rows"] = double(mode == RewriteMode::replace ? sheet.view->replacements().size()
+                                                                 : (sheet.view->plan() ? sheet.view->plan()->cues.size() : 0));
+}
+
+void keyInFindField(benchmark::State &state)
+{
+    typeInField(state, RewriteMode::replace, &RewriteView::findField, QStringLiteral("action"));
+}
+BENCHMARK(keyInFindField)->ArgsProduct({{1, 10}, {1, 2, 6}})->Unit(benchmark::kMillisecond);
+
+void keyInReplaceField(benchmark::State &state)
+{
+    typeInField(state, RewriteMode::replace, &RewriteView::replacementField, QStringLiteral("motion"),
+                [](Sheet &sheet) { sheet.view->findField()->setText(QStringLiteral("action")); });
+}
+BENCHMARK(keyInReplaceField)->ArgsProduct({{1, 10}, {1, 6}})->Unit(benchmark::kMillisecond);
+
+void keyInNewNameField(benchmark::State &state)
+{
+    typeInField(state, RewriteMode::rename, &RewriteView::newNameField, QStringLiteral("Villain"), [](Sheet &sheet) {
+        QComboBox *picker = sheet.view->characterPicker();
+        picker->setCurrentIndex(picker->findData(QStringLiteral("HERO 1")));
+        Q_EMIT picker->activated(picker->currentIndex());
+    });
+}
+BENCHMARK(keyInNewNameField)->ArgsProduct({{1, 10}, {1, 7}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
