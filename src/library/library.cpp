@@ -224,8 +224,16 @@ QList<TextRange> Library::matches(const QString &query) const
     const QString &source = m_drafts.at(selectedIndex()).source;
     if (m_cachedSearch && m_cachedSearch->query == query && m_cachedSearch->source == source)
         return m_cachedSearch->matches;
-    m_cachedSearch = Search{source, query, Screenplay::search(query, source, false)};
+    m_cachedSearch = Search{source, query, foldedSource().find(query)};
     return m_cachedSearch->matches;
+}
+
+const Screenplay::FoldedText &Library::foldedSource() const
+{
+    const QString &source = m_drafts.at(selectedIndex()).source;
+    if (m_foldedSource.source() != source)
+        m_foldedSource = Screenplay::FoldedText(source);
+    return m_foldedSource;
 }
 
 void Library::update(const std::function<void(Draft &)> &change)

@@ -9,6 +9,7 @@
 #include "model/json.h"
 #include "model/shootday.h"
 #include "planning/breakdowncatalog.h"
+#include "revisions/search.h"
 
 #include <QList>
 #include <QObject>
@@ -61,6 +62,9 @@ public:
     ScriptAnalysis analysis() const;
     // Where the query occurs in the open project's script, ignoring case and accents; cached.
     QList<TextRange> matches(const QString &query) const;
+    // The open project's script folded for caseless search: folded on its first caseless search
+    // and kept until the script changes, so a new query does not fold the whole script again.
+    const Screenplay::FoldedText &foldedSource() const;
 
     // Applies the change to the open project and schedules a save.
     void update(const std::function<void(Draft &)> &change);
@@ -144,4 +148,5 @@ private:
         QList<TextRange> matches;
     };
     mutable std::optional<Search> m_cachedSearch;
+    mutable Screenplay::FoldedText m_foldedSource;
 };

@@ -1,3 +1,4 @@
+// Finding a text in the script, literally or ignoring case and accents, with ranges in the script's own units.
 #include "revisions/search.h"
 
 #include <unicode/normalizer2.h>
@@ -5,19 +6,10 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
-#include <vector>
+#include <algorithm>
+#include <unordered_map>
 
 namespace {
-
-// The text folded for a caseless, accentless comparison, with the way back to the original: every
-// folded unit belongs to one cluster, a stretch of the original text (a character together with
-// the combining marks that the folding dropped after it).
-struct Folded {
-    QString text;
-    std::vector<qsizetype> clusterOf;          // per folded unit
-    std::vector<qsizetype> clusterStart;       // per cluster, in the original
-    std::vector<qsizetype> clusterEnd;
-};
 
 const icu::Normalizer2 &nfd()
 {
@@ -25,12 +17,17 @@ const icu::Normalizer2 &nfd()
     return *icu::Normalizer2::getNFDInstance(status);
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Canonical caseless form of one code point (decompose, fold case, decompose again), with the
 // nonspacing marks removed so that accents do not count.
 void foldCodePoint(char32_t c, QString &out)
 {
     if (c < 0x80) {
-        out.append(QChar(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+        out.append(QChar(asciiLower(char16_t(c))));
         return;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -52,70 +49,135 @@ void foldCodePoint(char32_t c, QString &out)
     }
 }
 
-Folded fold(const QString &text, bool mapped)
+// The code point starting at unit i and how many units it takes; a lone surrogate stands for itself.
+std::pair<char32_t, qsizetype> codePointAt(const char16_t *units, qsizetype i, qsizetype size)
 {
-    Folded folded;
-    folded.text.reserve(text.size());
-    if (mapped) {
-        folded.clusterOf.reserve(size_t(text.size()));
-        folded.clusterStart.reserve(size_t(text.size()));
-        folded.clusterEnd.reserve(size_t(text.size()));
-    }
-    qsizetype i = 0;
-    while (i < text.size()) {
-        char32_t c = text.at(i).unicode();
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            width = 2;
-        }
-        const qsizetype before = folded.text.size();
-        foldCodePoint(c, folded.text);
-        const qsizetype produced = folded.text.size() - before;
-        if (mapped) {
-            if (produced == 0) {
-                // A dropped mark joins the character before it, so a match never splits the two.
-                if (!folded.clusterEnd.empty())
-                    folded.clusterEnd.back() = i + width;
-            } else {
-                const qsizetype cluster = qsizetype(folded.clusterStart.size());
-                folded.clusterStart.push_back(i);
-                folded.clusterEnd.push_back(i + width);
-                folded.clusterOf.insert(folded.clusterOf.end(), size_t(produced), cluster);
-            }
-        }
+    const char16_t c = units[i];
+    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
+        return {QChar::surrogateToUcs4(c, units[i + 1]), 2};
+    return {c, 1};
+}
+
+QString foldedQuery(const QString &query)
+{
+    QString folded;
+    folded.reserve(query.size());
+    const auto *units = reinterpret_cast<const char16_t *>(query.utf16());
+    for (qsizetype i = 0; i < query.size();) {
+        const auto [c, width] = codePointAt(units, i, query.size());
+        foldCodePoint(c, folded);
         i += width;
     }
     return folded;
-}
-
-bool isAscii(const QString &text)
-{
-    const QChar *unit = text.constData();
-    const QChar *end = unit + text.size();
-    char16_t any = 0;
-    for (; unit != end; ++unit)
-        any |= unit->unicode();
-    return any < 0x80;
-}
-
-QString asciiLower(const QString &text)
-{
-    QString lower(text.size(), Qt::Uninitialized);
-    const char16_t *from = reinterpret_cast<const char16_t *>(text.constData());
-    char16_t *to = reinterpret_cast<char16_t *>(lower.data());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = from[i];
-        to[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    return lower;
 }
 
 } // namespace
 
 namespace Screenplay {
 
-QList<TextRange> search(const QString &query, const QString &text, bool matchCase)
+void FoldedText::fold() const
+{
+    const qsizetype size = m_source.size();
+    const auto *units = reinterpret_cast<const char16_t *>(m_source.utf16());
+    // Written through a pointer: appending unit by unit costs more than the folding itself on a
+    // long script of plain text.
+    QString folded(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(folded.data());
+    qsizetype used = 0;
+    const auto room = [&](qsizetype more) {
+        if (used + more > folded.size()) {
+            folded.resize(std::max(folded.size() * 2, used + more));
+            out = reinterpret_cast<char16_t *>(folded.data());
+        }
+    };
+
+    std::vector<Span> spans;
+    Span open;  // the cluster a dropped mark would join
+    bool isOpen = false;
+    qsizetype lead = 0;  // marks before the first character belong to no cluster
+    const auto close = [&] {
+        if (isOpen && (open.foldedEnd - open.folded != 1 || open.sourceEnd - open.source != 1))
+            spans.push_back(open);
+    };
+    const auto start = [&](Span cluster) {
+        if (!isOpen && lead > 0)
+            spans.push_back({0, 0, 0, lead});
+        close();
+        open = cluster;
+        isOpen = true;
+    };
+    // Each distinct character goes through the normaliser once.
+    std::unordered_map<char32_t, QString> memo;
+
+    qsizetype i = 0;
+    while (i < size) {
+        if (units[i] < 0x80) {
+            // Plain text maps one unit to one, so only the run's last character stays open.
+            room(size - i);
+            qsizetype j = i;
+            while (j < size && units[j] < 0x80)
+                out[used++] = asciiLower(units[j++]);
+            start({used - 1, used, j - 1, j});
+            i = j;
+            continue;
+        }
+        const auto [c, width] = codePointAt(units, i, size);
+        auto known = memo.find(c);
+        if (known == memo.end()) {
+            QString piece;
+            foldCodePoint(c, piece);
+            known = memo.emplace(c, piece).first;
+        }
+        const QString &piece = known->second;
+        if (piece.isEmpty()) {
+            // A dropped mark joins the character before it, so a match never splits the two.
+            if (isOpen)
+                open.sourceEnd = i + width;
+            else
+                lead = i + width;
+        } else {
+            room(piece.size());
+            std::copy_n(reinterpret_cast<const char16_t *>(piece.utf16()), piece.size(), out + used);
+            start({used, used + piece.size(), i, i + width});
+            used += piece.size();
+        }
+        i += width;
+    }
+    close();
+    folded.resize(used);
+    m_text = folded;
+    m_spans = std::move(spans);
+    m_folded = true;
+}
+
+const FoldedText::Span *FoldedText::spanAt(qsizetype folded) const
+{
+    const auto after = std::upper_bound(m_spans.cbegin(), m_spans.cend(), folded,
+                                        [](qsizetype at, const Span &span) { return at < span.folded; });
+    return after == m_spans.cbegin() ? nullptr : &*(after - 1);
+}
+
+bool FoldedText::startsCluster(qsizetype folded) const
+{
+    if (folded >= m_text.size())
+        return true;
+    const Span *span = spanAt(folded);
+    return !span || folded >= span->foldedEnd || folded == span->folded;
+}
+
+qsizetype FoldedText::sourceAt(qsizetype folded) const
+{
+    if (folded >= m_text.size())
+        return m_source.size();
+    const Span *span = spanAt(folded);
+    if (!span)
+        return folded;
+    if (folded < span->foldedEnd)
+        return span->source;
+    return span->sourceEnd + (folded - span->foldedEnd);
+}
+
+QList<TextRange> FoldedText::find(const QString &query, bool matchCase) const
 {
     QList<TextRange> ranges;
     if (query.isEmpty())
@@ -123,8 +185,8 @@ QList<TextRange> search(const QString &query, const QString &text, bool matchCas
 
     if (matchCase) {
         qsizetype start = 0;
-        while (start < text.size()) {
-            const qsizetype found = text.indexOf(query, start, Qt::CaseSensitive);
+        while (start < m_source.size()) {
+            const qsizetype found = m_source.indexOf(query, start, Qt::CaseSensitive);
             if (found < 0)
                 break;
             ranges.append({found, query.size()});
@@ -133,45 +195,33 @@ QList<TextRange> search(const QString &query, const QString &text, bool matchCas
         return ranges;
     }
 
-    const QString needle = fold(query, false).text;
+    const QString needle = foldedQuery(query);
     if (needle.isEmpty())
         return ranges;
-    if (isAscii(text)) {
-        // Every character of plain ASCII text folds to one unit of its own, so positions carry over
-        // unchanged and no map back to the original is needed.
-        const QString haystack = asciiLower(text);
-        qsizetype start = 0;
-        while (start < haystack.size()) {
-            const qsizetype found = haystack.indexOf(needle, start, Qt::CaseSensitive);
-            if (found < 0)
-                break;
-            ranges.append({found, needle.size()});
-            start = found + needle.size();
-        }
-        return ranges;
-    }
-    const Folded haystack = fold(text, true);
-    const qsizetype size = haystack.text.size();
+    if (!m_folded)
+        fold();
+    const qsizetype size = m_text.size();
     qsizetype start = 0;
     while (start < size) {
-        const qsizetype found = haystack.text.indexOf(needle, start, Qt::CaseSensitive);
+        const qsizetype found = m_text.indexOf(needle, start, Qt::CaseSensitive);
         if (found < 0)
             break;
         const qsizetype end = found + needle.size();
-        const qsizetype first = haystack.clusterOf[size_t(found)];
-        const qsizetype last = haystack.clusterOf[size_t(end - 1)];
-        const bool alignedStart = found == 0 || haystack.clusterOf[size_t(found - 1)] != first;
-        const bool alignedEnd = end == size || haystack.clusterOf[size_t(end)] != last;
-        if (!alignedStart || !alignedEnd) {
+        if (!startsCluster(found) || !startsCluster(end)) {
             // Half of a folded character (one "s" of a sharp s) is not an occurrence.
             start = found + 1;
             continue;
         }
-        const qsizetype location = haystack.clusterStart[size_t(first)];
-        ranges.append({location, haystack.clusterEnd[size_t(last)] - location});
+        const qsizetype location = sourceAt(found);
+        ranges.append({location, sourceAt(end) - location});
         start = end;
     }
     return ranges;
+}
+
+QList<TextRange> search(const QString &query, const QString &text, bool matchCase)
+{
+    return FoldedText(text).find(query, matchCase);
 }
 
 } // namespace Screenplay
