@@ -235,6 +235,17 @@ bool opensDialogue(const std::optional<Element> &element)
     return element == Element::character || element == Element::dialogue || element == Element::parenthetical;
 }
 
+// Whether a trimmed line is a scene heading with a title. The classifier tests headings before
+// anything that depends on the lines around, so this holds wherever the line stands.
+bool startsScene(QStringView t)
+{
+    if (t.isEmpty() || (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)))
+        return false;
+    if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1))
+        return !ScriptText::upper(t.sliced(1)).isEmpty();
+    return ScriptText::headingMatchesUpper(t, nullptr);
+}
+
 // Classifies the line [start, end) of the text; the next line, if any, ends at `nextEnd`.
 // `dialogue` says whether the line before left a dialogue block open, and is updated for the next
 // line; a cue needs a next line with text.
@@ -397,6 +408,39 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
         builder.add(line, measure.words, ScreenplayDetail::pageUnits(line, measure.characters));
     }
     return builder.finish(length);
+}
+
+QList<qsizetype> sceneStarts(const QString &text)
+{
+    QList<qsizetype> starts;
+    const QChar *units = text.constData();
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        const qsizetype end = lineEndFrom(text, start);
+        qsizetype first = start;
+        while (first < end && units[first].isSpace())
+            ++first;
+        // A heading opens with a full stop, an I or an E, or a letter beyond ASCII that upper-cases
+        // to one: any other line is passed over without trimming or matching it.
+        const char16_t c = first < end ? units[first].unicode() : u' ';
+        const bool candidate = c >= 0x80 || c == u'.' || c == u'I' || c == u'E' || c == u'i' || c == u'e';
+        if (candidate && startsScene(QStringView(text).sliced(start, end - start).trimmed()))
+            starts.append(start);
+        start = end + 1;
+    }
+    return starts;
+}
+
+ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int number)
+{
+    // Whether the scene's last line is a cue depends on whether the line after it has text.
+    const qsizetype through = end < text.size() ? lineEndFrom(text, end) : end;
+    const QString piece = text.sliced(start, through - start);
+    const QList<ScriptScene> found = scenes(lines(piece), end - start);
+    ScriptScene scene = found.isEmpty() ? ScriptScene() : found.first();
+    scene.number = number;
+    scene.range = {start, end - start};
+    return scene;
 }
 
 double pageUnits(const ScriptLine &line)

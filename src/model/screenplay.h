@@ -78,6 +78,13 @@ LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype posi
 QString characterName(const QString &cueText);
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);
+// Where the scenes of a text start, found from the heading lines alone without classifying the
+// others: the locations of scenes(lines(text), text.size()), much sooner.
+QList<qsizetype> sceneStarts(const QString &text);
+// The scene of the text that starts at `start` (one of sceneStarts) and ends at `end` (the next
+// start or the text's end), numbered `number`, as scenes(lines(text), text.size()) gives it, from
+// its own lines and the one after it.
+ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int number);
 double pageUnits(const ScriptLine &line);
 int wordCount(const QString &text);
 

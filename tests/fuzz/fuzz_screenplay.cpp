@@ -1,6 +1,7 @@
 // Script text is whatever the user types, pastes or imports: every text must classify into lines
 // that tile it exactly, scenes that lie inside it, and an analysis that agrees with both; and a
-// line marked as an element must read back as that element.
+// line marked as an element must read back as that element; the scenes found from the headings
+// alone, and each read from its own lines, must be the scenes of the whole reading.
 #include "model/analysis.h"
 #include "model/screenplay.h"
 #include "model/scripttext.h"
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         scene.location();
     }
     check(analysis.eighths == eighths);
+
+    // The heading scan finds the same scenes, and each scene read alone is the same scene.
+    const QList<ScriptScene> whole = Screenplay::scenes(lines, text.size());
+    const QList<qsizetype> starts = Screenplay::sceneStarts(text);
+    check(starts.size() == whole.size());
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        check(starts.at(k) == whole.at(k).range.location);
+        const qsizetype end = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
+        check(Screenplay::sceneAt(text, starts.at(k), end, int(k + 1)) == whole.at(k));
+    }
     check(analysis.runtimeMinutes() >= 0);
     int cues = 0;
     for (const auto &entry : analysis.characters)

@@ -660,6 +660,43 @@ private Q_SLOTS:
         QCOMPARE(whole.first, 0);
         QCOMPARE(whole.added, again.size());
     }
+
+    // The heading scan finds the scenes a whole reading finds, and each scene read from its own
+    // lines (and the one after) is the scene of the whole reading.
+    void scenesReadAloneMatchAWholeReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("no heading") << u"Rain.\n\nJOHN\nHi."_s;
+        QTest::newRow("text before the first heading") << u"A title\n\nINT. A - DAY\n\nRain.\n\nEXT. B\n\nWind."_s;
+        QTest::newRow("a cue right before the next heading")
+            << u"INT. A\nRain.\nJOHN\nINT. B\nMARY\nHi.\n"_s;
+        QTest::newRow("a lone full stop is no scene") << u".\n\n.BRIDGE\n\nWalk.\n.\nMore."_s;
+        QTest::newRow("notes and ellipses are no headings") << u"[[INT. NOTE]]\n\n..INT. A\n\nINT. B\n\n[[x]]"_s;
+        QTest::newRow("indented heading, blank lines at the end") << u"  INT. A  \n\nRain.\n\n \n\n"_s;
+        QTest::newRow("heading as the last line") << u"INT. A\n\nRain.\n\nEXT. B"_s;
+        QTest::newRow("lower case and a dotless i") << u"int. house - day\nRain.\n\u0131nt. yard\n\nBOB\nYo."_s;
+        QTest::newRow("dialogue running into a heading") << u"INT. A\n\nBOB\nHi.\n(beat)\nEXT. B\nWind."_s;
+        QTest::newRow("carriage returns kept") << u"INT. A\r\n\r\nBOB\r\nHi.\r\nEXT. B\r\n"_s;
+        QFile client(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-client.fountain"));
+        QVERIFY(client.open(QIODevice::ReadOnly));
+        QTest::newRow("a real script") << Screenplay::normalize(QString::fromUtf8(client.readAll()));
+    }
+
+    void scenesReadAloneMatchAWholeReading()
+    {
+        QFETCH(QString, text);
+        const QList<ScriptScene> whole = Screenplay::scenes(Screenplay::lines(text), text.size());
+        const QList<qsizetype> starts = Screenplay::sceneStarts(text);
+        QList<qsizetype> locations;
+        for (const ScriptScene &scene : whole)
+            locations.append(scene.range.location);
+        QCOMPARE(starts, locations);
+        for (qsizetype k = 0; k < starts.size(); ++k) {
+            const qsizetype end = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
+            QCOMPARE(Screenplay::sceneAt(text, starts.at(k), end, int(k + 1)), whole.at(k));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenplay)
