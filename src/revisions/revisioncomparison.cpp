@@ -54,7 +54,7 @@ bool isLineEnd(QChar c)
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
-QString trimmedLineEnds(QStringView text)
+QStringView trimmedLineEnds(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -62,24 +62,48 @@ QString trimmedLineEnds(QStringView text)
         ++start;
     while (end > start && isLineEnd(text.at(end - 1)))
         --end;
-    return text.sliced(start, end - start).toString();
+    return text.sliced(start, end - start);
 }
 
-// One version, parsed, with the scene ids it is compared under.
+// One version: its text and where its scenes start, found from the heading lines alone. Scenes
+// are parsed in full only when pairing by heading needs them; otherwise only the few that changed
+// are read, each from its own lines.
 struct Version {
     QString text;
-    QList<ScriptScene> scenes;
+    QList<qsizetype> starts;
+    std::optional<QList<ScriptScene>> parsed;
     QList<QUuid> ids;
-};
 
-Version parsed(const QString &text)
-{
-    return Version{text, Screenplay::scenes(Screenplay::lines(text), text.size()), {}};
-}
+    explicit Version(const QString &source) : text(source), starts(Screenplay::sceneStarts(source)) {}
+
+    qsizetype count() const { return starts.size(); }
+    qsizetype end(qsizetype k) const { return k + 1 < starts.size() ? starts.at(k + 1) : text.size(); }
+    const QList<ScriptScene> &scenes()
+    {
+        if (!parsed)
+            parsed = Screenplay::scenes(Screenplay::lines(text), text.size());
+        return *parsed;
+    }
+    ScriptScene scene(qsizetype k) const
+    {
+        return parsed ? parsed->at(k) : Screenplay::sceneAt(text, starts.at(k), end(k), int(k + 1));
+    }
+    // The text before the first scene (k = -1) or of scene k, trimmed of line ends at both ends.
+    QStringView trimmed(qsizetype k) const
+    {
+        const qsizetype from = k < 0 ? 0 : starts.at(k);
+        const qsizetype to = k < 0 ? (starts.isEmpty() ? text.size() : starts.first()) : end(k);
+        return trimmedLineEnds(QStringView(text).sliced(from, to - from));
+    }
+    RevisionPart part(qsizetype k) const
+    {
+        return RevisionPart{k < 0 ? std::nullopt : std::optional(scene(k)), trimmed(k).toString()};
+    }
+};
 
 bool trusted(const std::optional<QList<QUuid>> &ids, const Version &version)
 {
-    return ids && ids->size() == version.scenes.size();
+    return ids && ids->size() == version.count();
 }
 
 QList<QUuid> relinked(Planning &scratch, const QList<ScriptScene> &scenes)
@@ -88,61 +112,81 @@ QList<QUuid> relinked(Planning &scratch, const QList<ScriptScene> &scenes)
     return scratch.sceneIDs;
 }
 
-// The scene texts of one version in order, each under its key; later appearances of a repeated id
-// are keyed apart rather than overwriting the first.
-struct Parts {
-    QList<RevisionKey> order;
-    QHash<RevisionKey, RevisionPart> parts;
-};
-
-Parts revisionParts(const Version &version)
+// The keys of one version in order, with the scene each stands for (-1 for the text before the
+// first scene); later appearances of a repeated id are keyed apart rather than overwriting the first.
+QList<std::pair<RevisionKey, qsizetype>> keyed(const Version &version)
 {
-    Parts result;
-    const qsizetype first = version.scenes.isEmpty() ? version.text.size() : version.scenes.first().range.location;
-    const QString preamble = trimmedLineEnds(QStringView(version.text).first(first));
-    if (!preamble.isEmpty()) {
-        result.order.append(RevisionKey{});
-        result.parts.insert(RevisionKey{}, RevisionPart{std::nullopt, preamble});
-    }
+    QList<std::pair<RevisionKey, qsizetype>> keys;
+    if (!version.trimmed(-1).isEmpty())
+        keys.append({RevisionKey{}, -1});
     QHash<QUuid, int> seen;
-    const qsizetype count = std::min(version.scenes.size(), version.ids.size());
+    const qsizetype count = std::min(version.count(), version.ids.size());
+    keys.reserve(count + 1);
+    seen.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
-        const ScriptScene &scene = version.scenes.at(k);
         const QUuid &id = version.ids.at(k);
-        const RevisionKey key{id, seen[id]++};
-        const TextRange range = scene.range;
-        result.order.append(key);
-        result.parts.insert(key, RevisionPart{scene, trimmedLineEnds(QStringView(version.text).sliced(
-                                                         range.location, range.length))});
+        keys.append({RevisionKey{id, seen[id]++}, k});
     }
-    return result;
+    return keys;
 }
+
+// Every key of both versions numbered once, so that pairing, moves and the order of the changes
+// work on numbers: a key is hashed once per version however often it is asked about.
+struct Pairing {
+    static constexpr qsizetype absent = -2;
+    QList<RevisionKey> keys;         // by number
+    QList<qsizetype> before;         // scene of the From version under each number, or absent
+    QList<qsizetype> after;          // the same for the To version
+    QList<int> beforeOrder;          // numbers in From order
+    QList<int> afterOrder;           // numbers in To order
+
+    Pairing(const QList<std::pair<RevisionKey, qsizetype>> &from, const QList<std::pair<RevisionKey, qsizetype>> &to)
+    {
+        QHash<RevisionKey, int> numbers;
+        numbers.reserve(from.size() + to.size());
+        const auto number = [&](const RevisionKey &key) {
+            const auto found = numbers.constFind(key);
+            if (found != numbers.cend())
+                return *found;
+            const int next = int(keys.size());
+            numbers.insert(key, next);
+            keys.append(key);
+            before.append(absent);
+            after.append(absent);
+            return next;
+        };
+        for (const auto &[key, scene] : from) {
+            const int n = number(key);
+            before[n] = scene;
+            beforeOrder.append(n);
+        }
+        for (const auto &[key, scene] : to) {
+            const int n = number(key);
+            after[n] = scene;
+            afterOrder.append(n);
+        }
+    }
+
+    bool shared(int n) const { return before.at(n) != absent && after.at(n) != absent; }
+};
 
 // The shared scenes that changed place: those a shortest edit script from the From order to the
 // To order has to insert.
-QSet<RevisionKey> movedKeys(const Parts &from, const Parts &to)
+std::vector<bool> movedKeys(const Pairing &pairing)
 {
-    QHash<RevisionKey, int> tokens;
-    for (const RevisionKey &key : to.order) {
-        if (key.id && from.parts.contains(key))
-            tokens.insert(key, int(tokens.size()));
-    }
     std::vector<int> f;
     std::vector<int> t;
-    QList<RevisionKey> toShared;
-    for (const RevisionKey &key : from.order) {
-        if (const auto token = tokens.constFind(key); token != tokens.cend())
-            f.push_back(*token);
+    for (int n : pairing.beforeOrder) {
+        if (pairing.keys.at(n).id && pairing.shared(n))
+            f.push_back(n);
     }
-    for (const RevisionKey &key : to.order) {
-        if (const auto token = tokens.constFind(key); token != tokens.cend()) {
-            t.push_back(*token);
-            toShared.append(key);
-        }
+    for (int n : pairing.afterOrder) {
+        if (pairing.keys.at(n).id && pairing.shared(n))
+            t.push_back(n);
     }
-    QSet<RevisionKey> moved;
+    std::vector<bool> moved(size_t(pairing.keys.size()), false);
     for (qsizetype j : Difference::between(f, t).insertions)
-        moved.insert(toShared.at(j));
+        moved[size_t(t[size_t(j)])] = true;
     return moved;
 }
 
@@ -151,10 +195,9 @@ struct Impact {
     QHash<QUuid, int> tags;
     QHash<QUuid, int> shots;
     QHash<QUuid, QStringList> days;
-    QHash<RevisionKey, ScriptScene> current;
 };
 
-Impact impactOf(const Planning &planning, const QList<ScriptScene> &currentScenes)
+Impact impactOf(const Planning &planning)
 {
     Impact impact;
     if (planning.tagCatalog) {
@@ -174,12 +217,6 @@ Impact impactOf(const Planning &planning, const QList<ScriptScene> &currentScene
             }
         }
     }
-    QHash<QUuid, int> seen;
-    const qsizetype count = std::min(currentScenes.size(), planning.sceneIDs.size());
-    for (qsizetype k = 0; k < count; ++k) {
-        const QUuid &id = planning.sceneIDs.at(k);
-        impact.current.insert(RevisionKey{id, seen[id]++}, currentScenes.at(k));
-    }
     return impact;
 }
 
@@ -189,15 +226,21 @@ QList<RevisionChange> revisionChanges(const Draft &draft, const std::optional<Sn
                                       const std::optional<Snapshot> &to)
 {
     const Planning planning = draft.planning.value_or(Planning());
-    // The current script is parsed once, however many roles it plays.
+    // The current script is read once, however many roles it plays.
     std::optional<Version> current;
-    const auto currentVersion = [&]() -> const Version & {
+    const auto currentVersion = [&]() -> Version & {
         if (!current)
-            current = parsed(draft.source);
+            current.emplace(draft.source);
         return *current;
     };
-    Version before = from ? parsed(from->source) : currentVersion();
-    Version after = to ? parsed(to->source) : currentVersion();
+    std::optional<Version> fromVersion;
+    std::optional<Version> toVersion;
+    if (from)
+        fromVersion.emplace(from->source);
+    if (to)
+        toVersion.emplace(to->source);
+    Version &before = from ? *fromVersion : currentVersion();
+    Version &after = to ? *toVersion : currentVersion();
     const std::optional<QList<QUuid>> beforeListed = from ? from->sceneIDs : std::optional(planning.sceneIDs);
     const std::optional<QList<QUuid>> afterListed = to ? to->sceneIDs : std::optional(planning.sceneIDs);
 
@@ -205,73 +248,110 @@ QList<RevisionChange> revisionChanges(const Draft &draft, const std::optional<Sn
     // against it by heading and summary, on scratch plannings thrown away afterwards.
     const bool beforeTrusted = trusted(beforeListed, before);
     const bool afterTrusted = trusted(afterListed, after);
+    QList<QUuid> beforeIDs;
+    QList<QUuid> afterIDs;
     if (beforeTrusted && afterTrusted) {
-        before.ids = *beforeListed;
-        after.ids = *afterListed;
+        beforeIDs = *beforeListed;
+        afterIDs = *afterListed;
     } else if (beforeTrusted) {
         Planning scratch;
-        scratch.relink(before.scenes, beforeListed);
-        before.ids = *beforeListed;
-        after.ids = relinked(scratch, after.scenes);
+        scratch.relink(before.scenes(), beforeListed);
+        beforeIDs = *beforeListed;
+        afterIDs = relinked(scratch, after.scenes());
     } else if (afterTrusted) {
         Planning scratch;
-        scratch.relink(after.scenes, afterListed);
-        after.ids = *afterListed;
-        before.ids = relinked(scratch, before.scenes);
+        scratch.relink(after.scenes(), afterListed);
+        afterIDs = *afterListed;
+        beforeIDs = relinked(scratch, before.scenes());
     } else {
         Planning scratch;
-        const QList<ScriptScene> &currentScenes = currentVersion().scenes;
+        const QList<ScriptScene> &currentScenes = currentVersion().scenes();
         if (currentScenes.size() == planning.sceneIDs.size())
             scratch.relink(currentScenes, planning.sceneIDs);
-        after.ids = relinked(scratch, after.scenes);
+        afterIDs = relinked(scratch, after.scenes());
         Planning second;
-        second.relink(after.scenes, after.ids);
-        before.ids = relinked(second, before.scenes);
+        second.relink(after.scenes(), afterIDs);
+        beforeIDs = relinked(second, before.scenes());
+    }
+    // Set after pairing: the two sides may be one version (the current script on both).
+    before.ids = beforeIDs;
+    const QList<std::pair<RevisionKey, qsizetype>> beforeKeys = keyed(before);
+    after.ids = afterIDs;
+    const QList<std::pair<RevisionKey, qsizetype>> afterKeys = keyed(after);
+    const Pairing pairing(beforeKeys, afterKeys);
+    const std::vector<bool> moved = movedKeys(pairing);
+
+    // The text before the first scene, then the To scenes in order, then the removed ones.
+    QList<int> order;
+    order.reserve(pairing.keys.size());
+    for (int n = 0; n < pairing.keys.size(); ++n) {
+        if (!pairing.keys.at(n).id)
+            order.append(n);
+    }
+    for (int n : pairing.afterOrder) {
+        if (pairing.keys.at(n).id)
+            order.append(n);
+    }
+    for (int n : pairing.beforeOrder) {
+        if (pairing.keys.at(n).id && pairing.after.at(n) == Pairing::absent)
+            order.append(n);
     }
 
-    const Parts beforeParts = revisionParts(before);
-    const Parts afterParts = revisionParts(after);
-    const QSet<RevisionKey> moved = movedKeys(beforeParts, afterParts);
+    // The current script's scene under a key: read from the pairing when a side is the current
+    // script under the plan's own ids, else from the plan's ids.
+    std::optional<QHash<RevisionKey, qsizetype>> currentScenes;
+    const auto currentScene = [&](int n) -> std::optional<qsizetype> {
+        if (current && &after == &*current && after.ids == planning.sceneIDs) {
+            const qsizetype k = pairing.after.at(n);
+            return k >= 0 ? std::optional(k) : std::nullopt;
+        }
+        if (current && &before == &*current && before.ids == planning.sceneIDs) {
+            const qsizetype k = pairing.before.at(n);
+            return k >= 0 ? std::optional(k) : std::nullopt;
+        }
+        if (!currentScenes) {
+            currentScenes.emplace();
+            QHash<QUuid, int> seen;
+            const qsizetype count = std::min(currentVersion().count(), planning.sceneIDs.size());
+            for (qsizetype k = 0; k < count; ++k) {
+                const QUuid &id = planning.sceneIDs.at(k);
+                currentScenes->insert(RevisionKey{id, seen[id]++}, k);
+            }
+        }
+        const auto found = currentScenes->constFind(pairing.keys.at(n));
+        return found == currentScenes->cend() ? std::nullopt : std::optional(*found);
+    };
 
-    QList<RevisionKey> keys{RevisionKey{}};
-    for (const RevisionKey &key : afterParts.order) {
-        if (key.id)
-            keys.append(key);
-    }
-    for (const RevisionKey &key : beforeParts.order) {
-        if (key.id && !afterParts.parts.contains(key))
-            keys.append(key);
-    }
-
-    const Impact impact = impactOf(planning, currentVersion().scenes);
+    std::optional<Impact> impact;
     QList<RevisionChange> changes;
-    for (const RevisionKey &key : std::as_const(keys)) {
-        const auto beforePart = beforeParts.parts.constFind(key);
-        const auto afterPart = afterParts.parts.constFind(key);
-        const bool hasBefore = beforePart != beforeParts.parts.cend();
-        const bool hasAfter = afterPart != afterParts.parts.cend();
-        const bool isMoved = moved.contains(key);
-        if (!hasBefore && !hasAfter)
-            continue;
-        if (hasBefore && hasAfter && beforePart->text == afterPart->text && !isMoved)
+    for (int n : std::as_const(order)) {
+        const RevisionKey &key = pairing.keys.at(n);
+        const qsizetype beforeScene = pairing.before.at(n);
+        const qsizetype afterScene = pairing.after.at(n);
+        const bool hasBefore = beforeScene != Pairing::absent;
+        const bool hasAfter = afterScene != Pairing::absent;
+        const bool isMoved = moved[size_t(n)];
+        if (hasBefore && hasAfter && !isMoved && before.trimmed(beforeScene) == after.trimmed(afterScene))
             continue;
         RevisionChange change;
         change.id = key.id;
         change.occurrence = key.occurrence;
         if (hasBefore)
-            change.before = *beforePart;
+            change.before = before.part(beforeScene);
         if (hasAfter)
-            change.after = *afterPart;
+            change.after = after.part(afterScene);
         change.reordered = isMoved;
         // The plan files its tags, shots and days under an id once: they go with its first appearance.
         if (key.id && key.occurrence == 0) {
-            change.tagCount = impact.tags.value(*key.id);
-            change.shotCount = impact.shots.value(*key.id);
-            change.shootDays = impact.days.value(*key.id);
+            if (!impact)
+                impact = impactOf(planning);
+            change.tagCount = impact->tags.value(*key.id);
+            change.shotCount = impact->shots.value(*key.id);
+            change.shootDays = impact->days.value(*key.id);
         }
         if (key.id) {
-            if (const auto scene = impact.current.constFind(key); scene != impact.current.cend())
-                change.currentScene = *scene;
+            if (const std::optional<qsizetype> scene = currentScene(n))
+                change.currentScene = currentVersion().scene(*scene);
         }
         changes.append(std::move(change));
     }
