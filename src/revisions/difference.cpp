@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <unordered_set>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -9,12 +12,29 @@ namespace {
 
 using Tokens = std::vector<int>;
 
+// How far each search of a split may go before it settles for the furthest point it reached, as
+// diff and git bound theirs: about the square root of the stretch, never less than 256 edits from
+// each side, so that edits of that size come out shortest and a full rewrite costs no more than
+// a few passes over the lines.
+qsizetype costLimit(qsizetype n, qsizetype m)
+{
+    qsizetype limit = 1;
+    for (qsizetype diagonals = n + m + 3; diagonals != 0; diagonals >>= 2)
+        limit <<= 1;
+    return std::max<qsizetype>(limit, 256);
+}
+
 // Myers' divide and conquer: each step finds where a shortest path through the edit graph of the
 // two stretches crosses its middle, by running the greedy search from both corners at once, and
-// splits there. Only two diagonal vectors as long as the stretches are kept, reused from step to step.
+// splits there. Only two diagonal vectors as long as the stretches are kept, reused from step to
+// step. A search that passes the cost limit splits at the point furthest along that either side
+// reached, so the script stays correct and close to shortest.
 class Differ {
 public:
-    Differ(const Tokens &a, const Tokens &b, Difference::Script &out) : m_a(a), m_b(b), m_out(out) {}
+    Differ(const Tokens &a, const Tokens &b, QList<qsizetype> &removals, QList<qsizetype> &insertions)
+        : m_a(a), m_b(b), m_removals(removals), m_insertions(insertions)
+    {
+    }
 
     void run(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
     {
@@ -28,17 +48,17 @@ public:
         }
         if (aLo == aHi || bLo == bHi) {
             for (qsizetype i = aLo; i < aHi; ++i)
-                m_out.removals.append(i);
+                m_removals.append(i);
             for (qsizetype j = bLo; j < bHi; ++j)
-                m_out.insertions.append(j);
+                m_insertions.append(j);
             return;
         }
         const auto [x, y] = split(aLo, aHi, bLo, bHi);
         if (x < 0) {  // nothing in common
             for (qsizetype i = aLo; i < aHi; ++i)
-                m_out.removals.append(i);
+                m_removals.append(i);
             for (qsizetype j = bLo; j < bHi; ++j)
-                m_out.insertions.append(j);
+                m_insertions.append(j);
             return;
         }
         run(aLo, aLo + x, bLo, bLo + y);
@@ -46,20 +66,22 @@ public:
     }
 
 private:
-    // A point (relative to the stretch) on a shortest path where the forward and the backward
-    // searches meet; (-1, -1) when the stretches share nothing.
+    // A point (relative to the stretch) where the two halves are split: on a shortest path where
+    // the forward and the backward searches meet, or, past the cost limit, the furthest point
+    // either reached, never a corner; (-1, -1) when the stretches share nothing.
     std::pair<qsizetype, qsizetype> split(qsizetype aLo, qsizetype aHi, qsizetype bLo, qsizetype bHi)
     {
         const qsizetype n = aHi - aLo;
         const qsizetype m = bHi - bLo;
         const qsizetype maxD = (n + m + 1) / 2;
         const qsizetype offset = maxD;
-        const qsizetype length = 2 * maxD;
+        const qsizetype length = 2 * maxD + 2;
         m_forward.assign(size_t(length), -1);
         m_backward.assign(size_t(length), -1);
         m_forward[size_t(offset + 1)] = 0;
         m_backward[size_t(offset + 1)] = 0;
         const qsizetype delta = n - m;
+        const qsizetype limit = costLimit(n, m);
         // With an odd difference in length the paths meet during a forward step, else a backward one.
         const bool front = delta % 2 != 0;
         qsizetype kStart = 0, kEnd = 0, cStart = 0, cEnd = 0;
@@ -114,16 +136,68 @@ private:
                     }
                 }
             }
+            if (d >= limit)
+                return furthest(d, n, m, kStart, kEnd, cStart, cEnd);
         }
         return {-1, -1};
     }
 
+    // The furthest point the forward search reached after d steps, or the backward one's when that
+    // got further from its corner, as a split point.
+    std::pair<qsizetype, qsizetype> furthest(qsizetype d, qsizetype n, qsizetype m, qsizetype kStart,
+                                             qsizetype kEnd, qsizetype cStart, qsizetype cEnd) const
+    {
+        const qsizetype offset = (n + m + 1) / 2;
+        qsizetype forwardX = 0, forwardReach = -1;
+        for (qsizetype k = -d + kStart; k <= d - kEnd; k += 2) {
+            const qsizetype x = std::min(m_forward[size_t(offset + k)], n);
+            const qsizetype y = std::min(x - k, m);
+            if (x + y > forwardReach && x >= 0 && y >= 0) {
+                forwardReach = x + y;
+                forwardX = x;
+            }
+        }
+        qsizetype backwardX = 0, backwardReach = -1;
+        for (qsizetype c = -d + cStart; c <= d - cEnd; c += 2) {
+            const qsizetype x = std::min(m_backward[size_t(offset + c)], n);
+            const qsizetype y = std::min(x - c, m);
+            if (x + y > backwardReach && x >= 0 && y >= 0) {
+                backwardReach = x + y;
+                backwardX = x;
+            }
+        }
+        std::pair<qsizetype, qsizetype> point;
+        if (forwardReach >= backwardReach)
+            point = {forwardX, forwardReach - forwardX};
+        else
+            point = {n - backwardX, m - (backwardReach - backwardX)};
+        if ((point.first == 0 && point.second == 0) || (point.first == n && point.second == m))
+            return {n / 2, m / 2};
+        return point;
+    }
+
     const Tokens &m_a;
     const Tokens &m_b;
-    Difference::Script &m_out;
+    QList<qsizetype> &m_removals;
+    QList<qsizetype> &m_insertions;
     std::vector<qsizetype> m_forward;
     std::vector<qsizetype> m_backward;
 };
+
+// The positions of the tokens that also occur in the other sequence. A token found on one side
+// only can never be kept, so leaving it out before the search changes nothing of the result but
+// its cost: a rewritten stretch shrinks to the lines the two sides share.
+std::vector<qsizetype> shared(const Tokens &side, const Tokens &other)
+{
+    std::unordered_set<int> present(other.cbegin(), other.cend());
+    std::vector<qsizetype> positions;
+    positions.reserve(side.size());
+    for (size_t i = 0; i < side.size(); ++i) {
+        if (present.contains(side[i]))
+            positions.push_back(qsizetype(i));
+    }
+    return positions;
+}
 
 const icu::Normalizer2 &nfc()
 {
@@ -151,8 +225,40 @@ namespace Difference {
 
 Script between(const std::vector<int> &before, const std::vector<int> &after)
 {
+    const std::vector<qsizetype> keptBefore = shared(before, after);
+    const std::vector<qsizetype> keptAfter = shared(after, before);
+    Tokens a(keptBefore.size());
+    Tokens b(keptAfter.size());
+    for (size_t i = 0; i < keptBefore.size(); ++i)
+        a[i] = before[size_t(keptBefore[i])];
+    for (size_t j = 0; j < keptAfter.size(); ++j)
+        b[j] = after[size_t(keptAfter[j])];
+    QList<qsizetype> removals;
+    QList<qsizetype> insertions;
+    Differ(a, b, removals, insertions).run(0, qsizetype(a.size()), 0, qsizetype(b.size()));
+
+    // Back to positions of the whole sequences, with the tokens left out counted as edits too.
+    const auto merge = [](const std::vector<qsizetype> &kept, const QList<qsizetype> &edited, qsizetype size) {
+        QList<qsizetype> positions;
+        positions.reserve(size - qsizetype(kept.size()) + edited.size());
+        qsizetype next = 0;  // into kept
+        qsizetype editedAt = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (next < qsizetype(kept.size()) && kept[size_t(next)] == i) {
+                if (editedAt < edited.size() && edited.at(editedAt) == next) {
+                    positions.append(i);
+                    ++editedAt;
+                }
+                ++next;
+            } else {
+                positions.append(i);
+            }
+        }
+        return positions;
+    };
     Script script;
-    Differ(before, after, script).run(0, qsizetype(before.size()), 0, qsizetype(after.size()));
+    script.removals = merge(keptBefore, removals, qsizetype(before.size()));
+    script.insertions = merge(keptAfter, insertions, qsizetype(after.size()));
     return script;
 }
 

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +52,34 @@ std::vector<int> tokens(const QString &letters)
     return result;
 }
 
+// The after sequence rebuilt from the before one by the script: walking both, a removed token is
+// skipped, an inserted one taken from after, any other kept, and a kept token must match after's.
+// Empty (with a failure) when the script does not fit the two sequences.
+std::optional<std::vector<int>> applied(const std::vector<int> &before, const std::vector<int> &after,
+                                        const Difference::Script &script)
+{
+    if (!ascendingAndDistinct(script.removals, before.size()) || !ascendingAndDistinct(script.insertions, after.size()))
+        return std::nullopt;
+    std::vector<int> result;
+    qsizetype i = 0, j = 0, r = 0, n = 0;
+    const qsizetype sizeA = qsizetype(before.size()), sizeB = qsizetype(after.size());
+    while (i < sizeA || j < sizeB) {
+        if (i < sizeA && r < script.removals.size() && script.removals.at(r) == i) {
+            ++i;
+            ++r;
+        } else if (j < sizeB && n < script.insertions.size() && script.insertions.at(n) == j) {
+            result.push_back(after[size_t(j++)]);
+            ++n;
+        } else if (i < sizeA && j < sizeB && before[size_t(i)] == after[size_t(j)]) {
+            result.push_back(before[size_t(i++)]);
+            ++j;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
 QString marks(const QList<qsizetype> &positions)
 {
     QStringList parts;
@@ -75,6 +105,9 @@ private Q_SLOTS:
         QTest::newRow("all removed") << u"abc"_s << u""_s << u"0,1,2"_s << u""_s;
         QTest::newRow("equal") << u"abc"_s << u"abc"_s << u""_s << u""_s;
         QTest::newRow("nothing shared") << u"abc"_s << u"xyz"_s << u"0,1,2"_s << u"0,1,2"_s;
+        QTest::newRow("one token replaced") << u"a"_s << u"b"_s << u"0"_s << u"0"_s;
+        QTest::newRow("tokens of one side only between shared ones") << u"axbyc"_s << u"apbqc"_s << u"1,3"_s
+                                                                     << u"1,3"_s;
         QTest::newRow("[aba] to [ab]: the last a goes") << u"aba"_s << u"ab"_s << u"2"_s << u""_s;
         QTest::newRow("inserted in the middle") << u"ac"_s << u"abc"_s << u""_s << u"1"_s;
         QTest::newRow("last put first") << u"abcd"_s << u"dabc"_s << u"3"_s << u"0"_s;
@@ -111,11 +144,8 @@ private Q_SLOTS:
             for (int &token : b)
                 token = int(random.bounded(alphabet));
             const Difference::Script script = Difference::between(a, b);
-            QVERIFY(ascendingAndDistinct(script.removals, a.size()));
-            QVERIFY(ascendingAndDistinct(script.insertions, b.size()));
-            const std::vector<int> common = kept(a, script.removals);
-            QCOMPARE(common, kept(b, script.insertions));
-            QCOMPARE(qsizetype(common.size()), lcsLength(a, b));
+            QCOMPARE(applied(a, b, script), std::optional(b));
+            QCOMPARE(qsizetype(kept(a, script.removals).size()), lcsLength(a, b));
         }
     }
 
@@ -136,10 +166,63 @@ private Q_SLOTS:
                     b.insert(b.begin() + qsizetype(at), int(random.bounded(50)));
             }
             const Difference::Script script = Difference::between(a, b);
-            const std::vector<int> common = kept(a, script.removals);
-            QCOMPARE(common, kept(b, script.insertions));
-            QCOMPARE(qsizetype(common.size()), lcsLength(a, b));
+            QCOMPARE(applied(a, b, script), std::optional(b));
+            QCOMPARE(qsizetype(kept(a, script.removals).size()), lcsLength(a, b));
         }
+    }
+
+    // A long sequence of distinct tokens with a hundred removed and a hundred copies of other
+    // tokens put in: nothing can keep a removed token, so the shortest script has exactly 200 edits,
+    // far below the bound on the search.
+    void smallEditsInAVeryLongSequenceStayShortest()
+    {
+        QRandomGenerator random(7);
+        std::vector<int> a(20000);
+        std::iota(a.begin(), a.end(), 0);
+        std::vector<int> b = a;
+        QSet<int> removed;
+        while (removed.size() < 100) {
+            const int token = int(random.bounded(20000));
+            if (!removed.contains(token)) {
+                removed.insert(token);
+                b.erase(std::find(b.begin(), b.end(), token));
+            }
+        }
+        for (int k = 0; k < 100; ++k) {
+            int copy = int(random.bounded(20000));
+            while (removed.contains(copy))
+                copy = int(random.bounded(20000));
+            b.insert(b.begin() + random.bounded(int(b.size())), copy);
+        }
+        const Difference::Script script = Difference::between(a, b);
+        QCOMPARE(applied(a, b, script), std::optional(b));
+        QCOMPARE(script.removals.size() + script.insertions.size(), 200);
+    }
+
+    // Past the bound the script may not be the shortest, but it still turns one into the other:
+    // scrambled lines from a handful of distinct ones, as blank lines and cues repeat in a scene,
+    // and a rewrite where only the blank lines are shared.
+    void scriptsPastTheBoundStillApply_data()
+    {
+        QTest::addColumn<int>("alphabet");
+        QTest::addColumn<int>("shared");
+        QTest::newRow("five tokens scrambled") << 5 << 1;
+        QTest::newRow("two tokens scrambled") << 2 << 1;
+        QTest::newRow("rewritten between repeated blanks") << 1000000 << 2;
+    }
+    void scriptsPastTheBoundStillApply()
+    {
+        QFETCH(int, alphabet);
+        QFETCH(int, shared);
+        QRandomGenerator random(11);
+        std::vector<int> a(20000);
+        std::vector<int> b(19000);
+        for (std::vector<int> *side : {&a, &b}) {
+            for (size_t k = 0; k < side->size(); ++k)
+                (*side)[k] = shared == 2 && k % 2 ? -1 : int(random.bounded(alphabet));
+        }
+        const Difference::Script script = Difference::between(a, b);
+        QCOMPARE(applied(a, b, script), std::optional(b));
     }
 
     void linesCompareWholeTextsUpToCanonicalEquivalence_data()
