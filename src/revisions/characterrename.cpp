@@ -7,6 +7,7 @@
 #include "revisions/replacements.h"
 #include "revisions/search.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringView>
 
@@ -16,13 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList renameable(const Draft &draft, const QList<ScriptLine> &lines)
+QStringList renameable(const Draft &draft, const QSet<QString> &cueNames)
 {
-    QSet<QString> names;
-    for (const ScriptLine &line : lines) {
-        if (line.element == Element::character)
-            names.insert(Strings::upper(Screenplay::characterName(line.text)));
-    }
+    QSet<QString> names = cueNames;
     if (draft.planning) {
         for (const Breakdown &breakdown : draft.planning->breakdowns) {
             for (const QString &name : breakdown.castIncluding({}))
@@ -59,12 +56,15 @@ bool acceptable(const QString &from, const QString &name)
 
 // One replacement per cue line of `from`, replacing only the name; when the new name alone would
 // not read as a cue, it is written with the forced-cue marker.
-QList<ScriptReplacement> cueReplacements(const QList<ScriptLine> &lines, const QString &from, const QString &name)
+QList<ScriptReplacement> cueReplacements(const QList<ScriptLine> &lines, const QList<qsizetype> &cueLines,
+                                         const QString &from, const QString &name)
 {
     QList<ScriptReplacement> cues;
-    for (const ScriptLine &line : lines) {
-        if (line.element != Element::character || Screenplay::characterName(line.text) != from)
-            continue;
+    cues.reserve(cueLines.size());
+    // Most cue lines of a character read alike ("WREN", "WREN (V.O.)"): each reading is tried once.
+    QHash<QString, bool> readsAsCue;
+    for (qsizetype index : cueLines) {
+        const ScriptLine &line = lines.at(index);
         // The name as typed may differ in case (a forced cue), or in length once folded ("ß").
         const QList<TextRange> found = Screenplay::search(from, line.raw);
         if (found.isEmpty())
@@ -72,10 +72,12 @@ QList<ScriptReplacement> cueReplacements(const QList<ScriptLine> &lines, const Q
         const TextRange at = found.first();
         QString trial = line.raw;
         trial.replace(at.location, at.length, name);
-        trial.append(u"\nDialogue."_s);
-        const QList<ScriptLine> tried = Screenplay::lines(trial);
-        const bool cue = !tried.isEmpty() && tried.first().element == Element::character;
-        cues.append({{line.range.location + at.location, at.length}, cue ? name : u"@"_s + name});
+        auto known = readsAsCue.constFind(trial);
+        if (known == readsAsCue.cend()) {
+            const QList<ScriptLine> tried = Screenplay::lines(trial + u"\nDialogue."_s);
+            known = readsAsCue.insert(trial, !tried.isEmpty() && tried.first().element == Element::character);
+        }
+        cues.append({{line.range.location + at.location, at.length}, *known ? name : u"@"_s + name});
     }
     return cues;
 }
@@ -136,20 +138,49 @@ QString renamedCharacterName(const QString &typed)
     return Strings::upper(joined);
 }
 
+CueIndex::CueIndex(const QList<ScriptLine> &lines)
+{
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const ScriptLine &line = lines.at(k);
+        if (line.element != Element::character)
+            continue;
+        const QString name = Screenplay::characterName(line.text);
+        auto cues = m_cues.find(name);
+        if (cues == m_cues.end()) {
+            cues = m_cues.insert(name, {});
+            m_upperNames.insert(Strings::upper(name));
+        }
+        cues->append(k);
+    }
+}
+
 QStringList renameableCharacters(const Draft &draft)
 {
-    return renameable(draft, Screenplay::lines(draft.source));
+    return renameableCharacters(draft, CueIndex(Screenplay::lines(draft.source)));
+}
+
+QStringList renameableCharacters(const Draft &draft, const CueIndex &cues)
+{
+    return renameable(draft, cues.upperNames());
 }
 
 std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to)
+{
+    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    const CueIndex cues(lines);
+    return characterRename(draft, lines, cues, renameableCharacters(draft, cues), from, to);
+}
+
+std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QList<ScriptLine> &lines,
+                                                   const CueIndex &cues, const QStringList &renameable,
+                                                   const QString &from, const QString &to)
 {
     const QString name = renamedCharacterName(to);
     if (!acceptable(from, name))
         return std::nullopt;
 
-    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
     CharacterRenamePlan plan;
-    plan.cues = cueReplacements(lines, from, name);
+    plan.cues = cueReplacements(lines, cues.cuesOf(from), from, name);
     if (draft.planning) {
         for (auto it = draft.planning->breakdowns.cbegin(); it != draft.planning->breakdowns.cend(); ++it) {
             const QString cast = renamedCast(it->cast, from, name);
@@ -172,13 +203,13 @@ std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QSt
             }
         }
     }
-    plan.existingName = renameable(draft, lines).contains(name);
+    plan.existingName = renameable.contains(name);
     return plan;
 }
 
 bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from)
 {
-    if (!replacedText(draft.source, plan.cues))
+    if (!replacementsFit(draft.source, plan.cues))
         return false;
     if (!from)
         return true;

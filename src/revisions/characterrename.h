@@ -2,10 +2,13 @@
 #pragma once
 
 #include "model/draft.h"
+#include "model/screenplay.h"
 #include "model/scriptreplacement.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -37,6 +40,32 @@ QStringList renameableCharacters(const Draft &draft);
 // new name is blank, the same as `from`, has no letter, or holds "(", ")", ",", a control character
 // or a mark that changes the direction of text (U+202E and the like).
 std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to);
+
+// The cue lines of a script by character name (as Screenplay::characterName gives it), read once
+// per version of the script so that planning a rename visits only the old name's cues.
+class CueIndex {
+public:
+    CueIndex() = default;
+    // The lines must be Screenplay::lines of the text.
+    explicit CueIndex(const QList<ScriptLine> &lines);
+    // The positions in the lines of the cues of exactly that name, in script order.
+    QList<qsizetype> cuesOf(const QString &name) const { return m_cues.value(name); }
+    // Every cue name, upper-cased, without repeats.
+    const QSet<QString> &upperNames() const { return m_upperNames; }
+
+private:
+    QHash<QString, QList<qsizetype>> m_cues;
+    QSet<QString> m_upperNames;
+};
+
+// The renameable characters from the script's cues already indexed.
+QStringList renameableCharacters(const Draft &draft, const CueIndex &cues);
+
+// The plan from the script already read: `lines` are Screenplay::lines of the project's script,
+// `cues` their index and `renameable` the project's renameableCharacters.
+std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QList<ScriptLine> &lines,
+                                                   const CueIndex &cues, const QStringList &renameable,
+                                                   const QString &from, const QString &to);
 
 // Whether the plan's cues still stand where it found them: they fit the script and, when the old
 // name is given, each still reads as it (letter case aside).

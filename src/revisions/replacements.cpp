@@ -47,10 +47,31 @@ bool fits(const QList<ScriptReplacement> &sorted, qsizetype size)
     return true;
 }
 
+// The ranges of the text's scenes, from its heading lines alone: the old text's scenes are needed
+// for where they stand, not for what they hold.
+QList<TextRange> sceneRanges(const QString &text)
+{
+    const QList<qsizetype> starts = Screenplay::sceneStarts(text);
+    QList<TextRange> ranges;
+    ranges.reserve(starts.size());
+    for (qsizetype k = 0; k < starts.size(); ++k)
+        ranges.append({starts.at(k), (k + 1 < starts.size() ? starts.at(k + 1) : text.size()) - starts.at(k)});
+    return ranges;
+}
+
+QList<TextRange> sceneRanges(const QList<ScriptScene> &scenes)
+{
+    QList<TextRange> ranges;
+    ranges.reserve(scenes.size());
+    for (const ScriptScene &scene : scenes)
+        ranges.append(scene.range);
+    return ranges;
+}
+
 // Each old scene's id at the place its heading starts after the replacements. A heading that a
 // replacement begins before and reaches into is not placed; a replacement that begins exactly at a
 // heading is the next scene's business and does not move it.
-QHash<qsizetype, QUuid> shiftedStarts(const QList<ScriptScene> &scenes, const QList<QUuid> &ids,
+QHash<qsizetype, QUuid> shiftedStarts(const QList<TextRange> &scenes, const QList<QUuid> &ids,
                                       const QList<ScriptReplacement> &sorted)
 {
     QHash<qsizetype, QUuid> placed;
@@ -59,7 +80,7 @@ QHash<qsizetype, QUuid> shiftedStarts(const QList<ScriptScene> &scenes, const QL
     qsizetype next = 0;
     const qsizetype count = std::min(scenes.size(), ids.size());
     for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype start = scenes.at(k).range.location;
+        const qsizetype start = scenes.at(k).location;
         while (next < sorted.size() && sorted.at(next).range.end() <= start)
             shift += sorted.at(next++).delta();
         if (next < sorted.size() && sorted.at(next).range.location < start)
@@ -114,14 +135,14 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
 }
 
 // Scene ranges by id; on a repeated id the first range wins.
-QHash<QUuid, TextRange> rangesByID(const QList<ScriptScene> &scenes, const QList<QUuid> &ids)
+QHash<QUuid, TextRange> rangesByID(const QList<TextRange> &scenes, const QList<QUuid> &ids)
 {
     QHash<QUuid, TextRange> ranges;
     const qsizetype count = std::min(scenes.size(), ids.size());
     ranges.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
         if (!ranges.contains(ids.at(k)))
-            ranges.insert(ids.at(k), scenes.at(k).range);
+            ranges.insert(ids.at(k), scenes.at(k));
     }
     return ranges;
 }
@@ -147,11 +168,18 @@ std::pair<QString, QString> replacementPreview(const ScriptReplacement &replacem
 
 QList<ScriptReplacement> sortedReplacements(QList<ScriptReplacement> replacements)
 {
-    std::stable_sort(replacements.begin(), replacements.end(),
-                     [](const ScriptReplacement &a, const ScriptReplacement &b) {
-                         return a.range.location < b.range.location;
-                     });
+    const auto before = [](const ScriptReplacement &a, const ScriptReplacement &b) {
+        return a.range.location < b.range.location;
+    };
+    // Lists come in text order from a search: checking spares the sort and its copy.
+    if (!std::is_sorted(replacements.cbegin(), replacements.cend(), before))
+        std::stable_sort(replacements.begin(), replacements.end(), before);
     return replacements;
+}
+
+bool replacementsFit(const QString &source, const QList<ScriptReplacement> &replacements)
+{
+    return fits(sortedReplacements(replacements), source.size());
 }
 
 std::optional<QString> replacedText(const QString &source, const QList<ScriptReplacement> &replacements)
@@ -184,17 +212,19 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
         return false;
 
     preparePlanning(draft);
-    const QList<ScriptScene> oldScenes = scriptScenes(draft);
+    const QList<TextRange> oldScenes = sceneRanges(draft.source);
     const QList<QUuid> oldIDs = draft.planning->sceneIDs;
     const QList<ScriptScene> newScenes = Screenplay::scenes(Screenplay::lines(*text), text->size());
     const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
 
     const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;
-    // Tags are carried below, through the replacements themselves rather than a comparison of texts.
-    replaceScript(draft, *text, newIDs, false, oldScenes, newScenes);
+    // Tags are carried below, through the replacements themselves rather than a comparison of texts,
+    // so the scenes before the change are not asked for.
+    replaceScript(draft, *text, newIDs, false, std::nullopt, newScenes);
     if (catalog) {
         BreakdownCatalog carried = *catalog;
-        carried.applyReplacements(sorted, rangesByID(oldScenes, oldIDs), rangesByID(newScenes, newIDs), *text);
+        carried.applyReplacements(sorted, rangesByID(oldScenes, oldIDs), rangesByID(sceneRanges(newScenes), newIDs),
+                                  *text);
         draft.planning->tagCatalog = std::move(carried);
     }
     return true;

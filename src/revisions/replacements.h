@@ -21,6 +21,9 @@ std::pair<QString, QString> replacementPreview(const ScriptReplacement &replacem
 // The replacements in text order.
 QList<ScriptReplacement> sortedReplacements(QList<ScriptReplacement> replacements);
 
+// Whether the set fits the text (see replacedText), found without making the new text.
+bool replacementsFit(const QString &source, const QList<ScriptReplacement> &replacements);
+
 // The text with every replacement made, or nothing when the set does not fit the text: a
 // replacement that is empty, overlaps another or reaches past the end refuses the whole set.
 // Replacements that touch are fine; an empty set gives the text itself.

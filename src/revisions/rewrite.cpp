@@ -13,11 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace Rewrite {
 
-QList<ScriptReplacement> replacements(const QString &source, const QString &query, const QString &replacement,
-                                      bool matchCase)
+namespace {
+
+QList<ScriptReplacement> listed(const QString &source, const QList<TextRange> &found, const QString &replacement)
 {
     QList<ScriptReplacement> listed;
-    const QList<TextRange> found = Screenplay::search(query, source, matchCase);
     listed.reserve(found.size());
     for (const TextRange &range : found) {
         // Exact equality whatever matchCase says: "wren" found for "Wren" stays listed.
@@ -25,6 +25,75 @@ QList<ScriptReplacement> replacements(const QString &source, const QString &quer
             listed.append({range, replacement});
     }
     return listed;
+}
+
+} // namespace
+
+QList<ScriptReplacement> replacements(const QString &source, const QString &query, const QString &replacement,
+                                      bool matchCase)
+{
+    return listed(source, Screenplay::search(query, source, matchCase), replacement);
+}
+
+QList<ScriptReplacement> replacements(const Screenplay::FoldedText &script, const QString &query,
+                                      const QString &replacement, bool matchCase)
+{
+    return listed(script.source(), script.find(query, matchCase), replacement);
+}
+
+const QList<ScriptReplacement> &Derived::replacements(const Screenplay::FoldedText &script, const QString &query,
+                                                      const QString &replacement, bool matchCase)
+{
+    if (!m_found || m_found->source != script.source() || m_found->query != query || m_found->matchCase != matchCase) {
+        m_found = Found{script.source(), query, matchCase, script.find(query, matchCase)};
+        m_listedReplacement.reset();
+    }
+    if (m_listedReplacement != replacement) {
+        m_listed = listed(m_found->source, m_found->ranges, replacement);
+        m_listedReplacement = replacement;
+    }
+    return m_listed;
+}
+
+Derived::RenameInputs Derived::renameInputs(const Draft &draft)
+{
+    RenameInputs inputs{draft.source, {}, std::nullopt};
+    if (draft.planning) {
+        inputs.breakdowns = draft.planning->breakdowns;
+        inputs.shootDays = draft.planning->shootDays;
+    }
+    return inputs;
+}
+
+void Derived::readScript(const QString &source)
+{
+    if (m_readSource == source)
+        return;
+    m_lines = Screenplay::lines(source);
+    m_cues = CueIndex(m_lines);
+    m_readSource = source;
+}
+
+const QStringList &Derived::characters(const Draft &draft)
+{
+    RenameInputs inputs = renameInputs(draft);
+    if (m_charactersFrom != inputs) {
+        readScript(draft.source);
+        m_characters = renameableCharacters(draft, m_cues);
+        m_charactersFrom = std::move(inputs);
+    }
+    return m_characters;
+}
+
+const std::optional<CharacterRenamePlan> &Derived::plan(const Draft &draft, const QString &from, const QString &to)
+{
+    PlanKey key{renameInputs(draft), from, to};
+    if (m_plannedFrom != key) {
+        const QStringList &names = characters(draft);
+        m_plan = characterRename(draft, m_lines, m_cues, names, from, to);
+        m_plannedFrom = std::move(key);
+    }
+    return m_plan;
 }
 
 QList<ScriptReplacement> selected(const QList<ScriptReplacement> &listed, const QSet<qsizetype> &omitted)
@@ -83,7 +152,7 @@ QString mergeNote(const CharacterRenamePlan &plan)
 std::optional<QString> replaceProblem(const Draft &draft, const QString &listedFrom,
                                       const QList<ScriptReplacement> &selected)
 {
-    if (draft.source != listedFrom || !replacedText(draft.source, selected))
+    if (draft.source != listedFrom || !replacementsFit(draft.source, selected))
         return u"The script changed while this list was open, so nothing was replaced. Check the list and "
                "replace again."_s;
     return std::nullopt;
@@ -91,11 +160,13 @@ std::optional<QString> replaceProblem(const Draft &draft, const QString &listedF
 
 bool replaceSelected(Draft &draft, const QList<ScriptReplacement> &selected)
 {
-    const std::optional<QString> text = replacedText(draft.source, selected);
-    if (!text || *text == draft.source)
-        return false;
+    // The snapshot is taken first and dropped when nothing changed, so that the new text of a long
+    // script is made only once.
     takeSnapshot(draft, QString::fromUtf16(beforeReplaceName));
-    return applyReplacements(draft, selected);
+    if (applyReplacements(draft, selected))
+        return true;
+    draft.snapshots.removeFirst();
+    return false;
 }
 
 std::optional<QString> renameProblem(const Draft &draft, const CharacterRenamePlan &plan, const QString &from)

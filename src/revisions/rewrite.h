@@ -4,6 +4,7 @@
 #include "model/draft.h"
 #include "model/scriptreplacement.h"
 #include "revisions/characterrename.h"
+#include "revisions/search.h"
 
 #include <QList>
 #include <QSet>
@@ -22,6 +23,9 @@ inline constexpr char16_t beforeRenameName[] = u"Before Renaming Character";
 // replacement text. An empty query lists nothing.
 QList<ScriptReplacement> replacements(const QString &source, const QString &query, const QString &replacement,
                                       bool matchCase);
+// The same over a script folded for searching already.
+QList<ScriptReplacement> replacements(const Screenplay::FoldedText &script, const QString &query,
+                                      const QString &replacement, bool matchCase);
 // The list without the unticked occurrences (by id), in list order.
 QList<ScriptReplacement> selected(const QList<ScriptReplacement> &listed, const QSet<qsizetype> &omitted);
 
@@ -29,6 +33,57 @@ QList<ScriptReplacement> selected(const QList<ScriptReplacement> &listed, const 
 QString countText(qsizetype selected, qsizetype listed);
 // The empty list's title: "Enter text to find" for an empty query, else "No replacements to preview".
 QString emptyListTitle(const QString &query);
+
+// What the sheet shows, each part worked out again only when its own inputs change: a key in the
+// replacement field filters the occurrences found before, a key in the new-name field plans the
+// rename over the cues read before, and a render with nothing changed does nothing.
+class Derived {
+public:
+    // The replacement list of the query over the folded script.
+    const QList<ScriptReplacement> &replacements(const Screenplay::FoldedText &script, const QString &query,
+                                                 const QString &replacement, bool matchCase);
+    // The project's renameable characters.
+    const QStringList &characters(const Draft &draft);
+    // The plan to rename `from` to the typed name, or nothing (see characterRename).
+    const std::optional<CharacterRenamePlan> &plan(const Draft &draft, const QString &from, const QString &to);
+
+private:
+    // What the rename reads of the project; the lists share their data with the project's own
+    // while it does not change them, so comparing them costs next to nothing.
+    struct RenameInputs {
+        QString source;
+        QMap<QUuid, Breakdown> breakdowns;
+        std::optional<QList<ShootDay>> shootDays;
+        friend bool operator==(const RenameInputs &, const RenameInputs &) = default;
+    };
+    static RenameInputs renameInputs(const Draft &draft);
+    // The script's lines and cues, read once per version of the text.
+    void readScript(const QString &source);
+
+    struct Found {
+        QString source;
+        QString query;
+        bool matchCase = false;
+        QList<TextRange> ranges;
+    };
+    std::optional<Found> m_found;
+    std::optional<QString> m_listedReplacement;
+    QList<ScriptReplacement> m_listed;
+
+    std::optional<QString> m_readSource;
+    QList<ScriptLine> m_lines;
+    CueIndex m_cues;
+    std::optional<RenameInputs> m_charactersFrom;
+    QStringList m_characters;
+    struct PlanKey {
+        RenameInputs inputs;
+        QString from;
+        QString to;
+        friend bool operator==(const PlanKey &, const PlanKey &) = default;
+    };
+    std::optional<PlanKey> m_plannedFrom;
+    std::optional<CharacterRenamePlan> m_plan;
+};
 
 // Scene starts for labelling many rows: each label is a binary search, not a walk of the scenes.
 class SceneLabels {

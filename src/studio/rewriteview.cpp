@@ -353,9 +353,6 @@ RewriteView::RewriteView(Library &library, RewriteMode mode, const QString &quer
         render();
     });
 
-    // Every appearance starts on the first character of the list.
-    const QStringList characters = renameableCharacters(m_library.draft());
-    m_chosenCharacter = characters.isEmpty() ? QString() : characters.first();
     render();
 }
 
@@ -500,7 +497,8 @@ void RewriteView::render()
 
 void RewriteView::renderReplace(const Draft &draft)
 {
-    m_listed = Rewrite::replacements(draft.source, m_find->text(), m_replacement->text(), m_matchCase->isChecked());
+    m_listed = m_derived.replacements(m_library.foldedSource(), m_find->text(), m_replacement->text(),
+                                      m_matchCase->isChecked());
     const qsizetype selected = Rewrite::selected(m_listed, m_omitted).size();
     m_count->setText(Rewrite::countText(selected, m_listed.size()));
     m_selectAll->setVisible(!m_listed.isEmpty());
@@ -522,7 +520,10 @@ void RewriteView::renderReplace(const Draft &draft)
 
 void RewriteView::renderRename(const Draft &draft)
 {
-    const QStringList characters = renameableCharacters(draft);
+    const QStringList &characters = m_derived.characters(draft);
+    // Every appearance starts on the first character of the list.
+    if (!m_chosenCharacter)
+        m_chosenCharacter = characters.isEmpty() ? QString() : characters.first();
     if (characters != m_characters || m_character->count() == 0) {
         m_characters = characters;
         m_character->clear();
@@ -531,9 +532,9 @@ void RewriteView::renderRename(const Draft &draft)
         for (const QString &name : characters)
             m_character->addItem(name, name);
     }
-    m_character->setCurrentIndex(std::max(0, m_character->findData(m_chosenCharacter)));
+    m_character->setCurrentIndex(std::max(0, m_character->findData(*m_chosenCharacter)));
 
-    m_plan = characterRename(draft, m_chosenCharacter, m_newName->text());
+    m_plan = m_derived.plan(draft, *m_chosenCharacter, m_newName->text());
     const bool planned = m_plan && m_plan->changeCount() > 0;
     m_summary->setVisible(planned);
     m_merge->setVisible(planned && m_plan->existingName);
@@ -616,7 +617,7 @@ void RewriteView::renameCharacter()
     if (!m_plan || m_plan->changeCount() == 0)
         return;
     const CharacterRenamePlan plan = *m_plan;
-    const QString from = m_chosenCharacter;
+    const QString from = m_chosenCharacter.value_or(QString());
     const QString to = m_newName->text();
     if (const std::optional<QString> problem = Rewrite::renameProblem(m_library.draft(), plan, from)) {
         showProblem(problem);

@@ -149,8 +149,11 @@ private:
     QString m_shownSource;     // the script the list and plan were made from
     bool m_rendered = false;
     QList<ScriptReplacement> m_listed;
+    Rewrite::Derived m_derived;
     QStringList m_characters;
-    QString m_chosenCharacter;
+    // Set to the first character when the rename first shows, so that finding and replacing
+    // never reads the cast.
+    std::optional<QString> m_chosenCharacter;
     std::optional<CharacterRenamePlan> m_plan;
     std::optional<QString> m_problem;
 

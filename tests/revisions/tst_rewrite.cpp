@@ -146,6 +146,45 @@ private slots:
         QCOMPARE(draft.snapshots.first().name, u"Before Renaming Character"_s);
         QVERIFY(draft.source.contains(u"ROBIN\nHello, wren."_s));
     }
+
+    // The sheet's values, kept between renders, are always those worked out afresh from the
+    // project and the fields, whichever of them changed.
+    void derivedValuesFollowEveryInput()
+    {
+        Rewrite::Derived derived;
+        Draft draft;
+        draft.source = kScript;
+        preparePlanning(draft);
+        const auto agrees = [&](const QString &query, const QString &replacement, bool matchCase, const QString &from,
+                                const QString &to) {
+            const Screenplay::FoldedText folded(draft.source);
+            if (derived.replacements(folded, query, replacement, matchCase)
+                != Rewrite::replacements(draft.source, query, replacement, matchCase))
+                return false;
+            return derived.characters(draft) == renameableCharacters(draft)
+                && derived.plan(draft, from, to) == characterRename(draft, from, to);
+        };
+        QVERIFY(agrees(u"wren"_s, u"Robin"_s, false, u"WREN"_s, u"Robin"_s));
+        QVERIFY(agrees(u"wren"_s, u"Jay"_s, false, u"WREN"_s, u"Jay"_s));
+        QVERIFY(agrees(u"wren"_s, u"Jay"_s, true, u"WREN"_s, u"Jay"_s));
+        QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"WREN"_s, u"Jay"_s));
+
+        draft.source.replace(u"Nobody."_s, u"MAE\nHi, wren.\n\nWREN (V.O.)\nBye."_s);
+        QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"WREN"_s, u"Jay"_s));
+        QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"MAE"_s, u"Jay"_s));
+
+        Breakdown breakdown;
+        breakdown.cast = u"Anna, Jay"_s;
+        draft.planning->breakdowns.insert(draft.planning->sceneIDs.first(), breakdown);
+        QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"ANNA"_s, u"Jay"_s));
+        QVERIFY(derived.plan(draft, u"ANNA"_s, u"Jay"_s)->existingName);
+
+        ShootDay day;
+        day.castCalls = {{u"ANNA"_s, u"7:00"_s}, {u"JAY"_s, u"8:00"_s}};
+        draft.planning->shootDays = QList<ShootDay>{day};
+        QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"ANNA"_s, u"Jay"_s));
+        QCOMPARE(derived.plan(draft, u"ANNA"_s, u"Jay"_s)->callTimeConflicts, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRewrite)
