@@ -80,6 +80,7 @@ struct Fixture {
 };
 
 struct Rows {
+    QList<ScriptScene> shown;
     QList<Stripboard::Strip> strips;
     QList<Stripboard::DayCard> cards;
     QList<Stripboard::LegendRow> legend;
@@ -89,8 +90,17 @@ Rows build(const Draft &draft, const ScriptAnalysis &analysis)
 {
     const Planning planning = draft.planning.value_or(Planning());
     const QList<ScriptScene> shown = Stripboard::visible(analysis.scenes, std::nullopt, Stripboard::Sort::location);
-    return Rows{Stripboard::strips(planning, shown), Stripboard::dayCards(planning, analysis.scenes),
+    return Rows{shown, Stripboard::strips(planning, shown), Stripboard::dayCards(planning, analysis.scenes),
                 Stripboard::legend(analysis.scenes)};
+}
+
+// After a change of the schedule alone: the tab keeps the strips' order and the legend, which come
+// from the script.
+Rows rebuild(const Draft &draft, const ScriptAnalysis &analysis, const Rows &before)
+{
+    const Planning planning = draft.planning.value_or(Planning());
+    return Rows{before.shown, Stripboard::strips(planning, before.shown), Stripboard::dayCards(planning, analysis.scenes),
+                before.legend};
 }
 
 void BM_Stripboard_BuildRows(benchmark::State &state)
@@ -105,19 +115,20 @@ void BM_Stripboard_BuildRows(benchmark::State &state)
 }
 
 // One "+" (or drop) and the render that follows: the project is copied as the store hands it
-// out, the scene moves to another day, and the rows are derived again.
+// out, the scene moves to another day, and the rows that depend on the schedule are derived again.
 void BM_Stripboard_Reschedule(benchmark::State &state)
 {
     Fixture fixture(int(state.range(0)), int(state.range(1)));
     const QList<ShootDay> days = sortedShootDays(*fixture.draft.planning);
     const qsizetype sceneCount = fixture.draft.planning->sceneIDs.size();
+    Rows rows = build(fixture.draft, fixture.analysis);
     int turn = 0;
     for (auto _ : state) {
         Draft copy = fixture.draft;
         const QUuid scene = copy.planning->sceneIDs.at(turn % sceneCount);
         Stripboard::assign(copy, scene, days.at(turn % days.size()).id);
         fixture.draft = copy;
-        Rows rows = build(fixture.draft, fixture.analysis);
+        rows = rebuild(fixture.draft, fixture.analysis, rows);
         benchmark::DoNotOptimize(rows.cards.constData());
         ++turn;
     }

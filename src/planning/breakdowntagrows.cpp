@@ -51,8 +51,10 @@ QList<BreakdownTagRow> breakdownTagRows(const Draft &draft)
 
 namespace {
 
-// The rows of the tags that pass the filter, in display order.
-QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &scenes, const QSet<QUuid> *sceneIDs)
+// The rows of the tags on the given scenes (all without), only those that need review when asked,
+// in display order.
+QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &scenes, const QSet<QUuid> *sceneIDs,
+                               bool reviewOnly)
 {
     QList<BreakdownTagRow> rows;
     if (!draft.planning || !draft.planning->tagCatalog)
@@ -78,6 +80,8 @@ QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &sce
             continue;
         const auto position = positions.constFind(tag.sceneID);
         const ScriptScene *scene = position == positions.constEnd() ? nullptr : &scenes.at(*position);
+        if (reviewOnly && scene && tag.range)
+            continue;
         found.append(BreakdownTagRow{tag, *item, scene ? std::optional<ScriptScene>(*scene) : std::nullopt,
                                      sceneHeading(planning, tag.sceneID, scene)});
     }
@@ -126,7 +130,7 @@ QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &sce
     std::stable_sort(keys.begin(), keys.end());
     rows.reserve(found.size());
     for (const Key &key : std::as_const(keys))
-        rows.append(found.at(key.index));
+        rows.append(std::move(found[key.index]));
     return rows;
 }
 
@@ -134,11 +138,16 @@ QList<BreakdownTagRow> tagRows(const Draft &draft, const QList<ScriptScene> &sce
 
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes)
 {
-    return tagRows(draft, scenes, nullptr);
+    return tagRows(draft, scenes, nullptr, false);
+}
+
+QList<BreakdownTagRow> breakdownTagRowsNeedingReview(const Draft &draft, const QList<ScriptScene> &scenes)
+{
+    return tagRows(draft, scenes, nullptr, true);
 }
 
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes,
                                         const QSet<QUuid> &sceneIDs)
 {
-    return tagRows(draft, scenes, &sceneIDs);
+    return tagRows(draft, scenes, &sceneIDs, false);
 }

@@ -39,6 +39,9 @@ QString sceneHeading(const Planning &planning, const QUuid &sceneID, const Scrip
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft);
 // The same, for callers that already parsed the project's current script into these scenes.
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes);
+// Only the rows that need review (the scene left the script or the tag lost its range), in the
+// order they have among all rows.
+QList<BreakdownTagRow> breakdownTagRowsNeedingReview(const Draft &draft, const QList<ScriptScene> &scenes);
 // Only the rows of tags on the given scene ids, in the order they have among all rows.
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft, const QList<ScriptScene> &scenes,
                                         const QSet<QUuid> &sceneIDs);

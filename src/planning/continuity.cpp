@@ -39,11 +39,9 @@ using Severity = ContinuityWarning::Severity;
 bool isNight(StripBand band) { return band == StripBand::intNight || band == StripBand::extNight; }
 bool isDay(StripBand band) { return band == StripBand::intDay || band == StripBand::extDay; }
 
-// Whole calendar days from the local day of one date to the local day of another.
-std::optional<qint64> calendarDaysBetween(const Date &from, const Date &to)
+// Whole calendar days from one local day to another.
+std::optional<qint64> calendarDaysBetween(const QDate &first, const QDate &second)
 {
-    const QDate first = from.toDateTime().date();
-    const QDate second = to.toDateTime().date();
     if (!first.isValid() || !second.isValid())
         return std::nullopt;
     return first.daysTo(second);
@@ -60,9 +58,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
     // One parse serves every rule.
     const QList<ScriptScene> scenes = givenScenes ? *givenScenes : scriptScenes(draft);
 
-    for (const BreakdownTagRow &row : breakdownTagRows(draft, scenes)) {
-        if (!row.needsReview())
-            continue;
+    for (const BreakdownTagRow &row : breakdownTagRowsNeedingReview(draft, scenes)) {
         result.append(ContinuityWarning(Severity::warning, QStringLiteral("Tag needs review"),
                                         u"\u201C"_qs + row.item.name + u"\u201D in "_qs + row.sceneLabel()
                                             + u" no longer matches the linked script text."_qs,
@@ -110,11 +106,20 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
                                         std::nullopt, day.id));
     }
 
+    // A location is read from each distinct heading once: headings repeat through a script, and a
+    // scene may stand on several days.
+    QHash<QString, QString> locations;
+    const auto locationOf = [&](const ScriptScene *scene) -> QString {
+        auto found = locations.constFind(scene->title);
+        if (found == locations.constEnd())
+            found = locations.insert(scene->title, scene->location());
+        return *found;
+    };
     for (qsizetype d = 0; d < days.size(); ++d) {
         const QList<const ScriptScene *> &dayScenes = linked.at(d);
         int moves = 0;
         for (qsizetype i = 1; i < dayScenes.size(); ++i) {
-            if (dayScenes.at(i - 1)->location() != dayScenes.at(i)->location())
+            if (locationOf(dayScenes.at(i - 1)) != locationOf(dayScenes.at(i)))
                 ++moves;
         }
         if (moves > 2) {
@@ -125,13 +130,20 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
         }
     }
 
+    // Local calendar days, each worked out at most once: a date's conversion consults the time zone.
+    QList<std::optional<QDate>> localDays(days.size());
+    const auto localDay = [&](qsizetype d) {
+        if (!localDays.at(d))
+            localDays[d] = days.at(d).date.toDateTime().date();
+        return *localDays.at(d);
+    };
     for (qsizetype d = 1; d < days.size(); ++d) {
         const QList<const ScriptScene *> &previous = linked.at(d - 1);
         const QList<const ScriptScene *> &next = linked.at(d);
         if (previous.isEmpty() || next.isEmpty() || !isNight(previous.last()->stripBand())
             || !isDay(next.first()->stripBand()))
             continue;
-        const std::optional<qint64> gap = calendarDaysBetween(days.at(d - 1).date, days.at(d).date);
+        const std::optional<qint64> gap = calendarDaysBetween(localDay(d - 1), localDay(d));
         if (!gap || *gap >= 2)
             continue;
         result.append(ContinuityWarning(
@@ -144,9 +156,12 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
         const QUuid *sceneID = at_safe(planning.sceneIDs, scene.number - 1);
         if (!sceneID)
             continue;
+        if (scene.words <= 120 || !scene.summary.isEmpty())
+            continue;
+        // Only a long scene without a summary needs its breakdown looked up.
         const auto breakdown = planning.breakdowns.constFind(*sceneID);
         const bool hasBeat = breakdown != planning.breakdowns.constEnd() && !breakdown->storyBeat.trimmed().isEmpty();
-        if (scene.words > 120 && !hasBeat && scene.summary.isEmpty()) {
+        if (!hasBeat) {
             result.append(ContinuityWarning(Severity::info,
                                             u"Scene "_qs + QString::number(scene.number) + u" needs a story beat"_qs,
                                             scene.title, scene.number));

@@ -56,26 +56,41 @@ QString canonical(const QString &name)
 QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QList<CharacterStat> &characters)
 {
     // The days each person works, in date order: the cast of every scheduled scene, that is its
-    // breakdown's cast merged with its cues (only the names matter here, not their order).
+    // cues and its breakdown's cast (as ShootScene::cast merges them; only the names matter here).
     QHash<QString, QList<qsizetype>> workDays;
     qsizetype dayCount = 0;
     if (draft.planning) {
         const Planning &planning = *draft.planning;
         const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+        // The breakdowns' cast fields by scene id, read once: a hash rather than the ordered map.
+        QHash<QUuid, QStringList> typedCast;
+        for (auto it = planning.breakdowns.cbegin(); it != planning.breakdowns.cend(); ++it) {
+            if (!it->cast.isEmpty())
+                typedCast.insert(it.key(), it->castNames());
+        }
+        // Names repeat through the schedule: each is brought to its canonical form once.
+        QHash<QString, QString> canonicalNames;
+        const auto canonicalName = [&](const QString &name) {
+            auto found = canonicalNames.constFind(name);
+            if (found == canonicalNames.constEnd())
+                found = canonicalNames.insert(name, canonical(name));
+            return *found;
+        };
         const QList<ShootDay> days = sortedShootDays(planning);
         dayCount = days.size();
         for (qsizetype d = 0; d < days.size(); ++d) {
+            const auto work = [&](const QString &name) {
+                QList<qsizetype> &worked = workDays[canonicalName(name)];
+                if (worked.isEmpty() || worked.last() != d)
+                    worked.append(d);
+            };
             for (const QUuid &id : days.at(d).sceneIDs) {
-                const auto found = positions.constFind(id);
-                const QStringList cues = found != positions.constEnd() ? scenes.at(*found).cast : QStringList();
-                const auto breakdown = planning.breakdowns.constFind(id);
-                const QStringList cast
-                    = breakdown != planning.breakdowns.constEnd() ? breakdown->castIncluding(cues) : cues;
-                for (const QString &name : cast) {
-                    QList<qsizetype> &worked = workDays[canonical(name)];
-                    if (worked.isEmpty() || worked.last() != d)
-                        worked.append(d);
+                if (const auto found = positions.constFind(id); found != positions.constEnd()) {
+                    for (const QString &name : scenes.at(*found).cast)
+                        work(name);
                 }
+                for (const QString &name : typedCast.value(id))
+                    work(name);
             }
         }
     }

@@ -101,6 +101,15 @@ bool Breakdown::hasDetails() const
 
 QStringList Breakdown::castIncluding(const QStringList &names) const
 {
+    QStringList merged = castNames();
+    merged.append(names);
+    merged.removeDuplicates();
+    std::sort(merged.begin(), merged.end(), Strings::plainLess);
+    return merged;
+}
+
+QStringList Breakdown::castNames() const
+{
     QStringList merged;
     QString piece;
     const auto flush = [&] {
@@ -116,9 +125,6 @@ QStringList Breakdown::castIncluding(const QStringList &names) const
             piece += c;
     }
     flush();
-    merged.append(names);
-    merged.removeDuplicates();
-    std::sort(merged.begin(), merged.end(), Strings::plainLess);
     return merged;
 }
 

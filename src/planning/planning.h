@@ -96,6 +96,8 @@ struct Breakdown {
     bool hasDetails() const;
     // The cast named here (upper-cased) merged with the given cue names: distinct, in plain order.
     QStringList castIncluding(const QStringList &names) const;
+    // The names typed into the cast field, trimmed and upper-cased, in typed order; blanks left out.
+    QStringList castNames() const;
 
     friend bool operator==(const Breakdown &, const Breakdown &) = default;
 

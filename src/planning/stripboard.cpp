@@ -15,6 +15,35 @@ using namespace Qt::StringLiterals;
 
 namespace Stripboard {
 
+namespace {
+
+// Scene headings repeat through a script ("INT. KITCHEN - DAY"): what a heading says is read once
+// for each distinct one.
+class Headings {
+public:
+    StripBand band(const ScriptScene &scene)
+    {
+        auto found = m_bands.constFind(scene.title);
+        if (found == m_bands.constEnd())
+            found = m_bands.insert(scene.title, scene.stripBand());
+        return *found;
+    }
+
+    QString location(const ScriptScene &scene)
+    {
+        auto found = m_locations.constFind(scene.title);
+        if (found == m_locations.constEnd())
+            found = m_locations.insert(scene.title, scene.location());
+        return *found;
+    }
+
+private:
+    QHash<QString, StripBand> m_bands;
+    QHash<QString, QString> m_locations;
+};
+
+} // namespace
+
 QString rawValue(Sort sort)
 {
     switch (sort) {
@@ -54,10 +83,11 @@ QString summaryLine(const ScriptAnalysis &analysis)
 
 QList<ScriptScene> visible(const QList<ScriptScene> &scenes, const std::optional<StripBand> &band, Sort sort)
 {
+    Headings headings;
     QList<ScriptScene> shown;
     shown.reserve(scenes.size());
     for (const ScriptScene &scene : scenes) {
-        if (!band || scene.stripBand() == *band)
+        if (!band || headings.band(scene) == *band)
             shown.append(scene);
     }
     switch (sort) {
@@ -74,7 +104,7 @@ QList<ScriptScene> visible(const QList<ScriptScene> &scenes, const std::optional
         sceneLocations.reserve(shown.size());
         QHash<QString, int> rankOf;
         for (const ScriptScene &scene : std::as_const(shown)) {
-            sceneLocations.append(scene.location());
+            sceneLocations.append(headings.location(scene));
             rankOf.insert(sceneLocations.last(), 0);
         }
         struct Keyed {
@@ -158,6 +188,11 @@ QList<Strip> strips(const Planning &planning, const QList<ScriptScene> &scenes)
         for (const QUuid &id : days.at(d).sceneIDs)
             firstDay.insert(id, std::min(firstDay.value(id, d), d));
     }
+    // The breakdowns by id in a hash: one lookup per strip, not a walk down the ordered map.
+    QHash<QUuid, const Breakdown *> breakdowns;
+    breakdowns.reserve(planning.breakdowns.size());
+    for (auto it = planning.breakdowns.cbegin(); it != planning.breakdowns.cend(); ++it)
+        breakdowns.insert(it.key(), &it.value());
     QList<Strip> result;
     result.reserve(scenes.size());
     for (const ScriptScene &scene : scenes) {
@@ -169,7 +204,7 @@ QList<Strip> strips(const Planning &planning, const QList<ScriptScene> &scenes)
                 strip.dayID = days.at(*found).id;
                 strip.dayName = days.at(*found).name;
             }
-            if (const auto breakdown = planning.breakdowns.constFind(id); breakdown != planning.breakdowns.constEnd())
+            if (const Breakdown *breakdown = breakdowns.value(id))
                 strip.cast = breakdown->castIncluding(scene.cast);
         }
         result.append(strip);
@@ -336,9 +371,10 @@ QList<DayCard> dayCards(const Planning &planning, const QList<ScriptScene> &scen
 
 QList<LegendRow> legend(const QList<ScriptScene> &scenes)
 {
+    Headings headings;
     QHash<StripBand, int> counts;
     for (const ScriptScene &scene : scenes)
-        ++counts[scene.stripBand()];
+        ++counts[headings.band(scene)];
     QList<LegendRow> rows;
     for (StripBand band : allStripBands()) {
         if (const int count = counts.value(band); count > 0)

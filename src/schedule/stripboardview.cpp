@@ -172,10 +172,16 @@ void StripboardView::render()
         return;
     }
     m_body->setCurrentWidget(m_board);
+    if (!m_scriptRows || m_scriptRows->source != analysis.source || m_scriptRows->bandFilter != m_bandFilter
+        || m_scriptRows->sort != m_sort) {
+        m_scriptRows = ScriptRows{analysis.source, m_bandFilter, m_sort,
+                                  Stripboard::visible(analysis.scenes, m_bandFilter, m_sort),
+                                  Stripboard::legend(analysis.scenes)};
+    }
     const std::optional<ShootDay> target = Stripboard::assignTarget(days, m_targetDay);
-    m_strips->setStrips(Stripboard::strips(planning, Stripboard::visible(analysis.scenes, m_bandFilter, m_sort)),
-                        m_state.selectedScene(), target.has_value(), Stripboard::plusToolTip(target));
-    m_dock->render(Stripboard::dayCards(planning, analysis.scenes), m_targetDay, Stripboard::legend(analysis.scenes));
+    m_strips->setStrips(Stripboard::strips(planning, m_scriptRows->visible), m_state.selectedScene(),
+                        target.has_value(), Stripboard::plusToolTip(target));
+    m_dock->render(Stripboard::dayCards(planning, analysis.scenes), m_targetDay, m_scriptRows->legend);
 }
 
 QString StripboardView::summaryLine() const

@@ -98,6 +98,16 @@ private:
         friend bool operator==(const Inputs &, const Inputs &) = default;
     };
 
+    // What a render takes from the script alone, kept while the script, the filter and the order
+    // stay: a schedule change then reads no scene heading again.
+    struct ScriptRows {
+        QString source;
+        std::optional<StripBand> bandFilter;
+        Stripboard::Sort sort = Stripboard::Sort::script;
+        QList<ScriptScene> visible;
+        QList<Stripboard::LegendRow> legend;
+    };
+
     QWidget *buildHeader();
     void openMenu(int index, const QPoint &globalPosition);
     // Runs the edit on a copy first and updates the store only when it changes the project.
@@ -113,6 +123,7 @@ private:
     // The sorted day ids of the last render; none until the first render after being shown.
     std::optional<QList<QUuid>> m_shownDayIDs;
     std::optional<Inputs> m_shown;
+    std::optional<ScriptRows> m_scriptRows;
     bool m_stale = true;
     bool m_fresh = false;
 

@@ -136,6 +136,27 @@ private Q_SLOTS:
         QCOMPARE(excerpts(breakdownTagRows(c.draft, scriptScenes(c.draft), ids)), expected);
     }
 
+    void rowsNeedingReviewKeepTheirPlaceAmongAllRows()
+    {
+        Catalog c;
+        const QUuid hat = c.item(u"hat"_qs, BreakdownDepartment::props);
+        const QUuid hatFx = c.item(u"HAT"_qs, BreakdownDepartment::effects);
+        const QUuid scarf = c.item(u"Scarf"_qs, BreakdownDepartment::props);
+        c.tag(scarf, 3, std::nullopt, u"scarf lost"_qs);
+        c.tag(hat, 12, 5, u"hat linked"_qs);
+        c.tag(hat, 3, std::nullopt, u"hat lost"_qs);
+        c.tag(hat, 0, 4, u"hat removed"_qs);
+        c.tag(hatFx, 2, std::nullopt, u"hat effects lost"_qs);
+        c.tag(scarf, 1, 1, u"scarf linked"_qs);
+        QStringList expected;
+        for (const BreakdownTagRow &row : breakdownTagRows(c.draft)) {
+            if (row.needsReview())
+                expected << row.tag.excerpt;
+        }
+        QCOMPARE(expected, (QStringList{u"hat effects lost"_qs, u"hat lost"_qs, u"hat removed"_qs, u"scarf lost"_qs}));
+        QCOMPARE(excerpts(breakdownTagRowsNeedingReview(c.draft, scriptScenes(c.draft))), expected);
+    }
+
     void rowFields()
     {
         Catalog c;
