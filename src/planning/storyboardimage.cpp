@@ -39,9 +39,18 @@ QSize bounded(QSize size, int limit)
                  std::clamp(qRound(size.height() * factor), 1, limit));
 }
 
-// Decodes the first picture of a reader, upright and within the bound; a null image on failure.
-// `stored` receives the size the picture declares, when it does.
-QImage reduced(QImageReader &reader, int limit = maxPixelSize, QSize *stored = nullptr)
+// No camera makes pictures this large. The readers' allocation limit does not cover the decoders'
+// own buffers: a progressive JPEG of a few hundred bytes that declares 800 megapixels had libjpeg
+// clear gigabytes for its coefficients before a scaled-down frame came out.
+constexpr double largestPixelCount = 250'000'000;
+// Frames are stored at most maxPixelSize a side. One that declares more pixels than a frame four
+// times as wide and high never came from this application; decoding it could still take seconds.
+constexpr double largestStoredPixelCount = 16.0 * maxPixelSize * maxPixelSize;
+
+// Decodes the first picture of a reader, upright and within the bound; a null image on failure,
+// and for a picture that declares more than `pixelLimit` pixels. `stored` receives the size the
+// picture declares, when it does.
+QImage reduced(QImageReader &reader, int limit, double pixelLimit, QSize *stored = nullptr)
 {
     // Decide by content, as a picture may carry the wrong extension and a text file a picture's.
     reader.setDecideFormatFromContent(true);
@@ -52,7 +61,7 @@ QImage reduced(QImageReader &reader, int limit = maxPixelSize, QSize *stored = n
     if (stored)
         *stored = declared;
     if (declared.isValid()) {
-        if (declared.isEmpty())
+        if (declared.isEmpty() || double(declared.width()) * declared.height() > pixelLimit)
             return {};
         const QSize target = bounded(declared, limit);
         if (target != declared)
@@ -68,12 +77,16 @@ QImage reduced(QImageReader &reader, int limit = maxPixelSize, QSize *stored = n
     return image;
 }
 
-// Whether decoding a picture of this size whole takes more memory than the image readers allow
-// (they decode some formats whole before scaling them down).
-bool beyondAllocationLimit(const QSize &size, QImage::Format format)
+// Whether a picture of this size is refused for it: above the largest pixel count, or beyond what
+// the image readers may allocate to decode it whole (some formats are decoded whole, then scaled).
+bool tooLarge(const QSize &size, QImage::Format format)
 {
+    if (!size.isValid())
+        return false;
+    if (double(size.width()) * size.height() > largestPixelCount)
+        return true;
     const int limit = QImageReader::allocationLimit();
-    if (limit <= 0 || !size.isValid())
+    if (limit <= 0)
         return false;
     const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     return double(size.width()) * size.height() * bits / 8 > double(limit) * 1024 * 1024;
@@ -112,10 +125,10 @@ QByteArray read(const QString &path)
     }
     QImageReader reader(&file);
     QSize stored;
-    QImage image = reduced(reader, maxPixelSize, &stored);
+    QImage image = reduced(reader, maxPixelSize, largestPixelCount, &stored);
     if (image.isNull()) {
         // Qt's own message would call a picture it refuses for its size one of the wrong format.
-        if (beyondAllocationLimit(stored, reader.imageFormat())) {
+        if (tooLarge(stored, reader.imageFormat())) {
             const QLocale locale;
             throw Refused(QStringLiteral("The image is too large to open (%1 \u00d7 %2 pixels).")
                               .arg(locale.toString(stored.width()), locale.toString(stored.height())));
@@ -149,7 +162,7 @@ QImage decode(const QByteArray &data, int maxSide)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    QImage image = reduced(reader, std::clamp(maxSide, 1, maxPixelSize));
+    QImage image = reduced(reader, std::clamp(maxSide, 1, maxPixelSize), largestStoredPixelCount);
     if (image.isNull())
         throw CorruptFileError();
     return image;

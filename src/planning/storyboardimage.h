@@ -52,8 +52,10 @@ std::optional<QByteArray> choose(Chooser &chooser);
 QByteArray read(const QString &path);
 
 // Decodes picture bytes (a stored frame, which may come from an imported project) for display,
-// upright and within `maxSide` (at most maxPixelSize) on both sides; the allocation limit of the image readers is kept, so a
-// crafted or corrupt picture fails instead of exhausting memory.
+// upright and within `maxSide` (at most maxPixelSize) on both sides; the allocation limit of the
+// image readers is kept, and a picture that declares more pixels than a frame four times
+// maxPixelSize a side is not decoded, so a crafted or corrupt picture fails instead of exhausting
+// memory or time.
 // Throws CorruptFileError when the bytes cannot be decoded.
 QImage decode(const QByteArray &data, int maxSide = maxPixelSize);
 

@@ -93,6 +93,22 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return png;
 }
 
+QString hostile(const QString &name)
+{
+    return QStringLiteral(INKWARDEN_TEST_FIXTURES "/hostile/") + name;
+}
+
+// The hostile progressive JPEG with the size its frame header declares changed.
+QByteArray progressiveJpegClaiming(quint16 width, quint16 height)
+{
+    QByteArray jpeg = fileBytes(hostile(QStringLiteral("jpeg-progressive-800-megapixels.jpg")));
+    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    // Marker, length (2), precision (1), then height and width.
+    qToBigEndian(height, jpeg.data() + frame + 5);
+    qToBigEndian(width, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
 QString expectedMessage()
 {
     return QStringLiteral("The file couldn\u2019t be opened because it isn\u2019t in the correct format.");
@@ -113,6 +129,7 @@ private slots:
     void readRejectsWhatIsNoPicture();
     void readRefusesWhatIsNoFileAtOnce_data();
     void readRefusesWhatIsNoFileAtOnce();
+    void readSaysAPictureIsTooLarge_data();
     void readSaysAPictureIsTooLarge();
     void chooseAsksAndReduces();
     void chooseCancelled_data();
@@ -256,14 +273,26 @@ void TestStoryboardImage::readRefusesWhatIsNoFileAtOnce()
         QVERIFY2(!fifo->heldAReader(), "the picture was opened and waited for");
 }
 
-// A picture beyond what the image readers may allocate is refused for its size, not its format.
+// A picture beyond what the image readers may allocate, or larger than any camera makes, is
+// refused for its size, not its format.
+void TestStoryboardImage::readSaysAPictureIsTooLarge_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG of 63 megapixels") << pngClaiming(9000, 7000) << QSize(9000, 7000);
+    QTest::newRow("progressive JPEG of 810 megapixels in 264 bytes")
+        << fileBytes(hostile(QStringLiteral("jpeg-progressive-800-megapixels.jpg"))) << QSize(25714, 31522);
+}
+
 void TestStoryboardImage::readSaysAPictureIsTooLarge()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("63-megapixels.png"));
+    const QString path = dir.filePath(QStringLiteral("large"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pngClaiming(9000, 7000));
+    file.write(bytes);
     file.close();
     try {
         StoryboardImage::read(path);
@@ -271,7 +300,7 @@ void TestStoryboardImage::readSaysAPictureIsTooLarge()
     } catch (const StoryboardImage::Refused &refused) {
         const QLocale locale;
         QCOMPARE(refused.message(), QStringLiteral("The image is too large to open (%1 \u00d7 %2 pixels).")
-                                        .arg(locale.toString(9000), locale.toString(7000)));
+                                        .arg(locale.toString(size.width()), locale.toString(size.height())));
     } catch (const CorruptFileError &error) {
         QFAIL(qPrintable(error.message()));
     }
@@ -322,6 +351,11 @@ void TestStoryboardImage::decodeFailsWithoutExhaustingMemory_data()
     QTest::newRow("jpeg cut after its header") << jpeg.left(20);
     QTest::newRow("png claiming 60000 by 60000") << pngClaiming(60000, 60000);
     QTest::newRow("png claiming 2^31-1 wide") << pngClaiming(0x7FFFFFFF, 1);
+    // libjpeg clears coefficient buffers for the whole declared size before scaling down.
+    QTest::newRow("progressive jpeg claiming 810 megapixels")
+        << fileBytes(hostile(QStringLiteral("jpeg-progressive-800-megapixels.jpg")));
+    // Far beyond any stored frame: decoding it would take a second for nothing.
+    QTest::newRow("progressive jpeg claiming 49 megapixels") << progressiveJpegClaiming(7000, 7000);
 }
 
 void TestStoryboardImage::decodeFailsWithoutExhaustingMemory()
