@@ -422,10 +422,6 @@ void InkwardenApp::buildMenus()
                                 const QVariant &object = QVariant()) {
         QAction *item = m_screenplayMenu->addAction(menuText(title), [action, object] { post(action, object); });
         item->setShortcut(keys);
-        // The rewrite sheet (find & replace, rename) is not part of the application yet: its items
-        // stay off, as in the project window's tools menu.
-        if (action == Action::rewrite)
-            m_unavailableItems.append(item);
     };
     command(tr("Find in Script"), Action::find, QKeySequence(Qt::CTRL | Qt::Key_F));
     command(tr("Find Next"), Action::findNext, QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -457,7 +453,7 @@ void InkwardenApp::updateMenuStates()
     // The whole menu, and each item with it, so that its shortcuts are off too.
     m_screenplayMenu->menuAction()->setEnabled(project);
     for (QAction *item : m_screenplayMenu->actions())
-        item->setEnabled(project && !m_unavailableItems.contains(item));
+        item->setEnabled(project);
     m_checkForUpdates->setEnabled(m_updates->canCheck());
 
     QWidget *focus = QApplication::focusWidget();

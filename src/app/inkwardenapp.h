@@ -155,5 +155,4 @@ private:
     QList<QAction *> m_projectItems; // disabled while the bookshelf shows
     QMenu *m_screenplayMenu = nullptr;
     QList<QAction *> m_editItems;
-    QList<QAction *> m_unavailableItems; // off until the tool they open is in the application
 };

@@ -234,11 +234,9 @@ private Q_SLOTS:
         if (menuTitle == "Screenplay")
             QCOMPARE(owner->menuAction()->isEnabled(), false); // the whole menu
 
-        // With a project open, every item but "Check for Updates…" (the updater's) and the two
-        // items of the rewrite sheet, not in the application yet, is enabled.
+        // With a project open, every item but "Check for Updates…" (the updater's) is enabled.
         app->setShowsLibrary(false);
-        const QStringList off{"Check for Updates…", "Find & Replace…", "Rename Character…"};
-        QCOMPARE(action->isEnabled(), !off.contains(itemTitle));
+        QCOMPARE(action->isEnabled(), itemTitle != QStringLiteral("Check for Updates…"));
         QVERIFY(owner->menuAction()->isEnabled());
         app->setShowsLibrary(true);
         QCOMPARE(action->isEnabled(), enabledOnBookshelf);
@@ -308,8 +306,7 @@ private Q_SLOTS:
         app->setShowsLibrary(false);
         QSignalSpy spy(&CommandBus::instance(), &CommandBus::posted);
         QAction *action = item(menu(app->window(), menuTitle), itemTitle);
-        // The rewrite items are off until their sheet exists; their wiring is checked all the same.
-        action->setEnabled(true);
+        QVERIFY(action->isEnabled());
         action->trigger();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), name);
