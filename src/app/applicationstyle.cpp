@@ -10,6 +10,15 @@ ApplicationStyle::ApplicationStyle()
 {
 }
 
+int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                QStyleHintReturn *returnData) const
+{
+    // Read by every button as it is built.
+    if (hint == SH_Button_FocusPolicy)
+        return Qt::TabFocus;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                      const QWidget *widget) const
 {

@@ -6,10 +6,14 @@
 // Fusion, except that a checked button (a picker's chosen segment, a toggled tab) is filled with
 // the accent: Fusion only darkens it a shade, which on the dark appearance's near-black buttons
 // cannot be seen. The colour comes from the palette at paint time, so it follows the appearance.
+// Buttons take the keyboard focus by Tab only, never by a click: the writer's caret stays in the
+// script when a panel's button opens a sheet, and the keys typed after the sheet reach the script.
 class ApplicationStyle : public QProxyStyle {
 public:
     ApplicationStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
 };
