@@ -56,12 +56,15 @@ ShotSheet::ShotSheet(const Shot &shot, const QList<ScriptScene> &scenes, const Q
     m_image = new QPushButton(this);
     m_image->setFont(systemFont(11));
     m_image->setIcon(Symbols::themed(u"photo.badge.plus"_s, Palette::Color::text, 12));
+    // Return saves the shot wherever the focus is: a focused picture button must not take it over.
+    m_image->setAutoDefault(false);
     connect(m_image, &QPushButton::clicked, this, &ShotSheet::chooseImage);
     pictureButtons->addWidget(m_image);
     m_remove = new QPushButton(u"Remove"_s, this);
     m_remove->setFlat(true);
     m_remove->setFont(systemFont(11));
     m_remove->setCursor(Qt::PointingHandCursor);
+    m_remove->setAutoDefault(false);
     connect(m_remove, &QPushButton::clicked, this, &ShotSheet::removeImage);
     pictureButtons->addWidget(m_remove);
     pictureButtons->addStretch();
