@@ -1,11 +1,22 @@
+// The open panel of imports: a file dialog that starts where the user last chose.
 #include "app/dialogfilechooser.h"
 
-#include <QFileDialog>
+#include "library/chooserfolder.h"
 
-DialogFileChooser::DialogFileChooser(QWidget *parent)
+#include <QFileDialog>
+#include <QSettings>
+
+DialogFileChooser::DialogFileChooser(QWidget *parent, QSettings *settings)
     : m_parent(parent)
+    , m_settings(settings)
 {
+    if (!m_settings) {
+        m_ownedSettings = std::make_unique<QSettings>(QStringLiteral("Inkwarden"), QStringLiteral("Inkwarden"));
+        m_settings = m_ownedSettings.get();
+    }
 }
+
+DialogFileChooser::~DialogFileChooser() = default;
 
 std::optional<QString> DialogFileChooser::chooseFileToOpen(const QString &title, const QStringList &extensions)
 {
@@ -13,8 +24,10 @@ std::optional<QString> DialogFileChooser::chooseFileToOpen(const QString &title,
     for (const QString &extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
     const QString filter = QStringLiteral("Screenplays (%1)").arg(patterns.join(QLatin1Char(' ')));
-    const QString path = QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
+    const QString path =
+        QFileDialog::getOpenFileName(m_parent, title, ChooserFolder::start(*m_settings), filter);
     if (path.isEmpty())
         return std::nullopt;
+    ChooserFolder::rememberFile(*m_settings, path);
     return path;
 }

@@ -1,3 +1,4 @@
+// DialogFileChooser: the store's open panel on the desktop.
 #pragma once
 
 #include "library/filechooser.h"
@@ -5,12 +6,21 @@
 #include <QPointer>
 #include <QWidget>
 
-// The store's open panel on the desktop: a file dialog over the window.
+#include <memory>
+
+class QSettings;
+
+// The store's open panel on the desktop: a file dialog over the window, starting in the folder the
+// user last chose (see ChooserFolder).
 class DialogFileChooser : public FileChooser {
 public:
-    explicit DialogFileChooser(QWidget *parent = nullptr);
+    // Settings: where the last chosen folder is kept; none means the application's own.
+    explicit DialogFileChooser(QWidget *parent = nullptr, QSettings *settings = nullptr);
+    ~DialogFileChooser() override;
     std::optional<QString> chooseFileToOpen(const QString &title, const QStringList &extensions) override;
 
 private:
     QPointer<QWidget> m_parent;
+    std::unique_ptr<QSettings> m_ownedSettings;
+    QSettings *m_settings = nullptr;
 };

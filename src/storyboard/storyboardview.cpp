@@ -75,7 +75,7 @@ void setSymbol(QAbstractButton *button, const QString &symbol)
 StoryboardView::StoryboardView(StudioState &state, QWidget *parent)
     : Fill(Palette::Color::canvas, parent)
     , m_state(state)
-    , m_chooser(std::make_shared<ImageFileChooser>(this))
+    , m_chooser(std::make_shared<ImageFileChooser>(this, state.settings()))
 {
     initSymbols();
     initStoryboardSymbols();

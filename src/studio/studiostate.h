@@ -168,6 +168,8 @@ public:
     void setSearchField(bool focused) { assign(m_searchField, focused); }
 
     // --- editor settings, stored at once --------------------------------------------------------
+    // The settings the window keeps its choices in (the editor's, the choosers' folder).
+    QSettings &settings() const { return *m_settings; }
     static constexpr double defaultFontSize = 13;
     bool hideMarkers() const { return m_hideMarkers; }
     void setHideMarkers(bool hide);
