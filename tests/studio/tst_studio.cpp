@@ -18,8 +18,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
 
 // The assembled project window, offscreen.
 class TestStudio : public QObject {
@@ -31,6 +35,8 @@ private Q_SLOTS:
     void choosingASceneMovesTheCaret();
     void caretMovesTheSelectedScene();
     void returningToTheScriptStartsAtTheChosenScene();
+    void pageStaysAtItsMargin_data();
+    void pageStaysAtItsMargin();
     void findStepsThroughMatches();
     void statusBarFollowsSaving();
     void sidebarListsAndFiltersScenes();
@@ -160,6 +166,46 @@ void TestStudio::returningToTheScriptStartsAtTheChosenScene()
     window.state().switchWorkspace(Workspace::script);
     window.settle();
     QCOMPARE(window.editor()->selection().location, window.fixture.library->analysis().scenes.at(3).range.location);
+}
+
+void TestStudio::pageStaysAtItsMargin_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("back to the script") << u"back"_s;
+    QTest::newRow("a scene opened from Production") << u"production"_s;
+    QTest::newRow("a sheet over the script") << u"sheet"_s;
+}
+
+// The script is never scrolled sideways: its text starts at the page's margin whatever brought
+// the editor up (a caret at the end of a long line once pulled the page 14 px left on return).
+void TestStudio::pageStaysAtItsMargin()
+{
+    QFETCH(QString, way);
+    const QString longLine = QString(u"word "_s).repeated(60).trimmed();
+    Window window(StudioTest::script(30) + u"\n\n"_s + longLine);
+    const QList<ScriptScene> scenes = window.fixture.library->analysis().scenes;
+    const qsizetype end = window.fixture.library->draft().source.size();
+    // The caret ends up at the end of the long line first, as after writing it.
+    window.state().requestEditor(EditorCommand::jump(TextRange{end, 0}));
+    window.settle();
+    if (way == u"back") {
+        window.state().switchWorkspace(Workspace::production);
+        window.settle();
+        window.state().switchWorkspace(Workspace::script);
+    } else if (way == u"production") {
+        window.state().switchWorkspace(Workspace::production);
+        window.settle();
+        window.studio->productionView()->openScene(scenes.first());
+    } else {
+        window.state().setShowScenePicker(true);
+    }
+    window.settle();
+    QTest::qWait(50);
+    window.settle();
+    QTextEdit *view = window.editor()->textView();
+    QCOMPARE(view->horizontalScrollBar()->value(), 0);
+    window.state().setShowScenePicker(false);
+    window.settle();
 }
 
 void TestStudio::findStepsThroughMatches()

@@ -61,6 +61,13 @@ ScriptTextView::ScriptTextView(ScriptEditor *editor)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page never scrolls sideways: the text wraps within it and only the edge of the right
+    // margin lies under the vertical scroll bar. A caret shown at a line's end while the editor
+    // was still narrow (a new editor, before its first layout) left the page shifted by that edge.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setAutoFormatting(QTextEdit::AutoNone);
