@@ -1,9 +1,13 @@
 #include "library/coverage.h"
 
 #include "model/strings.h"
+#include "planning/projectplanning.h"
 #include "revisions/search.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -58,32 +62,58 @@ QList<Group> groups(const Draft &draft, const std::optional<QUuid> &dayID)
     const Planning &planning = *draft.planning;
     const std::optional<ShootDay> day = chosenDay(draft, dayID);
     const QSet<QUuid> current(planning.sceneIDs.cbegin(), planning.sceneIDs.cend());
-    // A scene id the plan lists twice would bring its group, and its shots, twice (the labelled
-    // shot list repeats them under each place): each group and each shot is taken once.
-    QSet<QUuid> grouped;
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+
+    const QList<QUuid> &sceneIDs = day ? day->sceneIDs : planning.sceneIDs;
+    // A day may hold a scene that left the script: its shots, labelled as unassigned, stay with it.
+    const QSet<QUuid> wanted(sceneIDs.cbegin(), sceneIDs.cend());
+
+    // Each shot is copied once, from the labelled list into its group; a plan of many thousand
+    // shots is otherwise mostly spent copying them. A scene id the plan lists twice has its shots
+    // labelled under each place: each shot is taken once, under the first.
+    QList<LabelledShot> labelled = planning.shotsWithLabels();
+    QHash<QUuid, QList<qsizetype>> byScene;
+    byScene.reserve(wanted.size());
     QSet<QUuid> listed;
-    for (const ShootScene &scene : shootScenes(draft, day ? day->sceneIDs : planning.sceneIDs)) {
-        if (grouped.contains(scene.id))
+    listed.reserve(labelled.size());
+    for (qsizetype i = 0; i < labelled.size(); ++i) {
+        const Shot &shot = labelled.at(i).shot;
+        if (!shot.sceneID || !wanted.contains(*shot.sceneID) || listed.contains(shot.id))
             continue;
-        grouped.insert(scene.id);
-        Group group{scene.id, scene.label(), {}, current.contains(scene.id)};
-        for (const PlannedShot &row : scene.shots) {
-            if (!listed.contains(row.shot.id)) {
-                listed.insert(row.shot.id);
-                group.shots.append(row);
-            }
-        }
+        listed.insert(shot.id);
+        byScene[*shot.sceneID].append(i);
+    }
+
+    QSet<QUuid> grouped;
+    for (const QUuid &sceneID : sceneIDs) {
+        if (grouped.contains(sceneID))
+            continue;
+        grouped.insert(sceneID);
+        const auto position = positions.constFind(sceneID);
+        const ScriptScene *scene = position == positions.constEnd() ? nullptr : &scenes.at(*position);
+        ShootScene named;
+        named.id = sceneID;
+        if (scene)
+            named.scene = *scene;
+        named.heading = sceneHeading(planning, sceneID, scene);
+        Group group{sceneID, named.label(), {}, current.contains(sceneID)};
+        const QList<qsizetype> indices = byScene.value(sceneID);
+        group.shots.reserve(indices.size());
+        for (qsizetype i : indices)
+            group.shots.append(PlannedShot{std::move(labelled[i].label), std::move(labelled[i].shot)});
         result.append(std::move(group));
     }
     if (day)
         return result;
+    // Unassigned as the plan counts it (no scene, or one no longer listed).
     Group unassigned{std::nullopt, u"Unassigned"_s, {}, false};
-    for (const LabelledShot &labelled : planning.shotsWithLabels()) {
-        if (planning.isUnassigned(labelled.shot))
-            unassigned.shots.append(PlannedShot{labelled.label, labelled.shot});
+    for (LabelledShot &entry : labelled) {
+        if (!entry.shot.sceneID || !current.contains(*entry.shot.sceneID))
+            unassigned.shots.append(PlannedShot{std::move(entry.label), std::move(entry.shot)});
     }
     if (!unassigned.shots.isEmpty())
-        result.append(unassigned);
+        result.append(std::move(unassigned));
     return result;
 }
 
@@ -129,17 +159,32 @@ bool found(const QString &query, const QString &text)
 QList<Group> visible(const QList<Group> &groups, CoverageFilter filter, const QString &query)
 {
     QList<Group> result;
+    std::vector<char> kept;
     for (const Group &group : groups) {
         const bool headingMatches = query.isEmpty() || found(query, group.heading);
-        Group kept{group.id, group.heading, {}, group.opensBoard};
-        for (const PlannedShot &row : group.shots) {
-            if (!keeps(filter, row.shot.status))
-                continue;
-            if (headingMatches || found(query, row.label) || found(query, row.shot.name()))
-                kept.shots.append(row);
+        kept.assign(size_t(group.shots.size()), 0);
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < group.shots.size(); ++i) {
+            const PlannedShot &row = group.shots.at(i);
+            if (keeps(filter, row.shot.status)
+                && (headingMatches || found(query, row.label) || found(query, row.shot.name()))) {
+                kept[size_t(i)] = 1;
+                ++count;
+            }
         }
-        if (!kept.shots.isEmpty())
-            result.append(std::move(kept));
+        if (count == 0)
+            continue;
+        if (count == group.shots.size()) {
+            result.append(group);  // shares the shots, copying none
+            continue;
+        }
+        Group shown{group.id, group.heading, {}, group.opensBoard};
+        shown.shots.reserve(count);
+        for (qsizetype i = 0; i < group.shots.size(); ++i) {
+            if (kept[size_t(i)])
+                shown.shots.append(group.shots.at(i));
+        }
+        result.append(std::move(shown));
     }
     return result;
 }

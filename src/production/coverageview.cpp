@@ -1,19 +1,18 @@
+// The Coverage tab: the day and status pickers, the search, the summary and the list of shots.
 #include "production/coverageview.h"
 
 #include "library/library.h"
+#include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
 #include "studio/studiostate.h"
 
 #include <QComboBox>
-#include <QDataStream>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -34,137 +33,27 @@ static void initCoverageSymbols()
 
 namespace {
 
-QPushButton *smallButton(const QString &text, QWidget *parent)
+// The fields of a shot that its row shows: a shot's picture changing shows nothing new here.
+bool sameRow(const PlannedShot &a, const PlannedShot &b)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFont(systemFont(11));
-    button->setAutoDefault(false);
-    return button;
+    return a.label == b.label && a.shot.id == b.shot.id && a.shot.title == b.shot.title
+        && a.shot.status == b.shot.status && a.shot.preferredTake == b.shot.preferredTake
+        && a.shot.coverageNotes == b.shot.coverageNotes;
 }
 
-// Everything the header and the cards show, so a render that would draw the same returns early.
-QByteArray fingerprint(const std::optional<QUuid> &day, const Coverage::Summary &summary,
-                       const QList<Coverage::Group> &groups, const std::pair<QString, QString> &empty)
+// The shots as the tracker reads them: a shot's picture or camera notes changing changes nothing here.
+bool sameShots(const QList<Shot> &a, const QList<Shot> &b)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << day.value_or(QUuid()) << summary.total << summary.filmed << summary.anotherTake << summary.pickups
-        << empty.first;
-    for (const Coverage::Group &group : groups) {
-        out << group.id.value_or(QUuid()) << group.heading << group.opensBoard << qint64(group.shots.size());
-        for (const PlannedShot &row : group.shots) {
-            out << row.shot.id << row.label << row.shot.name() << int(row.shot.status)
-                << row.shot.preferredTake.value_or(QString()) << row.shot.coverageNotes.value_or(QString());
-        }
-    }
-    return bytes;
+    if (a.size() == b.size() && a.constData() == b.constData())
+        return true;
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const Shot &one, const Shot &other) {
+        return one.id == other.id && one.sceneID == other.sceneID && one.title == other.title
+            && one.status == other.status && one.preferredTake == other.preferredTake
+            && one.coverageNotes == other.coverageNotes;
+    });
 }
 
 } // namespace
-
-// --- CoverageShotRow -----------------------------------------------------------------------------
-
-CoverageShotRow::CoverageShotRow(const PlannedShot &row, std::function<void(ShotStatus)> setStatus,
-                                 std::function<void()> openNotes, QWidget *parent)
-    : QWidget(parent)
-    , m_row(row)
-{
-    auto *line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 3, 0, 3);
-    line->setSpacing(8);
-
-    auto *label = new Label(row.label, Palette::Color::amber, this);
-    label->setFont(monospacedFont(10));
-    line->addWidget(label, 0, Qt::AlignVCenter);
-
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    const auto addText = [&](const QString &text, Palette::Color color, const QFont &font) {
-        auto *item = new Label(text, color, this);
-        item->setFont(font);
-        texts->addWidget(item);
-        m_texts.append(item);
-        return item;
-    };
-    addText(row.shot.name(), Palette::Color::text, systemFont(12, QFont::Medium));
-    if (const auto take = Coverage::takeLine(row.shot))
-        addText(*take, Palette::Color::muted, systemFont(10));
-    if (const auto notes = Coverage::notesLine(row.shot)) {
-        Label *item = addText(*notes, Palette::Color::muted, systemFont(10));
-        item->setWordWrap(true);
-        // At most two lines of the notes.
-        item->setMaximumHeight(2 * QFontMetrics(item->font()).lineSpacing());
-    }
-    line->addLayout(texts, 1);
-    line->addSpacing(5);
-
-    m_status = new QComboBox(this);
-    for (ShotStatus status : allShotStatuses())
-        m_status->addItem(rawValue(status));
-    m_status->setCurrentIndex(int(allShotStatuses().indexOf(row.shot.status)));
-    m_status->setAccessibleName(Coverage::statusLabel(row.shot));
-    m_status->setToolTip(Coverage::statusLabel(row.shot));
-    connect(m_status, &QComboBox::activated, this, [setStatus = std::move(setStatus)](int index) {
-        if (setStatus && index >= 0 && index < allShotStatuses().size())
-            setStatus(allShotStatuses().at(index));
-    });
-    line->addWidget(m_status, 0, Qt::AlignVCenter);
-
-    // "&&": a single ampersand would be read as a keyboard mnemonic.
-    m_notes = smallButton(u"Take && Notes"_s, this);
-    m_notes->setAccessibleName(u"Take & Notes"_s);
-    connect(m_notes, &QPushButton::clicked, this, [openNotes = std::move(openNotes)] {
-        if (openNotes)
-            openNotes();
-    });
-    line->addWidget(m_notes, 0, Qt::AlignVCenter);
-}
-
-QStringList CoverageShotRow::texts() const
-{
-    QStringList result;
-    for (const Label *label : m_texts)
-        result.append(label->text());
-    return result;
-}
-
-// --- CoverageCard --------------------------------------------------------------------------------
-
-CoverageCard::CoverageCard(const Coverage::Group &group, QWidget *parent)
-    : QWidget(parent)
-    , m_group(group)
-{
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(10, 10, 10, 10);
-    m_column->setSpacing(4);
-    auto *top = new QHBoxLayout;
-    auto *heading = new Label(group.heading, Palette::Color::text, this);
-    heading->setFont(systemFont(12, QFont::DemiBold));
-    heading->setElided(true);
-    top->addWidget(heading, 1);
-    if (group.opensBoard) {
-        m_board = smallButton(u"Storyboard"_s, this);
-        top->addWidget(m_board);
-    }
-    m_column->addLayout(top);
-}
-
-void CoverageCard::addRow(CoverageShotRow *row)
-{
-    m_column->addWidget(new Rule(Qt::Horizontal, this));
-    row->setParent(this);
-    m_column->addWidget(row);
-    m_rows.append(row);
-}
-
-void CoverageCard::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::of(Palette::Color::card, palette()));
-    painter.drawRoundedRect(rect(), 6, 6);
-}
 
 // --- CoverageView --------------------------------------------------------------------------------
 
@@ -186,11 +75,14 @@ CoverageView::CoverageView(StudioState &state, std::function<void(const QUuid &)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list = new Fill(Palette::Color::canvas);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(15, 15, 15, 15);
-    m_listLayout->setSpacing(13);
-    m_listLayout->addStretch();
+    m_list = new CoverageList(
+        m_scroll,
+        {[this](const QUuid &scene) {
+             if (m_openBoard)
+                 m_openBoard(scene);
+         },
+         [this](const PlannedShot &row, ShotStatus status) { setStatus(row.shot.id, status); },
+         [this](const PlannedShot &row) { editNotes(row); }});
     m_scroll->setWidget(m_list);
     m_content->addWidget(m_scroll);
     m_content->addWidget(buildEmptyState());
@@ -216,7 +108,8 @@ void CoverageView::hideEvent(QHideEvent *event)
     m_query.clear();
     const QSignalBlocker quiet(m_search);
     m_search->clear();
-    m_shown.clear();
+    m_inputs.reset();
+    m_shown.reset();
 }
 
 QWidget *CoverageView::buildHeader()
@@ -348,47 +241,57 @@ void CoverageView::render()
     }
     renderDays(draft);
 
-    const QList<Coverage::Group> groups = Coverage::groups(draft, dayID);
-    const Coverage::Summary summary = Coverage::summary(groups);
-    const QList<Coverage::Group> shown = Coverage::visible(groups, m_filter, m_query);
-    const std::pair<QString, QString> empty = shown.isEmpty() ? Coverage::emptyState(summary)
-                                                              : std::pair<QString, QString>();
-    const QByteArray key = fingerprint(dayID, summary, shown, empty);
-    if (key == m_shown)
+    Inputs inputs{draft.source, {}, {}, {}, {}, draft.planning.has_value(), dayID, m_filter, m_query};
+    if (draft.planning) {
+        inputs.sceneIDs = draft.planning->sceneIDs;
+        inputs.shots = draft.planning->shots;
+        inputs.shootDays = draft.planning->shootDays;
+        inputs.anchors = draft.planning->anchors;
+    }
+    if (m_inputs && same(*m_inputs, inputs))
         return;
-    m_shown = key;
+    m_inputs = std::move(inputs);
 
+    const QList<Coverage::Group> groups = Coverage::groups(draft, dayID);
+    Shown shown{dayID, Coverage::summary(groups), Coverage::visible(groups, m_filter, m_query), {}};
+    if (shown.groups.isEmpty())
+        shown.empty = Coverage::emptyState(shown.summary);
+    if (m_shown && same(*m_shown, shown))
+        return;
+
+    const Coverage::Summary &summary = shown.summary;
     m_summary->setText(summary.text());
     m_progress->setVisible(summary.total > 0);
     m_progress->setRange(0, std::max(summary.total, 1));
     m_progress->setValue(summary.filmed);
+    // The rows in view show the new shots at once; the widgets are kept, so a picker that asked
+    // for this render lives on.
+    m_list->setGroups(shown.groups);
+    m_emptyTitle->setText(shown.empty.first);
+    m_emptyDescription->setText(shown.empty.second);
+    m_content->setCurrentIndex(shown.groups.isEmpty() ? 1 : 0);
+    m_shown = std::move(shown);
+}
 
-    // Old cards go on the next turn: the picker that asked for this render may be one of them.
-    for (CoverageCard *card : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
+bool CoverageView::same(const Inputs &a, const Inputs &b)
+{
+    return a.planned == b.planned && a.day == b.day && a.filter == b.filter && a.query == b.query
+        && a.sceneIDs == b.sceneIDs && a.shootDays == b.shootDays && a.anchors == b.anchors && a.source == b.source
+        && sameShots(a.shots, b.shots);
+}
+
+bool CoverageView::same(const Shown &a, const Shown &b)
+{
+    if (a.day != b.day || !(a.summary == b.summary) || a.empty != b.empty || a.groups.size() != b.groups.size())
+        return false;
+    for (qsizetype g = 0; g < a.groups.size(); ++g) {
+        const Coverage::Group &one = a.groups.at(g);
+        const Coverage::Group &other = b.groups.at(g);
+        if (one.id != other.id || one.heading != other.heading || one.opensBoard != other.opensBoard
+            || !std::equal(one.shots.cbegin(), one.shots.cend(), other.shots.cbegin(), other.shots.cend(), sameRow))
+            return false;
     }
-    m_cards.clear();
-    for (const Coverage::Group &group : shown) {
-        auto *card = new CoverageCard(group, m_list);
-        if (QPushButton *board = card->boardButton()) {
-            const QUuid id = *group.id;
-            connect(board, &QPushButton::clicked, this, [this, id] {
-                if (m_openBoard)
-                    m_openBoard(id);
-            });
-        }
-        for (const PlannedShot &row : group.shots) {
-            const QUuid id = row.shot.id;
-            card->addRow(new CoverageShotRow(
-                row, [this, id](ShotStatus status) { setStatus(id, status); }, [this, row] { editNotes(row); }));
-        }
-        m_listLayout->insertWidget(m_listLayout->count() - 1, card);
-        m_cards.append(card);
-    }
-    m_emptyTitle->setText(empty.first);
-    m_emptyDescription->setText(empty.second);
-    m_content->setCurrentIndex(shown.isEmpty() ? 1 : 0);
+    return true;
 }
 
 QString CoverageView::summaryText() const

@@ -6,62 +6,22 @@
 #include "library/coverage.h"
 #include "studio/studiowidgets.h"
 
-#include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
 
+class CoverageList;
 class CoverageNoteSheet;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 class StudioState;
-
-// One shot's row: label, name, take and notes, the status picker and "Take & Notes".
-class CoverageShotRow : public QWidget {
-public:
-    CoverageShotRow(const PlannedShot &row, std::function<void(ShotStatus)> setStatus, std::function<void()> openNotes,
-                    QWidget *parent = nullptr);
-
-    const PlannedShot &row() const { return m_row; }
-    QComboBox *statusPicker() const { return m_status; }
-    QPushButton *notesButton() const { return m_notes; }
-    // The texts of the name column, top to bottom.
-    QStringList texts() const;
-
-private:
-    PlannedShot m_row;
-    QList<StudioWidgets::Label *> m_texts;
-    QComboBox *m_status;
-    QPushButton *m_notes;
-};
-
-// One scene's card: its heading, the "Storyboard" button and the rows of its visible shots.
-class CoverageCard : public QWidget {
-public:
-    CoverageCard(const Coverage::Group &group, QWidget *parent = nullptr);
-
-    const Coverage::Group &group() const { return m_group; }
-    QPushButton *boardButton() const { return m_board; }
-    QList<CoverageShotRow *> rows() const { return m_rows; }
-    void addRow(CoverageShotRow *row);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Coverage::Group m_group;
-    QVBoxLayout *m_column;
-    QPushButton *m_board = nullptr;
-    QList<CoverageShotRow *> m_rows;
-};
 
 // The tab. The chosen day lives in the window's state (so it survives a tab switch); the filter,
 // the search and the open notes sheet are this view's own and start afresh with it.
@@ -71,7 +31,7 @@ public:
     CoverageView(StudioState &state, std::function<void(const QUuid &)> openBoard, QWidget *parent = nullptr);
     ~CoverageView() override;
 
-    // Reads the store and the chosen day; rebuilds the cards only when what they show changed.
+    // Reads the store and the chosen day; lays the list out again only when what it shows changed.
     void render();
 
     CoverageFilter filter() const { return m_filter; }
@@ -88,7 +48,9 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QString summaryText() const;
     QProgressBar *progressBar() const { return m_progress; }
-    QList<CoverageCard *> cards() const { return m_cards; }
+    // The cards and rows; widgets exist only for those in view.
+    CoverageList *list() const { return m_list; }
+    QScrollArea *scrollArea() const { return m_scroll; }
     // The empty state's title and description, or two empty texts while cards are shown.
     std::pair<QString, QString> emptyTexts() const;
     CoverageNoteSheet *noteSheet() const { return m_sheet; }
@@ -104,11 +66,35 @@ private:
     bool saveNotes(const QUuid &shotID, const QString &take, const QString &notes);
     void renderDays(const Draft &draft);
 
+    // What the groups are made from: the script (for the headings), the plan's scenes, shots and
+    // days, and this view's choices. A render with the same inputs returns at once.
+    struct Inputs {
+        QString source;
+        QList<QUuid> sceneIDs;
+        QList<Shot> shots;
+        std::optional<QList<ShootDay>> shootDays;
+        QMap<QUuid, SceneAnchor> anchors;
+        bool planned = false;
+        std::optional<QUuid> day;
+        CoverageFilter filter = CoverageFilter::outstanding;
+        QString query;
+    };
+    static bool same(const Inputs &a, const Inputs &b);
+    // What the header and the list last showed, so a render that would show the same returns early.
+    struct Shown {
+        std::optional<QUuid> day;
+        Coverage::Summary summary;
+        QList<Coverage::Group> groups;
+        std::pair<QString, QString> empty;
+    };
+    static bool same(const Shown &a, const Shown &b);
+
     StudioState &m_state;
     std::function<void(const QUuid &)> m_openBoard;
     CoverageFilter m_filter = CoverageFilter::outstanding;
     QString m_query;
-    QByteArray m_shown;  // what the cards and header were last built from
+    std::optional<Inputs> m_inputs;
+    std::optional<Shown> m_shown;
     QList<std::pair<QUuid, QString>> m_shownDays;
 
     QComboBox *m_day = nullptr;
@@ -118,10 +104,8 @@ private:
     QProgressBar *m_progress = nullptr;
     QStackedWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QWidget *m_list = nullptr;
-    QVBoxLayout *m_listLayout = nullptr;
+    CoverageList *m_list = nullptr;
     StudioWidgets::Label *m_emptyTitle = nullptr;
     StudioWidgets::Label *m_emptyDescription = nullptr;
-    QList<CoverageCard *> m_cards;
     QPointer<CoverageNoteSheet> m_sheet;
 };

@@ -29,6 +29,9 @@ public:
     void reveal(const QString &) override {}
 };
 
+// A project of tests/fixtures/hostile, decompressed when stored compressed; none when unreadable.
+std::optional<Draft> hostileProject(const QString &name);
+
 struct ProductionWindow {
     QTemporaryDir folder;
     std::unique_ptr<QSettings> settings;
@@ -39,6 +42,8 @@ struct ProductionWindow {
 
     // Opens a project with this script and shows the Production workspace.
     explicit ProductionWindow(const QString &source, const QString &title = QStringLiteral("The Long Night"));
+    // Opens this project and shows the Production workspace.
+    explicit ProductionWindow(const Draft &draft);
     ~ProductionWindow();
 
     StudioState &state() { return studio->state(); }

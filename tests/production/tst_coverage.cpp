@@ -53,7 +53,7 @@ private Q_SLOTS:
         Plan plan;
         replaceScript(plan.draft, u"INT. KITCHEN - DAY\n\nToast.\n\nEXT. GARDEN - DAY\n\nRoses."_s);
         const QList<Coverage::Group> day = Coverage::groups(plan.draft, plan.day);
-        QCOMPARE(day.first().heading, u"Removed scene \u00B7 EXT. ROOF - NIGHT"_s);
+        QCOMPARE(described(day).first(), u"Removed scene \u00B7 EXT. ROOF - NIGHT: U.02 Untitled Shot"_s);
         QVERIFY(!day.first().opensBoard);
         // Without a day its shot is unassigned now.
         QCOMPARE(described(Coverage::groups(plan.draft, std::nullopt)).last(),

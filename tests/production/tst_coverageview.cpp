@@ -1,18 +1,24 @@
 #include "helpers_coverage.h"
 #include "library/library.h"
 #include "planning/projectplanning.h"
+#include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
 #include "production/coverageview.h"
 #include "studio/studiostate.h"
 
+#include "helpers_production.h"
+
 #include <QtTest>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -32,29 +38,75 @@ struct Tracker {
     QList<QUuid> shots;
 
     Tracker()
+        : Tracker(CoverageFixtures::Plan())
     {
-        const CoverageFixtures::Plan plan;
+    }
+    explicit Tracker(const CoverageFixtures::Plan &plan)
+        : Tracker(plan.draft)
+    {
         day = plan.day;
         shots = plan.shots;
-        library.add(plan.draft);
+    }
+    explicit Tracker(const Draft &draft)
+    {
+        library.add(draft);
         view = std::make_unique<CoverageView>(state, [this](const QUuid &id) { boards.append(id); });
         view->resize(900, 600);
         view->show();
     }
 
+    // The cards as the screen shows them: "heading: label, label".
     QStringList headings() const
     {
         QStringList result;
-        for (CoverageCard *card : view->cards()) {
-            QStringList rows;
-            for (CoverageShotRow *row : card->rows())
-                rows.append(row->row().label);
-            result.append(card->group().heading + u": "_s + rows.join(u", "_s));
+        for (QWidget *widget : view->list()->shownWidgets()) {
+            if (auto *header = dynamic_cast<CoverageCardHeader *>(widget))
+                result.append(header->heading() + u":"_s);
+            else if (auto *row = dynamic_cast<CoverageShotRow *>(widget); row && !result.isEmpty())
+                result.last() += (result.last().endsWith(u':') ? u" "_s : u", "_s) + row->row().label;
         }
         return result;
     }
+    // The shown row labelled so, if any.
+    CoverageShotRow *row(const QString &label) const
+    {
+        for (QWidget *widget : view->list()->shownWidgets()) {
+            if (auto *shown = dynamic_cast<CoverageShotRow *>(widget); shown && shown->row().label == label)
+                return shown;
+        }
+        return nullptr;
+    }
+    CoverageCardHeader *header(const QString &heading) const
+    {
+        for (QWidget *widget : view->list()->shownWidgets()) {
+            if (auto *shown = dynamic_cast<CoverageCardHeader *>(widget); shown && shown->heading() == heading)
+                return shown;
+        }
+        return nullptr;
+    }
     Shot stored(int k) const { return library.draft().planning->shots.at(k); }
+    // Whether any of the widget shows in the list's scroll area.
+    bool onScreen(const QWidget *widget) const
+    {
+        const QWidget *viewport = view->scrollArea()->viewport();
+        return QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()).intersects(viewport->rect());
+    }
+    QString focusedRow() const
+    {
+        for (QWidget *widget : view->list()->shownWidgets()) {
+            auto *row = dynamic_cast<CoverageShotRow *>(widget);
+            if (row && row->isAncestorOf(QApplication::focusWidget()))
+                return row->row().label + (QApplication::focusWidget() == row->statusPicker() ? u" status"_s : u" notes"_s);
+        }
+        return QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : QString();
+    }
 };
+
+// Presses a key where the keyboard focus is.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
 
 void choose(QComboBox *picker, const QString &text)
 {
@@ -81,14 +133,15 @@ private Q_SLOTS:
         QCOMPARE(t.view->progressBar()->value(), 1);
         QCOMPARE(t.view->progressBar()->maximum(), 4);
         // Rows read as the screen does; an untitled shot is named so in its picker's label.
-        CoverageShotRow *roof = t.view->cards().at(1)->rows().first();
+        CoverageShotRow *roof = t.row(u"03.01"_s);
+        QVERIFY(roof);
         QCOMPARE(roof->texts(), QStringList{u"Untitled Shot"_s});
         QCOMPARE(roof->statusPicker()->accessibleName(), u"Status for Untitled Shot"_s);
         QCOMPARE(roof->statusPicker()->currentText(), u"Needs Another Take"_s);
         // "Storyboard" opens the scene's board; the unassigned card has none.
-        t.view->cards().first()->boardButton()->click();
+        t.header(u"2. EXT. GARDEN - DAY"_s)->boardButton()->click();
         QCOMPARE(t.boards, QList<QUuid>{t.library.draft().planning->sceneIDs.at(1)});
-        QVERIFY(!t.view->cards().last()->boardButton());
+        QVERIFY(!t.header(u"Unassigned"_s)->boardButton());
     }
 
     void aDayFilterAndSearch()
@@ -102,7 +155,7 @@ private Q_SLOTS:
         t.view->searchField()->setText(u"roses"_s);
         QCOMPARE(t.headings(), QStringList{u"2. EXT. GARDEN - DAY: 02.02"_s});
         t.view->searchField()->setText(u"zebra"_s);
-        QVERIFY(t.view->cards().isEmpty());
+        QVERIFY(t.headings().isEmpty());
         QCOMPARE(t.view->emptyTexts().first, u"No matching shots"_s);
         QCOMPARE(t.view->summaryText(), u"1 of 3 filmed  \u00B7  1 need another take  \u00B7  0 pickups"_s);
 
@@ -122,13 +175,13 @@ private Q_SLOTS:
         QCOMPARE(t.view->filter(), CoverageFilter::outstanding);
         QCOMPARE(t.view->filterPicker()->currentText(), u"Outstanding"_s);
         QCOMPARE(t.view->searchField()->text(), QString());
-        QCOMPARE(t.view->cards().size(), 3);
+        QCOMPARE(t.headings().size(), 3);
     }
 
     void aStatusChangeIsStoredAtOnce()
     {
         Tracker t;
-        CoverageShotRow *roses = t.view->cards().first()->rows().first();
+        CoverageShotRow *roses = t.row(u"02.02"_s);
         choose(roses->statusPicker(), u"Filmed"_s);
         QCOMPARE(t.stored(3).status, ShotStatus::filmed);
         t.view->render();
@@ -140,7 +193,7 @@ private Q_SLOTS:
     void notesAreTrimmedAndStored()
     {
         Tracker t;
-        t.view->cards().first()->rows().first()->notesButton()->click();
+        t.row(u"02.02"_s)->notesButton()->click();
         CoverageNoteSheet *sheet = t.view->noteSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->heading()->text(), u"02.02 \u00B7 Close on roses"_s);
@@ -152,11 +205,11 @@ private Q_SLOTS:
         QCOMPARE(t.stored(3).preferredTake, u"A3"_s);
         QCOMPARE(t.stored(3).coverageNotes, u"Soft focus.\nBoom in frame.\nUse B."_s);
         t.view->render();
-        QCOMPARE(t.view->cards().first()->rows().first()->texts(),
+        QCOMPARE(t.row(u"02.02"_s)->texts(),
                  (QStringList{u"Close on roses"_s, u"Preferred take: A3"_s, u"Soft focus.\nBoom in frame.\nUse B."_s}));
 
         // Cancel stores nothing.
-        t.view->cards().first()->rows().first()->notesButton()->click();
+        t.row(u"02.02"_s)->notesButton()->click();
         t.view->noteSheet()->takeField()->setText(u"B7"_s);
         t.view->noteSheet()->cancelButton()->click();
         QCoreApplication::processEvents();
@@ -168,7 +221,7 @@ private Q_SLOTS:
     void savingNotesForARemovedShotKeepsTheSheetOpen()
     {
         Tracker t;
-        t.view->cards().first()->rows().first()->notesButton()->click();
+        t.row(u"02.02"_s)->notesButton()->click();
         CoverageNoteSheet *sheet = t.view->noteSheet();
         sheet->notesField()->setPlainText(u"Lens flare on take 2."_s);
         const QUuid removed = t.shots.at(3);
@@ -183,6 +236,133 @@ private Q_SLOTS:
         QVERIFY(sheet->message()->text().contains(u"removed"_s));
         QCOMPARE(sheet->notesField()->toPlainText(), u"Lens flare on take 2."_s);
         QCOMPARE(t.library.draft().planning->shots.size(), 3);
+    }
+
+    // Mend: with 100,000 shots the tab froze the window for minutes making a widget for each row.
+    void aHundredThousandShotsOpenWithRowsMadeOnlyForWhatIsInView()
+    {
+        const std::optional<Draft> draft = hostileProject(u"shots-100k-31MB.inkwarden.gz"_s);
+        QVERIFY(draft);
+        Tracker t(*draft);
+        choose(t.view->filterPicker(), u"All Shots"_s);
+        QVERIFY2(t.view->summaryText().contains(u" of 100000 filmed"_s), qPrintable(t.view->summaryText()));
+        QVERIFY2(t.headings().constFirst().startsWith(u"1. EXT. SALT FLATS - DAWN: 01.01, 01.02, 01.03"_s),
+                 qPrintable(t.headings().constFirst()));
+        // (The rows have no meta-object of their own, so they are told apart by their type.)
+        const auto made = [&] {
+            const QList<QWidget *> widgets = t.view->findChildren<QWidget *>();
+            return std::count_if(widgets.cbegin(), widgets.cend(),
+                                 [](QWidget *widget) { return dynamic_cast<CoverageShotRow *>(widget); });
+        };
+        QVERIFY2(made() < 60, qPrintable(QString::number(made())));
+
+        // Scrolled to the end: the last shot of the last scene is on screen, and still few rows exist.
+        QScrollBar *bar = t.view->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        CoverageShotRow *last = t.row(u"04.25000"_s);
+        QVERIFY(last);
+        QVERIFY(t.onScreen(last));
+        QCOMPARE(last->texts().constFirst(), draft->planning->shots.constLast().name());
+        QVERIFY2(made() < 60, qPrintable(QString::number(made())));
+    }
+
+    void tabAndShiftTabWalkEveryRowBringingItIntoView()
+    {
+        CoverageFixtures::Plan plan;
+        for (int i = 0; i < 200; ++i) {
+            Shot shot;
+            shot.sceneID = plan.draft.planning->sceneIDs.at(1);
+            shot.title = u"Insert %1"_s.arg(i);
+            plan.draft.planning->shots.append(shot);
+        }
+        Tracker t(plan);
+        QApplication::setActiveWindow(t.view.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.view.get()));
+
+        // From the search field, past the list itself, into the first card: "Storyboard", then
+        // each row's picker and "Take & Notes".
+        t.view->searchField()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t.view->scrollArea());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), t.header(u"2. EXT. GARDEN - DAY"_s)->boardButton());
+        press(Qt::Key_Tab);
+        QCOMPARE(t.focusedRow(), u"02.02 status"_s);
+        press(Qt::Key_Tab);
+        QCOMPARE(t.focusedRow(), u"02.02 notes"_s);
+        for (int i = 0; i < 2 * 150; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(t.focusedRow(), u"02.152 notes"_s);
+        QVERIFY(t.onScreen(QApplication::focusWidget()));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(t.focusedRow(), u"02.151 notes"_s);
+
+        // A key in the picker stores the status; the focus stays on that row's picker.
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(t.focusedRow(), u"02.151 status"_s);
+        press(Qt::Key_Down);
+        QCOMPARE(t.library.draft().planning->shots.at(4 + 148).status, ShotStatus::ready);
+        t.view->render();
+        QCOMPARE(t.focusedRow(), u"02.151 status"_s);
+        QCOMPARE(t.row(u"02.151"_s)->statusPicker()->currentText(), u"Ready"_s);
+
+        // Scrolled away, the focused row keeps its picker; the next Tab goes on from there.
+        QScrollBar *bar = t.view->scrollArea()->verticalScrollBar();
+        bar->setValue(0);
+        QCOMPARE(t.focusedRow(), u"02.151 status"_s);
+        press(Qt::Key_Tab);
+        QCOMPARE(t.focusedRow(), u"02.151 notes"_s);
+        QVERIFY(t.onScreen(QApplication::focusWidget()));
+
+        // Past the last row, out of the list.
+        bar->setValue(bar->maximum());
+        t.row(u"U.01"_s)->notesButton()->setFocus(Qt::MouseFocusReason);
+        press(Qt::Key_Tab);
+        QVERIFY(!t.view->list()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Each row gets the height its own layout asks for, whatever its take and notes.
+    void everyRowIsAsTallAsItsContent_data()
+    {
+        QTest::addColumn<QString>("take");
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("name alone") << QString() << QString();
+        QTest::newRow("take") << u"A3"_s << QString();
+        QTest::newRow("short notes") << QString() << u"Soft focus."_s;
+        QTest::newRow("take and short notes") << u"B7"_s << u"Soft focus."_s;
+        QTest::newRow("notes that wrap") << QString() << u"Boom dips into frame at the end; "_s.repeated(12);
+        QTest::newRow("two lines") << QString() << u"Line one.\nLine two."_s;
+        QTest::newRow("more lines than are shown") << u"C1"_s << u"One.\nTwo.\nThree.\nFour."_s;
+        QTest::newRow("one long word") << QString() << u"x"_s.repeated(400);
+    }
+
+    void everyRowIsAsTallAsItsContent()
+    {
+        QFETCH(QString, take);
+        QFETCH(QString, notes);
+        CoverageFixtures::Plan plan;
+        for (Shot &shot : plan.draft.planning->shots) {
+            if (!take.isEmpty())
+                shot.preferredTake = take;
+            if (!notes.isEmpty())
+                shot.coverageNotes = notes;
+        }
+        Tracker t(plan);
+        choose(t.view->filterPicker(), u"All Shots"_s);
+        QApplication::processEvents();
+        int rows = 0;
+        for (QWidget *widget : t.view->list()->shownWidgets()) {
+            auto *shown = dynamic_cast<CoverageShotRow *>(widget);
+            if (!shown)
+                continue;
+            CoverageShotRow fresh({}, {});
+            fresh.setRow(shown->row());
+            const int wanted = fresh.hasHeightForWidth() ? fresh.heightForWidth(shown->width()) : fresh.sizeHint().height();
+            QCOMPARE(shown->height(), wanted);
+            ++rows;
+        }
+        QCOMPARE(rows, 4);
     }
 
     void nothingToTrack()

@@ -1,0 +1,81 @@
+// A tall column of rows inside a scroll area that makes widgets only for the rows in view.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QUuid>
+#include <QWidget>
+
+class QScrollArea;
+
+// The rows of a long list, laid out by the subclass, with widgets only for the rows in view of the
+// scroll area the column sits in (as its content or deeper inside it). As the user scrolls, the
+// widgets of rows that leave the view are handed to the rows that come in, so a list of any
+// length costs what one screen of it costs. What lies between the widgets (cards, dividers) the
+// subclass paints. The row holding the keyboard focus keeps its widget while the focus stays in
+// it, even out of view, and keeps it across new rows when its key is still listed; Tab and
+// Shift+Tab walk the rows in order, bringing each into view, as they would a column of widgets.
+class LazyColumn : public QWidget {
+    Q_OBJECT
+public:
+    struct Row {
+        QRect box;        // the row's widget in the column
+        int kind = 0;     // which kind of widget shows it; widgets go only to rows of their kind
+        QUuid key;        // the row's identity across new rows
+        bool takesFocus = true;  // whether its widget has controls that Tab stops at
+    };
+
+    explicit LazyColumn(QScrollArea *scroll, QWidget *parent = nullptr);
+
+    // New rows, top to bottom and not overlapping, and the column's height. The widgets in view
+    // show their new rows at once.
+    void setRows(QList<Row> rows, int height);
+    const QList<Row> &rows() const { return m_rows; }
+    // The widget showing the row, or none while the row is out of view.
+    QWidget *widget(qsizetype row) const;
+    // The widgets of the rows in view (and of a focused row out of view), top to bottom.
+    QList<QWidget *> shownWidgets() const;
+    // Scrolls the row into view and gives its widget (none for a row that does not exist).
+    QWidget *reveal(qsizetype row);
+    // Builds what is in view now rather than on the next scroll or resize.
+    void placeVisible();
+
+    // How far beyond the view widgets are kept ready, in pixels.
+    static constexpr int overscan = 120;
+
+protected:
+    // A new widget of the kind; the column parents it.
+    virtual QWidget *makeWidget(int kind) = 0;
+    // Shows the row in a widget made for the row's kind.
+    virtual void fillWidget(QWidget *widget, qsizetype row) = 0;
+    // The column's width changed: lay the rows out again with setRows.
+    virtual void widthChanged() {}
+
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QRect visibleArea() const;
+    QWidget *take(int kind);
+    void release(QWidget *widget, int kind);
+    void hideSpare();
+    qsizetype rowHolding(const QWidget *focus) const;
+    QList<QWidget *> tabStops(QWidget *rowWidget) const;
+    QWidget *tabStopOutside(bool next) const;
+    bool focusRow(qsizetype from, bool next, Qt::FocusReason reason);
+
+    QScrollArea *m_scroll;
+    QList<Row> m_rows;
+    int m_laidOutWidth = -1;
+    QMap<qsizetype, QWidget *> m_built;          // row -> widget, in row order
+    QHash<int, QList<QWidget *>> m_spare;        // widgets free to take, by kind
+    QHash<const QWidget *, int> m_kinds;         // every widget made, with its kind
+    QPointer<QWidget> m_lastFocus;               // the focus before the one now arriving
+    bool m_redirecting = false;
+};
