@@ -2,6 +2,7 @@
 #include "production/scenebreakdownview.h"
 
 #include "library/library.h"
+#include "production/breakdowntaglist.h"
 #include "production/cardframe.h"
 #include "production/growingtextedit.h"
 #include "production/productionview.h"
@@ -131,10 +132,12 @@ QWidget *SceneBreakdownView::buildForm()
     stack->addWidget(buildField(Field::sound));
 
     m_tags = new QWidget(form);
-    m_tagLayout = new QVBoxLayout(m_tags);
-    m_tagLayout->setContentsMargins(0, 0, 0, 0);
-    m_tagLayout->setSpacing(8);
-    m_tagLayout->addWidget(caption(u"Script tags included in breakdown and packet"_s, m_tags));
+    auto *tagLayout = new QVBoxLayout(m_tags);
+    tagLayout->setContentsMargins(0, 0, 0, 0);
+    tagLayout->setSpacing(BreakdownTagList::spacing);
+    tagLayout->addWidget(caption(u"Script tags included in breakdown and packet"_s, m_tags));
+    m_tagList = new BreakdownTagList(m_production, m_scroll, m_tags);
+    tagLayout->addWidget(m_tagList);
     stack->addWidget(m_tags);
 
     auto *notes = new QVBoxLayout;
@@ -240,21 +243,13 @@ void SceneBreakdownView::render()
 void SceneBreakdownView::renderTags(const QList<BreakdownTagRow> &rows)
 {
     m_tags->setVisible(!rows.isEmpty());
-    bool sameRows = rows.size() == m_tagRows.size();
-    for (qsizetype i = 0; sameRows && i < rows.size(); ++i)
-        sameRows = rows.at(i).id() == m_tagRows.at(i)->row().id();
-    if (sameRows) {
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            m_tagRows.at(i)->setRow(rows.at(i));
-        return;
-    }
-    qDeleteAll(m_tagRows);
-    m_tagRows.clear();
-    for (const BreakdownTagRow &row : rows) {
-        auto *line = new TagOccurrenceRow(m_production, row, true, m_tags);
-        m_tagLayout->addWidget(line);
-        m_tagRows.append(line);
-    }
+    // The rows in view show their tags' new state at once; the rest when they come into view.
+    m_tagList->setTagRows(rows);
+}
+
+QList<TagOccurrenceRow *> SceneBreakdownView::tagRows() const
+{
+    return m_tagList->shownRows();
 }
 
 QString SceneBreakdownView::headingText() const

@@ -10,11 +10,11 @@
 
 #include <optional>
 
+class BreakdownTagList;
 class GrowingTextEdit;
 class ProductionView;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 class TagOccurrenceRow;
 class UnavailableView;
 
@@ -31,7 +31,11 @@ public:
     QString partsLine() const;
     // Empty while the caption is hidden.
     QString castLine() const;
-    QList<TagOccurrenceRow *> tagRows() const { return m_tagRows; }
+    // The tag rows in view, top to bottom.
+    QList<TagOccurrenceRow *> tagRows() const;
+    // The scene's tag rows; widgets exist only for those in view.
+    BreakdownTagList *tagList() const { return m_tagList; }
+    QScrollArea *scrollArea() const { return m_scroll; }
     QPushButton *openScriptButton() const { return m_openScript; }
     QPushButton *openStoryboardButton() const { return m_openBoard; }
     UnavailableView *emptyState() const { return m_empty; }
@@ -55,8 +59,7 @@ private:
     StudioWidgets::Label *m_castNames;
     QHash<SceneBreakdown::Field, GrowingTextEdit *> m_fields;
     QWidget *m_tags;
-    QVBoxLayout *m_tagLayout;
-    QList<TagOccurrenceRow *> m_tagRows;
+    BreakdownTagList *m_tagList;
 
     std::optional<ScriptScene> m_scene;
     std::optional<QUuid> m_sceneID;

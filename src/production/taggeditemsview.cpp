@@ -2,8 +2,8 @@
 #include "production/taggeditemsview.h"
 
 #include "library/library.h"
-#include "production/cardframe.h"
 #include "production/productionview.h"
+#include "production/taggeditemslist.h"
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
 #include "studio/studiostate.h"
@@ -33,12 +33,8 @@ TaggedItemsView::TaggedItemsView(ProductionView &production, QWidget *parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    auto *page = new Fill(Palette::Color::canvas);
-    m_cardLayout = new QVBoxLayout(page);
-    m_cardLayout->setContentsMargins(25, 25, 25, 25);
-    m_cardLayout->setSpacing(12);
-    m_cardLayout->addStretch(1);
-    m_scroll->setWidget(page);
+    m_list = new TaggedItemsList(production, m_scroll);
+    m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
 }
 
@@ -77,30 +73,6 @@ QWidget *TaggedItemsView::buildHeader()
     return header;
 }
 
-QWidget *TaggedItemsView::buildCard(const TaggedItems::Card &card)
-{
-    auto *frame = new CardFrame(Palette::Color::card, 6);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(9);
-    auto *top = new QHBoxLayout;
-    auto *name = new Label(card.item.name, Palette::Color::text, frame);
-    name->setObjectName(u"itemName"_s);
-    name->setFont(systemFont(17, QFont::DemiBold));
-    top->addWidget(name, 1);
-    auto *department = new Label(rawValue(card.item.department), Palette::Color::muted, frame);
-    department->setFont(systemFont(11));
-    top->addWidget(department);
-    column->addLayout(top);
-    for (const BreakdownTagRow &row : card.rows) {
-        column->addWidget(new Rule(Qt::Horizontal, frame));
-        auto *line = new TagOccurrenceRow(m_production, row, false, frame);
-        column->addWidget(line);
-        m_rows.append(line);
-    }
-    return frame;
-}
-
 void TaggedItemsView::render()
 {
     const std::optional<BreakdownDepartment> &chosen = m_production.department();
@@ -126,38 +98,23 @@ void TaggedItemsView::render()
         m_empty->setContent(u"tag"_s, empty.title, empty.description);
     }
 
-    QStringList shape;
-    for (const TaggedItems::Card &card : cards) {
-        shape.append(card.item.id.toString() + card.item.name + rawValue(card.item.department));
-        for (const BreakdownTagRow &row : card.rows)
-            shape.append(row.id().toString());
-    }
-    if (shape == m_shownShape) {
-        // The same cards and rows: bring each row up to date in place.
-        qsizetype index = 0;
-        for (const TaggedItems::Card &card : cards) {
-            for (const BreakdownTagRow &row : card.rows)
-                m_rows.at(index++)->setRow(row);
-        }
-        return;
-    }
-    m_shownShape = shape;
-    qDeleteAll(m_cards);
-    m_cards.clear();
-    m_rows.clear();
-    m_cardTexts.clear();
-    for (const TaggedItems::Card &card : cards) {
-        QWidget *frame = buildCard(card);
-        m_cardLayout->insertWidget(m_cardLayout->count() - 1, frame);
-        m_cards.append(frame);
-        QStringList scenes;
-        for (const BreakdownTagRow &row : card.rows)
-            scenes << row.sceneLabel();
-        m_cardTexts << card.item.name + u": "_s + scenes.join(u" | "_s);
-    }
+    // The rows in view show their tags' new state at once; the rest when they come into view.
+    m_list->setCards(cards);
 }
 
 QStringList TaggedItemsView::cardTexts() const
 {
-    return m_cardTexts;
+    QStringList texts;
+    for (const TaggedItems::Card &card : m_list->cards()) {
+        QStringList scenes;
+        for (const BreakdownTagRow &row : card.rows)
+            scenes << row.sceneLabel();
+        texts << card.item.name + u": "_s + scenes.join(u" | "_s);
+    }
+    return texts;
+}
+
+QList<TagOccurrenceRow *> TaggedItemsView::rows() const
+{
+    return m_list->shownRows();
 }

@@ -11,7 +11,7 @@ class ProductionView;
 class QComboBox;
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
+class TaggedItemsList;
 class TagOccurrenceRow;
 class UnavailableView;
 
@@ -24,22 +24,21 @@ public:
     QComboBox *departmentPicker() const { return m_department; }
     QToolButton *exportMenu() const { return m_export; }
     UnavailableView *emptyState() const { return m_empty; }
-    // The cards shown, as "Item: scene label | scene label".
+    // The cards listed, as "Item: scene label | scene label".
     QStringList cardTexts() const;
-    QList<TagOccurrenceRow *> rows() const { return m_rows; }
+    // The cards and rows; widgets exist only for those in view.
+    TaggedItemsList *list() const { return m_list; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // The rows in view, top to bottom.
+    QList<TagOccurrenceRow *> rows() const;
 
 private:
     QWidget *buildHeader();
-    QWidget *buildCard(const TaggedItems::Card &card);
 
     ProductionView &m_production;
     QComboBox *m_department;
     QToolButton *m_export;
     UnavailableView *m_empty;
     QScrollArea *m_scroll;
-    QVBoxLayout *m_cardLayout;
-    QList<QWidget *> m_cards;
-    QList<TagOccurrenceRow *> m_rows;
-    QStringList m_cardTexts;
-    QStringList m_shownShape;  // the items (id, name, department) and tag ids shown, in order
+    TaggedItemsList *m_list;
 };

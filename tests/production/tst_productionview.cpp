@@ -8,9 +8,11 @@
 #include "production/cardframe.h"
 #include "production/continuitypanel.h"
 #include "production/growingtextedit.h"
+#include "production/breakdowntaglist.h"
 #include "production/productionview.h"
 #include "production/scenechips.h"
 #include "production/scenebreakdownview.h"
+#include "production/taggeditemslist.h"
 #include "production/taggeditemsview.h"
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
@@ -27,6 +29,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -66,6 +70,7 @@ private Q_SLOTS:
     void breakdownWithoutScenesSaysSo();
     void taggedItemsFilterByDepartmentAndText();
     void taggedItemsRelinkAndRemove();
+    void twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView();
     void bothExportsWriteTheirFiles();
     void continuityOpensTheSceneAWarningNames();
     void sceneChipsShowTheCardBehindThem();
@@ -377,6 +382,48 @@ void TestProductionView::taggedItemsRelinkAndRemove()
     window.view().confirmRemoval();
     window.settle();
     QCOMPARE(items->emptyState()->title(), u"No tagged items yet"_s);
+}
+
+// Mend: 20,000 tags took a minute to open the workspace, which made a widget for every tag row.
+void TestProductionView::twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView()
+{
+    const std::optional<Draft> draft = hostileProject(u"tags-20k-3.6MB.inkwarden.gz"_s);
+    QVERIFY(draft);
+    ProductionWindow window(*draft);
+    window.state().setSelectedScene(1);
+    window.settle();
+    // (The rows have no meta-object of their own, so they are told apart by their type.)
+    const auto made = [&] {
+        const QList<QWidget *> widgets = window.view().findChildren<QWidget *>();
+        return std::count_if(widgets.cbegin(), widgets.cend(),
+                             [](QWidget *widget) { return dynamic_cast<TagOccurrenceRow *>(widget); });
+    };
+
+    // The breakdown form of the first scene lists its 10,000 tags.
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(form->tagList()->tagRows().size(), 10000);
+    QVERIFY(!form->tagRows().isEmpty());
+    QVERIFY2(made() < 60, qPrintable(QString::number(made())));
+    QScrollBar *formBar = form->scrollArea()->verticalScrollBar();
+    formBar->setValue(formBar->maximum());
+    QCOMPARE(form->tagRows().constLast()->row().id(), form->tagList()->tagRows().constLast().id());
+    QCOMPARE(form->tagRows().constLast()->title(), form->tagList()->tagRows().constLast().item.name + u" \u00B7 Props"_s);
+    QVERIFY(form->field(SceneBreakdown::Field::notes)->isVisible());  // the notes still follow the tags
+    QVERIFY2(made() < 60, qPrintable(QString::number(made())));
+
+    // The report: a card for each of the four items, the rows of the last at the end.
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    auto *items = dynamic_cast<TaggedItemsView *>(window.view().tabView(ProductionReport::items));
+    QCOMPARE(items->cardTexts().size(), 4);
+    QVERIFY(!items->rows().isEmpty());
+    QScrollBar *bar = items->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const BreakdownTagRow &last = items->list()->cards().constLast().rows.constLast();
+    QCOMPARE(items->rows().constLast()->row().id(), last.id());
+    QCOMPARE(items->rows().constLast()->title(), last.sceneLabel());
+    QVERIFY2(made() < 120, qPrintable(QString::number(made())));
 }
 
 void TestProductionView::bothExportsWriteTheirFiles()
