@@ -1,18 +1,26 @@
-// Typing into a field of the scene breakdown form of a 150-page project, in the whole window driven
-// offscreen: the key, the store update it makes, and the one window render that follows.
+// The Production workspace offscreen: typing into a field of the scene breakdown form of a 150-page
+// project (the key, the store update and the one window render that follows), and opening and
+// scrolling the long lists of a large plan: Coverage with up to 100,000 shots, the Breakdown and
+// Tagged Items tabs with up to 20,000 tags.
+#include "library/coverage.h"
 #include "library/library.h"
 #include "library/workspace.h"
 #include "planning/breakdowntagging.h"
 #include "planning/projectplanning.h"
+#include "planning/shootschedule.h"
 #include "production/growingtextedit.h"
 #include "production/productionview.h"
 #include "production/scenebreakdownview.h"
 #include "studio/studio.h"
+#include "studio/studiostate.h"
 
 #include "dice.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -113,7 +121,231 @@ void BM_TypeIntoBreakdownField(benchmark::State &state)
 }
 BENCHMARK(BM_TypeIntoBreakdownField)->Unit(benchmark::kMillisecond);
 
+// A project shaped like a production's large plan: four scenes, the shots spread over them in turn,
+// every status, one shot in five with a take and one in ten with notes.
+Draft shotPlan(int shots)
+{
+    Draft draft;
+    draft.title = u"The Quiet Distance"_s;
+    draft.source = u"EXT. SALT FLATS - DAWN\n\nA road cuts across the flats.\n\n"
+                   u"INT. STATION WAGON - CONTINUOUS\n\nWREN holds a folded map.\n\n"
+                   u"EXT. SERVICE ROAD - MORNING\n\nWren shuts the car door.\n\n"
+                   u"INT. ROADSIDE MOTEL - NIGHT\n\nA lamp burns in an empty lobby.\n"_s;
+    preparePlanning(draft);
+    Dice dice(31);
+    const QStringList titles{u"The road at first light"_s, u"A place with no name"_s, u"Static"_s,
+                             u"The empty lobby"_s, QString()};
+    draft.planning->shots.reserve(shots);
+    for (int i = 0; i < shots; ++i) {
+        Shot shot;
+        shot.sceneID = draft.planning->sceneIDs.at(i % 4);
+        shot.title = titles.at(dice.roll(5));
+        shot.status = allShotStatuses().at(int(dice.roll(5)));
+        if (i % 5 == 0)
+            shot.preferredTake = u"A%1"_s.arg(dice.roll(9) + 1);
+        if (i % 10 == 0)
+            shot.coverageNotes = u"Soft focus on the second take; the boom dips into frame at the end."_s;
+        draft.planning->shots.append(shot);
+    }
+    return draft;
+}
+
+// Four items tagged over and over: half the tags in the first scene, a quarter in each of two others.
+Draft tagPlan(int tags)
+{
+    Draft draft = shotPlan(4);
+    BreakdownCatalog catalog;
+    const QStringList names{u"station wagon"_s, u"radio"_s, u"map"_s, u"brass keys"_s};
+    for (const QString &name : names)
+        catalog.items.append(BreakdownItem{QUuid::createUuid(), name, BreakdownDepartment::props});
+    const QList<ScriptScene> scenes = ScriptAnalysis(draft.source).scenes;
+    catalog.tags.reserve(tags);
+    for (int i = 0; i < tags; ++i) {
+        const int scene = i % 4 < 2 ? 0 : i % 4 - 1;
+        const BreakdownItem &item = catalog.items.at(i % 4);
+        BreakdownTag tag;
+        tag.itemID = item.id;
+        tag.sceneID = draft.planning->sceneIDs.at(scene);
+        tag.excerpt = item.name;
+        tag.range = TextRange{i % 7, 4};
+        catalog.tags.append(tag);
+    }
+    draft.planning->tagCatalog = catalog;
+    return draft;
+}
+
+// The resident memory of the process, in megabytes.
+double residentMegabytes()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024 * 1024) : 0;
+}
+
+struct Store {
+    QTemporaryDir folder;
+    QSettings settings{folder.filePath(u"settings.ini"_s), QSettings::IniFormat};
+    Library library{folder.filePath(u"Inkwarden"_s)};
+    StudioState state{library, &settings};
+
+    explicit Store(const Draft &draft) { library.add(draft); }
+};
+
+// The workspace as the window shows it on one tab: made, rendered and painted once.
+void openTab(benchmark::State &state, const Draft &draft, ProductionReport tab)
+{
+    Store store(draft);
+    store.state.setProductionTab(tab);
+    store.state.setSelectedScene(1);
+    const double before = residentMegabytes();
+    double grown = 0;
+    for (auto _ : state) {
+        ProductionView view(store.state);
+        view.resize(1440, 830);
+        view.show();
+        view.render();
+        view.repaint();
+        grown = std::max(grown, residentMegabytes() - before);
+    }
+    state.counters["rows"] = state.range(0);
+    state.counters["grownMB"] = grown;
+}
+
+// The tab's rules alone: the groups of the whole plan, their counts and the outstanding shots.
+void BM_CoverageGroups(benchmark::State &state)
+{
+    const Draft draft = shotPlan(int(state.range(0)));
+    for (auto _ : state) {
+        const QList<Coverage::Group> groups = Coverage::groups(draft, std::nullopt);
+        benchmark::DoNotOptimize(Coverage::summary(groups));
+        benchmark::DoNotOptimize(Coverage::visible(groups, CoverageFilter::outstanding, QString()));
+    }
+    state.counters["rows"] = state.range(0);
+}
+
+void BM_OpenCoverage(benchmark::State &state)
+{
+    openTab(state, shotPlan(int(state.range(0))), ProductionReport::coverage);
+}
+
+void BM_OpenTaggedItems(benchmark::State &state)
+{
+    openTab(state, tagPlan(int(state.range(0))), ProductionReport::items);
+}
+
+void BM_OpenBreakdown(benchmark::State &state)
+{
+    openTab(state, tagPlan(int(state.range(0))), ProductionReport::scenes);
+}
+
+// The scroll area of a tab's list: the one whose content is taller than it.
+QScrollArea *longestScroll(QWidget *tab)
+{
+    QScrollArea *found = nullptr;
+    for (QScrollArea *scroll : tab->findChildren<QScrollArea *>()) {
+        if (scroll->isVisible() && (!found || scroll->verticalScrollBar()->maximum() > found->verticalScrollBar()->maximum()))
+            found = scroll;
+    }
+    return found;
+}
+
+// One screen further down the list (back to the top at the end), painted.
+void scrollTab(benchmark::State &state, const Draft &draft, ProductionReport tab)
+{
+    Store store(draft);
+    store.state.setProductionTab(tab);
+    store.state.setSelectedScene(1);
+    ProductionView view(store.state);
+    view.resize(1440, 830);
+    view.show();
+    view.render();
+    QApplication::processEvents();
+    QScrollArea *scroll = longestScroll(view.tabView(tab));
+    if (!scroll) {
+        state.SkipWithError("no scrolling list");
+        return;
+    }
+    QScrollBar *bar = scroll->verticalScrollBar();
+    const int step = scroll->viewport()->height();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
+        view.repaint();
+    }
+    state.counters["rows"] = state.range(0);
+}
+
+void BM_ScrollCoverage(benchmark::State &state)
+{
+    scrollTab(state, shotPlan(int(state.range(0))), ProductionReport::coverage);
+}
+
+void BM_ScrollTaggedItems(benchmark::State &state)
+{
+    scrollTab(state, tagPlan(int(state.range(0))), ProductionReport::items);
+}
+
+// A script of `scenes` scenes over 300 locations with a cast of 200, planned, with one shoot day
+// holding twenty of its scenes: what the Cast, Locations, Shoot Days and Continuity tabs list.
+Draft scriptPlan(int scenes)
+{
+    Dice dice(41);
+    QString source;
+    for (int scene = 1; scene <= scenes; ++scene) {
+        source += u"%1. WAREHOUSE %2 - %3\n\n"_s.arg(dice.roll(2) ? u"INT"_s : u"EXT"_s)
+                      .arg(dice.roll(300))
+                      .arg(dice.roll(2) ? u"DAY"_s : u"NIGHT"_s);
+        source += u"Rain on the glass. The lantern sits by the radio.\n\n"_s;
+        for (int exchange = 0; exchange < 3; ++exchange) {
+            source += u"WITNESS %1\nYou said you would be home by six. It is nearly nine.\n\n"_s.arg(dice.roll(200));
+            source += u"WITNESS %1\nThe roads were flooded past the bridge.\n\n"_s.arg(dice.roll(200));
+        }
+    }
+    Draft draft;
+    draft.title = u"Long Night"_s;
+    draft.source = source;
+    preparePlanning(draft);
+    ShootDay day = ShootSchedule::newDay(draft);
+    day.name = u"Day 1"_s;
+    day.sceneIDs = draft.planning->sceneIDs.mid(0, 20);
+    ShootSchedule::saveDay(draft, day);
+    return draft;
+}
+
+// range(0): scenes.
+void BM_OpenCast(benchmark::State &state)
+{
+    openTab(state, scriptPlan(int(state.range(0))), ProductionReport::cast);
+}
+
+void BM_OpenLocations(benchmark::State &state)
+{
+    openTab(state, scriptPlan(int(state.range(0))), ProductionReport::locations);
+}
+
+void BM_OpenShootDays(benchmark::State &state)
+{
+    openTab(state, scriptPlan(int(state.range(0))), ProductionReport::schedule);
+}
+
+void BM_OpenContinuity(benchmark::State &state)
+{
+    openTab(state, tagPlan(int(state.range(0))), ProductionReport::continuity);
+}
+
 } // namespace
+
+BENCHMARK(BM_OpenCast)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLocations)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShootDays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenContinuity)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverageGroups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCoverage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBreakdown)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTaggedItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollCoverage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollTaggedItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 // The Storyboard workspace on a plan of 400 shots over 80 scenes, 100 of them with a picture:
-// building the visible rows, opening the workspace, scrolling it, and decoding one thumbnail.
+// building the visible rows, opening the workspace, scrolling it, and decoding one thumbnail; and
+// opening and scrolling a large plan of up to 100,000 shots without pictures, as frames and as a list.
 #include "dice.h"
 
 #include "library/library.h"
@@ -132,6 +133,75 @@ void BM_ScrollOneScreen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ScrollOneScreen)->Unit(benchmark::kMillisecond);
+
+// Four scenes and the shots spread over them, as a large imported plan has them.
+Draft largePlan(int shots)
+{
+    Draft draft;
+    draft.title = QStringLiteral("The Quiet Distance");
+    draft.source = QStringLiteral("EXT. SALT FLATS - DAWN\n\nA road.\n\nINT. STATION WAGON - CONTINUOUS\n\nA map.\n\n"
+                                  "EXT. SERVICE ROAD - MORNING\n\nA door.\n\nINT. ROADSIDE MOTEL - NIGHT\n\nA lamp.\n");
+    preparePlanning(draft);
+    Dice dice(37);
+    draft.planning->shots.reserve(shots);
+    for (int i = 0; i < shots; ++i) {
+        Shot shot;
+        shot.title = QStringLiteral("The road at first light");
+        shot.sceneID = draft.planning->sceneIDs.at(i % 4);
+        shot.status = allShotStatuses().at(int(dice.roll(5)));
+        shot.lens = QStringLiteral("24 mm");
+        shot.seconds = 8;
+        shot.action = QStringLiteral("Hold the empty horizon. Let the wagon read on the second beat.");
+        draft.planning->shots.append(shot);
+    }
+    return draft;
+}
+
+struct LargeWindow {
+    QTemporaryDir folder;
+    Library library{folder.filePath(QStringLiteral("Inkwarden"))};
+    StudioState state{library};
+
+    explicit LargeWindow(int shots) { library.add(largePlan(shots)); }
+};
+
+// range(0): shots; range(1): 0 frames, 1 list.
+void BM_OpenLargePlan(benchmark::State &state)
+{
+    LargeWindow window(int(state.range(0)));
+    for (auto _ : state) {
+        StoryboardView view(window.state);
+        if (state.range(1) == 1)
+            view.setDisplay(StoryboardDisplay::list);
+        view.resize(1180, 860);
+        view.show();
+        view.render();
+        view.repaint();
+    }
+}
+BENCHMARK(BM_OpenLargePlan)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// One screen further down the whole plan, back to the top at the end, painted.
+void BM_ScrollLargePlan(benchmark::State &state)
+{
+    LargeWindow window(int(state.range(0)));
+    StoryboardView view(window.state);
+    if (state.range(1) == 1)
+        view.setDisplay(StoryboardDisplay::list);
+    view.resize(1180, 860);
+    view.show();
+    view.render();
+    QApplication::processEvents();
+    QScrollBar *bar = view.contentScroll()->verticalScrollBar();
+    const int step = view.contentScroll()->viewport()->height();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
+        view.repaint();
+    }
+}
+BENCHMARK(BM_ScrollLargePlan)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DecodeThumbnail(benchmark::State &state)
 {
