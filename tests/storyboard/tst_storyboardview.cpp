@@ -3,6 +3,7 @@
 #include "library/helpers_fifo.h"
 #include "library/library.h"
 #include "model/json.h"
+#include "planning/helpers_pictures.h"
 #include "planning/projectplanning.h"
 #include "storyboard/framecard.h"
 #include "storyboard/frameimage.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -162,6 +164,7 @@ private slots:
     void editorSavesANewShotIntoTheScopedScene();
     void editorRefusesABadDurationAndKeepsTheEdits();
     void editorTakesAndRemovesAPicture();
+    void editorSaysWhyAPictureWasRefused_data();
     void editorSaysWhyAPictureWasRefused();
     void droppingACardReordersItsGroup();
     void shotMenuMovesDuplicatesAndDeletes();
@@ -387,20 +390,43 @@ void TestStoryboardView::editorTakesAndRemovesAPicture()
     QCOMPARE(window.shots().first().image, std::nullopt);
 }
 
-// A pipe chosen as the picture is refused at once, and the sheet says why.
+// A pipe chosen as the picture is refused at once, and a picture too large to decode is refused for
+// its size, not its format: the sheet says why.
+void TestStoryboardView::editorSaysWhyAPictureWasRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // a pipe when empty
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pipe") << QByteArray() << u"The image could not be opened: it is a pipe, not a file."_s;
+    const QLocale locale;
+    QTest::newRow("PNG of 63 megapixels")
+        << PictureTest::pngClaiming(9000, 7000)
+        << u"The image is too large to open (%1 \u00d7 %2 pixels)."_s.arg(locale.toString(9000), locale.toString(7000));
+}
+
 void TestStoryboardView::editorSaysWhyAPictureWasRefused()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     Window window;
     window.add(1, {u"A1"_s});
     window.view().editShot(window.shots().first());
     ShotSheet *sheet = window.view().shotSheet();
     QTemporaryDir dir;
-    PlantedFifo fifo(dir.filePath(u"frame.png"_s));
-    QVERIFY(fifo.made());
-    window.chooser->answer = dir.filePath(u"frame.png"_s);
+    const QString path = dir.filePath(u"frame.png"_s);
+    std::optional<PlantedFifo> fifo;
+    if (bytes.isEmpty()) {
+        fifo.emplace(path);
+        QVERIFY(fifo->made());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    window.chooser->answer = path;
     QTest::mouseClick(sheet->imageButton(), Qt::LeftButton);
-    QVERIFY(!fifo.heldAReader());
-    QCOMPARE(sheet->error(), u"The image could not be opened: it is a pipe, not a file."_s);
+    if (fifo)
+        QVERIFY(!fifo->heldAReader());
+    QCOMPARE(sheet->error(), message);
     QCOMPARE(sheet->imageButton()->text(), u"Import Image"_s);
 }
 
