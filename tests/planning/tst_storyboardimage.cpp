@@ -174,6 +174,9 @@ void TestStoryboardImage::readsTheSmallPicturesOfEachFormat_data()
     QTest::newRow("progressive JPEG stored sideways") << "frame-progressive-rotated.jpg" << QSize(24, 32);
     QTest::newRow("WebP") << "frame.webp" << QSize(32, 24);
     QTest::newRow("lossless WebP") << "frame-lossless.webp" << QSize(32, 24);
+    QTest::newRow("GIF") << "frame.gif" << QSize(32, 24);
+    QTest::newRow("TIFF") << "frame.tiff" << QSize(32, 24);
+    QTest::newRow("BMP") << "frame.bmp" << QSize(32, 24);
 }
 
 void TestStoryboardImage::readsTheSmallPicturesOfEachFormat()
