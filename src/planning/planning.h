@@ -145,6 +145,8 @@ struct Planning {
 
     // The shots of a scene, in stored order.
     QList<Shot> shotsFor(const QUuid &sceneID) const;
+    // How many shots the scene has, copying none.
+    int shotCountFor(const QUuid &sceneID) const;
     // Shots scene by scene in script order, then the unassigned ones, each with its label.
     QList<LabelledShot> shotsWithLabels() const;
     // The same list, keeping only the shots whose scene id is one of these; labels as in the whole list.

@@ -212,6 +212,11 @@ QList<Shot> Planning::shotsFor(const QUuid &sceneID) const
     return found;
 }
 
+int Planning::shotCountFor(const QUuid &sceneID) const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(), [&](const Shot &shot) { return shot.sceneID == sceneID; }));
+}
+
 namespace {
 
 // The labelled shots, only those with a scene id in `wanted` when it is given. Every shot is still

@@ -219,7 +219,7 @@ void SceneBreakdownView::render()
     const QString location = StudioFigures::capitalizedWords(scene->location());
     if (m_location->text() != location)
         m_location->setText(location);
-    const QString parts = SceneBreakdown::partsLine(*scene, int(draft.planning->shotsFor(*id).size()));
+    const QString parts = SceneBreakdown::partsLine(*scene, draft.planning->shotCountFor(*id));
     if (m_parts->text() != parts)
         m_parts->setText(parts);
 

@@ -36,7 +36,7 @@ CardFacts facts(const Draft &draft, const ScriptScene &scene)
     const auto breakdown = planning.breakdowns.constFind(id);
     if (breakdown != planning.breakdowns.constEnd())
         result.storyBeat = breakdown->storyBeat;
-    result.shotCount = int(planning.shotsFor(id).size());
+    result.shotCount = planning.shotCountFor(id);
     return result;
 }
 

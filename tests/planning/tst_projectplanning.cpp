@@ -475,6 +475,8 @@ void TestProjectPlanning::shotLabels()
     QCOMPARE(labels, QStringList({"01.01", "01.02", "01.03", "104.01", "104.02", "U.01", "U.02"}));
     QCOMPARE(titles, QStringList({"first a", "first b", "first c", "last a", "last b", "gone", "nowhere"}));
     QCOMPARE(planning.shotsFor(planning.sceneIDs.at(0)).size(), 3);
+    QCOMPARE(planning.shotCountFor(planning.sceneIDs.at(0)), 3);
+    QCOMPARE(planning.shotCountFor(QUuid::createUuid()), 0);
     QVERIFY(planning.isUnassigned(planning.shots.at(1)));
     QVERIFY(planning.isUnassigned(planning.shots.at(3)));
     QVERIFY(!planning.isUnassigned(planning.shots.at(0)));
