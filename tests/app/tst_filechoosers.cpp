@@ -6,33 +6,77 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Answers the next file dialog once it is open: `answer` gets it, looks at it and accepts or rejects.
+// On a loaded machine the dialog may not take the answer at once (its folder still being read, or a
+// note over it), so the answer is given again until that dialog closes; after 20 s it is rejected,
+// so that the test fails instead of waiting forever.
 void answerNextDialog(std::function<void(QFileDialog *)> answer)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer = std::move(answer)] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
+    struct Progress {
+        QPointer<QFileDialog> dialog;
+        QElapsedTimer sinceOpen;
+        QElapsedTimer sinceAnswer;
+    };
+    auto progress = std::make_shared<Progress>();
+    const auto finish = [timer] {
         timer->stop();
         timer->deleteLater();
+    };
+    QObject::connect(timer, &QTimer::timeout, timer, [progress, finish, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (progress->sinceOpen.isValid()) {
+            if (!progress->dialog || !progress->dialog->isVisible())
+                return finish();
+            if (auto *note = qobject_cast<QMessageBox *>(modal))
+                return note->reject();
+            if (progress->sinceOpen.hasExpired(20000)) {
+                progress->dialog->reject();
+                return finish();
+            }
+            if (modal == progress->dialog && progress->sinceAnswer.hasExpired(250)) {
+                progress->sinceAnswer.start();
+                answer(progress->dialog);
+            }
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        progress->dialog = dialog;
+        progress->sinceOpen.start();
+        progress->sinceAnswer.start();
         answer(dialog);
     });
     timer->start();
+}
+
+// Puts a file's path into the dialog's name field. selectFile() leaves the field alone while it
+// has the keyboard, which a dialog may or may not have yet when the answer comes.
+void chooseInDialog(QFileDialog *dialog, const QString &file)
+{
+    dialog->selectFile(file);
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(file);
 }
 
 } // namespace
@@ -137,7 +181,7 @@ private Q_SLOTS:
             if (kind == u"folder")
                 dialog->setDirectory(chosenFolder);
             else
-                dialog->selectFile(chosen);
+                chooseInDialog(dialog, chosen);
             static_cast<QDialog *>(dialog)->accept();
         });
         QCOMPARE(choose().value_or(QString()), chosen);
