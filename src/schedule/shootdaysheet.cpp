@@ -6,6 +6,7 @@
 #include "schedule/shootdatecalendar.h"
 #include "studio/studiowidgets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -48,6 +50,17 @@ void fitLines(QPlainTextEdit *field)
     field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + frame + 2);
 }
 
+// Forgets the sizes every layout inside has worked out: a field that grew marks only its own
+// parent's layout as changed, not the nested rows that hold it.
+void invalidateAll(QLayout *layout)
+{
+    layout->invalidate();
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout *nested = layout->itemAt(index)->layout())
+            invalidateAll(nested);
+    }
+}
+
 } // namespace
 
 QString ShootDaySheet::rawValue(Section section)
@@ -66,7 +79,6 @@ ShootDaySheet::ShootDaySheet(const ShootDay &day, Section section, const QString
     : QDialog(parent)
     , m_day(day)
     , m_section(section)
-    , m_hasPeople(!people.isEmpty())
     , m_onSave(std::move(save))
 {
     setWindowModality(Qt::WindowModal);
@@ -107,7 +119,7 @@ ShootDaySheet::ShootDaySheet(const ShootDay &day, Section section, const QString
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pages = new QStackedWidget(m_scroll);
     m_pages->addWidget(buildSchedule(people));
     m_pages->addWidget(buildLogistics());
@@ -130,6 +142,7 @@ ShootDaySheet::ShootDaySheet(const ShootDay &day, Section section, const QString
 
     setSection(section);
     refresh();
+    fitHeight();
 }
 
 QWidget *ShootDaySheet::buildSchedule(const QStringList &people)
@@ -256,10 +269,16 @@ QPlainTextEdit *ShootDaySheet::addTextField(QWidget *parent, QBoxLayout *layout,
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(label);
     edit->setTabChangesFocus(true);
+    // Its height is set from its lines; room to spare below the fields stays below them.
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fitLines(edit);
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
-        m_day.*field = edit->toPlainText();
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] { m_day.*field = edit->toPlainText(); });
+    // The line count is known once the text is laid out, which may come after the change itself.
+    connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this, edit] {
+        const int before = edit->height();
         fitLines(edit);
+        if (edit->height() != before)
+            fitHeight();
     });
     stack->addWidget(edit);
     layout->addLayout(stack);
@@ -283,7 +302,11 @@ void ShootDaySheet::setSection(Section section)
     if (QAbstractButton *button = m_sections->button(int(section)))
         button->setChecked(true);
     m_pages->setCurrentIndex(section == Section::schedule ? 0 : 1);
-    m_scroll->setFixedHeight(section == Section::schedule && !m_hasPeople ? 248 : 335);
+    // The hidden section claims no room: the shown one scrolls only when it does not fit itself.
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const bool shown = index == m_pages->currentIndex();
+        m_pages->widget(index)->setSizePolicy(QSizePolicy::Preferred, shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
     if (isVisible())
         focusSection();
 }
@@ -293,10 +316,40 @@ QAbstractButton *ShootDaySheet::sectionButton(Section section) const
     return m_sections->button(int(section));
 }
 
+void ShootDaySheet::fitHeight()
+{
+    // As tall as the taller section, so switching sections never changes the sheet's height.
+    int content = 0;
+    for (int index = 0; index < m_pages->count(); ++index) {
+        const QWidget *page = m_pages->widget(index);
+        invalidateAll(page->layout());
+        content = std::max(content, page->hasHeightForWidth() ? page->heightForWidth(width()) : page->sizeHint().height());
+    }
+    m_scroll->setFixedHeight(content);
+    const int chrome = layout()->totalSizeHint().height() - content;
+
+    // Up to the height of the window the sheet belongs to (and of the screen, less the sheet's own
+    // title bar, which is taken to match that window's); scrolling only beyond.
+    int limit = QWIDGETSIZE_MAX;
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (over)
+        limit = over->height();
+    if (const QScreen *screen = over ? over->screen() : this->screen()) {
+        const int titleBar = over ? over->frameGeometry().height() - over->height() : 0;
+        limit = std::min(limit, screen->availableGeometry().height() - titleBar);
+    }
+    m_scroll->setFixedHeight(std::clamp(limit - chrome, std::min(content, minimumScrollHeight), content));
+    layout()->activate();
+    resize(width(), layout()->totalSizeHint().height());
+}
+
 void ShootDaySheet::refresh()
 {
     m_save->setEnabled(ShootDayForm::canSave(m_day, m_budgetValid));
-    m_budgetMessage->setVisible(!m_budgetValid);
+    if (m_budgetMessage->isHidden() == !m_budgetValid) {
+        m_budgetMessage->setVisible(!m_budgetValid);
+        fitHeight();
+    }
     const QString placeholder = ShootDayForm::castCallPlaceholder(m_day);
     for (QLineEdit *field : std::as_const(m_castCalls))
         field->setPlaceholderText(placeholder);

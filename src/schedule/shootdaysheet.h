@@ -77,10 +77,13 @@ private:
     // Brings the controls that follow the working copy up to date.
     void refresh();
     void focusSection();
+    // Makes the scroll area as tall as the taller section, as far as the window allows.
+    void fitHeight();
+    // The least the scroll area shrinks to in a very short window.
+    static constexpr int minimumScrollHeight = 160;
 
     ShootDay m_day;
     Section m_section;
-    bool m_hasPeople;
     bool m_budgetValid = true;
     std::function<void(const ShootDay &)> m_onSave;
 

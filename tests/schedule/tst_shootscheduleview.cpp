@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -172,6 +173,13 @@ bool focusOnAButton()
     return qobject_cast<QAbstractButton *>(QApplication::focusWidget()) != nullptr;
 }
 
+// The sheet's section shows whole: no scroll bar, nothing below the fold.
+bool showsWholeSection(const ShootDaySheet *sheet)
+{
+    const QScrollArea *scroll = sheet->scrollArea();
+    return !scroll->verticalScrollBar()->isVisible() && scroll->widget()->height() <= scroll->viewport()->height();
+}
+
 } // namespace
 
 class TestShootScheduleView : public QObject {
@@ -227,7 +235,7 @@ private Q_SLOTS:
         ShootDaySheet *sheet = f.view->sheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->section(), ShootDaySheet::Section::schedule);
-        QCOMPARE(sheet->scrollArea()->height(), 335);
+        QTRY_VERIFY(showsWholeSection(sheet));
         QVERIFY(sheet->castCallField(u"ANN"_s) && sheet->castCallField(u"TOM"_s));
         QCOMPARE(sheet->castCallField(u"TOM"_s)->placeholderText(), u"Time TBD"_s);
 
@@ -258,7 +266,7 @@ private Q_SLOTS:
         // The section's "&" is shown, not taken as a shortcut marker.
         QVERIFY(QKeySequence::mnemonic(sheet->sectionButton(ShootDaySheet::Section::logistics)->text()).isEmpty());
         sheet->sectionButton(ShootDaySheet::Section::logistics)->click();
-        QCOMPARE(sheet->scrollArea()->height(), 335);
+        QTRY_VERIFY(showsWholeSection(sheet));
         QCOMPARE(sheet->focusWidget(), sheet->addressField());
         QTest::keyClicks(sheet->addressField(), u"1 Harbour Rd"_s);
         sheet->sectionButton(ShootDaySheet::Section::schedule)->click();
@@ -284,9 +292,47 @@ private Q_SLOTS:
     {
         Fixture f;
         f.view->newDayButton()->click();
-        QCOMPARE(f.view->sheet()->scrollArea()->height(), 248);
+        QTRY_VERIFY(showsWholeSection(f.view->sheet()));
         QVERIFY(!f.view->sheet()->castCallField(u"TOM"_s));
         f.view->cancelEditing();
+    }
+
+    // The sheet is as tall as its content, the same on both sections, however the notes grow, and
+    // scrolls only when it would outgrow its window.
+    void theSheetGrowsWithItsContentUpToTheWindow()
+    {
+        QWidget window;
+        window.resize(900, 760);
+        window.show();
+        ShootDay day;
+        day.name = u"Day 1"_s;
+        ShootDaySheet sheet(day, ShootDaySheet::Section::schedule, {u"ANN"_s}, {}, &window);
+        sheet.show();
+        QTRY_VERIFY(showsWholeSection(&sheet));
+        const int height = sheet.height();
+        sheet.sectionButton(ShootDaySheet::Section::logistics)->click();
+        QTRY_VERIFY(showsWholeSection(&sheet));
+        QCOMPARE(sheet.height(), height);
+        const QString lines = u"Pier 4\nGate B\nAsk for Sam\nLoading bay\nNo parking"_s;
+        for (QPlainTextEdit *field : {sheet.addressField(), sheet.parkingField(), sheet.notesField()})
+            field->setPlainText(lines);
+        QTRY_VERIFY(sheet.height() > height);
+        QTRY_VERIFY(showsWholeSection(&sheet));
+        const int grown = sheet.height();
+        sheet.sectionButton(ShootDaySheet::Section::schedule)->click();
+        QTRY_VERIFY(showsWholeSection(&sheet));
+        QCOMPARE(sheet.height(), grown);
+
+        QStringList crowd;
+        for (int i = 1; i <= 30; ++i)
+            crowd << u"EXTRA %1"_s.arg(i);
+        ShootDaySheet crowded(day, ShootDaySheet::Section::schedule, crowd, {}, &window);
+        crowded.show();
+        QTRY_VERIFY(crowded.scrollArea()->verticalScrollBar()->isVisible());
+        QCOMPARE(crowded.height(), window.height());
+        crowded.sectionButton(ShootDaySheet::Section::logistics)->click();
+        QTRY_VERIFY(showsWholeSection(&crowded));
+        QCOMPARE(crowded.height(), window.height());
     }
 
     void theCalendarStoresTheStartOfTheDayAcrossDaylightSaving()
