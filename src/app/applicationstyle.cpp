@@ -1,6 +1,8 @@
 // ApplicationStyle: the desktop style every window is drawn in, with checked buttons made plain.
 #include "app/applicationstyle.h"
 
+#include "library/palette.h"
+
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -23,6 +25,17 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
                                      const QWidget *widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_IndicatorCheckBox && Palette::schemeOf(option->palette) == ColorScheme::dark) {
+        // Fusion outlines a box a shade darker than the window: on the dark appearance's cards an
+        // unticked box vanished. A line in the muted colour shows it on any background.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Palette::of(Palette::Color::muted, option->palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
     // Tool button panels are drawn through the command panel, so marking only this one marks each
     // checked button once.
     if (element != PE_PanelButtonCommand || !(option->state & State_On))

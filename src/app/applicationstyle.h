@@ -6,6 +6,7 @@
 // Fusion, except that a checked button (a picker's chosen segment, a toggled tab) is filled with
 // the accent: Fusion only darkens it a shade, which on the dark appearance's near-black buttons
 // cannot be seen. The colour comes from the palette at paint time, so it follows the appearance.
+// On the dark appearance a check box is outlined in the muted colour, which shows on every surface.
 // Buttons take the keyboard focus by Tab only, never by a click: the writer's caret stays in the
 // script when a panel's button opens a sheet, and the keys typed after the sheet reach the script.
 class ApplicationStyle : public QProxyStyle {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -13,6 +15,8 @@ class TestApplicationStyle : public QObject {
 private slots:
     void checkedSegmentStandsOut_data();
     void checkedSegmentStandsOut();
+    void untickedCheckBoxShowsOnACard_data();
+    void untickedCheckBoxShowsOnACard();
 };
 
 namespace {
@@ -55,6 +59,36 @@ void TestApplicationStyle::checkedSegmentStandsOut()
     const QColor checked = middle(button);
     QVERIFY2(distance(checked, unchecked) > 60,
              qPrintable(u"%1 against %2"_s.arg(checked.name(), unchecked.name())));
+}
+
+void TestApplicationStyle::untickedCheckBoxShowsOnACard_data()
+{
+    checkedSegmentStandsOut_data();
+}
+
+// The rewrite sheet's list draws its boxes on cards: an unticked box must show its edge there.
+void TestApplicationStyle::untickedCheckBoxShowsOnACard()
+{
+    QFETCH(ColorScheme, scheme);
+    ApplicationStyle style;
+    const QPalette palette = Palette::widgetPalette(scheme);
+    const QColor card = Palette::color(Palette::Color::card, scheme);
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(card);
+    QStyleOptionButton box;
+    box.rect = QRect(4, 4, 16, 16);
+    box.state = QStyle::State_Enabled | QStyle::State_Off;
+    box.palette = palette;
+    {
+        QPainter painter(&image);
+        style.drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
+    }
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, distance(image.pixelColor(x, y), card));
+    }
+    QVERIFY2(strongest > 120, qPrintable(u"edge differs from the card by %1"_s.arg(strongest)));
 }
 
 QTEST_MAIN(TestApplicationStyle)
