@@ -11,6 +11,7 @@
 #include "library/workspace.h"
 #include "model/element.h"
 #include "revisions/rewritemode.h"
+#include "studio/studiowidgets.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>
@@ -287,6 +288,7 @@ void InkwardenApp::notice(const QString &title, const QString &text)
     auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, m_window.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(text);
+    StudioWidgets::widenAlert(box);
     box->open();
 }
 
@@ -316,6 +318,7 @@ ApplicationsFolder::Environment InkwardenApp::relocationEnvironment()
         box.setDefaultButton(move);
         auto *suppress = new QCheckBox(tr("Don’t ask again"), &box);
         box.setCheckBox(suppress);
+        StudioWidgets::widenAlert(&box);
         box.exec();
         return ApplicationsFolder::Answer{box.clickedButton() == move, suppress->isChecked()};
     };
@@ -324,6 +327,7 @@ ApplicationsFolder::Environment InkwardenApp::relocationEnvironment()
         box.setIcon(QMessageBox::Warning);
         box.setText(tr("Inkwarden couldn’t move itself."));
         box.setInformativeText(tr("Drag Inkwarden into the Applications folder in your file manager instead."));
+        StudioWidgets::widenAlert(&box);
         box.exec();
     };
     env.beforeRelaunch = [this] {

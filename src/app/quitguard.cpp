@@ -1,5 +1,7 @@
 #include "app/quitguard.h"
 
+#include "studio/studiowidgets.h"
+
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +36,7 @@ bool QuitGuard::saveOrAsk()
         return true;
     if (m_alert) {
         m_alert->setInformativeText(*failure);
+        StudioWidgets::widenAlert(m_alert);
         return false;
     }
     auto *alert = new QMessageBox(m_window);
@@ -49,6 +52,7 @@ bool QuitGuard::saveOrAsk()
     QPushButton *stay = alert->addButton(tr("Cancel"), QMessageBox::RejectRole);
     alert->setDefaultButton(retry);
     alert->setEscapeButton(stay);
+    StudioWidgets::widenAlert(alert);
     connect(alert, &QMessageBox::buttonClicked, this, [this, retry, quit](QAbstractButton *button) {
         answer(button == retry ? tryAgain : button == quit ? quitAnyway : keepWorking);
     });

@@ -668,6 +668,7 @@ void VoiceMemosPanel::requestDelete(const QUuid &memoID)
     QPushButton *remove = m_confirm->addButton(u"Delete"_s, QMessageBox::DestructiveRole);
     m_confirm->setDefaultButton(cancel);
     m_confirm->setEscapeButton(cancel);
+    StudioWidgets::widenAlert(m_confirm);
     connect(remove, &QPushButton::clicked, this, &VoiceMemosPanel::confirmDelete);
     connect(m_confirm, &QMessageBox::finished, this, [this] {
         m_pendingDelete.reset();

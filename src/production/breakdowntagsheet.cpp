@@ -48,7 +48,7 @@ BreakdownTagSheet::BreakdownTagSheet(const QString &excerpt, qsizetype matchCoun
     column->addWidget(m_excerpt);
 
     auto *departmentRow = new QFormLayout;
-    m_department = new QComboBox(this);
+    m_department = new StudioWidgets::Picker(this);
     for (BreakdownDepartment department : allBreakdownDepartments())
         m_department->addItem(rawValue(department), int(department));
     m_department->setAccessibleName(u"Department"_s);

@@ -5,6 +5,7 @@
 #include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -123,7 +124,7 @@ QWidget *CoverageView::buildHeader()
     row->setSpacing(8);
     auto *dayLabel = new QLabel(u"Shoot Day"_s, header);
     row->addWidget(dayLabel);
-    m_day = new QComboBox(header);
+    m_day = new StudioWidgets::Picker(header);
     m_day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_day->setAccessibleName(u"Shoot Day"_s);
     dayLabel->setBuddy(m_day);
@@ -131,7 +132,7 @@ QWidget *CoverageView::buildHeader()
     row->addSpacing(8);
     auto *showLabel = new QLabel(u"Show"_s, header);
     row->addWidget(showLabel);
-    m_filterPicker = new QComboBox(header);
+    m_filterPicker = new StudioWidgets::Picker(header);
     m_filterPicker->setAccessibleName(u"Show"_s);
     for (CoverageFilter filter : allCoverageFilters())
         m_filterPicker->addItem(rawValue(filter));

@@ -18,6 +18,7 @@
 #include "schedule/shootscheduleview.h"
 #include "schedule/stripboardview.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -139,6 +140,10 @@ QWidget *ProductionView::buildHeader()
     m_filter->setClearButtonEnabled(false);
     connect(m_filter, &QLineEdit::textEdited, this, &ProductionView::setQuery);
     filter->addWidget(m_filter, 1);
+    // Its room is kept on the tabs without a filter, so the tab row does not move between tabs.
+    QSizePolicy keepRoom = m_filterRow->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_filterRow->setSizePolicy(keepRoom);
     second->addWidget(m_filterRow);
     rows->addLayout(second);
     return header;
@@ -326,6 +331,7 @@ void ProductionView::requestRemoval(const BreakdownTagRow &row)
     QPushButton *remove = m_alert->addButton(u"Remove Tag"_s, QMessageBox::DestructiveRole);
     m_alert->setDefaultButton(cancel);
     m_alert->setEscapeButton(cancel);
+    StudioWidgets::widenAlert(m_alert);
     // Only the destructive button removes; every other way out (Cancel, Escape, closing) does not.
     connect(m_alert, &QMessageBox::finished, this, [this, alert = m_alert, remove] {
         if (m_alert != alert)

@@ -7,6 +7,7 @@
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ QWidget *TaggedItemsView::buildHeader()
     auto *header = new QWidget(this);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(25, 12, 25, 12);
-    m_department = new QComboBox(header);
+    m_department = new StudioWidgets::Picker(header);
     m_department->setAccessibleName(u"Department"_s);
     m_department->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_department->addItem(TaggedItems::departmentTitle(std::nullopt), -1);

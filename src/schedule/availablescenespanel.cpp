@@ -75,7 +75,7 @@ AvailableScenesPanel::AvailableScenesPanel(ShootScheduleView &view, QWidget *par
     auto *groupingRow = new QHBoxLayout;
     auto *groupingLabel = new Label(u"Group"_s, Palette::Color::text, this);
     groupingRow->addWidget(groupingLabel);
-    m_grouping = new QComboBox(this);
+    m_grouping = new StudioWidgets::Picker(this);
     m_grouping->setAccessibleName(u"Group"_s);
     for (Grouping grouping : ShootSchedule::allGroupings())
         m_grouping->addItem(ShootSchedule::rawValue(grouping), int(grouping));
@@ -97,7 +97,7 @@ AvailableScenesPanel::AvailableScenesPanel(ShootScheduleView &view, QWidget *par
     auto *pickerRow = new QHBoxLayout;
     m_groupTitle = new Label(QString(), Palette::Color::text, m_groupRow);
     pickerRow->addWidget(m_groupTitle);
-    m_group = new QComboBox(m_groupRow);
+    m_group = new StudioWidgets::Picker(m_groupRow);
     connect(m_group, &QComboBox::activated, this, [this](int index) { m_view.setSelectedGroup(m_group->itemData(index).toString()); });
     pickerRow->addWidget(m_group, 1);
     groupColumn->addLayout(pickerRow);

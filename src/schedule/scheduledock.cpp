@@ -117,7 +117,7 @@ QWidget *ScheduleDock::buildDays()
     auto *label = new Label(u"Target day"_s, Palette::Color::text, box);
     label->setFont(systemFont(11));
     pickerRow->addWidget(label);
-    m_picker = new QComboBox(box);
+    m_picker = new StudioWidgets::Picker(box);
     m_picker->setAccessibleName(u"Target day"_s);
     m_picker->setFont(systemFont(11));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

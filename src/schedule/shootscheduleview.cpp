@@ -9,6 +9,7 @@
 #include "schedule/scenedrag.h"
 #include "schedule/scheduledrow.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -166,7 +167,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     auto *pickerLabel = new Label(u"Shoot Day"_s, Palette::Color::text, bar);
     m_dayPickerLabel = pickerLabel;
     row->addWidget(pickerLabel);
-    m_dayPicker = new QComboBox(bar);
+    m_dayPicker = new StudioWidgets::Picker(bar);
     m_dayPicker->setAccessibleName(u"Shoot Day"_s);
     m_dayPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_dayPicker, &QComboBox::activated, this, [this](int index) {
@@ -555,6 +556,7 @@ void ShootScheduleView::requestRemoval()
     QPushButton *cancel = alert->addButton(QMessageBox::Cancel);
     QPushButton *remove = alert->addButton(u"Remove Shoot Day"_s, QMessageBox::DestructiveRole);
     alert->setDefaultButton(cancel);
+    StudioWidgets::widenAlert(alert);
     m_alert = alert;
     connect(alert, &QMessageBox::buttonClicked, this, [this, alert, remove](QAbstractButton *button) {
         if (m_alert != alert)

@@ -7,6 +7,7 @@
 #include "schedule/scheduledock.h"
 #include "schedule/striplist.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -104,7 +105,7 @@ QWidget *StripboardView::buildHeader()
     auto *filterLabel = new Label(u"Filter"_s, Palette::Color::text, bar);
     filterLabel->setFont(systemFont(11));
     row->addWidget(filterLabel);
-    m_filter = new QComboBox(bar);
+    m_filter = new StudioWidgets::Picker(bar);
     m_filter->setAccessibleName(u"Filter"_s);
     m_filter->setFont(systemFont(11));
     m_filter->setFocusPolicy(Qt::TabFocus);
@@ -120,7 +121,7 @@ QWidget *StripboardView::buildHeader()
     auto *sortLabel = new Label(u"Sort"_s, Palette::Color::text, bar);
     sortLabel->setFont(systemFont(11));
     row->addWidget(sortLabel);
-    m_sortPicker = new QComboBox(bar);
+    m_sortPicker = new StudioWidgets::Picker(bar);
     m_sortPicker->setAccessibleName(u"Sort"_s);
     m_sortPicker->setFont(systemFont(11));
     m_sortPicker->setFocusPolicy(Qt::TabFocus);

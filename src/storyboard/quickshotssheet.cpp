@@ -71,7 +71,7 @@ QuickShotsSheet::QuickShotsSheet(const std::optional<QUuid> &sceneID, QuickAddMo
     heading->setFont(StoryboardFonts::serif(26));
     column->addWidget(heading);
 
-    m_scene = new QComboBox(this);
+    m_scene = new StudioWidgets::Picker(this);
     m_scene->addItem(u"Unassigned"_s);
     for (const auto &[scene, id] : Storyboard::pairedScenes(scenes, sceneIDs))
         m_scene->addItem(u"%1. %2"_s.arg(scene.number).arg(scene.title), QVariant::fromValue(id));
@@ -104,7 +104,7 @@ QuickShotsSheet::QuickShotsSheet(const std::optional<QUuid> &sceneID, QuickAddMo
     auto *pasteColumn = new QVBoxLayout(paste);
     pasteColumn->setContentsMargins(0, 0, 0, 0);
     pasteColumn->setSpacing(14);
-    m_framing = new QComboBox(paste);
+    m_framing = new StudioWidgets::Picker(paste);
     for (Framing framing : allFramings())
         m_framing->addItem(rawValue(framing));
     m_framing->setCurrentIndex(int(allFramings().indexOf(Framing::wide)));
@@ -130,7 +130,7 @@ QuickShotsSheet::QuickShotsSheet(const std::optional<QUuid> &sceneID, QuickAddMo
     auto *coverageColumn = new QVBoxLayout(coverage);
     coverageColumn->setContentsMargins(0, 0, 0, 0);
     coverageColumn->setSpacing(14);
-    m_template = new QComboBox(coverage);
+    m_template = new StudioWidgets::Picker(coverage);
     for (ShotTemplate shotTemplate : allShotTemplates())
         m_template->addItem(rawValue(shotTemplate));
     m_template->setCurrentIndex(int(allShotTemplates().indexOf(ShotTemplate::dialogue)));

@@ -93,7 +93,7 @@ ShotSheet::ShotSheet(const Shot &shot, const QList<ScriptScene> &scenes, const Q
         name->setFont(systemFont(12));
         name->setFixedWidth(62);
         row->addWidget(name);
-        combo = new QComboBox(fieldBox);
+        combo = new StudioWidgets::Picker(fieldBox);
         combo->setAccessibleName(label);
         row->addWidget(combo, 1);
         fields->addLayout(row);

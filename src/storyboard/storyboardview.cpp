@@ -9,6 +9,7 @@
 #include "storyboard/storyboardfonts.h"
 #include "studio/studiofigures.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 #include "studio/toolsymbols.h"
 
 #include <QButtonGroup>
@@ -184,7 +185,7 @@ QWidget *StoryboardView::buildHeader()
 
     auto *filters = new QHBoxLayout;
     filters->setSpacing(10);
-    m_scope = new QComboBox(content);
+    m_scope = new StudioWidgets::Picker(content);
     m_scope->setFixedWidth(166);
     m_scope->setAccessibleName(u"Storyboard scene"_s);
     connect(m_scope, &QComboBox::activated, this, [this](int index) {
@@ -416,6 +417,7 @@ void StoryboardView::followSheets()
             QPushButton *confirm = alert->addButton(u"Delete Shot"_s, QMessageBox::DestructiveRole);
             alert->setDefaultButton(cancel);
             alert->setEscapeButton(cancel);
+            StudioWidgets::widenAlert(alert);
             const QUuid id = *m_deleting;
             connect(alert, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
                 if (button == confirm)

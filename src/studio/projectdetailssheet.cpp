@@ -2,6 +2,7 @@
 
 #include "library/palette.h"
 #include "model/strings.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -109,7 +110,7 @@ ProjectDetailsSheet::ProjectDetailsSheet(const std::optional<Draft> &draft,
 
     auto *formatRow = new QHBoxLayout;
     formatRow->addWidget(new QLabel(u"Format"_s, this));
-    m_format = new QComboBox(this);
+    m_format = new StudioWidgets::Picker(this);
     m_format->setAccessibleName(u"Format"_s);
     m_format->addItem(u"Unspecified"_s, QVariant());
     for (ProjectFormat format : allProjectFormats())

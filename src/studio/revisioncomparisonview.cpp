@@ -358,7 +358,7 @@ QComboBox *RevisionComparisonView::versionPicker(const QString &title, QLayout *
     box->setSpacing(6);
     auto *label = new QLabel(title, this);
     box->addWidget(label);
-    auto *picker = new QComboBox(this);
+    auto *picker = new StudioWidgets::Picker(this);
     picker->setMaximumWidth(300);
     picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     picker->setAccessibleName(title);

@@ -409,7 +409,7 @@ QWidget *RewriteView::buildRename()
 
     auto *fields = new QHBoxLayout;
     auto *label = new QLabel(u"Character"_s, page);
-    m_character = new QComboBox(page);
+    m_character = new StudioWidgets::Picker(page);
     m_character->setMaximumWidth(250);
     m_character->setAccessibleName(u"Character"_s);
     label->setBuddy(m_character);

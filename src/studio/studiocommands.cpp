@@ -11,7 +11,6 @@
 #include "studio/snapshotnamesheet.h"
 #include "studio/studiostate.h"
 
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -172,14 +171,21 @@ void StudioCommands::present()
     m_comparisonSheet.follow(m_state.comparison(), [&] {
         return new RevisionComparisonView(library.draft(), m_state.comparison()->snapshotID,
                                           [this](const ScriptScene &scene) { openScene(scene); }, m_window);
-    }, [this] { m_state.setComparison(std::nullopt); });
+    }, [this] {
+        // A scene opened from the sheet asks for its own jump after this.
+        m_state.setComparison(std::nullopt);
+        focusScript();
+    });
 
     // Voice memos, filed against the whole project; a new project gets a new panel.
     const std::optional<QUuid> memos =
         m_state.showsVoiceMemos() ? std::optional<QUuid>(library.selected()) : std::nullopt;
     m_memoSheet.follow(memos, [&] {
         return new VoiceMemosSheet(library, [this] { m_state.setShowsVoiceMemos(false); }, m_window);
-    }, [this] { m_state.setShowsVoiceMemos(false); });
+    }, [this] {
+        m_state.setShowsVoiceMemos(false);
+        focusScript();
+    });
     if (m_memoSheet)
         m_memoSheet->panel()->render();
 
@@ -200,11 +206,7 @@ void StudioCommands::present()
         alert->addButton(QMessageBox::Cancel);
         QPushButton *confirm = alert->addButton(u"Restore"_s, QMessageBox::AcceptRole);
         alert->setDefaultButton(confirm);
-        // Wide enough for its title and text on one line each: the window manager's title bar
-        // of a narrow alert cut its question to "Rest… shot?".
-        if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
-            grid->addItem(new QSpacerItem(restoreAlertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+        StudioWidgets::widenAlert(alert);
         connect(alert, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *button) {
             if (button == confirm)
                 confirmRestore();
@@ -218,7 +220,9 @@ void StudioCommands::present()
     });
 
     m_errorAlert.follow(library.error(), [&] {
-        return new QMessageBox(QMessageBox::Warning, u"Inkwarden"_s, *library.error(), QMessageBox::Ok, m_window);
+        auto *alert = new QMessageBox(QMessageBox::Warning, u"Inkwarden"_s, *library.error(), QMessageBox::Ok, m_window);
+        StudioWidgets::widenAlert(alert);
+        return alert;
     }, [this] {
         m_state.library().setError(std::nullopt);
         focusScript();

@@ -9,6 +9,7 @@
 #include "studio/rewriteview.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
+#include "studio/studiowidgets.h"
 
 #include <QMessageBox>
 
@@ -29,7 +30,7 @@ class StudioCommands : public QObject {
     Q_OBJECT
 public:
     // The restore confirmation's least width.
-    static constexpr int restoreAlertWidth = 380;
+    static constexpr int restoreAlertWidth = StudioWidgets::alertWidth;
 
     // Sheets and alerts open window-modal over `window`.
     StudioCommands(StudioState &state, Binding<bool> showsLibrary, QWidget *window);

@@ -2,11 +2,14 @@
 
 #include "app/symbols.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
 #include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +144,64 @@ void Label::paintEvent(QPaintEvent *event)
         setPalette(shown);
     }
     QLabel::paintEvent(event);
+}
+
+Picker::Picker(QWidget *parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentTextChanged, this, [this] { updateToolTip(); });
+}
+
+QString Picker::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The label's place as the style draws it: the edit field, less the icon and a point each side.
+    int width = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+    if (!option.currentIcon.isNull())
+        width -= option.iconSize.width() + 4;
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, width));
+}
+
+void Picker::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void Picker::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    updateToolTip();
+}
+
+void Picker::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateToolTip();
+}
+
+void Picker::updateToolTip()
+{
+    // A tooltip the owner set (a status picker explaining its state) is theirs to keep.
+    if (toolTip() != m_ownToolTip)
+        return;
+    m_ownToolTip = shownText() == currentText() ? QString() : currentText();
+    setToolTip(m_ownToolTip);
+}
+
+void widenAlert(QMessageBox *alert)
+{
+    // The alert sizes itself to its layout's least width, so a spacer across the grid sets it.
+    if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
+        grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 Symbol::Symbol(const QString &name, Palette::Color color, int size, QWidget *parent)

@@ -3,7 +3,9 @@
 #include "library/palette.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QWidget>
 
@@ -113,6 +115,32 @@ private:
     bool m_hovered = false;
     bool m_outlined = false;
 };
+
+// A pop-up picker whose chosen item, when wider than the picker, is cut with an ellipsis (never
+// mid-character) and shown whole in the picker's tooltip, unless the owner gave the picker a
+// tooltip of its own. The items in the open list stay whole.
+class Picker : public QComboBox {
+public:
+    explicit Picker(QWidget *parent = nullptr);
+    // The chosen item's text as the picker draws it.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateToolTip();
+    QString m_ownToolTip;
+};
+
+// The least width of an alert: its question and a sentence of text on one line each, and the
+// window manager's title bar wide enough for the title (a narrow alert's bar cut "Delete voice
+// memo?" to "Delete… emo?"). `widenAlert` gives it an alert once its texts and icon are set, as
+// setting them lays the alert out anew.
+constexpr int alertWidth = 380;
+void widenAlert(QMessageBox *alert);
 
 // A section heading: a small symbol and a title in capitals, in the muted colour.
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);

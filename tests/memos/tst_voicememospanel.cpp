@@ -6,6 +6,7 @@
 #include "memos/voicememospanel.h"
 #include "model/bibles.h"
 #include "planning/projectplanning.h"
+#include "studio/studiowidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +211,9 @@ void TestVoiceMemosPanel::deleteAsksFirstAndStopsItsPlayback()
     panel->deleteButton(listed[0])->click();
     QVERIFY(panel->deleteConfirmation());
     QCOMPARE(panel->deleteConfirmation()->text(), u"Delete voice memo?"_s);
+    // As wide as the other alerts, so its title and text are not squeezed.
+    QTRY_VERIFY(panel->deleteConfirmation()->isVisible());
+    QVERIFY(panel->deleteConfirmation()->width() >= StudioWidgets::alertWidth);
     panel->deleteConfirmation()->reject();
     settle();
     QCOMPARE(f.stored().size(), 2);

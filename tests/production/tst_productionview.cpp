@@ -117,12 +117,16 @@ void TestProductionView::filterShowsOnThreeTabsAndEmptiesOnEveryTabChange()
 {
     ProductionWindow window(script);
     ProductionView &view = window.view();
+    const auto tabsPlace = [&] { return view.tabButton(ProductionReport::cast)->mapTo(&view, QPoint()); };
+    const QPoint place = tabsPlace();
     for (ProductionReport tab : allProductionReports()) {
         window.state().setProductionTab(tab);
         window.settle();
         QCOMPARE(view.showsFilter(), Production::hasFilter(tab));
         if (view.showsFilter())
             QCOMPARE(view.filterField()->placeholderText(), Production::filterPlaceholder(tab));
+        // The tab row stays put whether the filter shows or not.
+        QCOMPARE(tabsPlace(), place);
     }
 
     window.state().setProductionTab(ProductionReport::items);

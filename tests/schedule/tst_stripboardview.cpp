@@ -10,6 +10,7 @@
 #include "schedule/stripboardview.h"
 #include "schedule/striplist.h"
 #include "studio/studiostate.h"
+#include "studio/studiowidgets.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -230,6 +231,37 @@ private slots:
 
         card->openButton()->click();
         QCOMPARE(fixture.schedules, (QList<std::optional<QUuid>>{one}));
+    }
+
+    // A long day name over its budget is cut with an ellipsis and shown whole in the tooltip,
+    // never cut mid-character by the picker's edge.
+    void theTargetPickerShowsALongDayReadably()
+    {
+        Fixture fixture;
+        fixture.addDay(u"Day 2 Interiors and the Long Night Exteriors"_s, QDate(2026, 5, 4), {1, 2, 3});
+        fixture.library->update([&](Draft &draft) {
+            QList<ShootDay> days = *draft.planning->shootDays;
+            days.first().eighthsBudget = 0;
+            draft.planning->shootDays = days;
+        });
+        fixture.view->render();
+        auto *picker = dynamic_cast<StudioWidgets::Picker *>(fixture.dock().targetPicker());
+        QVERIFY(picker);
+        QVERIFY(picker->currentText().contains(u"OVER"_s));
+        const QString shown = picker->shownText();
+        QVERIFY2(shown.endsWith(u'\u2026'), qPrintable(shown));
+        QVERIFY(picker->currentText().startsWith(shown.chopped(1)));
+        QCOMPARE(picker->toolTip(), picker->currentText());
+
+        // A short name is shown whole, with no tooltip.
+        fixture.library->update([&](Draft &draft) {
+            QList<ShootDay> days = *draft.planning->shootDays;
+            days.first().name = u"Day 2"_s;
+            draft.planning->shootDays = days;
+        });
+        fixture.view->render();
+        QCOMPARE(picker->shownText(), picker->currentText());
+        QVERIFY(picker->toolTip().isEmpty());
     }
 
     void theTargetFollowsTheDaysAndStartsOverWhenShownAnew()

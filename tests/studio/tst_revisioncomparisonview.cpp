@@ -1,6 +1,7 @@
 #include "library/palette.h"
 #include "planning/projectplanning.h"
 #include "studio/revisioncomparisonview.h"
+#include "studio/studiowidgets.h"
 
 #include <QtTest>
 
@@ -55,6 +56,25 @@ void choose(QComboBox *picker, int index)
 class TestRevisionComparisonView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A snapshot label longer than a picker is cut with an ellipsis and whole in the tooltip.
+    void versionPickersShowLongLabelsReadably()
+    {
+        Draft draft = project();
+        draft.snapshots.front().name = u"Before the producer's notes on the second act, all of them"_s;
+        RevisionComparisonView sheet(draft, std::nullopt, [](const ScriptScene &) {});
+        sheet.show();
+        auto *from = dynamic_cast<StudioWidgets::Picker *>(sheet.fromPicker());
+        QVERIFY(from);
+        QVERIFY(from->width() <= 300);
+        QVERIFY(from->currentText().startsWith(u"Before the producer"_s));
+        const QString shown = from->shownText();
+        QVERIFY2(shown.endsWith(u'\u2026'), qPrintable(shown));
+        QCOMPARE(from->toolTip(), from->currentText());
+        auto *to = dynamic_cast<StudioWidgets::Picker *>(sheet.toPicker());
+        QVERIFY(to);
+        QCOMPARE(to->shownText(), u"Current Script"_s);
+    }
+
     void aProjectWithoutSnapshotsHasNothingToCompare()
     {
         Draft draft;
