@@ -325,39 +325,11 @@ CoverageCardHeader *CoverageList::header(qsizetype group) const
 
 CoverageShotRow *CoverageList::revealShot(const QUuid &shotID)
 {
-    for (qsizetype row = 0; row < rows().size(); ++row) {
-        if (rows().at(row).kind == shotKind && rows().at(row).key == shotID)
-            return static_cast<CoverageShotRow *>(reveal(row));
-    }
-    return nullptr;
+    return static_cast<CoverageShotRow *>(reveal(shotKind, shotID));
 }
 
 void CoverageList::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    painter.fillRect(exposed, Palette::of(Palette::Color::canvas, palette()));
-
-    // The cards in view: a card taller than the view is drawn from just above to just below it,
-    // far enough out that its rounded corners stay as they are and a huge shape is never filled.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::of(Palette::Color::card, palette()));
-    auto card = std::lower_bound(m_cards.cbegin(), m_cards.cend(), exposed.top(),
-                                 [](const QRect &rect, int top) { return rect.bottom() < top; });
-    for (; card != m_cards.cend() && card->top() <= exposed.bottom(); ++card) {
-        const int top = std::max(card->top(), exposed.top() - 16);
-        const int bottom = std::min(card->bottom(), exposed.bottom() + 16);
-        painter.drawRoundedRect(QRectF(card->left(), top, card->width(), bottom - top + 1), 6, 6);
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor line = Palette::of(Palette::Color::line, palette());
-    const QList<Row> &all = rows();
-    auto row = std::lower_bound(all.cbegin(), all.cend(), exposed.top(),
-                                [](const Row &row, int top) { return row.box.bottom() < top; });
-    for (; row != all.cend() && row->box.top() - rowSpacing - 1 <= exposed.bottom(); ++row) {
-        if (row->kind == shotKind)
-            painter.fillRect(QRect(row->box.left(), row->box.top() - rowSpacing - 1, row->box.width(), 1), line);
-    }
+    paintCards(painter, event->rect(), m_cards, 0, shotKind, rowSpacing);
 }

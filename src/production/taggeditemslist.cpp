@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -135,41 +134,11 @@ QList<TagOccurrenceRow *> TaggedItemsList::shownRows() const
 
 TagOccurrenceRow *TaggedItemsList::revealTag(const QUuid &tagID)
 {
-    for (qsizetype row = 0; row < rows().size(); ++row) {
-        if (rows().at(row).kind == tagKind && rows().at(row).key == tagID)
-            return static_cast<TagOccurrenceRow *>(reveal(row));
-    }
-    return nullptr;
+    return static_cast<TagOccurrenceRow *>(reveal(tagKind, tagID));
 }
 
 void TaggedItemsList::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect();
-    painter.fillRect(exposed, Palette::of(Palette::Color::canvas, palette()));
-
-    // The cards in view, each drawn inside its edge; one taller than the view is drawn from just
-    // above to just below it, far enough out that its rounded corners stay as they are.
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = Palette::of(Palette::Color::card, palette());
-    auto card = std::lower_bound(m_boxes.cbegin(), m_boxes.cend(), exposed.top(),
-                                 [](const QRect &rect, int top) { return rect.bottom() < top; });
-    for (; card != m_boxes.cend() && card->top() <= exposed.bottom(); ++card) {
-        const int top = std::max(card->top(), exposed.top() - 16);
-        const int bottom = std::min(card->bottom(), exposed.bottom() + 16);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card->left(), top, card->width(), bottom - top + 1).adjusted(0.5, 0.5, -0.5, -0.5),
-                             6, 6);
-        painter.fillPath(shape, fill);
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QColor line = Palette::of(Palette::Color::line, palette());
-    const QList<Row> &all = rows();
-    auto row = std::lower_bound(all.cbegin(), all.cend(), exposed.top(),
-                                [](const Row &row, int top) { return row.box.bottom() < top; });
-    for (; row != all.cend() && row->box.top() - rowSpacing - 1 <= exposed.bottom(); ++row) {
-        if (row->kind == tagKind)
-            painter.fillRect(QRect(row->box.left(), row->box.top() - rowSpacing - 1, row->box.width(), 1), line);
-    }
+    paintCards(painter, event->rect(), m_boxes, 0.5, tagKind, rowSpacing);
 }

@@ -1,8 +1,12 @@
 // The long list's column: widgets for the rows in view, handed on as the user scrolls.
 #include "studio/lazycolumn.h"
 
+#include "library/palette.h"
+
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -138,6 +142,45 @@ void LazyColumn::hideSpare()
             if (!widget->isHidden())
                 widget->hide();
         }
+    }
+}
+
+QWidget *LazyColumn::reveal(int kind, const QUuid &key)
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).kind == kind && m_rows.at(row).key == key)
+            return reveal(row);
+    }
+    return nullptr;
+}
+
+void LazyColumn::paintCards(QPainter &painter, const QRect &exposed, const QList<QRect> &cards, qreal inset,
+                            int dividedKind, int gap) const
+{
+    painter.fillRect(exposed, Palette::of(Palette::Color::canvas, palette()));
+
+    // A card taller than the view is drawn from just above to just below it, far enough out that
+    // its rounded corners stay as they are and a huge shape is never filled.
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = Palette::of(Palette::Color::card, palette());
+    auto card = std::lower_bound(cards.cbegin(), cards.cend(), exposed.top(),
+                                 [](const QRect &rect, int top) { return rect.bottom() < top; });
+    for (; card != cards.cend() && card->top() <= exposed.bottom(); ++card) {
+        const int top = std::max(card->top(), exposed.top() - 16);
+        const int bottom = std::min(card->bottom(), exposed.bottom() + 16);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(card->left(), top, card->width(), bottom - top + 1).adjusted(inset, inset, -inset, -inset),
+                             6, 6);
+        painter.fillPath(shape, fill);
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor line = Palette::of(Palette::Color::line, palette());
+    auto row = std::lower_bound(m_rows.cbegin(), m_rows.cend(), exposed.top(),
+                                [](const Row &row, int top) { return row.box.bottom() < top; });
+    for (; row != m_rows.cend() && row->box.top() - gap - 1 <= exposed.bottom(); ++row) {
+        if (row->kind == dividedKind)
+            painter.fillRect(QRect(row->box.left(), row->box.top() - gap - 1, row->box.width(), 1), line);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QUuid>
 #include <QWidget>
 
+class QPainter;
 class QScrollArea;
 
 // The rows of a long list, laid out by the subclass, with widgets only for the rows in view of the
@@ -40,6 +41,8 @@ public:
     QList<QWidget *> shownWidgets() const;
     // Scrolls the row into view and gives its widget (none for a row that does not exist).
     QWidget *reveal(qsizetype row);
+    // The same for the row of this kind and key (none when no row has them).
+    QWidget *reveal(int kind, const QUuid &key);
     // Builds what is in view now rather than on the next scroll or resize.
     void placeVisible();
 
@@ -53,6 +56,11 @@ protected:
     virtual void fillWidget(QWidget *widget, qsizetype row) = 0;
     // The column's width changed: lay the rows out again with setRows.
     virtual void widthChanged() {}
+
+    // Paints the canvas, the rounded cards (top to bottom) that meet the exposed area, each drawn
+    // `inset` inside its edge, and a one-pixel line `gap` + 1 pixels above every row of `dividedKind`.
+    void paintCards(QPainter &painter, const QRect &exposed, const QList<QRect> &cards, qreal inset, int dividedKind,
+                    int gap) const;
 
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
