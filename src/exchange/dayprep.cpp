@@ -77,7 +77,7 @@ QList<ContinuityWarning> dayFlags(const Draft &draft, const ShootDay &day, const
 QString summaryText(const Draft &draft, const ShootDay &day, const Prepared &prepared)
 {
     const QList<ShootScene> kept = present(prepared.entries);
-    int eighths = 0;
+    qint64 eighths = 0;
     for (const ShootScene &entry : kept)
         eighths += entry.scene->eighths;
 

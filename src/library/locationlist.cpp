@@ -51,7 +51,7 @@ QList<Location> locations(const Draft &draft, const QList<ScriptScene> &scenes, 
 
 QString countsLine(const Location &location)
 {
-    int eighths = 0;
+    qint64 eighths = 0;
     for (const ScriptScene &scene : location.scenes)
         eighths += scene.eighths;
     return u"%1 scenes \u00B7 %2 eighths"_s.arg(location.scenes.size()).arg(eighths);

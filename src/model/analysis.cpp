@@ -30,7 +30,7 @@ struct NameHash {
 struct Tally {
     QString name;  // as first seen
     int cues = 0;
-    int dialogueWords = 0;
+    qint64 dialogueWords = 0;
     QList<int> scenes;  // ascending, as scenes are met in order
 };
 
@@ -266,7 +266,7 @@ void ScriptAnalysis::total()
     };
     std::unordered_map<const Speaker *, qsizetype, KeyHash, SameKey> index;  // name key -> position in tallies
     QList<Tally> tallies;
-    int wordTotal = 0;
+    qint64 wordTotal = 0;
     for (qsizetype p = 0; p < parts.size(); ++p) {
         const Part &part = parts.at(p);
         wordTotal += part.words;
@@ -307,7 +307,7 @@ void ScriptAnalysis::total()
     });
 
     double units = 0;
-    int totalEighths = 0;
+    qint64 totalEighths = 0;
     for (const ScriptScene &scene : scenes) {
         units += scene.lineUnits;
         totalEighths += scene.eighths;

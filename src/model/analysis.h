@@ -13,7 +13,7 @@
 struct CharacterStat {
     QString name;
     int cues = 0;
-    int dialogueWords = 0;
+    qint64 dialogueWords = 0;
     QList<int> sceneNumbers;  // distinct, ascending
 
     const QString &id() const { return name; }
@@ -25,24 +25,24 @@ struct CharacterStat {
 struct ScriptAnalysis {
     QString source;
     QList<ScriptScene> scenes;
-    int words = 0;
+    qint64 words = 0;
     QList<std::pair<QString, int>> characters;  // most cues first
     QList<CharacterStat> characterStats;        // most dialogue words first
     double pages = 0;
-    int eighths = 0;
+    qint64 eighths = 0;
 
     // One speaker's share of a part, under the name first written there.
     struct Speaker {
         QString key;  // the name, Unicode-normalised
         QString name;
         int cues = 0;
-        int dialogueWords = 0;
+        qint64 dialogueWords = 0;
         size_t keyHash = 0;  // of the key, kept so that totalling needs no second hashing
     };
     // What the text before the first heading, then each scene, adds to the totals: kept so that
     // the analysis after an edit reads again only the scenes the edit reached.
     struct Part {
-        int words = 0;
+        qint64 words = 0;
         QList<Speaker> speakers;  // in order of first cue
     };
     QList<Part> parts;  // one more than scenes

@@ -448,7 +448,7 @@ double pageUnits(const ScriptLine &line)
     return ScreenplayDetail::pageUnits(line, ScriptText::characterCount(line.text));
 }
 
-int wordCount(const QString &text)
+qint64 wordCount(const QString &text)
 {
     return ScriptText::wordCount(text);
 }
@@ -570,7 +570,7 @@ double pageUnits(const ScriptLine &line, qsizetype characters)
     return std::max(1.0, std::ceil(double(characters) / lineWidth(*line.element)));
 }
 
-void SceneBuilder::add(const ScriptLine &line, int words, double units, const QString *cueName)
+void SceneBuilder::add(const ScriptLine &line, qint64 words, double units, const QString *cueName)
 {
     if (line.element == Element::scene && !line.text.isEmpty()) {
         if (m_open)
@@ -622,7 +622,7 @@ void SceneBuilder::close(qsizetype end)
     scene.lineUnits = m_bodyUnits + m_headingUnits;
     scene.eighths = scene.lineUnits <= 0
         ? 0
-        : std::max(1, int(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
+        : std::max<qint64>(1, qint64(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
     m_open = false;
 }
 

@@ -36,9 +36,9 @@ struct ScriptScene {
     TextRange range;
     QString summary;
     QStringList cast;
-    int words = 0;
+    qint64 words = 0;  // 64 bits, as every sum built on them
     double lineUnits = 0;
-    int eighths = 0;
+    qint64 eighths = 0;
 
     int id() const { return number; }
     QString heading() const;
@@ -86,7 +86,7 @@ QList<qsizetype> sceneStarts(const QString &text);
 // its own lines and the one after it.
 ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int number);
 double pageUnits(const ScriptLine &line);
-int wordCount(const QString &text);
+qint64 wordCount(const QString &text);
 
 // The line's markup so that it reads as the chosen element.
 QString marked(const QString &text, Element element);

@@ -14,7 +14,7 @@ class SceneBuilder {
 public:
     // Feed every line in order with its words and page units; for a cue with text, its name
     // (Screenplay::characterName of the text) when the caller has it already.
-    void add(const ScriptLine &line, int words, double units, const QString *cueName = nullptr);
+    void add(const ScriptLine &line, qint64 words, double units, const QString *cueName = nullptr);
     // The scenes; the last one ends at the text's length.
     QList<ScriptScene> finish(qsizetype length);
 

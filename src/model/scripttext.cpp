@@ -243,7 +243,7 @@ qsizetype characterCount(QStringView text)
     return measure(text).characters;
 }
 
-int wordCount(QStringView text)
+qint64 wordCount(QStringView text)
 {
     return measure(text).words;
 }
@@ -263,7 +263,7 @@ Measure measure(QStringView text)
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     // Branch-free counting: word starts are frequent and unpredictable.
-    unsigned words = 0;
+    quint64 words = 0;
     unsigned previous = 0;
     for (; p < end; ++p) {
         const char16_t u = *p;
@@ -275,7 +275,7 @@ Measure measure(QStringView text)
     }
     qsizetype characters = p - text.utf16();
     if (p == end)
-        return {characters, int(words)};
+        return {characters, qint64(words)};
 
     const FlagLookup flagsOf;
     auto step = [&](bool isWordChar) {
@@ -303,7 +303,7 @@ Measure measure(QStringView text)
         step(flags & (Letter | Number));
     }
     if (p == end)
-        return {characters, int(words)};
+        return {characters, qint64(words)};
 
     words = 0;
     previous = 0;
@@ -314,7 +314,7 @@ Measure measure(QStringView text)
         const qsizetype length = all.start(k + 1) - start;
         step((length == 1 && text[start] == u'\'') || (flagsOf(all.first(k)) & (Letter | Number)));
     }
-    return {characters, int(words)};
+    return {characters, qint64(words)};
 }
 
 bool isUpperInvariant(QStringView text)

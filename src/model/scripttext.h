@@ -87,11 +87,11 @@ bool hasLetter(QStringView text);
 // Number of user-perceived characters.
 qsizetype characterCount(QStringView text);
 // Words: maximal runs of letters, numbers and the straight apostrophe.
-int wordCount(QStringView text);
+qint64 wordCount(QStringView text);
 // Characters and words in one reading of the text.
 struct Measure {
     qsizetype characters = 0;
-    int words = 0;
+    qint64 words = 0;
 };
 Measure measure(QStringView text);
 

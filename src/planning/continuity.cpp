@@ -93,7 +93,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
 
     for (qsizetype d = 0; d < days.size(); ++d) {
         const ShootDay &day = days.at(d);
-        int eighths = 0;
+        qint64 eighths = 0;
         for (const ScriptScene *scene : linked.at(d))
             eighths += scene->eighths;
         if (!day.eighthsBudget || *day.eighthsBudget <= 0 || *day.eighthsBudget >= eighths)

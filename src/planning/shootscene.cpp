@@ -185,14 +185,14 @@ QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day, const QLi
     return shootScenes(draft, day.sceneIDs, scenes);
 }
 
-int dayEighths(const Draft &draft, const ShootDay &day)
+qint64 dayEighths(const Draft &draft, const ShootDay &day)
 {
     if (!draft.planning)
         return 0;
     // Only the scenes' lengths are needed, not their tags and shots.
     const QList<ScriptScene> scenes = scriptScenes(draft);
     const QHash<QUuid, qsizetype> positions = scenePositions(*draft.planning, scenes);
-    int eighths = 0;
+    qint64 eighths = 0;
     for (const QUuid &id : day.sceneIDs) {
         if (const auto found = positions.constFind(id); found != positions.constEnd())
             eighths += scenes.at(*found).eighths;
@@ -205,7 +205,7 @@ DayBudgetStatus dayBudgetStatus(const Draft &draft, const ShootDay &day)
     return dayBudgetStatus(day, dayEighths(draft, day));
 }
 
-DayBudgetStatus dayBudgetStatus(const ShootDay &day, int eighths)
+DayBudgetStatus dayBudgetStatus(const ShootDay &day, qint64 eighths)
 {
     DayBudgetStatus status;
     status.eighths = eighths;

@@ -57,19 +57,19 @@ QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day);
 QList<ShootScene> shootScenes(const Draft &draft, const ShootDay &day, const QList<ScriptScene> &scenes);
 
 // The eighths of a day's scenes that are still in the script.
-int dayEighths(const Draft &draft, const ShootDay &day);
+qint64 dayEighths(const Draft &draft, const ShootDay &day);
 
 // Everyone called for these scenes, each name once, in plain order.
 QStringList dayCast(const QList<ShootScene> &scenes);
 
 struct DayBudgetStatus {
-    int eighths = 0;
+    qint64 eighths = 0;  // a day may hold one long scene many times
     std::optional<int> budget;
     bool over = false;  // a budget is set and the day holds more than it
 };
 DayBudgetStatus dayBudgetStatus(const Draft &draft, const ShootDay &day);
 // The same, for a caller that already summed the day's eighths.
-DayBudgetStatus dayBudgetStatus(const ShootDay &day, int eighths);
+DayBudgetStatus dayBudgetStatus(const ShootDay &day, qint64 eighths);
 
 // Scheduling operations on the plan. Each leaves the plan unchanged when its ids do not fit.
 

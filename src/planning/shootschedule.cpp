@@ -330,7 +330,7 @@ QString Summary::line() const
 Summary summary(const Draft &, const ShootDay &day, const QList<ShootScene> &scenes)
 {
     // The eighths of the day's scenes still in the script, from the records at hand.
-    int eighths = 0;
+    qint64 eighths = 0;
     for (const ShootScene &scene : scenes) {
         if (scene.scene)
             eighths += scene.scene->eighths;

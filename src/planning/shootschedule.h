@@ -109,7 +109,7 @@ bool hasLiveScenes(const QList<ShootScene> &scenes);
 struct Summary {
     QString dateLabel;
     int scenes = 0;        // still in the script
-    int eighths = 0;       // of those scenes
+    qint64 eighths = 0;    // of those scenes
     std::optional<int> budget;
     bool over = false;
     int toReview = 0;      // with warnings or a changed heading, removed scenes included

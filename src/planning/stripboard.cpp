@@ -358,7 +358,7 @@ QList<DayCard> dayCards(const Planning &planning, const QList<ScriptScene> &scen
     QList<DayCard> cards;
     for (const ShootDay &day : sortedShootDays(planning)) {
         // The eighths of the day's scenes still in the script, as the Shoot Days tab counts them.
-        int eighths = 0;
+        qint64 eighths = 0;
         for (const QUuid &id : day.sceneIDs) {
             if (const auto found = positions.constFind(id); found != positions.constEnd())
                 eighths += scenes.at(*found).eighths;

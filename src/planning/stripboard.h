@@ -105,7 +105,7 @@ bool drop(Draft &draft, const QStringList &texts, const QUuid &dayID);
 struct DayCard {
     QUuid id;
     QString name;
-    int eighths = 0;  // of the day's scenes still in the script
+    qint64 eighths = 0;  // of the day's scenes still in the script
     std::optional<int> budget;
     bool over = false;
 

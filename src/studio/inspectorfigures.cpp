@@ -16,13 +16,13 @@ const QList<int> &goalPresets()
     return presets;
 }
 
-double goalFraction(int words, int goal)
+double goalFraction(qint64 words, int goal)
 {
     const double divisor = goal >= 2 ? double(goal) : 1.0;
     return std::clamp(double(words) / divisor, 0.0, 1.0);
 }
 
-QString groupedCount(int count, const QLocale &locale)
+QString groupedCount(qint64 count, const QLocale &locale)
 {
     return locale.toString(count);
 }
@@ -32,12 +32,12 @@ QString goalWords(int goal, const QLocale &locale)
     return groupedCount(goal, locale) + u" words"_s;
 }
 
-QString goalAccessibilityValue(int words, int goal)
+QString goalAccessibilityValue(qint64 words, int goal)
 {
     return QString::number(words) + u" of "_s + QString::number(goal) + u" words"_s;
 }
 
-QString castFigures(int dialogueWords, int sceneCount)
+QString castFigures(qint64 dialogueWords, int sceneCount)
 {
     return QString::number(dialogueWords) + u" w \u00b7 "_s + QString::number(sceneCount) + u" sc"_s;
 }

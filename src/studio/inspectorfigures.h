@@ -12,15 +12,15 @@ namespace InspectorFigures {
 // The word goals offered in the goal menu, in menu order.
 const QList<int> &goalPresets();
 // How much of the progress bar is filled, from 0 to 1; a goal below 2 counts as 1.
-double goalFraction(int words, int goal);
+double goalFraction(qint64 words, int goal);
 // "1,000 words" in the locale's grouping: the goal menu's items and the count row's goal.
 QString goalWords(int goal, const QLocale &locale = QLocale());
 // The bar's accessibility value, plain integers: "120 of 1000 words".
-QString goalAccessibilityValue(int words, int goal);
+QString goalAccessibilityValue(qint64 words, int goal);
 // "1,234" in the locale's grouping.
-QString groupedCount(int count, const QLocale &locale = QLocale());
+QString groupedCount(qint64 count, const QLocale &locale = QLocale());
 // The cast row's figures: "120 w · 3 sc".
-QString castFigures(int dialogueWords, int sceneCount);
+QString castFigures(qint64 dialogueWords, int sceneCount);
 // The first user-perceived character of the name, combining marks kept with it.
 QString badgeLetter(const QString &name);
 

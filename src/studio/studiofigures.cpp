@@ -18,7 +18,7 @@ QString pageSummary(const ScriptAnalysis &analysis)
         + QString::number(analysis.runtimeMinutes()) + QStringLiteral(" min");
 }
 
-QString wordCount(int words, const QLocale &locale)
+QString wordCount(qint64 words, const QLocale &locale)
 {
     // Always plural: the count is shown as a figure, not as a phrase.
     return locale.toString(words) + QStringLiteral(" words");

@@ -16,7 +16,7 @@ namespace StudioFigures {
 QString pageSummary(const ScriptAnalysis &analysis);
 
 // The word count with the locale's digit grouping, always followed by " words".
-QString wordCount(int words, const QLocale &locale = QLocale());
+QString wordCount(qint64 words, const QLocale &locale = QLocale());
 // "1 shot", "0 shots", "2 shots".
 QString shotCount(qsizetype shots);
 // "1 scene", "0 scenes", "2 scenes".

@@ -169,7 +169,7 @@ private Q_SLOTS:
                               + u"\n"_qs + sized(u"INT. KITCHEN - DUSK"_qs, 6));
         const QList<ScriptScene> scenes = scriptScenes(draft);
         QCOMPARE(scenes.size(), 3);
-        QCOMPARE((QList<int>{scenes[0].eighths, scenes[1].eighths, scenes[2].eighths}), (QList<int>{3, 4, 6}));
+        QCOMPARE((QList<qint64>{scenes[0].eighths, scenes[1].eighths, scenes[2].eighths}), (QList<qint64>{3, 4, 6}));
         QList<QUuid> ids;
         for (int n : scheduled)
             ids << (n == 0 ? QUuid::createUuid() : draft.planning->sceneIDs.at(n - 1));
