@@ -112,10 +112,29 @@ bool keepsTogether(Element element, std::optional<Element> previous)
         || previous == Element::dialogue;
 }
 
+// Whether a dialogue text is a marker alone ("@", "!"): the writer keeps a marker line that has no
+// text of its own as such a paragraph, and it comes back as typed.
+bool markerAlone(const QString &text)
+{
+    bool dialogue = true;
+    const ScriptLine line = Screenplay::classifyLine(text, dialogue, true);
+    return line.element && line.text.isEmpty();
+}
+
 QString scriptText(const QList<Paragraph> &paragraphs)
 {
     QStringList lines;
     std::optional<Element> previous;
+    // Whether the dialogue block is open before the last line. A dialogue line inside the block
+    // gets the markup that keeps it dialogue; outside one it reads by the general rules, as ever.
+    bool open = false;
+    const auto append = [&](QString line, const QString *dialogue) {
+        if (!lines.isEmpty())
+            Screenplay::classifyLine(lines.last(), open, !QStringView(line).trimmed().isEmpty());
+        if (dialogue && open && !markerAlone(*dialogue))
+            line = Screenplay::marked(*dialogue, Element::dialogue);
+        lines.append(std::move(line));
+    };
     for (const Paragraph &paragraph : paragraphs) {
         if (paragraph.text.isEmpty())
             continue;
@@ -124,9 +143,13 @@ QString scriptText(const QList<Paragraph> &paragraphs)
             continue;
         const Element element = parseElement(paragraph.type).value_or(Element::action);
         if (!lines.isEmpty() && !keepsTogether(element, previous))
-            lines.append(QString());
-        for (const QString &piece : pieces)
-            lines.append(Screenplay::marked(piece, element));
+            append(QString(), nullptr);
+        for (const QString &piece : pieces) {
+            if (element == Element::dialogue)
+                append(piece, &piece);
+            else
+                append(Screenplay::marked(piece, element), nullptr);
+        }
         previous = element;
     }
     return lines.join(u'\n');
@@ -137,20 +160,75 @@ QString entityExpansionMessage()
     return QStringLiteral("The file is not read: its XML entities would expand to far more text than the file holds.");
 }
 
-// The text of the file as the parser reads it: in the encoding its declaration names (which the
-// parser follows), else as the bytes themselves say.
-QString decodedAsTheParserReads(const QXmlStreamReader &xml, const QByteArray &data)
+QString encodingMessage(const QString &encoding)
 {
-    const QString declared = xml.documentEncoding().toString();
-    if (!declared.isEmpty()) {
-        QStringDecoder decoder(declared.toLatin1().constData());
-        if (decoder.isValid())
-            return decoder(data);
+    return QStringLiteral("The file is not read: its text encoding (%1) is not one screenplay files use. Save it as "
+                          "UTF-8 and import it again.")
+        .arg(encoding);
+}
+
+// How the parser decodes the file: in the encoding its declaration names, else in the one the bytes
+// show (a byte-order mark, or "<" in UTF-16), else in UTF-8; it decodes the whole file again when
+// the declaration names an encoding.
+struct Reading {
+    QStringDecoder decoder;
+    bool asciiMarkup = false; // "<", "=" and "&" are single bytes of their own, as in UTF-8 and Latin-1
+    QString refused;          // the encoding, when it is none the checks below are written for
+};
+
+bool startsWithUtf16Mark(const QByteArray &data)
+{
+    return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+}
+
+QStringConverter::Encoding detectedEncoding(const QByteArray &data)
+{
+    return QStringConverter::encodingForData(data, char16_t(u'<')).value_or(QStringConverter::Utf8);
+}
+
+// Whether the file opens with "<?", as the parser first decodes it: a declaration, when there is
+// one, is that first token, read before anything that could be costly.
+bool opensWithInstruction(const QByteArray &data)
+{
+    QStringDecoder decoder(detectedEncoding(data));
+    const QString head = decoder(QByteArrayView(data).first(std::min<qsizetype>(data.size(), 16)));
+    return head.startsWith(QLatin1StringView("<?"));
+}
+
+Reading readingOf(const QByteArray &data, const QString &declared)
+{
+    if (declared.isEmpty()) {
+        const QStringConverter::Encoding encoding = detectedEncoding(data);
+        switch (encoding) {
+        case QStringConverter::Utf8:
+            return {QStringDecoder(encoding), true, {}};
+        case QStringConverter::Utf16LE:
+        case QStringConverter::Utf16BE:
+            if (startsWithUtf16Mark(data))
+                return {QStringDecoder(encoding), false, {}};
+            return {{}, false, QStringLiteral("UTF-16 without a byte-order mark")};
+        default:
+            return {{}, false, QStringLiteral("UTF-32")};
+        }
     }
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(data, char16_t(u'<'));
-    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
-    return decoder(data);
+    // UTF-8, UTF-16 with a byte-order mark and the Latin-1 family: every file a screenplay program
+    // writes. Any other encoding is refused rather than trusted to hide nothing from the checks.
+    static const QStringList asciiCompatible{
+        QStringLiteral("utf-8"),      QStringLiteral("utf8"),         QStringLiteral("us-ascii"),
+        QStringLiteral("ascii"),      QStringLiteral("iso-8859-1"),   QStringLiteral("iso_8859-1"),
+        QStringLiteral("iso8859-1"),  QStringLiteral("latin1"),       QStringLiteral("latin-1"),
+        QStringLiteral("iso-8859-15"), QStringLiteral("iso_8859-15"), QStringLiteral("windows-1252"),
+        QStringLiteral("cp1252")};
+    static const QStringList wide{QStringLiteral("utf-16"), QStringLiteral("utf-16le"), QStringLiteral("utf-16be")};
+    const QString name = declared.toLower();
+    const bool ascii = asciiCompatible.contains(name);
+    if (!ascii && !(wide.contains(name) && startsWithUtf16Mark(data)))
+        return {{}, false, declared};
+    // Made as the parser makes it.
+    QStringDecoder decoder(declared.toUtf8().constData());
+    if (!decoder.isValid())
+        return {{}, false, declared};
+    return {std::move(decoder), ascii, {}};
 }
 
 // Internal entities multiply text: the reader limits what one reference expands to, but not how
@@ -159,7 +237,7 @@ QString decodedAsTheParserReads(const QXmlStreamReader &xml, const QByteArray &d
 // overcount) before a single entity is expanded; a reference whose name is none of the declared
 // ones counts as the largest of them, so no reading of a name can hide a reference. The file may
 // expand to a few times its size, no more.
-bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data)
+bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data, Reading &reading)
 {
     const QXmlStreamEntityDeclarations declarations = xml.entityDeclarations();
     if (declarations.isEmpty())
@@ -210,7 +288,8 @@ bool entityExpansionTooLarge(const QXmlStreamReader &xml, const QByteArray &data
         largest = qMax(largest, sizeOf(value.key(), 0));
     static const QStringList predefined{QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
                                         QStringLiteral("quot"), QStringLiteral("apos")};
-    const QString text = decodedAsTheParserReads(xml, data);
+    reading.decoder.resetState();
+    const QString text = reading.decoder(data);
     qint64 total = 0;
     forEachReference(text, [&](QStringView reference) {
         const QString name = reference.toString();
@@ -246,15 +325,12 @@ bool crowdedWithAttributes(const Unit *unit, const Unit *end, qsizetype fileSize
     return work + run * run > allowance;
 }
 
-bool attributeFlood(const QByteArray &data)
+bool attributeFlood(const QByteArray &data, Reading &reading)
 {
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(data, char16_t(u'<'));
-    // "<" and "=" are single bytes in every encoding but the wide ones.
-    if (!encoding || *encoding == QStringConverter::Utf8 || *encoding == QStringConverter::Latin1)
+    if (reading.asciiMarkup)
         return crowdedWithAttributes(data.cbegin(), data.cend(), data.size());
-    QStringDecoder decoder(*encoding);
-    const QString text = decoder(data);
+    reading.decoder.resetState();
+    const QString text = reading.decoder(data);
     return crowdedWithAttributes(text.utf16(), text.utf16() + text.size(), data.size());
 }
 
@@ -328,19 +404,30 @@ QString corruptFileMessage()
 
 ReadResult read(const QByteArray &data, const QString &title)
 {
-    if (attributeFlood(data))
-        return {std::nullopt, QStringLiteral("The file is not read: its elements carry far more attributes than any "
-                                             "screenplay file holds.")};
     QXmlStreamReader xml(data);
     // Names are compared as written, prefix and all; no entity resolver is ever installed, so
     // external entities stay unresolved.
     xml.setNamespaceProcessing(false);
 
+    // The checks below read the text in the encoding the parser reads it in, which the declaration
+    // may change.
+    QString declared;
+    if (opensWithInstruction(data) && xml.readNext() == QXmlStreamReader::StartDocument)
+        declared = xml.documentEncoding().toString();
+    Reading reading = readingOf(data, declared);
+    if (!xml.hasError()) {
+        if (!reading.refused.isEmpty())
+            return {std::nullopt, encodingMessage(reading.refused)};
+        if (attributeFlood(data, reading))
+            return {std::nullopt, QStringLiteral("The file is not read: its elements carry far more attributes than "
+                                                 "any screenplay file holds.")};
+    }
+
     // The prolog: its document type declaration is checked before any entity is expanded.
     bool hasRoot = false;
     while (!hasRoot && !xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::DTD && entityExpansionTooLarge(xml, data))
+        if (token == QXmlStreamReader::DTD && entityExpansionTooLarge(xml, data, reading))
             return {std::nullopt, entityExpansionMessage()};
         hasRoot = token == QXmlStreamReader::StartElement;
     }

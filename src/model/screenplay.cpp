@@ -263,6 +263,10 @@ ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizety
     Classified line;
     if (t.isEmpty()) {
         dialogue = false;
+    } else if (ScriptText::startsWithChars(t, "\\"_L1)) {
+        // An escaped line is plain text whatever it starts with: dialogue inside a dialogue block,
+        // action outside one. It lets dialogue begin with a marker, a heading prefix or "(".
+        line = {dialogue ? Element::dialogue : Element::action, t.sliced(1).toString()};
     } else if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
         dialogue = false;
     } else if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
@@ -298,6 +302,15 @@ ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizety
 
     const qsizetype length = end - start + (last ? 0 : 1);
     return ScriptLine{{start, length}, raw, std::move(line.text), line.element};
+}
+
+// How a line reads alone, the line after it having text or not.
+ScriptLine classifyAlone(const QString &line, bool &dialogue, bool nextHasText)
+{
+    if (!nextHasText)
+        return classify(line, 0, line.size(), line.size(), dialogue);
+    const QString text = line + u"\nx"_s;
+    return classify(text, 0, line.size(), text.size(), dialogue);
 }
 
 // The index of the last line starting at or before the position (lines in text order, never empty).
@@ -392,6 +405,11 @@ LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype posi
     return splice;
 }
 
+ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText)
+{
+    return classifyAlone(line, dialogue, nextHasText);
+}
+
 QString characterName(const QString &cueText)
 {
     const qsizetype cut = cueText.indexOf(" ("_L1);
@@ -472,8 +490,18 @@ QString marked(const QString &text, Element element)
         return u'!' + text;
     case Element::character:
         return u'@' + ScriptText::upper(text);
-    case Element::dialogue:
-        return text;
+    case Element::dialogue: {
+        // Dialogue carries no marker; a text that would read as something else under a cue (a
+        // marker, a heading, a transition, a note, a parenthetical) gets the escape before it.
+        const QStringView t = QStringView(text).trimmed();
+        if (t.isEmpty())
+            return text;
+        bool dialogue = true;
+        if (classifyAlone(text, dialogue, true).element == Element::dialogue && !ScriptText::startsWithChars(t, "\\"_L1))
+            return text;
+        const qsizetype lead = t.data() - text.data();
+        return text.first(lead) + u'\\' + text.sliced(lead);
+    }
     case Element::parenthetical: {
         qsizetype begin = 0;
         qsizetype end = text.size();

@@ -75,6 +75,9 @@ struct LineSplice {
 // lines reads the whole text.
 LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
                    qsizetype added);
+// How one line (without "\n") reads when the line before leaves the dialogue block as `dialogue`
+// says and the line after has text or not; `dialogue` becomes what the line leaves for the next.
+ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText);
 QString characterName(const QString &cueText);
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);

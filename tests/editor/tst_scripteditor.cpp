@@ -391,6 +391,13 @@ private Q_SLOTS:
         QCOMPARE(h.colorAt(21), ScriptEditing::ink());
         // A cue with a hidden marker keeps its indent.
         QVERIFY(qAbs(h.indent(0) - 158) <= 1);
+
+        // The escape that keeps dialogue from reading as a cue is markup too.
+        Harness escaped(u"@WREN\n\\@home"_s);
+        QCOMPARE(escaped.colorAt(6), paper);
+        QCOMPARE(escaped.colorAt(7), ScriptEditing::ink());
+        escaped.render([](ScriptEditor::Description &d) { d.hideMarkers = false; });
+        QCOMPARE(escaped.colorAt(6), ScriptEditing::shownMarker());
     }
 
     void typingRestylesOnlyTouchedLines()

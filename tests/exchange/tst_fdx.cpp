@@ -3,6 +3,7 @@
 #include "model/screenplay.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,7 @@ private slots:
     void writeThenReadGivesTheSameScript();
     void filesOfOtherTools_data();
     void filesOfOtherTools();
+    void everyFileOfOtherToolsReads();
 };
 
 void TestFDX::readFixture_data()
@@ -555,6 +557,28 @@ void TestFDX::filesOfOtherTools()
     const Draft read = mustRead(written);
     QCOMPARE(describe(scriptOf(read.source)), describe(scriptOf(draft.source)));
     QCOMPARE(read.title, changed.title);
+}
+
+// Every FDX file of other tools reads (none declares an encoding that is refused), and each of its
+// dialogue paragraphs under a cue reads back as a line of dialogue.
+void TestFDX::everyFileOfOtherToolsReads()
+{
+    int files = 0;
+    QDirIterator it(thirdPartyFixture(QString()), {QStringLiteral("*.fdx")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++files;
+        const QByteArray bytes = readBytes(path);
+        const FDX::ReadResult result = FDX::read(bytes, QStringLiteral("f"));
+        QVERIFY2(result.draft, qPrintable(path + QStringLiteral(": ") + result.error));
+        const QStringList dialogue = textsOf(result.draft->source, Element::dialogue);
+        for (const auto &[type, text] : parseDocument(bytes).content) {
+            if (type == QLatin1StringView("Dialogue") && !text.contains(u'\n') && !text.trimmed().isEmpty()
+                && !dialogue.contains(text.trimmed()))
+                QFAIL(qPrintable(path + QStringLiteral(": dialogue not kept: ") + text));
+        }
+    }
+    QVERIFY(files >= 10);
 }
 
 QTEST_GUILESS_MAIN(TestFDX)

@@ -37,6 +37,16 @@ qint64 peakMegabytes()
     return usage.ru_maxrss / 1024;
 }
 
+// The ASCII text in UTF-16, little-endian, after a byte-order mark.
+QByteArray utf16(const QByteArray &ascii)
+{
+    QByteArray wide("\xFF\xFE");
+    wide.reserve(2 + 2 * ascii.size());
+    for (char c : ascii)
+        wide.append(c).append('\0');
+    return wide;
+}
+
 QByteArray document(const QByteArray &content)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FinalDraft DocumentType=\"Script\" Version=\"1\">\n<Content>\n"
@@ -71,6 +81,26 @@ private Q_SLOTS:
         latin += "</Text></Paragraph></Content></FinalDraft>";
         QTest::newRow("Latin-1 entity, built here") << latin << QStringLiteral("entities would expand");
 
+        // Declared EBCDIC: neither "&" nor "<" and "=" are the ASCII bytes a check on the raw file
+        // would count.
+        QTest::newRow("EBCDIC entity references") << hostileBytes(QStringLiteral("fdx-entity-ebcdic-64KB.fdx.gz"))
+                                                  << QStringLiteral("text encoding (IBM037)");
+        QTest::newRow("EBCDIC attributes") << hostileBytes(QStringLiteral("fdx-attributes-ebcdic-1MB.fdx.gz"))
+                                           << QStringLiteral("text encoding (IBM037)");
+        // Encodings that are read: the checks see the text as the parser decodes it.
+        QByteArray wideEntities = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><!DOCTYPE FinalDraft [<!ENTITY e \""
+            + QByteArray(3000, 'B') + "\">]><FinalDraft><Content><Paragraph><Text>";
+        for (int i = 0; i < 2000; ++i)
+            wideEntities += "&e;";
+        wideEntities += "</Text></Paragraph></Content></FinalDraft>";
+        QTest::newRow("UTF-16 entity references") << utf16(wideEntities) << QStringLiteral("entities would expand");
+        QByteArray windowsEntities = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><!DOCTYPE FinalDraft "
+                                     "[<!ENTITY \xe9\x8a \"" + QByteArray(3000, 'B') + "\">]><FinalDraft><Content><Paragraph><Text>";
+        for (int i = 0; i < 2000; ++i)
+            windowsEntities += "&\xe9\x8a;";
+        windowsEntities += "</Text></Paragraph></Content></FinalDraft>";
+        QTest::newRow("windows-1252 entity name") << windowsEntities << QStringLiteral("entities would expand");
+
         // A DTD default on every paragraph: read, the default ignored.
         QTest::newRow("DTD default attribute") << hostileBytes(QStringLiteral("fdx-attlist-default-1.2MB.fdx.gz"))
                                                << QString();
@@ -81,6 +111,8 @@ private Q_SLOTS:
             crowded += " a" + QByteArray::number(i) + "=\"\"";
         crowded += "/></Content></FinalDraft>";
         QTest::newRow("200,000 attributes on one element") << crowded << QStringLiteral("attributes");
+        QTest::newRow("200,000 attributes in UTF-16")
+            << utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + crowded) << QStringLiteral("attributes");
         QByteArray many = "<FinalDraft><Content>";
         for (int e = 0; e < 600; ++e) {
             many += "<Paragraph";
@@ -112,6 +144,55 @@ private Q_SLOTS:
         }
     }
 
+    // What the file declares, or its bytes show, decides how it is decoded; only encodings
+    // screenplay files are written in are read.
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("source"); // empty: refused
+        QTest::addColumn<QString>("refused");
+
+        const QByteArray body = "<FinalDraft><Content>" + paragraph("Action", "Caf\xe9.") + "</Content></FinalDraft>";
+        const QString cafe = QStringLiteral("!Caf\u00e9.");
+        auto declared = [&](const QByteArray &encoding) {
+            return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + body;
+        };
+        const QByteArray utf8Body = QByteArray(body).replace("\xe9", "\xc3\xa9");
+        QTest::newRow("UTF-8, undeclared") << utf8Body << cafe << QString();
+        QTest::newRow("UTF-8 in lower case") << "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + utf8Body << cafe << QString();
+        QTest::newRow("ISO-8859-1") << declared("ISO-8859-1") << cafe << QString();
+        QTest::newRow("windows-1252") << declared("windows-1252") << cafe << QString();
+        QTest::newRow("ISO-8859-15") << declared("ISO-8859-15") << cafe << QString();
+        QByteArray wide = utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body);
+        QTest::newRow("UTF-16 with a byte-order mark") << wide << cafe << QString();
+        QTest::newRow("UTF-16 without one") << wide.sliced(2) << QString() << QStringLiteral("UTF-16");
+        QTest::newRow("UTF-16 undeclared, without a mark")
+            << utf16(body).sliced(2) << QString() << QStringLiteral("UTF-16 without a byte-order mark");
+        QTest::newRow("EBCDIC") << declared("IBM037") << QString() << QStringLiteral("IBM037");
+        QTest::newRow("Shift_JIS") << declared("Shift_JIS") << QString() << QStringLiteral("Shift_JIS");
+        QTest::newRow("UTF-7") << declared("UTF-7") << QString() << QStringLiteral("UTF-7");
+        QByteArray wide32;
+        for (char c : QByteArray("<FinalDraft><Content/></FinalDraft>"))
+            wide32.append(c).append(3, '\0');
+        QTest::newRow("UTF-32") << wide32 << QString() << QStringLiteral("UTF-32");
+    }
+
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, source);
+        QFETCH(QString, refused);
+        const FDX::ReadResult result = FDX::read(bytes, QStringLiteral("f"));
+        if (refused.isEmpty()) {
+            QVERIFY2(result.draft, qPrintable(result.error));
+            QCOMPARE(result.draft->source, source);
+        } else {
+            QVERIFY(!result.draft);
+            QVERIFY2(result.error.startsWith(QStringLiteral("The file is not read: its text encoding (") + refused + u')'),
+                     qPrintable(result.error));
+        }
+    }
+
     void defaultAttributesAreNotTypes()
     {
         const QByteArray bytes = "<?xml version=\"1.0\"?><!DOCTYPE FinalDraft [<!ATTLIST Paragraph Type CDATA "
@@ -134,6 +215,23 @@ private Q_SLOTS:
         QCOMPARE(result.draft->source, QStringLiteral("EXT. PIER - DAY\n\n@MARA\nNow!\n\n@JON\nNot yet!\n\n!They jump."));
     }
 
+    // Dialogue that begins as a marker, a heading, a note or a parenthetical would stays dialogue,
+    // escaped with a backslash, and is written out again as the same paragraph.
+    void dialogueStartingWithMarkers()
+    {
+        const QByteArray bytes = readBytes(hostile(QStringLiteral("fdx-dialogue-leading-markers.fdx")));
+        const FDX::ReadResult result = FDX::read(bytes, QStringLiteral("f"));
+        QVERIFY2(result.draft, qPrintable(result.error));
+        QCOMPARE(result.draft->source, QStringLiteral("INT. KITCHEN - NIGHT\n\n@WREN\n\\@home we go.\n\\!Stop that.\n"
+                                                      "\\.Hidden meaning.\n> Point taken <\n\\[[Not a note]]\n\n!She leaves."));
+        QCOMPARE(Screenplay::scenes(Screenplay::lines(result.draft->source), result.draft->source.size()).size(), 1);
+
+        Draft draft = *result.draft;
+        draft.importedFDX.reset();
+        const ParsedDocument written = parseDocument(FDX::write(draft));
+        QCOMPARE(written.content, parseDocument(bytes).content);
+    }
+
     // Written out and read again, a script keeps every line.
     void exportThenImportKeepsEveryLine_data()
     {
@@ -142,6 +240,10 @@ private Q_SLOTS:
             << readBytes(hostile(QStringLiteral("fdx-roundtrip-dialogue-becomes-action.fdx")));
         QTest::newRow("markers alone") << document(paragraph("Action", "Wait.") + paragraph("Dialogue", "!")
                                                    + paragraph("Dialogue", "@") + paragraph("Dialogue", "Yes."));
+        QTest::newRow("dialogue starting with markers")
+            << readBytes(hostile(QStringLiteral("fdx-dialogue-leading-markers.fdx")));
+        QTest::newRow("markers alone under a cue")
+            << document(paragraph("Character", "WREN") + paragraph("Dialogue", "@") + paragraph("Dialogue", "!x"));
     }
 
     void exportThenImportKeepsEveryLine()

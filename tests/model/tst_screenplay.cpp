@@ -164,6 +164,13 @@ private Q_SLOTS:
         row("emoji only has no letter", u"\U0001F3AC\nx"_s, {u"A:\U0001F3AC"_s, u"A:x"_s});
         row("combining first is no letter", u"\u0301\nx"_s, {u"A:\u0301"_s, u"A:x"_s});
         row("accented full stop end is not a full stop", u"JOHN.\u0301\nx"_s, {u"C:JOHN.\u0301"_s, u"D:x"_s});
+        // A backslash first makes the rest plain text: dialogue under a cue, action elsewhere.
+        row("escaped lines in a block", u"WREN\n\\@home\n\\.Hidden.\n\\(beat) Go\n  \\INT. it is\n\\CUT TO:\n\\[[x]]\n\\\\x\nOn"_s,
+            {u"C:WREN"_s, u"D:@home"_s, u"D:.Hidden."_s, u"D:(beat) Go"_s, u"D:INT. it is"_s, u"D:CUT TO:"_s,
+             u"D:[[x]]"_s, u"D:\\x"_s, u"D:On"_s});
+        row("escaped line outside a block", u"\\@HOME\nx"_s, {u"A:@HOME"_s, u"A:x"_s});
+        row("lone backslash", u"\\"_s, {u"A:"_s});
+        row("backslash with a mark is no escape", u"WREN\n\\\u0301@x"_s, {u"C:WREN"_s, u"D:\\\u0301@x"_s});
     }
     void classification()
     {
@@ -447,6 +454,12 @@ private Q_SLOTS:
         QTest::newRow("transition") << u"cut to:"_s << Element::transition << u">CUT TO:"_s;
         QTest::newRow("action keeps case") << u"she waits"_s << Element::action << u"!she waits"_s;
         QTest::newRow("dialogue unchanged") << u" Hello. "_s << Element::dialogue << u" Hello. "_s;
+        QTest::newRow("dialogue centred") << u"> x <"_s << Element::dialogue << u"> x <"_s;
+        QTest::newRow("dialogue escaped") << u"@home"_s << Element::dialogue << u"\\@home"_s;
+        QTest::newRow("dialogue escaped after spaces") << u"  !Stop"_s << Element::dialogue << u"  \\!Stop"_s;
+        QTest::newRow("dialogue parenthesis escaped") << u"(beat) Go"_s << Element::dialogue << u"\\(beat) Go"_s;
+        QTest::newRow("dialogue backslash escaped") << u"\\o/"_s << Element::dialogue << u"\\\\o/"_s;
+        QTest::newRow("dialogue blank") << u"  "_s << Element::dialogue << u"  "_s;
         QTest::newRow("parenthetical doubled") << u"((quietly))"_s << Element::parenthetical << u"(quietly)"_s;
         QTest::newRow("parenthetical bare") << u"quietly"_s << Element::parenthetical << u"(quietly)"_s;
         QTest::newRow("parenthetical spaces kept") << u" (quietly) "_s << Element::parenthetical << u"( (quietly) )"_s;
@@ -480,7 +493,8 @@ private Q_SLOTS:
                                 u"CUT TO:"_s,    u"John"_s,        u"[[note]]"_s,     u"[[note"_s,
                                 u"!bang"_s,      u"@at"_s,         u"(paren)"_s,      u"x."_s,
                                 u"\u00DF"_s,     u"\U0001F3AC"_s,  u"\t>"_s,          u"> <"_s,
-                                u".\u0301x"_s,    u"x<\u0301"_s,    u"\u0600<"_s,      u"\u00A0.x"_s};
+                                u".\u0301x"_s,    u"x<\u0301"_s,    u"\u0600<"_s,      u"\u00A0.x"_s,
+                                u"\\"_s,         u"\\@x"_s,       u"(x"_s,           u" [[x]] "_s};
         for (const QString &text : texts)
             QTest::newRow(qPrintable(u"\u00AB"_s + text + u"\u00BB"_s)) << text;
     }
@@ -493,6 +507,12 @@ private Q_SLOTS:
         }
         const QList<ScriptLine> lines = Screenplay::lines(u"@A\n"_s + Screenplay::marked(text, Element::parenthetical));
         QCOMPARE(lines[1].element, std::optional<Element>(Element::parenthetical));
+        // Dialogue keeps its text too, which any marker would change.
+        if (!QStringView(text).trimmed().isEmpty()) {
+            const QList<ScriptLine> speech = Screenplay::lines(u"@A\n"_s + Screenplay::marked(text, Element::dialogue));
+            QCOMPARE(speech[1].element, std::optional<Element>(Element::dialogue));
+            QCOMPARE(speech[1].text, QStringView(text).trimmed().toString());
+        }
     }
 
     void moveScene_data()

@@ -4,6 +4,7 @@
 
 #include "exchange/pdfdocument.h"
 #include "library/palette.h"
+#include "model/scripttext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -27,6 +28,16 @@
 #include <cmath>
 
 namespace {
+
+// Whether the line opens with markup the editor dims: its element's forcing marker, or the escape
+// that keeps a line plain text.
+bool opensWithMarker(const ScriptLine &line)
+{
+    if (!line.element)
+        return false;
+    const QString marker = prefix(*line.element);
+    return (!marker.isEmpty() && line.raw.startsWith(marker)) || ScriptText::startsWithChars(line.raw, QLatin1StringView("\\"));
+}
 
 int kindKey(const std::optional<Element> &kind)
 {
@@ -519,8 +530,7 @@ void ScriptEditor::fill()
         const QString &raw = line.raw;
         if (raw.isEmpty())
             continue;
-        const bool marked = styled && line.element && !prefix(*line.element).isEmpty()
-            && raw.startsWith(prefix(*line.element));
+        const bool marked = styled && opensWithMarker(line);
         if (marked) {
             QTextCharFormat marker = chars;
             marker.merge(m_markerFormat);
@@ -555,8 +565,7 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
         const auto format = m_attributes.constFind(kindKey(line.element));
         if (line.range.length == 0 || format == m_attributes.constEnd())
             continue;
-        const bool marked = line.element && !prefix(*line.element).isEmpty()
-            && line.raw.startsWith(prefix(*line.element));
+        const bool marked = opensWithMarker(line);
         // Every format change makes the text system lay the document out again: leave a line that
         // already looks right alone.
         if (isStyled(block, *format, marked))
