@@ -1,10 +1,16 @@
 // The voice memo recorder and player over the audio interfaces.
 #include "library/voicememosession.h"
 
+#include "library/audiofile.h"
+#include "library/voicememos.h"
+
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QStorageInfo>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +18,8 @@ namespace {
 
 // A recorder that never finishes stopping must not keep the panel locked for good.
 constexpr int finishTimeoutMs = 10000;
+// Less than this is no sound a listener would hear: such a memo "plays" in silence and ends.
+constexpr double minimumPlayableSeconds = 0.1;
 
 void removeFile(const QString &path)
 {
@@ -19,7 +27,20 @@ void removeFile(const QString &path)
         QFile::remove(path);  // a failure to delete is of no consequence here
 }
 
+QString tempFolder()
+{
+    return QDir::toNativeSeparators(QDir::tempPath());
+}
+
 } // namespace
+
+std::optional<qint64> MemoAudio::bytesAvailable(const QString &folder) const
+{
+    const QStorageInfo storage(folder);
+    if (!storage.isValid() || !storage.isReady())
+        return std::nullopt;
+    return storage.bytesAvailable();
+}
 
 VoiceMemoSession::VoiceMemoSession(std::shared_ptr<MemoAudio> audio, QObject *parent)
     : QObject(parent)
@@ -59,6 +80,45 @@ float VoiceMemoSession::levelFor(float decibels)
     if (std::isnan(decibels))
         return 0;
     return std::min(std::max((decibels + 50.0f) / 50.0f, 0.0f), 1.0f);
+}
+
+std::optional<QString> VoiceMemoSession::recordingProblem(const QByteArray &audio, double recorded, bool diskFull)
+{
+    const AudioFile::Inspection file = AudioFile::inspect(audio);
+    if (!file.complete || !file.duration) {
+        if (diskFull)
+            return diskFullMessage;
+        return u"The recording failed: the recorder left its file incomplete, so no memo was saved. "
+               u"Try recording again."_s;
+    }
+    // The recorder's clock and the file's index differ by the encoder's frames at either end.
+    const double tolerance = std::max(1.0, recorded / 10);
+    if (std::abs(*file.duration - recorded) > tolerance) {
+        return u"The recording failed: its file plays for %1 of the %2 recorded, so no memo was saved. "
+               u"Try recording again."_s.arg(VoiceMemos::timerText(*file.duration), VoiceMemos::timerText(recorded));
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> VoiceMemoSession::playbackProblem(const QByteArray &audio)
+{
+    const AudioFile::Inspection file = AudioFile::inspect(audio);
+    if (file.container == AudioFile::Container::unknown)
+        return std::nullopt;
+    if (file.duration && *file.duration >= minimumPlayableSeconds)
+        return std::nullopt;  // a file cut short still plays what it holds
+    return file.complete ? noAudioMessage : incompleteAudioMessage;
+}
+
+std::optional<qint64> VoiceMemoSession::bytesAvailable() const
+{
+    return m_folder.isValid() ? m_audio->bytesAvailable(m_folder.path()) : std::nullopt;
+}
+
+bool VoiceMemoSession::isLowOnSpace() const
+{
+    const std::optional<qint64> free = bytesAvailable();
+    return free && *free < reserveBytes;
 }
 
 void VoiceMemoSession::setError(const std::optional<QString> &error)
@@ -109,12 +169,24 @@ void VoiceMemoSession::startRecording()
         setError(u"Could not create a folder for the recording in %1."_s.arg(QDir::toNativeSeparators(QDir::tempPath())));
         return;
     }
+    // The audio library crashes when it cannot write a file's header, and a file it cannot finish
+    // holds nothing playable, so a recording starts only with room to spare.
+    if (const std::optional<qint64> free = bytesAvailable(); free && *free < minimumFreeBytes) {
+        setError(u"There is not enough free space to record a memo: the disk holding %1 has %2 left. "
+                 u"Free some space and try again."_s
+                     .arg(tempFolder(), QLocale().formattedDataSize(*free, 1, QLocale::DataSizeTraditionalFormat)));
+        return;
+    }
     const QString path = m_folder.filePath(u"Inkwarden-Memo-%1.m4a"_s.arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     {
         // Made before the recorder opens it, so the recording is readable by this account alone.
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!file.open(QIODevice::WriteOnly)) {
+            setError(u"Cannot record a memo: the folder %1 cannot be written to (%2)."_s.arg(
+                QDir::toNativeSeparators(m_folder.path()), file.errorString()));
+            return;
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     QString failure;
     std::unique_ptr<MemoRecorder> recorder = m_audio->makeRecorder(path, failure);
@@ -152,7 +224,24 @@ void VoiceMemoSession::meter()
         return;
     m_elapsed = m_recorder->currentTime();
     m_level = levelFor(m_recorder->averagePower());
+    if (isLowOnSpace()) {
+        stopForSpace();
+        return;
+    }
     Q_EMIT changed();
+}
+
+void VoiceMemoSession::stopForSpace()
+{
+    m_stoppedForSpace = true;
+    Q_EMIT runningOutOfSpace();
+    if (isRecording()) {
+        // Nobody took the recording: it ends here, before the disk is full and the file lost.
+        cancelRecording();
+        setError(u"Recording stopped because the disk holding %1 is almost full, so no memo was saved. "
+                 u"Free some space and record again."_s.arg(tempFolder()));
+        Q_EMIT changed();
+    }
 }
 
 void VoiceMemoSession::resetRecording()
@@ -166,6 +255,7 @@ void VoiceMemoSession::resetRecording()
         m_recorder.reset();
     }
     m_finishing = false;
+    m_stoppedForSpace = false;
     m_elapsed = 0;
     m_level = 0;
 }
@@ -201,18 +291,31 @@ void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
     m_recorder->disconnect(this);
     m_recorder.reset();
     m_finishing = false;
+    const bool stoppedForSpace = std::exchange(m_stoppedForSpace, false);
     QByteArray bytes;
     QFile file(path);
     const bool read = file.open(QIODevice::ReadOnly);
     if (read)
         bytes = file.readAll();
     file.close();
+    // Asked before the file goes, while its room is still taken.
+    const bool diskFull = stoppedForSpace || isLowOnSpace();
     removeFile(path);
-    std::optional<Recording> result;
-    if (read && !bytes.isEmpty() && duration > 0 && std::isfinite(duration))
-        result = Recording{bytes, duration};
+    std::optional<QString> problem;
+    if (!read || bytes.isEmpty() || !(duration > 0) || !std::isfinite(duration))
+        problem = unreadableMessage;
     else
-        setError(unreadableMessage);
+        problem = recordingProblem(bytes, duration, diskFull);
+    std::optional<Recording> result;
+    if (problem) {
+        setError(problem);
+    } else {
+        result = Recording{bytes, duration};
+        if (stoppedForSpace) {
+            setError(u"Recording stopped because the disk holding %1 is almost full; the memo was saved up to "
+                     u"that point. Free some space to record more."_s.arg(tempFolder()));
+        }
+    }
     Q_EMIT changed();
     done(result);
 }
@@ -235,8 +338,10 @@ void VoiceMemoSession::recordingFailed(quint64 recorder, const QString &message)
 {
     if (!m_recorder || m_recorderSerial != recorder || m_finishing)
         return;
+    // A recorder that fails on a full disk says only that it could not write.
+    const bool diskFull = isLowOnSpace();
     cancelRecording();
-    setError(message);
+    setError(diskFull ? diskFullMessage : message);
     Q_EMIT changed();
 }
 
@@ -253,6 +358,11 @@ void VoiceMemoSession::togglePlayback(const VoiceMemo &memo)
     }
     if (m_loadedMemo != memo.id) {
         stopPlayback();
+        if (const std::optional<QString> problem = playbackProblem(memo.audio)) {
+            setError(problem);
+            Q_EMIT changed();
+            return;
+        }
         QString failure;
         std::unique_ptr<MemoPlayer> player = m_audio->makePlayer(memo.audio, failure);
         if (!player) {

@@ -69,11 +69,13 @@ Q_SIGNALS:
     void decodeFailed(const QString &message);
 };
 
-// Makes recorders and players and answers for the microphone.
+// Makes recorders and players and answers for the microphone and for the room recordings have.
 class MemoAudio {
 public:
     virtual ~MemoAudio() = default;
     virtual MicrophoneAccess &microphone() = 0;
+    // Bytes free for this account on the disk holding the folder; nothing when it cannot tell.
+    virtual std::optional<qint64> bytesAvailable(const QString &folder) const;
     // A recorder writing AAC to the path, or nothing with the reason in `error`.
     virtual std::unique_ptr<MemoRecorder> makeRecorder(const QString &path, QString &error) = 0;
     // A player of the bytes, or nothing with the reason in `error`.
@@ -99,9 +101,20 @@ public:
     static inline const QString unreadableMessage = QStringLiteral("Recording file could not be read.");
     static inline const QString interruptedMessage = QStringLiteral("Recording was interrupted. Try recording again.");
     static inline const QString recordingFailedMessage = QStringLiteral("Recording failed.");
+    static inline const QString diskFullMessage = QStringLiteral(
+        "The recording failed because the disk is full: its file could not be completed, so no memo was saved. "
+        "Free some space and record again.");
     static inline const QString cannotPlayMessage = QStringLiteral("Could not play this memo.");
+    static inline const QString incompleteAudioMessage =
+        QStringLiteral("This memo cannot be played: its audio is incomplete.");
+    static inline const QString noAudioMessage = QStringLiteral("This memo cannot be played: it holds no audio.");
     static inline const QString unfinishedPlayMessage = QStringLiteral("Could not finish playing this memo.");
     static constexpr int meterIntervalMs = 200;
+    // Room a recording needs before it starts: a quarter of an hour of memo at the recorder's rate.
+    static constexpr qint64 minimumFreeBytes = 16 * 1024 * 1024;
+    // Room kept back while recording, so the recorder can always write its file's index at the end;
+    // the recording stops when less is left.
+    static constexpr qint64 reserveBytes = 2 * 1024 * 1024;
 
     explicit VoiceMemoSession(std::shared_ptr<MemoAudio> audio, QObject *parent = nullptr);
     // Deletes every recording file it made, with its private folder.
@@ -138,10 +151,20 @@ public:
     // The level bar's fill for an average power in decibels: -50 dB and below give 0, 0 dB and
     // above 1, linear between; a non-number gives 0.
     static float levelFor(float decibels);
+    // Why a finished recording cannot become a memo: its file is not whole audio, or plays for
+    // much more or less than the seconds recorded. `diskFull` names the likely cause. Nothing when
+    // it can be kept.
+    static std::optional<QString> recordingProblem(const QByteArray &audio, double recorded, bool diskFull);
+    // Why a memo cannot be played, when its audio's container tells: incomplete, or no sound in it.
+    // Audio this check cannot read is left to the player.
+    static std::optional<QString> playbackProblem(const QByteArray &audio);
 
 Q_SIGNALS:
     // Any value the panel shows changed.
     void changed();
+    // The disk is nearly full: the recording must end now. A listener saves it with
+    // finishRecording(); one nobody saves is discarded. Either way the error line says why.
+    void runningOutOfSpace();
 
 private:
     void startRecording();
@@ -152,6 +175,9 @@ private:
     void recordingFailed(quint64 recorder, const QString &message);
     void playbackFinished(quint64 player, const std::optional<QString> &message);
     void completeFinish(quint64 recorder, double duration, std::function<void(std::optional<Recording>)> done);
+    void stopForSpace();
+    std::optional<qint64> bytesAvailable() const;
+    bool isLowOnSpace() const;
     void setError(const std::optional<QString> &error);
 
     std::shared_ptr<MemoAudio> m_audio;
@@ -163,6 +189,7 @@ private:
     quint64 m_playerSerial = 0;
     QTimer m_timer;
     bool m_finishing = false;
+    bool m_stoppedForSpace = false;  // the recording in hand was ended for want of room
     double m_elapsed = 0;
     std::optional<QString> m_error;
     float m_level = 0;

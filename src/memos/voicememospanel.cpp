@@ -292,6 +292,8 @@ VoiceMemosPanel::VoiceMemosPanel(Library &library, const Attachment &attachment,
     initMemoSymbolResources();
     build();
     connect(m_session, &VoiceMemoSession::changed, this, &VoiceMemosPanel::updateControls);
+    // What was recorded before the disk filled up is kept, as "Stop & Save" would keep it.
+    connect(m_session, &VoiceMemoSession::runningOutOfSpace, this, &VoiceMemosPanel::saveRecording);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &VoiceMemosPanel::finishBeforeQuit);
     render();
     updateControls();

@@ -27,7 +27,8 @@ public:
     bool recordSucceeds = true;
     double time = 0;
     float power = -160;
-    QByteArray content = QByteArrayLiteral("fake m4a audio");
+    // What the completed file holds; by default a whole MPEG-4 file as long as `time`.
+    std::optional<QByteArray> content;
     bool stopAsked = false;
     bool recording = false;
 
@@ -69,12 +70,18 @@ public:
     QPointer<FakePlayer> player;      // the last one made
     int recordersMade = 0;
     int playersMade = 0;
+    std::optional<qint64> freeBytes = qint64(1) << 30;  // room on the recording's disk
 
     MicrophoneAccess &microphone() override { return mic; }
+    std::optional<qint64> bytesAvailable(const QString &) const override { return freeBytes; }
     std::unique_ptr<MemoRecorder> makeRecorder(const QString &path, QString &error) override;
     std::unique_ptr<MemoPlayer> makePlayer(const QByteArray &audio, QString &error) override;
 };
 
+// The smallest whole MPEG-4 audio file whose index says it plays for that many seconds.
+QByteArray mpeg4Audio(double seconds);
+// A test fixture's bytes (tests/fixtures/<path>).
+QByteArray fixture(const QString &path);
 // A memo with these bytes as its audio.
 VoiceMemo memoWithAudio(const QByteArray &audio = QByteArrayLiteral("stored audio"));
 // Lets queued steps run.

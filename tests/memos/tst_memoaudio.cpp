@@ -1,5 +1,7 @@
 // A real recording and its playback through QtMultimedia, on a PulseAudio server of the test's own
-// whose null sink plays a tone into a virtual microphone. Skips when PulseAudio is not installed.
+// whose null sink plays a tone into a virtual microphone. Skips when PulseAudio is not installed;
+// the full-disk cases also need to mount a small memory file system (root) and skip without it.
+#include "library/audiofile.h"
 #include "library/voicememosession.h"
 #include "memos/memoaudio.h"
 
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,16 +21,52 @@ class TestMemoAudio : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void recordsTwoSecondsAndPlaysThemBack();
+    void refusesToRecordOntoAFullDisk();
+    void stopsAndKeepsTheRecordingWhenTheDiskFillsUp();
+    void cleanup();
     void cleanupTestCase();
 
 private:
     bool pactl(const QStringList &arguments);
+    // A memory file system of that size mounted on a fresh folder, made the temporary folder;
+    // nothing when it cannot be mounted.
+    QString mountTemporaryFolder(const QString &size);
+    void playTone();
 
     QTemporaryDir m_home;
     QProcess m_server;
     QProcess m_tone;
     QString m_toneFile;
+    QStringList m_mounts;
+    QByteArray m_tempFolder;
 };
+
+namespace {
+
+// Fills the disk holding the folder until no more than `leave` bytes are free.
+void fill(const QString &folder, qint64 leave)
+{
+    QFile filler(folder + u"/filler"_s);
+    QVERIFY(filler.open(QIODevice::Append));
+    const QByteArray block(4096, '\0');
+    for (;;) {
+        const qint64 free = QStorageInfo(folder).bytesAvailable();
+        if (free <= leave)
+            break;
+        const qint64 step = std::min<qint64>(block.size(), free - leave);
+        if (filler.write(block.constData(), step) != step || !filler.flush())
+            break;  // full
+    }
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
 
 bool TestMemoAudio::pactl(const QStringList &arguments)
 {
@@ -69,6 +108,7 @@ void TestMemoAudio::initTestCase()
     QVERIFY(pactl({u"set-default-source"_s, u"memo_mic"_s}));
     QVERIFY(pactl({u"set-default-sink"_s, u"memo_sink"_s}));
 
+    m_tempFolder = qgetenv("TMPDIR");
     m_toneFile = m_home.filePath(u"tone.wav"_s);
     QProcess sox;
     sox.start(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, m_toneFile, u"synth"_s, u"30"_s, u"sine"_s,
@@ -85,8 +125,7 @@ void TestMemoAudio::recordsTwoSecondsAndPlaysThemBack()
     float loudest = 0;
     connect(&session, &VoiceMemoSession::changed, this, [&] { loudest = std::max(loudest, session.level()); });
 
-    m_tone.start(u"paplay"_s, {u"-d"_s, u"memo_sink"_s, m_toneFile});
-    QVERIFY(m_tone.waitForStarted(5000));
+    playTone();
     session.start();
     QVERIFY2(session.isRecording(), qPrintable(session.error().value_or(u"not recording"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(session.elapsed() >= 2.0, 15000);
@@ -109,6 +148,93 @@ void TestMemoAudio::recordsTwoSecondsAndPlaysThemBack()
     // Played to its end, the memo unloads itself and leaves no message.
     QTRY_VERIFY_WITH_TIMEOUT(!session.loadedMemo(), 20000);
     QVERIFY2(!session.error(), qPrintable(session.error().value_or(QString())));
+}
+
+QString TestMemoAudio::mountTemporaryFolder(const QString &size)
+{
+    const QString folder = m_home.filePath(u"disk-%1"_s.arg(m_mounts.size()));
+    if (!QDir().mkpath(folder))
+        return QString();
+    if (!run(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size="_s + size, u"tmpfs"_s, folder}))
+        return QString();
+    m_mounts.append(folder);
+    qputenv("TMPDIR", folder.toLocal8Bit());
+    return folder;
+}
+
+void TestMemoAudio::playTone()
+{
+    if (m_tone.state() == QProcess::NotRunning) {
+        m_tone.start(u"paplay"_s, {u"-d"_s, u"memo_sink"_s, m_toneFile});
+        QVERIFY(m_tone.waitForStarted(5000));
+    }
+}
+
+void TestMemoAudio::refusesToRecordOntoAFullDisk()
+{
+    const QString disk = mountTemporaryFolder(u"64k"_s);
+    if (disk.isEmpty())
+        QSKIP("cannot mount a memory file system here (needs root)");
+    fill(disk, 0);
+    auto audio = std::make_shared<QtMemoAudio>();
+    QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    playTone();
+    // The recorder used to start here and crash in the audio library's muxer thread.
+    VoiceMemoSession session(audio);
+    session.start();
+    QVERIFY(!session.isBusy());
+    QVERIFY2(session.error() && session.error()->startsWith(u"There is not enough free space to record a memo"_s),
+             qPrintable(session.error().value_or(u"no message"_s)));
+    QTest::qWait(1000);  // a muxer thread that had started would have fallen over by now
+}
+
+void TestMemoAudio::stopsAndKeepsTheRecordingWhenTheDiskFillsUp()
+{
+    const QString disk = mountTemporaryFolder(u"24m"_s);
+    if (disk.isEmpty())
+        QSKIP("cannot mount a memory file system here (needs root)");
+    auto audio = std::make_shared<QtMemoAudio>();
+    QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    playTone();
+    VoiceMemoSession session(audio);
+    std::optional<std::optional<VoiceMemoSession::Recording>> result;
+    double stoppedAt = 0;
+    connect(&session, &VoiceMemoSession::runningOutOfSpace, this, [&] {
+        stoppedAt = session.elapsed();
+        session.finishRecording([&](std::optional<VoiceMemoSession::Recording> recording) { result = recording; });
+    });
+    session.start();
+    QVERIFY2(session.isRecording(), qPrintable(session.error().value_or(u"not recording"_s)));
+    QTRY_VERIFY_WITH_TIMEOUT(session.elapsed() >= 2.0, 15000);
+    // Another program takes nearly all of the rest.
+    fill(disk, VoiceMemoSession::reserveBytes / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
+    QVERIFY2(result->has_value(), qPrintable(session.error().value_or(QString())));
+    const VoiceMemoSession::Recording recording = **result;
+    const AudioFile::Inspection file = AudioFile::inspect(recording.audio);
+    QVERIFY(file.complete);
+    QVERIFY2(std::abs(*file.duration - stoppedAt) < 1.0,
+             qPrintable(u"file %1 s, stopped at %2 s"_s.arg(*file.duration).arg(stoppedAt)));
+    QVERIFY2(session.error() && session.error()->contains(u"the memo was saved up to that point"_s),
+             qPrintable(session.error().value_or(u"no message"_s)));
+    QVERIFY(QDir(session.folder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestMemoAudio::cleanup()
+{
+    if (m_tone.state() != QProcess::NotRunning) {
+        m_tone.kill();
+        m_tone.waitForFinished(2000);
+    }
+    if (m_tempFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_tempFolder);
+    while (!m_mounts.isEmpty()) {
+        const QString folder = m_mounts.takeLast();
+        if (!run(u"umount"_s, {folder}))
+            run(u"umount"_s, {u"-l"_s, folder});
+    }
 }
 
 void TestMemoAudio::cleanupTestCase()

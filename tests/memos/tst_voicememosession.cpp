@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 
 #include <cmath>
@@ -43,6 +44,10 @@ private Q_SLOTS:
     void recordingWaitsForTheCompleteFileAndLeavesNoFile();
     void unreadableRecordingsReturnNothing_data();
     void unreadableRecordingsReturnNothing();
+    void recordingsCloseToTheirTimeAreKept_data();
+    void recordingsCloseToTheirTimeAreKept();
+    void startsOnlyWithRoomInAWritableFolder();
+    void runningOutOfSpaceEndsTheRecording();
     void secondStartIsIgnored();
     void permissionAnswers();
     void cancelledPermissionRequestStartsNothing();
@@ -57,6 +62,8 @@ private Q_SLOTS:
     void playbackEndings_data();
     void playbackEndings();
     void playbackFailures();
+    void unplayableMemosSaySo_data();
+    void unplayableMemosSaySo();
     void recordingStopsPlaybackAndLocksIt();
     void removePlaybackUnloadsOnlyThatMemo();
     void recordingsArePrivateAndGoWithTheSession();
@@ -105,7 +112,7 @@ void TestVoiceMemoSession::recordingWaitsForTheCompleteFileAndLeavesNoFile()
     f.audio->recorder->completeStop();
     settle();
     QVERIFY(result && *result);
-    QCOMPARE((*result)->audio, QByteArrayLiteral("fake m4a audio"));
+    QCOMPARE((*result)->audio, mpeg4Audio(4.5));
     QCOMPARE((*result)->duration, 4.5);
     QVERIFY(!f.session.isBusy());
     QVERIFY(!f.session.error());
@@ -114,14 +121,63 @@ void TestVoiceMemoSession::recordingWaitsForTheCompleteFileAndLeavesNoFile()
 
 void TestVoiceMemoSession::unreadableRecordingsReturnNothing_data()
 {
-    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<std::optional<QByteArray>>("content");
     QTest::addColumn<double>("duration");
-    QTest::newRow("empty file") << QByteArray() << 3.0;
-    QTest::newRow("zero duration") << QByteArrayLiteral("audio") << 0.0;
-    QTest::newRow("negative duration") << QByteArrayLiteral("audio") << -1.0;
+    QTest::addColumn<qint64>("freeBytes");  // left on the disk when the recorder completes its file
+    QTest::addColumn<QString>("message");
+    const qint64 plenty = qint64(1) << 30;
+    const QByteArray cutOff = fixture(u"hostile/memo-recorded-onto-full-disk.m4a"_s);
+    const QString incomplete =
+        u"The recording failed: the recorder left its file incomplete, so no memo was saved. Try recording again."_s;
+    QTest::newRow("empty file") << std::optional<QByteArray>(QByteArray()) << 3.0 << plenty
+                                << VoiceMemoSession::unreadableMessage;
+    QTest::newRow("zero duration") << std::optional<QByteArray>() << 0.0 << plenty << VoiceMemoSession::unreadableMessage;
+    QTest::newRow("negative duration") << std::optional<QByteArray>() << -1.0 << plenty
+                                       << VoiceMemoSession::unreadableMessage;
+    QTest::newRow("index cut off by a full disk (memo-recorded-onto-full-disk)")
+        << std::optional<QByteArray>(cutOff) << 13.0 << qint64(0) << VoiceMemoSession::diskFullMessage;
+    QTest::newRow("index cut off, room left") << std::optional<QByteArray>(cutOff) << 13.0 << plenty << incomplete;
+    QTest::newRow("not audio") << std::optional<QByteArray>(QByteArrayLiteral("fake m4a audio")) << 3.0 << plenty
+                               << incomplete;
+    QTest::newRow("plays far shorter than recorded") << std::optional<QByteArray>(mpeg4Audio(2)) << 13.0 << plenty
+        << u"The recording failed: its file plays for 0:02 of the 0:13 recorded, so no memo was saved. Try recording again."_s;
+    QTest::newRow("plays far longer than recorded") << std::optional<QByteArray>(mpeg4Audio(40)) << 20.0 << plenty
+        << u"The recording failed: its file plays for 0:40 of the 0:20 recorded, so no memo was saved. Try recording again."_s;
 }
 
 void TestVoiceMemoSession::unreadableRecordingsReturnNothing()
+{
+    QFETCH(std::optional<QByteArray>, content);
+    QFETCH(double, duration);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, message);
+    Fixture f;
+    f.session.start();
+    QVERIFY(f.session.isRecording());
+    f.audio->recorder->content = content;
+    f.audio->recorder->time = duration;
+    std::optional<std::optional<Recording>> result;
+    f.session.finishRecording([&](std::optional<Recording> recording) { result = recording; });
+    f.audio->freeBytes = freeBytes;
+    f.audio->recorder->completeStop();
+    settle();
+    QVERIFY(result);
+    QVERIFY(!*result);
+    QCOMPARE(f.session.error(), message);
+    QVERIFY(f.files().isEmpty());
+    QVERIFY(!f.session.isBusy());
+}
+
+void TestVoiceMemoSession::recordingsCloseToTheirTimeAreKept_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<double>("duration");
+    QTest::newRow("a real recording of 2 s, stopped at 2.1 s") << fixture(u"memos/recorded-2s.m4a"_s) << 2.1;
+    QTest::newRow("half a second over a short memo") << mpeg4Audio(3.5) << 3.0;
+    QTest::newRow("a tenth under a long memo") << mpeg4Audio(545) << 600.0;
+}
+
+void TestVoiceMemoSession::recordingsCloseToTheirTimeAreKept()
 {
     QFETCH(QByteArray, content);
     QFETCH(double, duration);
@@ -130,10 +186,78 @@ void TestVoiceMemoSession::unreadableRecordingsReturnNothing()
     f.audio->recorder->content = content;
     f.audio->recorder->time = duration;
     const auto result = f.finish();
-    QVERIFY(result);
-    QVERIFY(!*result);
-    QCOMPARE(f.session.error(), VoiceMemoSession::unreadableMessage);
-    QVERIFY(f.files().isEmpty());
+    QVERIFY(result && *result);
+    QCOMPARE((*result)->audio, content);
+    QCOMPARE((*result)->duration, duration);
+    QVERIFY(!f.session.error());
+}
+
+void TestVoiceMemoSession::startsOnlyWithRoomInAWritableFolder()
+{
+    Fixture full;
+    full.audio->freeBytes = 40 * 1024;
+    full.session.start();
+    QVERIFY(!full.session.isBusy());
+    QCOMPARE(full.audio->recordersMade, 0);
+    QVERIFY(full.files().isEmpty());
+    QVERIFY2(full.session.error()->startsWith(u"There is not enough free space to record a memo: the disk holding "_s),
+             qPrintable(*full.session.error()));
+    const QString left = QLocale().formattedDataSize(40 * 1024, 1, QLocale::DataSizeTraditionalFormat);
+    QVERIFY2(full.session.error()->endsWith(u" has %1 left. Free some space and try again."_s.arg(left)),
+             qPrintable(*full.session.error()));
+
+    Fixture gone;
+    QVERIFY(QDir(gone.session.folder()).removeRecursively());
+    gone.session.start();
+    QVERIFY(!gone.session.isBusy());
+    QCOMPARE(gone.audio->recordersMade, 0);
+    QVERIFY2(gone.session.error()->startsWith(u"Cannot record a memo: the folder %1 cannot be written to ("_s.arg(
+                 QDir::toNativeSeparators(gone.session.folder()))),
+             qPrintable(*gone.session.error()));
+
+    // A disk that cannot say how full it is does not stop a recording.
+    Fixture unknown;
+    unknown.audio->freeBytes = std::nullopt;
+    unknown.session.start();
+    QVERIFY(unknown.session.isRecording());
+}
+
+void TestVoiceMemoSession::runningOutOfSpaceEndsTheRecording()
+{
+    // Nobody takes the recording: it is discarded and the reason shown.
+    Fixture alone;
+    alone.session.start();
+    alone.audio->freeBytes = VoiceMemoSession::reserveBytes - 1;
+    QTRY_VERIFY_WITH_TIMEOUT(!alone.session.isBusy(), 2000);
+    QVERIFY(alone.audio->recorder.isNull());
+    QVERIFY(alone.files().isEmpty());
+    QVERIFY2(alone.session.error()->startsWith(u"Recording stopped because the disk holding "_s),
+             qPrintable(*alone.session.error()));
+    QVERIFY(alone.session.error()->endsWith(u" is almost full, so no memo was saved. Free some space and record again."_s));
+
+    // A listener saves what was recorded; the message says why it stopped.
+    Fixture saved;
+    std::optional<std::optional<Recording>> result;
+    connect(&saved.session, &VoiceMemoSession::runningOutOfSpace, &saved.session, [&] {
+        saved.session.finishRecording([&](std::optional<Recording> recording) { result = recording; });
+    });
+    saved.session.start();
+    saved.audio->recorder->time = 7;
+    saved.audio->freeBytes = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(saved.session.isFinishing(), 2000);
+    saved.audio->recorder->completeStop();
+    settle();
+    QVERIFY(result && *result);
+    QCOMPARE((*result)->duration, 7.0);
+    QVERIFY(saved.session.error()->endsWith(
+        u" is almost full; the memo was saved up to that point. Free some space to record more."_s));
+    QVERIFY(saved.files().isEmpty());
+
+    // The next recording starts with a clean slate once there is room again.
+    saved.audio->freeBytes = qint64(1) << 30;
+    saved.session.start();
+    QVERIFY(saved.session.isRecording());
+    QVERIFY(!saved.session.error());
 }
 
 void TestVoiceMemoSession::secondStartIsIgnored()
@@ -228,18 +352,23 @@ void TestVoiceMemoSession::failedStartsDeleteTheFile()
 void TestVoiceMemoSession::recorderFailuresEndTheRecording_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("freeBytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("encode error with text") << 0 << u"Encoder gave up."_s;
-    QTest::newRow("encode error without text") << 1 << VoiceMemoSession::recordingFailedMessage;
-    QTest::newRow("stopped by itself") << 2 << VoiceMemoSession::interruptedMessage;
+    const qint64 plenty = qint64(1) << 30;
+    QTest::newRow("encode error with text") << 0 << plenty << u"Encoder gave up."_s;
+    QTest::newRow("encode error without text") << 1 << plenty << VoiceMemoSession::recordingFailedMessage;
+    QTest::newRow("stopped by itself") << 2 << plenty << VoiceMemoSession::interruptedMessage;
+    QTest::newRow("write error on a full disk") << 0 << qint64(0) << VoiceMemoSession::diskFullMessage;
 }
 
 void TestVoiceMemoSession::recorderFailuresEndTheRecording()
 {
     QFETCH(int, kind);
+    QFETCH(qint64, freeBytes);
     QFETCH(QString, message);
     Fixture f;
     f.session.start();
+    f.audio->freeBytes = freeBytes;
     FakeRecorder *recorder = f.audio->recorder;
     if (kind == 0)
         Q_EMIT recorder->failed(u"Encoder gave up."_s);
@@ -351,6 +480,36 @@ void TestVoiceMemoSession::playbackFailures()
     QCOMPARE(cannotPlay.session.error(), VoiceMemoSession::cannotPlayMessage);
     QVERIFY(!cannotPlay.session.loadedMemo());
     QVERIFY(!cannotPlay.audio->player);
+}
+
+void TestVoiceMemoSession::unplayableMemosSaySo_data()
+{
+    QTest::addColumn<QByteArray>("audio");
+    QTest::addColumn<std::optional<QString>>("message");  // none: handed to the player
+    QTest::newRow("50-byte WAV") << fixture(u"memos/wav-50-bytes.wav"_s)
+                                 << std::optional<QString>(VoiceMemoSession::noAudioMessage);
+    QTest::newRow("index cut off (memo-recorded-onto-full-disk)")
+        << fixture(u"hostile/memo-recorded-onto-full-disk.m4a"_s)
+        << std::optional<QString>(VoiceMemoSession::incompleteAudioMessage);
+    QTest::newRow("WAV cut short after its first samples") << fixture(u"memos/tone-1s.wav"_s).first(60)
+        << std::optional<QString>(VoiceMemoSession::incompleteAudioMessage);
+    QTest::newRow("MPEG-4 of no length") << mpeg4Audio(0) << std::optional<QString>(VoiceMemoSession::noAudioMessage);
+    QTest::newRow("recorded memo") << fixture(u"memos/recorded-2s.m4a"_s) << std::optional<QString>();
+    QTest::newRow("WAV cut in half still plays its half") << fixture(u"memos/tone-1s.wav"_s).first(8044)
+                                                          << std::optional<QString>();
+    QTest::newRow("a format only the player knows") << QByteArrayLiteral("stored audio") << std::optional<QString>();
+}
+
+void TestVoiceMemoSession::unplayableMemosSaySo()
+{
+    QFETCH(QByteArray, audio);
+    QFETCH(std::optional<QString>, message);
+    Fixture f;
+    const VoiceMemo memo = memoWithAudio(audio);
+    f.session.togglePlayback(memo);
+    QCOMPARE(f.session.error(), message);
+    QCOMPARE(f.audio->playersMade, message ? 0 : 1);
+    QCOMPARE(f.session.playing(), message ? std::optional<QUuid>() : std::optional<QUuid>(memo.id));
 }
 
 void TestVoiceMemoSession::recordingStopsPlaybackAndLocksIt()

@@ -81,7 +81,9 @@ private Q_SLOTS:
     void emptyPanelInvitesARecording();
     void stopAndSaveStoresTheMemoOnceTheFileIsComplete();
     void controlsFollowTheRecording();
+    void failedSaveKeepsTheTypedText_data();
     void failedSaveKeepsTheTypedText();
+    void aDiskFillingUpStopsAndKeepsTheRecording();
     void deleteAsksFirstAndStopsItsPlayback();
     void targetMenuOffersScenesAndDays();
     void listAndSavesFollowTheChosenTarget();
@@ -129,7 +131,7 @@ void TestVoiceMemosPanel::stopAndSaveStoresTheMemoOnceTheFileIsComplete()
     QCOMPARE(memo.title, u"Ending idea"_s);
     QCOMPARE(memo.note, u"Try it at dawn"_s);
     QCOMPARE(memo.duration, 65.9);
-    QCOMPARE(memo.audio, QByteArrayLiteral("fake m4a audio"));
+    QCOMPARE(memo.audio, mpeg4Audio(65.9));
     QVERIFY(!memo.sceneID && !memo.shootDayID);
     QVERIFY(panel->titleField()->text().isEmpty());
     QVERIFY(panel->noteField()->toPlainText().isEmpty());
@@ -178,19 +180,65 @@ void TestVoiceMemosPanel::controlsFollowTheRecording()
     QCOMPARE(panel->recordButton()->text(), u"Record Memo"_s);
 }
 
+void TestVoiceMemosPanel::failedSaveKeepsTheTypedText_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("content");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing recorded") << std::optional<QByteArray>() << 0.0 << (qint64(1) << 30)
+                                      << VoiceMemoSession::unreadableMessage;
+    QTest::newRow("index cut off by a full disk (memo-recorded-onto-full-disk)")
+        << std::optional<QByteArray>(fixture(u"hostile/memo-recorded-onto-full-disk.m4a"_s)) << 13.0 << qint64(0)
+        << VoiceMemoSession::diskFullMessage;
+}
+
 void TestVoiceMemosPanel::failedSaveKeepsTheTypedText()
 {
+    QFETCH(std::optional<QByteArray>, content);
+    QFETCH(double, seconds);
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, message);
     Fixture f;
     auto panel = f.panel();
     panel->titleField()->setText(u"Kept"_s);
     panel->recordButton()->click();
-    f.audio->recorder->time = 0;  // nothing was recorded
+    f.audio->recorder->time = seconds;
+    f.audio->recorder->content = content;
     panel->stopButton()->click();
+    f.audio->freeBytes = freeBytes;
     f.audio->recorder->completeStop();
     settle();
     QVERIFY(f.stored().isEmpty());
-    QCOMPARE(panel->errorLabel()->text(), VoiceMemoSession::unreadableMessage);
+    QCOMPARE(panel->errorLabel()->text(), message);
+    QVERIFY(panel->errorLabel()->isVisible());
     QCOMPARE(panel->titleField()->text(), u"Kept"_s);
+    QVERIFY(panel->recordButton()->isVisible());
+}
+
+void TestVoiceMemosPanel::aDiskFillingUpStopsAndKeepsTheRecording()
+{
+    Fixture f;
+    auto panel = f.panel();
+    panel->titleField()->setText(u"Long take"_s);
+    panel->recordButton()->click();
+    f.audio->recorder->time = 5;
+    f.audio->freeBytes = VoiceMemoSession::reserveBytes / 2;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->session().isFinishing(), 2000);
+    f.audio->recorder->completeStop();
+    settle();
+    QCOMPARE(f.stored().size(), 1);
+    QCOMPARE(f.stored().first().title, u"Long take"_s);
+    QCOMPARE(f.stored().first().duration, 5.0);
+    QVERIFY(panel->errorLabel()->isVisible());
+    QVERIFY2(panel->errorLabel()->text().contains(u"almost full; the memo was saved up to that point."_s),
+             qPrintable(panel->errorLabel()->text()));
+
+    // With no room to begin with, nothing starts.
+    panel->recordButton()->click();
+    QVERIFY(!panel->session().isBusy());
+    QVERIFY(panel->recordButton()->isVisible());
+    QVERIFY(panel->errorLabel()->text().startsWith(u"There is not enough free space to record a memo"_s));
 }
 
 void TestVoiceMemosPanel::deleteAsksFirstAndStopsItsPlayback()
