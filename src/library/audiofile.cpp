@@ -160,6 +160,10 @@ public:
                 media = true;
             at = box->end;
         }
+        // A file written in fragments keeps its length in them, not in its index: too rare among
+        // memos to read here, so a player decides.
+        if (moov && child(*moov, "mvex"))
+            return {};
         if (moov)
             result.duration = movieSeconds(*moov);
         result.complete = whole && moov && media && result.duration;

@@ -11,6 +11,7 @@ namespace AudioFile {
 enum class Container { unknown, mpeg4, ogg, wave };
 
 struct Inspection {
+    // Unknown as well for a fragmented MPEG-4 file, whose length this reader does not add up.
     Container container = Container::unknown;
     // Every part the container declares is present and the writer finished it (an MPEG-4 file
     // with its index, an Ogg stream with its last page, a WAV file with all of its samples).

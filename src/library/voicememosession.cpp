@@ -272,10 +272,14 @@ void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recordin
     m_level = 0;
     MemoRecorder *raw = m_recorder.get();
     raw->disconnect(this);
-    // The file is complete only when the recorder says so; an error while stopping ends the wait too.
-    auto finish = [this, serial = m_recorderSerial, duration, done] { completeFinish(serial, duration, done); };
+    // The file is complete only when the recorder says so. An error while stopping ends the wait
+    // too, and its file is never kept: whatever it holds, the recorder did not finish writing it.
+    auto finish = [this, serial = m_recorderSerial, duration, done] { completeFinish(serial, duration, done, {}); };
     connect(raw, &MemoRecorder::finished, this, finish, Qt::QueuedConnection);
-    connect(raw, &MemoRecorder::failed, this, finish, Qt::QueuedConnection);
+    connect(raw, &MemoRecorder::failed, this,
+            [this, serial = m_recorderSerial, duration, done](const QString &message) {
+                completeFinish(serial, duration, done, message.isEmpty() ? recordingFailedMessage : message);
+            }, Qt::QueuedConnection);
     connect(raw, &MemoRecorder::interrupted, this, finish, Qt::QueuedConnection);
     QTimer::singleShot(finishTimeoutMs, raw, finish);
     raw->stop();
@@ -283,7 +287,8 @@ void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recordin
 }
 
 void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
-                                      std::function<void(std::optional<Recording>)> done)
+                                      std::function<void(std::optional<Recording>)> done,
+                                      const std::optional<QString> &failure)
 {
     if (!m_recorder || m_recorderSerial != recorder || !m_finishing)
         return;
@@ -302,7 +307,9 @@ void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
     const bool diskFull = stoppedForSpace || isLowOnSpace();
     removeFile(path);
     std::optional<QString> problem;
-    if (!read || bytes.isEmpty() || !(duration > 0) || !std::isfinite(duration))
+    if (failure)
+        problem = diskFull ? diskFullMessage : *failure;
+    else if (!read || bytes.isEmpty() || !(duration > 0) || !std::isfinite(duration))
         problem = unreadableMessage;
     else
         problem = recordingProblem(bytes, duration, diskFull);

@@ -137,8 +137,9 @@ public:
     // Begins a recording, asking for the microphone first when this desktop has not been asked.
     void start();
     // Stops the recording; `done` gets its audio and length once the file is complete, or nothing
-    // (with the error set) when the file cannot be read, is empty or has no length. The file is
-    // deleted either way. Does nothing without a running recording.
+    // (with the error set) when the recorder failed while stopping, or the file cannot be read, is
+    // not whole audio or does not play for about the time recorded. The file is deleted either way.
+    // Does nothing without a running recording.
     void finishRecording(std::function<void(std::optional<Recording>)> done);
     // Stops and discards the running recording, or abandons a pending microphone request.
     void cancelRecording();
@@ -174,7 +175,9 @@ private:
     // mistaken for its successor.
     void recordingFailed(quint64 recorder, const QString &message);
     void playbackFinished(quint64 player, const std::optional<QString> &message);
-    void completeFinish(quint64 recorder, double duration, std::function<void(std::optional<Recording>)> done);
+    // `failure`: the recorder reported an error while completing its file.
+    void completeFinish(quint64 recorder, double duration, std::function<void(std::optional<Recording>)> done,
+                        const std::optional<QString> &failure);
     void stopForSpace();
     std::optional<qint64> bytesAvailable() const;
     bool isLowOnSpace() const;

@@ -86,6 +86,18 @@ QByteArray mpeg4Audio(double seconds)
     return ftyp + mdat + moov;
 }
 
+QByteArray fragmentedMpeg4Audio()
+{
+    const QByteArray ftyp = box("ftyp", QByteArrayLiteral("iso6") + QByteArray(4, '\0') + QByteArrayLiteral("iso6mp41"));
+    const QByteArray mvhd = box("mvhd", header(1000, 0, 80));
+    const QByteArray mdhd = box("mdhd", header(44100, 0, 4));
+    const QByteArray hdlr = box("hdlr", QByteArray(8, '\0') + QByteArrayLiteral("soun") + QByteArray(13, '\0'));
+    const QByteArray mvex = box("mvex", box("trex", QByteArray(24, '\0')));
+    const QByteArray moov = box("moov", mvhd + box("trak", box("mdia", mdhd + hdlr)) + mvex);
+    const QByteArray moof = box("moof", box("mfhd", QByteArray(8, '\0')));
+    return ftyp + moov + moof + box("mdat", QByteArray(64, '\x21'));
+}
+
 QByteArray fixture(const QString &path)
 {
     QFile file(QStringLiteral(INKWARDEN_TEST_FIXTURES "/") + path);

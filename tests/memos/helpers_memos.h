@@ -80,6 +80,8 @@ public:
 
 // The smallest whole MPEG-4 audio file whose index says it plays for that many seconds.
 QByteArray mpeg4Audio(double seconds);
+// A small MPEG-4 audio file written in fragments: its index gives no length.
+QByteArray fragmentedMpeg4Audio();
 // A test fixture's bytes (tests/fixtures/<path>).
 QByteArray fixture(const QString &path);
 // A memo with these bytes as its audio.

@@ -39,6 +39,8 @@ void TestAudioFile::inspectsContainers_data()
     QTest::newRow("WAV") << wav << Container::wave << true << 1.0;
     QTest::newRow("WAV cut in half") << wav.first(8044) << Container::wave << false << 0.5;
     QTest::newRow("50-byte WAV") << fixture(u"memos/wav-50-bytes.wav"_s) << Container::wave << true << 0.0;
+    // Its index holds no length (the fragments do), which must not read as a memo of no sound.
+    QTest::newRow("fragmented MPEG-4") << fragmentedMpeg4Audio() << Container::unknown << false << -1.0;
     QTest::newRow("not audio") << QByteArrayLiteral("fake m4a audio") << Container::unknown << false << -1.0;
     QTest::newRow("empty") << QByteArray() << Container::unknown << false << -1.0;
 }

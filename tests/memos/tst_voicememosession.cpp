@@ -56,6 +56,8 @@ private Q_SLOTS:
     void failedStartsDeleteTheFile();
     void recorderFailuresEndTheRecording_data();
     void recorderFailuresEndTheRecording();
+    void aRecorderFailingWhileItStopsLeavesNoMemo_data();
+    void aRecorderFailingWhileItStopsLeavesNoMemo();
     void lateRecorderReportsChangeNothing();
     void meterUpdatesElapsedAndLevel();
     void playbackPausesResumesAndSwitches();
@@ -384,6 +386,38 @@ void TestVoiceMemoSession::recorderFailuresEndTheRecording()
     QVERIFY(f.files().isEmpty());
 }
 
+void TestVoiceMemoSession::aRecorderFailingWhileItStopsLeavesNoMemo_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("with room") << (qint64(1) << 30) << u"Could not write the trailer."_s;
+    QTest::newRow("on a full disk") << qint64(0) << VoiceMemoSession::diskFullMessage;
+}
+
+void TestVoiceMemoSession::aRecorderFailingWhileItStopsLeavesNoMemo()
+{
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, message);
+    Fixture f;
+    f.session.start();
+    f.audio->recorder->time = 6;
+    std::optional<std::optional<Recording>> result;
+    f.session.finishRecording([&](std::optional<Recording> recording) { result = recording; });
+    // The file it leaves reads as whole: the recorder's own report decides.
+    QFile file(f.audio->recorder->path());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(mpeg4Audio(6));
+    file.close();
+    f.audio->freeBytes = freeBytes;
+    Q_EMIT f.audio->recorder->failed(u"Could not write the trailer."_s);
+    settle();
+    QVERIFY(result);
+    QVERIFY(!*result);
+    QCOMPARE(f.session.error(), message);
+    QVERIFY(!f.session.isBusy());
+    QVERIFY(f.files().isEmpty());
+}
+
 void TestVoiceMemoSession::lateRecorderReportsChangeNothing()
 {
     Fixture f;
@@ -497,6 +531,7 @@ void TestVoiceMemoSession::unplayableMemosSaySo_data()
     QTest::newRow("recorded memo") << fixture(u"memos/recorded-2s.m4a"_s) << std::optional<QString>();
     QTest::newRow("WAV cut in half still plays its half") << fixture(u"memos/tone-1s.wav"_s).first(8044)
                                                           << std::optional<QString>();
+    QTest::newRow("fragmented MPEG-4") << fragmentedMpeg4Audio() << std::optional<QString>();
     QTest::newRow("a format only the player knows") << QByteArrayLiteral("stored audio") << std::optional<QString>();
 }
 
