@@ -82,7 +82,8 @@ float VoiceMemoSession::levelFor(float decibels)
     return std::min(std::max((decibels + 50.0f) / 50.0f, 0.0f), 1.0f);
 }
 
-std::optional<QString> VoiceMemoSession::recordingProblem(const QByteArray &audio, double recorded, bool diskFull)
+std::optional<QString> VoiceMemoSession::recordingProblem(const QByteArray &audio, double recorded, double ran,
+                                                          bool diskFull)
 {
     const AudioFile::Inspection file = AudioFile::inspect(audio);
     if (!file.complete || !file.duration) {
@@ -91,9 +92,11 @@ std::optional<QString> VoiceMemoSession::recordingProblem(const QByteArray &audi
         return u"The recording failed: the recorder left its file incomplete, so no memo was saved. "
                u"Try recording again."_s;
     }
-    // The recorder's clock and the file's index differ by the encoder's frames at either end.
+    // The recorder's clock and the file's index differ by the encoder's frames at either end. On a
+    // busy machine the clock also trails the encoder, which still writes all it was given when it
+    // stops: a file may run longer than the clock said, never longer than the recording ran.
     const double tolerance = std::max(1.0, recorded / 10);
-    if (std::abs(*file.duration - recorded) > tolerance) {
+    if (*file.duration < recorded - tolerance || *file.duration > std::max(recorded, ran) + tolerance) {
         return u"The recording failed: its file plays for %1 of the %2 recorded, so no memo was saved. "
                u"Try recording again."_s.arg(VoiceMemos::timerText(*file.duration), VoiceMemos::timerText(recorded));
     }
@@ -215,6 +218,7 @@ void VoiceMemoSession::startRecording()
     m_recorderSerial = serial;
     m_elapsed = 0;
     m_level = 0;
+    m_running.start();
     m_timer.start();
 }
 
@@ -265,6 +269,7 @@ void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recordin
     if (!m_recorder || m_finishing)
         return;
     const double duration = m_recorder->currentTime();
+    const double ran = double(m_running.elapsed()) / 1000.0;
     m_permissionRequest.reset();
     m_timer.stop();
     m_finishing = true;
@@ -274,11 +279,13 @@ void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recordin
     raw->disconnect(this);
     // The file is complete only when the recorder says so. An error while stopping ends the wait
     // too, and its file is never kept: whatever it holds, the recorder did not finish writing it.
-    auto finish = [this, serial = m_recorderSerial, duration, done] { completeFinish(serial, duration, done, {}); };
+    auto finish = [this, serial = m_recorderSerial, duration, ran, done] {
+        completeFinish(serial, duration, ran, done, {});
+    };
     connect(raw, &MemoRecorder::finished, this, finish, Qt::QueuedConnection);
     connect(raw, &MemoRecorder::failed, this,
-            [this, serial = m_recorderSerial, duration, done](const QString &message) {
-                completeFinish(serial, duration, done, message.isEmpty() ? recordingFailedMessage : message);
+            [this, serial = m_recorderSerial, duration, ran, done](const QString &message) {
+                completeFinish(serial, duration, ran, done, message.isEmpty() ? recordingFailedMessage : message);
             }, Qt::QueuedConnection);
     connect(raw, &MemoRecorder::interrupted, this, finish, Qt::QueuedConnection);
     QTimer::singleShot(finishTimeoutMs, raw, finish);
@@ -286,7 +293,7 @@ void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recordin
     Q_EMIT changed();
 }
 
-void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
+void VoiceMemoSession::completeFinish(quint64 recorder, double duration, double ran,
                                       std::function<void(std::optional<Recording>)> done,
                                       const std::optional<QString> &failure)
 {
@@ -312,7 +319,7 @@ void VoiceMemoSession::completeFinish(quint64 recorder, double duration,
     else if (!read || bytes.isEmpty() || !(duration > 0) || !std::isfinite(duration))
         problem = unreadableMessage;
     else
-        problem = recordingProblem(bytes, duration, diskFull);
+        problem = recordingProblem(bytes, duration, ran, diskFull);
     std::optional<Recording> result;
     if (problem) {
         setError(problem);

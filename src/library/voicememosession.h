@@ -5,6 +5,7 @@
 #include "model/draft.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -152,10 +153,12 @@ public:
     // The level bar's fill for an average power in decibels: -50 dB and below give 0, 0 dB and
     // above 1, linear between; a non-number gives 0.
     static float levelFor(float decibels);
-    // Why a finished recording cannot become a memo: its file is not whole audio, or plays for
-    // much more or less than the seconds recorded. `diskFull` names the likely cause. Nothing when
-    // it can be kept.
-    static std::optional<QString> recordingProblem(const QByteArray &audio, double recorded, bool diskFull);
+    // Why a finished recording cannot become a memo: its file is not whole audio, or plays for much
+    // less than the `recorded` seconds of the recorder's clock or much more than the longer of those
+    // and the `ran` seconds the recording took by the wall clock. `diskFull` names the likely cause.
+    // Nothing when it can be kept.
+    static std::optional<QString> recordingProblem(const QByteArray &audio, double recorded, double ran,
+                                                   bool diskFull);
     // Why a memo cannot be played, when its audio's container tells: incomplete, or no sound in it.
     // Audio this check cannot read is left to the player.
     static std::optional<QString> playbackProblem(const QByteArray &audio);
@@ -176,8 +179,8 @@ private:
     void recordingFailed(quint64 recorder, const QString &message);
     void playbackFinished(quint64 player, const std::optional<QString> &message);
     // `failure`: the recorder reported an error while completing its file.
-    void completeFinish(quint64 recorder, double duration, std::function<void(std::optional<Recording>)> done,
-                        const std::optional<QString> &failure);
+    void completeFinish(quint64 recorder, double duration, double ran,
+                        std::function<void(std::optional<Recording>)> done, const std::optional<QString> &failure);
     void stopForSpace();
     std::optional<qint64> bytesAvailable() const;
     bool isLowOnSpace() const;
@@ -191,6 +194,7 @@ private:
     quint64 m_recorderSerial = 0;
     quint64 m_playerSerial = 0;
     QTimer m_timer;
+    QElapsedTimer m_running;  // since the recording in hand started
     bool m_finishing = false;
     bool m_stoppedForSpace = false;  // the recording in hand was ended for want of room
     double m_elapsed = 0;

@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (inspection.duration && (!std::isfinite(*inspection.duration) || *inspection.duration < 0))
         __builtin_trap();
     VoiceMemoSession::playbackProblem(bytes);
-    VoiceMemoSession::recordingProblem(bytes, 3.0, false);
+    VoiceMemoSession::recordingProblem(bytes, 3.0, 4.0, false);
     return 0;
 }

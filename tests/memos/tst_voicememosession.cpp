@@ -46,6 +46,8 @@ private Q_SLOTS:
     void unreadableRecordingsReturnNothing();
     void recordingsCloseToTheirTimeAreKept_data();
     void recordingsCloseToTheirTimeAreKept();
+    void fileLengthsAgainstTheClocks_data();
+    void fileLengthsAgainstTheClocks();
     void startsOnlyWithRoomInAWritableFolder();
     void runningOutOfSpaceEndsTheRecording();
     void secondStartIsIgnored();
@@ -192,6 +194,30 @@ void TestVoiceMemoSession::recordingsCloseToTheirTimeAreKept()
     QCOMPARE((*result)->audio, content);
     QCOMPARE((*result)->duration, duration);
     QVERIFY(!f.session.error());
+}
+
+void TestVoiceMemoSession::fileLengthsAgainstTheClocks_data()
+{
+    QTest::addColumn<double>("file");      // seconds the file's index gives
+    QTest::addColumn<double>("recorded");  // the recorder's clock at the stop
+    QTest::addColumn<double>("ran");       // the wall clock from start to stop
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("as recorded") << 5.0 << 5.0 << 5.1 << true;
+    // On a busy machine the recorder's clock trails the encoder, which writes all it holds on stopping.
+    QTest::newRow("clock trailing by two seconds") << 3.4 << 2.1 << 3.6 << true;
+    QTest::newRow("cut short") << 2.0 << 13.0 << 13.2 << false;
+    QTest::newRow("longer than the recording ran") << 9.0 << 2.0 << 3.0 << false;
+    QTest::newRow("far longer than both") << 40.0 << 20.0 << 20.0 << false;
+}
+
+void TestVoiceMemoSession::fileLengthsAgainstTheClocks()
+{
+    QFETCH(double, file);
+    QFETCH(double, recorded);
+    QFETCH(double, ran);
+    QFETCH(bool, kept);
+    const std::optional<QString> problem = VoiceMemoSession::recordingProblem(mpeg4Audio(file), recorded, ran, false);
+    QVERIFY2(problem.has_value() != kept, qPrintable(problem.value_or(u"kept"_s)));
 }
 
 void TestVoiceMemoSession::startsOnlyWithRoomInAWritableFolder()
