@@ -64,71 +64,117 @@ QByteArray xmpMetadata(const QString &title, const std::optional<QString> &autho
     return xmp.toUtf8();
 }
 
-std::optional<QByteArray> render(const PdfDocument &document)
+struct Writer::State {
+    QBuffer buffer;
+    std::optional<QPdfWriter> writer;
+    QPainter painter;
+    bool failed = false;
+    bool empty = true;
+};
+
+Writer::Writer(const QString &title, const std::optional<QString> &author, bool landscape)
+    : m_state(std::make_unique<State>())
 {
     keepWriterBuffersInHeap();
-    QBuffer buffer;
-    if (!buffer.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                         document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Inkwarden"));
-        writer.setDocumentXmpMetadata(xmpMetadata(document.title, document.author));
+    State &d = *m_state;
+    if (!d.buffer.open(QIODevice::WriteOnly)) {
+        d.failed = true;
+        return;
+    }
+    QPdfWriter &writer = d.writer.emplace(&d.buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Inkwarden"));
+    writer.setDocumentXmpMetadata(xmpMetadata(title, author));
+}
 
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return std::nullopt;
-        bool first = true;
-        for (const PdfPage &page : document.pages) {
-            if (!first && !writer.newPage())
-                return std::nullopt;
-            first = false;
-            for (const PdfFill &fill : page.fills)
-                painter.fillRect(fill.rect, fill.colour);
-            for (const PdfImage &image : page.images) {
-                painter.save();
-                painter.setClipRect(image.clip);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(image.target, image.image);
-                painter.restore();
-            }
-            for (const PdfRule &rule : page.rules) {
-                painter.save();
-                QPen pen(rule.colour);
-                pen.setWidthF(rule.width);
-                pen.setCapStyle(Qt::FlatCap);
-                painter.setPen(pen);
-                painter.drawLine(rule.line);
-                painter.restore();
-            }
-            QFont current;
-            bool fontSet = false;
-            QColor colour;
-            for (const PdfText &text : page.texts) {
-                if (!fontSet || !(text.font == current)) {
-                    painter.setFont(text.font);
-                    current = text.font;
-                    fontSet = true;
-                }
-                if (text.colour != colour) {
-                    painter.setPen(text.colour);
-                    colour = text.colour;
-                }
-                painter.drawText(text.origin, text.text);
-            }
+Writer::~Writer()
+{
+    if (m_state->painter.isActive())
+        m_state->painter.end();
+}
+
+bool Writer::add(const PdfPage &page)
+{
+    State &d = *m_state;
+    if (d.failed)
+        return false;
+    QPainter &painter = d.painter;
+    if (d.empty) {
+        d.failed = !painter.begin(&*d.writer);
+    } else {
+        d.failed = !d.writer->newPage();
+    }
+    if (d.failed)
+        return false;
+    d.empty = false;
+    for (const PdfFill &fill : page.fills)
+        painter.fillRect(fill.rect, fill.colour);
+    for (const PdfImage &image : page.images) {
+        painter.save();
+        painter.setClipRect(image.clip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(image.target, image.image);
+        painter.restore();
+    }
+    for (const PdfRule &rule : page.rules) {
+        painter.save();
+        QPen pen(rule.colour);
+        pen.setWidthF(rule.width);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(rule.line);
+        painter.restore();
+    }
+    QFont current;
+    bool fontSet = false;
+    QColor colour;
+    for (const PdfText &text : page.texts) {
+        if (text.colour != colour) {
+            painter.setPen(text.colour);
+            colour = text.colour;
         }
-        if (!painter.end())
+        if (!text.glyphs.isEmpty()) {
+            for (const QGlyphRun &run : text.glyphs)
+                painter.drawGlyphRun(text.origin, run);
+            continue;
+        }
+        if (!fontSet || !(text.font == current)) {
+            painter.setFont(text.font);
+            current = text.font;
+            fontSet = true;
+        }
+        painter.drawText(text.origin, text.text);
+    }
+    return true;
+}
+
+std::optional<QByteArray> Writer::finish()
+{
+    State &d = *m_state;
+    // A document without pages still has its one blank page.
+    if (!d.failed && d.empty)
+        d.failed = !d.painter.begin(&*d.writer);
+    if (d.failed || !d.painter.end())
+        return std::nullopt;
+    d.writer.reset();
+    d.buffer.close();
+    if (d.buffer.data().isEmpty())
+        return std::nullopt;
+    return d.buffer.data();
+}
+
+std::optional<QByteArray> render(const PdfDocument &document)
+{
+    Writer writer(document.title, document.author, document.landscape);
+    for (const PdfPage &page : document.pages) {
+        if (!writer.add(page))
             return std::nullopt;
     }
-    buffer.close();
-    if (buffer.data().isEmpty())
-        return std::nullopt;
-    return buffer.data();
+    return writer.finish();
 }
 
 void appendLines(PdfPage &page, const QList<TextFlow::Line> &lines, const QList<TextFlow::Style> &styles)
@@ -137,7 +183,7 @@ void appendLines(PdfPage &page, const QList<TextFlow::Line> &lines, const QList<
         if (line.text.isEmpty())
             continue;
         const TextFlow::Style &style = styles.at(line.style);
-        page.texts.append({line.text, style.font, style.colour, QPointF(line.x, line.baseline)});
+        page.texts.append({line.text, style.font, style.colour, QPointF(line.x, line.baseline), line.glyphs});
     }
 }
 
@@ -164,7 +210,7 @@ PdfText centred(const QString &text, const QFont &font, qreal centreX, qreal bas
         }
     }
     const qreal width = metrics.horizontalAdvance(shown);
-    return {shown, font, colour, QPointF(centreX - width / 2, baseline)};
+    return {shown, font, colour, QPointF(centreX - width / 2, baseline), {}};
 }
 
 void appendBoxedText(PdfPage &page, const QString &text, const QFont &font, const QColor &colour,

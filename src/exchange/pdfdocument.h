@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // A PDF document as a plan of positioned texts, fills, rules and images per page, kept apart from
@@ -23,6 +25,8 @@ struct PdfText {
     QFont font;
     QColor colour = Qt::black;
     QPointF origin;  // start of the baseline
+    // The text as laid out, placed from the origin; without them the text is shaped when painted.
+    QList<QGlyphRun> glyphs;
     friend bool operator==(const PdfText &, const PdfText &) = default;
 };
 
@@ -68,6 +72,25 @@ QRectF fromPdf(qreal x, qreal y, qreal width, qreal height, qreal pageHeight);
 
 // The document's bytes; nothing when the writer cannot produce it.
 std::optional<QByteArray> render(const PdfDocument &document);
+
+// Paints a document one page at a time, so that a long one need not be planned whole first.
+class Writer {
+public:
+    // A document of US Letter pages with the given information.
+    Writer(const QString &title, const std::optional<QString> &author, bool landscape = false);
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Paints the next page; false once the writer has failed, after which pages are ignored.
+    bool add(const PdfPage &page);
+    // The document's bytes, one blank page when none was added; nothing when the writer failed.
+    std::optional<QByteArray> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The XMP packet that carries the document's title and author (the writer has no author field).
 QByteArray xmpMetadata(const QString &title, const std::optional<QString> &author);

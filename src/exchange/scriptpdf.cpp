@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <functional>
 
 namespace ScriptPDF {
 namespace {
@@ -43,19 +44,16 @@ bool append(Body &body, const ScriptLine &line, const QString &prefix, const QFo
     return true;
 }
 
-std::optional<PdfDocument> screenplayPlan(const QList<ScriptLine> &lines, const TitlePage &titlePage)
+namespace {
+
+// The title page, then each body page as it is laid out; false when the body cannot be laid out.
+bool screenplayPages(const QList<ScriptLine> &lines, const TitlePage &titlePage,
+                     const std::function<void(const PdfPage &)> &take)
 {
     const QFont font = PdfFonts::script();
     Body body;
     for (const ScriptLine &line : lines)
         append(body, line, QString(), font);
-    const auto frames = TextFlow::paginate(body.paragraphs, body.styles, bodyFrame());
-    if (!frames)
-        return std::nullopt;
-
-    PdfDocument document;
-    document.title = titlePage.title;
-    document.author = titlePage.author;
 
     PdfPage cover;
     const auto line = [&](const QString &text, qreal baseline, qreal limit = 0) {
@@ -74,17 +72,28 @@ std::optional<PdfDocument> screenplayPlan(const QList<ScriptLine> &lines, const 
     }
     if (const auto contact = Strings::nilIfEmpty(titlePage.contact))
         line(*contact, 96, 360);
-    document.pages.append(cover);
+    take(cover);
 
     int counter = 1;
-    for (const QList<TextFlow::Line> &frame : *frames) {
+    return TextFlow::paginate(body.paragraphs, body.styles, bodyFrame(), [&](const QList<TextFlow::Line> &frame) {
         PdfPage page;
         if (counter >= 2)
             page.texts.append(Pdf::centred(QString::number(counter) + QLatin1Char('.'), font, 528, fromBottom(746)));
         Pdf::appendLines(page, frame, body.styles);
-        document.pages.append(page);
+        take(page);
         ++counter;
-    }
+    });
+}
+
+} // namespace
+
+std::optional<PdfDocument> screenplayPlan(const QList<ScriptLine> &lines, const TitlePage &titlePage)
+{
+    PdfDocument document;
+    document.title = titlePage.title;
+    document.author = titlePage.author;
+    if (!screenplayPages(lines, titlePage, [&](const PdfPage &page) { document.pages.append(page); }))
+        return std::nullopt;
     return document;
 }
 
@@ -96,10 +105,11 @@ std::optional<QByteArray> make(const Draft &draft)
     titlePage.draftLabel = draft.draftLabelText();
     titlePage.contact = draft.contactText();
     titlePage.basedOn = draft.basedOnText();
-    const auto document = screenplayPlan(Screenplay::lines(draft.source), titlePage);
-    if (!document)
+    // Each page is painted as soon as it is laid out: a long script is never held whole as pages.
+    Pdf::Writer writer(titlePage.title, titlePage.author);
+    if (!screenplayPages(Screenplay::lines(draft.source), titlePage, [&](const PdfPage &page) { writer.add(page); }))
         return std::nullopt;
-    return Pdf::render(*document);
+    return writer.finish();
 }
 
 QRectF sidesFrame()

@@ -16,8 +16,9 @@
 #include <optional>
 
 // Script text printed as screenplay pages: US Letter, the script font at a fixed 12-point line,
-// elements set between their indents. Every document is planned first (see PdfDocument) and
-// painted afterwards; a plan or a document is absent when the body cannot be laid out.
+// elements set between their indents. Every document is planned (see PdfDocument) and painted;
+// the screenplay paints each page as soon as it is planned. A plan or a document is absent when
+// the body cannot be laid out.
 namespace ScriptPDF {
 
 // The title page's fields, as the project holds them.

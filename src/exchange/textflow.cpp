@@ -25,6 +25,7 @@ Metrics metricsOf(const Style &style)
 struct Wrapped {
     QString text;
     qreal width = 0;
+    QList<QGlyphRun> glyphs;
 };
 
 // Breaks at word boundaries, and inside a word only when the word alone is wider than the line.
@@ -44,10 +45,15 @@ QList<Wrapped> wrap(const QString &text, const Style &style, qreal width)
         if (!line.isValid())
             break;
         line.setLineWidth(qMax<qreal>(width, 1));
-        QString piece = text.mid(line.textStart(), line.textLength());
-        while (!piece.isEmpty() && (piece.back() == QLatin1Char(' ') || piece.back() == QLatin1Char('\t')))
-            piece.chop(1);
-        lines.append({piece, line.naturalTextWidth()});
+        // The baseline at y 0: the glyphs are then placed from the start of the line's baseline.
+        line.setPosition(QPointF(0, -line.ascent()));
+        const int start = line.textStart();
+        int length = line.textLength();
+        while (length > 0 && (text.at(start + length - 1) == QLatin1Char(' ') || text.at(start + length - 1) == QLatin1Char('\t')))
+            --length;
+        // Taken before the layout ends, which frees the shaped text.
+        lines.append({text.mid(start, length), line.naturalTextWidth(),
+                      length > 0 ? line.glyphRuns(start, length) : QList<QGlyphRun>()});
     }
     layout.endLayout();
     if (lines.isEmpty())
@@ -84,6 +90,7 @@ bool flow(const QList<Paragraph> &paragraphs, const QList<Style> &styles, const 
             line.text = piece.text;
             line.style = paragraph.style;
             line.width = piece.width;
+            line.glyphs = piece.glyphs;
             line.x = style.alignRight ? frame.right() - style.rightIndent - piece.width
                                       : frame.left() + style.leftIndent;
             line.baseline = y + m.ascentFromTop;
@@ -103,13 +110,18 @@ std::optional<QList<QList<Line>>> paginate(const QList<Paragraph> &paragraphs, c
                                            const QRectF &frame)
 {
     QList<QList<Line>> pages;
-    const bool ok = flow(paragraphs, styles, frame, [&](const QList<Line> &page) {
-        pages.append(page);
-        return true;
-    });
-    if (!ok)
+    if (!paginate(paragraphs, styles, frame, [&](const QList<Line> &page) { pages.append(page); }))
         return std::nullopt;
     return pages;
+}
+
+bool paginate(const QList<Paragraph> &paragraphs, const QList<Style> &styles, const QRectF &frame,
+              const std::function<void(const QList<Line> &)> &take)
+{
+    return flow(paragraphs, styles, frame, [&](const QList<Line> &page) {
+        take(page);
+        return true;
+    });
 }
 
 QList<Line> fit(const QList<Paragraph> &paragraphs, const QList<Style> &styles, const QRectF &frame)

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QList>
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Flowing text through fixed frames, as every PDF document lays out its body: paragraphs are
@@ -37,12 +39,19 @@ struct Line {
     qreal x = 0;
     qreal baseline = 0;
     qreal width = 0;  // natural width, trailing blanks excluded
+    // The text's glyphs as the layout shaped them, placed from the start of the baseline, so that
+    // painting does not shape the text a second time.
+    QList<QGlyphRun> glyphs;
     friend bool operator==(const Line &, const Line &) = default;
 };
 
 // The lines of every frame, in order; nothing when a frame cannot take even one line.
 std::optional<QList<QList<Line>>> paginate(const QList<Paragraph> &paragraphs, const QList<Style> &styles,
                                            const QRectF &frame);
+// The same frames handed over one at a time as they fill, so that a long text is never held whole;
+// false when a frame cannot take even one line (the frames before it have been handed over).
+bool paginate(const QList<Paragraph> &paragraphs, const QList<Style> &styles, const QRectF &frame,
+              const std::function<void(const QList<Line> &)> &take);
 
 // The lines of the first frame only; what does not fit is cut off.
 QList<Line> fit(const QList<Paragraph> &paragraphs, const QList<Style> &styles, const QRectF &frame);

@@ -2,8 +2,11 @@
 #include "helpers_pdf.h"
 #include "model/screenplay.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,6 +54,14 @@ std::optional<PdfText> numberOf(const PdfPage &page)
             return text;
     }
     return std::nullopt;
+}
+
+QString scriptFixture(const QString &name)
+{
+    QFile file(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return Screenplay::normalize(QString::fromUtf8(file.readAll()));
 }
 
 const PdfText *find(const PdfPage &page, const QString &text)
@@ -254,6 +265,45 @@ private Q_SLOTS:
         QVERIFY(pages.at(1).contains(QStringLiteral("WREN")));
         QVERIFY(pages.at(2).contains(QStringLiteral("2.")));
         QVERIFY(pages.at(2).contains(QStringLiteral("Line 60")));
+    }
+
+    // The body is drawn from the glyphs its layout shaped. The document reads exactly as when each
+    // line was shaped again to be drawn: the same text on the same pages.
+    void shapedGlyphsPrintWhatTheTextSays_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("public-domain script, 37 pages") << scriptFixture(u"scripts/cyber-bob-ep1.fountain"_s).repeated(6);
+        QTest::newRow("cyrillic") << scriptFixture(u"afterwriting-cyrillic.fountain"_s);
+        QTest::newRow("japanese, from a fallback font") << scriptFixture(u"afterwriting-jp.fountain"_s);
+        QTest::newRow("accents, ligatures, quotes, surrogates")
+            << u"INT. CAFÉ - DAY\n\nZOË\n«Ça va?» — Привет, мир. 日本語のテキスト. ﬁne “quoted” naïve 𝒜 and "
+               "e\u0301 combined, with enough words after them that the speech wraps twice.\n\nJOSÉ (O.S.)\n(soft)\n"
+               "Ångström ﬂow.\n\n> FIN.\n"_s;
+    }
+    void shapedGlyphsPrintWhatTheTextSays()
+    {
+        if (!PdfProbe::available())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(QString, script);
+        const PdfDocument shaped = plan(script);
+        PdfDocument reshaped = shaped;
+        int lines = 0;
+        for (PdfPage &page : reshaped.pages) {
+            for (PdfText &text : page.texts) {
+                if (!text.glyphs.isEmpty())
+                    ++lines;
+                text.glyphs.clear();
+            }
+        }
+        QVERIFY(lines > 0);
+        const auto drawn = Pdf::render(shaped);
+        const auto redrawn = Pdf::render(reshaped);
+        QVERIFY(drawn && redrawn);
+        QCOMPARE(PdfProbe::info(*drawn, u"Pages"_s), QString::number(shaped.pages.size()));
+        QCOMPARE(PdfProbe::info(*drawn, u"Pages"_s), PdfProbe::info(*redrawn, u"Pages"_s));
+        const QString text = PdfProbe::text(*drawn);
+        QCOMPARE(text, PdfProbe::text(*redrawn));
+        QVERIFY(text.contains(shaped.pages.at(1).texts.first().text));
     }
 
     void projectDocument()
