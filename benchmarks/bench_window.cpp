@@ -7,10 +7,12 @@
 #include "library/appupdates.h"
 #include "library/library.h"
 #include "model/analysis.h"
+#include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/studio.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -101,11 +104,14 @@ struct FullWindow {
     }
 };
 
-// A letter, then Backspace, in a line of action in the middle of a 150-page script; each followed
+// A letter, then Backspace, in a line of action in the middle of a script of 150 or 1,500 pages
+// (the argument), once the editor has laid it all out; each followed
 // by the event-loop turns that carry the change to the views.
 void BM_TypeCharacterInWindow(benchmark::State &state)
 {
-    FullWindow window(script(150));
+    FullWindow window(script(int(state.range(0))));
+    // Typing is timed once the idle layout of the whole script is done.
+    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
     ScriptEditor *editor = window.studio->editor();
     const QList<ScriptLine> &lines = editor->parsed();
     qsizetype index = lines.size() / 2 + 2;
@@ -124,7 +130,93 @@ void BM_TypeCharacterInWindow(benchmark::State &state)
         FullWindow::settle();
     }
 }
-BENCHMARK(BM_TypeCharacterInWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeCharacterInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Keys typed in the window from the first one after a 1,500-page script (the argument is pages)
+// opens, while the editor still lays the script out in idle slices. A key arriving in a busy loop
+// first waits for the slice under way; so each timed key is one turn of the loop (its idle slice,
+// if any), the key, and the posted work that carries it to the screen: the window's render and the
+// repaint. The layout is started afresh every 60 keys so that every key meets it running.
+void BM_TypeRightAfterOpening(benchmark::State &state)
+{
+    FullWindow window(script(int(state.range(0))));
+    const QUuid script = window.library->draft().id;
+    const QUuid other = window.library->drafts().first().id;
+    const auto open = [&] {
+        window.library->select(other);
+        FullWindow::settle();
+        window.library->select(script);
+        FullWindow::settle();
+        // The caret in the first line of action, on the page shown.
+        ScriptEditor *editor = window.studio->editor();
+        QTextCursor cursor = editor->textView()->textCursor();
+        cursor.setPosition(int(editor->parsed().at(2).range.location + 10));
+        editor->textView()->setTextCursor(cursor);
+        FullWindow::settle();
+    };
+    const auto layout = [&] {
+        return qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout());
+    };
+    constexpr int keysPerOpening = 60;
+    int typed = keysPerOpening;
+    int runningAtKey = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        if (typed == keysPerOpening) {
+            state.PauseTiming();
+            open();
+            typed = 0;
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::processEvents();
+        if (typed % 2 == 0)
+            window.key(Qt::Key_X, QStringLiteral("x"));
+        else
+            window.key(Qt::Key_Backspace, QString());
+        QApplication::sendPostedEvents();
+        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+        runningAtKey += layout()->isComplete() ? 0 : 1;
+        ++typed;
+    }
+    state.counters["slowest ms"] = slowest;
+    state.counters["keys meeting the layout"] = benchmark::Counter(runningAtKey, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
+// script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened
+// again whenever the layout is done.
+void BM_IdleLayoutTurn(benchmark::State &state)
+{
+    FullWindow window(script(int(state.range(0))));
+    const QUuid script = window.library->draft().id;
+    const QUuid other = window.library->drafts().first().id;
+    const auto layout = [&] {
+        return qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout());
+    };
+    double slowest = 0;
+    int openings = 0;
+    for (auto _ : state) {
+        if (layout()->isComplete()) {
+            state.PauseTiming();
+            window.library->select(other);
+            FullWindow::settle();
+            window.library->select(script);
+            FullWindow::settle();
+            ++openings;
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::processEvents();
+        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["slowest ms"] = slowest;
+    state.counters["turns per layout"] = openings > 0 ? double(state.iterations()) / openings : 0;
+}
+BENCHMARK(BM_IdleLayoutTurn)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // What the window did on every keystroke before its views followed one render per turn, priced
 // part by part: the toolbar re-made its six symbols on each of at least two signals...

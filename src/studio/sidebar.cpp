@@ -172,7 +172,12 @@ void SceneRow::setScene(const ScriptScene &scene)
 {
     if (m_scene == scene)
         return;
+    // A key moves the range of every later scene: such a row leads to the new range but is not
+    // repainted, as it shows only the number and the heading.
+    const bool shownChanged = scene.number != m_scene.number || scene.title != m_scene.title;
     m_scene = scene;
+    if (!shownChanged)
+        return;
     m_button->setAccessibleName(scene.title);
     m_button->update();
 }

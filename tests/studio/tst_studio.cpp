@@ -14,6 +14,7 @@
 #include "studio/writingroom.h"
 #include "storyboard/storyboardview.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void findStepsThroughMatches();
     void statusBarFollowsSaving();
     void sidebarListsAndFiltersScenes();
+    void typingRepaintsOnlyTheSceneRowsItChanges();
     void addSceneButtonPutsTheCaretAfterTheHeading();
     void paperFollowsTheColumnWidth();
     void tagButtonNeedsASelection();
@@ -316,6 +318,61 @@ void TestStudio::sidebarListsAndFiltersScenes()
     QCOMPARE(sidebar->rows().size(), 1);
     QCOMPARE(sidebar->rows().first()->scene().number, 2); // keeps its own number
     QCOMPARE(sidebar->countText(), QStringLiteral("1"));
+}
+
+namespace {
+
+// Counts the paints each watched widget receives.
+class PaintCounter : public QObject {
+public:
+    QHash<QObject *, int> paints;
+    void watch(QWidget *widget)
+    {
+        paints.insert(widget, 0);
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
+
+} // namespace
+
+// A key moves every later scene's range but changes none of their rows: they are not repainted,
+// and still lead to their scenes. Repainting them all cost a long script tens of milliseconds a key.
+void TestStudio::typingRepaintsOnlyTheSceneRowsItChanges()
+{
+    Window window(StudioTest::script(5));
+    Sidebar *sidebar = window.studio->sidebar();
+    ScriptEditor *editor = window.editor();
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.setPosition(int(window.fixture.library->analysis().scenes.at(0).range.location + 20));
+    editor->textView()->setTextCursor(cursor);
+    window.settle();
+    PaintCounter counter;
+    for (SceneRow *row : sidebar->rows())
+        counter.watch(row->sceneButton());
+
+    QTest::keyClicks(editor->textView(), QStringLiteral("x"));
+    window.settle();
+    for (int number = 2; number <= 5; ++number)
+        QCOMPARE(counter.paints.value(sidebar->row(number)->sceneButton()), 0);
+    QCOMPARE(sidebar->row(5)->scene(), window.fixture.library->analysis().scenes.at(4));
+
+    // The second heading changes: its row shows the new title.
+    cursor.setPosition(int(window.fixture.library->analysis().scenes.at(1).range.location + 9));
+    editor->textView()->setTextCursor(cursor);
+    QTest::keyClicks(editor->textView(), QStringLiteral("S"));
+    window.settle();
+    QCOMPARE(sidebar->row(2)->scene().title, QStringLiteral("INT. ROOMS 2 - DAY"));
+    QCOMPARE(sidebar->row(2)->sceneButton()->accessibleName(), QStringLiteral("INT. ROOMS 2 - DAY"));
+    QVERIFY(counter.paints.value(sidebar->row(2)->sceneButton()) > 0);
+    QCOMPARE(counter.paints.value(sidebar->row(4)->sceneButton()), 0);
 }
 
 void TestStudio::addSceneButtonPutsTheCaretAfterTheHeading()

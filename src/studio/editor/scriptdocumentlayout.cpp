@@ -31,8 +31,9 @@ qreal fromUnits(qint64 value)
 // Changes up to this many paragraphs are laid out at once; larger ones (a load, a restyle, a new
 // width) are estimated and laid out while idle.
 constexpr int eagerParagraphs = 400;
-// One idle slice stays well inside a frame, so typing is never held up by it.
-constexpr int idleSliceMilliseconds = 4;
+// One idle slice stays well inside a frame, so a key waiting for it is not held up: it ends once
+// this much time has gone, after the paragraph under way, which keeps it under 4 ms.
+constexpr qint64 idleSliceNanoseconds = 3'000'000;
 
 } // namespace
 
@@ -395,7 +396,7 @@ void ScriptDocumentLayout::layOutWhileIdle()
         m_frontier = index + 1;
         if (m_blocks[index].height != estimated)
             firstMoved = std::min(firstMoved, index);
-        if ((index & 31) == 0 && clock.elapsed() >= idleSliceMilliseconds)
+        if (clock.nsecsElapsed() >= idleSliceNanoseconds)
             break;
     }
     if (m_waiting > 0)

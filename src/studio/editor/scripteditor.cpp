@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -313,7 +314,8 @@ void ScriptEditor::setDescription(Description description)
         checkSpelling();
 
     const QString &source = m_parent.source;
-    const bool shown = source == m_text || (source == m_loadedFrom && m_text == m_loadedAs)
+    const bool shown = source == m_text
+        || (source == m_loadedFrom && m_text == m_loadedAs.value_or(m_loadedFrom))
         || ScriptEditing::editorText(source) == m_text;
     if (!shown) {
         load(source, std::nullopt);
@@ -368,7 +370,14 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
 
     m_text = documentText();
     m_loadedFrom = text;
-    m_loadedAs = m_text;
+    // The text as loaded is kept apart only when it differs from the text loaded from, so that the
+    // editor's own text is held by nothing else once it has been edited (see spliced()).
+    m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
+    // The buffer the first edit is made in, filled now, while the script opens, so that its memory
+    // is in use before the first key.
+    m_spare = QString();
+    m_spare.reserve(m_text.size() + m_text.size() / 16 + 64);
+    m_spare.append(m_text);
     if (m_text != shown) {
         // The text system changed a character on the way in: style what it holds.
         m_parsed = Screenplay::lines(m_text);
@@ -693,8 +702,7 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     if (known) {
         if (known->removed == known->inserted)
             return false;
-        text = m_text;
-        text.replace(known->position, known->removed.size(), known->inserted);
+        text = spliced(*known);
     } else {
         text = documentText();
         if (text == m_text)
@@ -731,11 +739,32 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     return true;
 }
 
+QString ScriptEditor::spliced(const TextChange &change)
+{
+    // The store keeps the text before an edit, so the text after it is a copy. It is made in the
+    // buffer of the text two edits back once nothing else holds that: a fresh buffer for a long
+    // script is new memory, which the system maps and clears page by page, and that cost the
+    // first keys after opening a 1,500-page script some 30 ms each.
+    QString text = std::exchange(m_spare, QString());
+    if (!text.isDetached())
+        text = QString();
+    const QStringView before(m_text);
+    const qsizetype length = before.size() - change.removed.size() + change.inserted.size();
+    text.resize(0);
+    if (text.capacity() < length)
+        text.reserve(length + length / 16 + 64);
+    text.append(before.first(change.position));
+    text.append(change.inserted);
+    text.append(before.sliced(change.position + change.removed.size()));
+    return text;
+}
+
 void ScriptEditor::reportEdit()
 {
     if (m_parent.onEdit)
         m_parent.onEdit(m_text, m_parsed, m_lastEdit);
-    // The text before the edit is not kept alive past its report.
+    // The text before the edit is kept only as a buffer for the next one.
+    m_spare = std::move(m_lastEdit.before);
     m_lastEdit.before = QString();
     reportSelection();
 }

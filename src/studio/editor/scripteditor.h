@@ -127,6 +127,8 @@ private:
     // Takes the document's new text; `exact` when the hint is the editor's own account of its edit.
     bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false);
     std::optional<TextChange> reportedChange(const ChangeHint &hint) const;
+    // The text with the change made, built in a reused buffer where possible.
+    QString spliced(const TextChange &change);
     void reportEdit();
     void edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
               std::optional<qsizetype> caret);
@@ -150,8 +152,9 @@ private:
     QList<ScriptLine> m_parsed;
     QString m_text;
     ScriptAnalysis::KnownEdit m_lastEdit;  // the edit being reported, and the text it was made to
-    QString m_loadedFrom;  // the source of the last load, and the text it gave
-    QString m_loadedAs;
+    QString m_spare;  // the text before the last edit, whose buffer the next edit may reuse
+    QString m_loadedFrom;  // the source of the last load, and the text it gave when that differs
+    std::optional<QString> m_loadedAs;
     bool m_loading = false;
     bool m_styling = false;
     bool m_replaying = false;  // an undo or redo is being applied
