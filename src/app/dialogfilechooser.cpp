@@ -2,6 +2,7 @@
 #include "app/dialogfilechooser.h"
 
 #include "library/chooserfolder.h"
+#include "studio/studiowidgets.h"
 
 #include <QFileDialog>
 #include <QSettings>
@@ -24,10 +25,12 @@ std::optional<QString> DialogFileChooser::chooseFileToOpen(const QString &title,
     for (const QString &extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
     const QString filter = QStringLiteral("Screenplays (%1)").arg(patterns.join(QLatin1Char(' ')));
-    const QString path =
-        QFileDialog::getOpenFileName(m_parent, title, ChooserFolder::start(*m_settings), filter);
-    if (path.isEmpty())
+    QFileDialog dialog(m_parent, title, ChooserFolder::start(*m_settings), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    StudioWidgets::roomyFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    const QString path = dialog.selectedFiles().first();
     ChooserFolder::rememberFile(*m_settings, path);
     return path;
 }

@@ -2,6 +2,7 @@
 #include "app/dialogsavechooser.h"
 
 #include "library/chooserfolder.h"
+#include "studio/studiowidgets.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -43,6 +44,7 @@ std::optional<QString> DialogSaveChooser::chooseSaveFile(const SavePanel &panel)
             grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
         }
     }
+    StudioWidgets::roomyFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString file = dialog.selectedFiles().first();
@@ -57,6 +59,7 @@ std::optional<QString> DialogSaveChooser::chooseFolder(const FolderPanel &panel)
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setDirectory(ChooserFolder::start(*m_settings));
     dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    StudioWidgets::roomyFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString folder = dialog.selectedFiles().first();

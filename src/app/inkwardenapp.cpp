@@ -279,6 +279,7 @@ void InkwardenApp::showAbout()
                           credits()));
     box->setTextInteractionFlags(Qt::TextBrowserInteraction);
     box->setStandardButtons(QMessageBox::Ok);
+    StudioWidgets::widenAlert(box);
     m_about = box;
     box->open();
 }

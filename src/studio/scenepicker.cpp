@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -155,6 +157,65 @@ QString emptyMessage(bool hasScenes, bool bookmarksOnly, bool hasBookmarks)
 
 } // namespace ScenePicking
 
+namespace {
+
+constexpr int rowPadding = 9;
+constexpr int rowGap = 12;
+constexpr int rowSpacing = 3;
+constexpr int numberRole = Qt::UserRole;
+constexpr int titleRole = Qt::UserRole + 1;
+constexpr int bookmarkedRole = Qt::UserRole + 2;
+
+// Paints one scene row: the padded number and title, the bookmark, and the current row's tint.
+class SceneRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const int text = std::max(QFontMetrics(StudioWidgets::monospacedFont(11)).height(),
+                                  QFontMetrics(StudioWidgets::systemFont(12)).height());
+        return {option.rect.width(), rowPadding * 2 + text + rowSpacing};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QPalette &palette = option.widget ? option.widget->palette() : option.palette;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect row = option.rect.adjusted(0, 0, 0, -rowSpacing);
+        if (option.state & QStyle::State_Selected) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(row), 5, 5);
+            QColor tint = Palette::of(Palette::Color::accent, palette);
+            tint.setAlphaF(0.15f);
+            painter->fillPath(path, tint);
+        }
+        QRect content = row.adjusted(rowPadding, 0, -rowPadding, 0);
+        const QFont mono = StudioWidgets::monospacedFont(11);
+        const QString number = QString::asprintf("%02d", index.data(numberRole).toInt());
+        painter->setFont(mono);
+        painter->setPen(Palette::of(Palette::Color::accent, palette));
+        painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, number);
+        content.setLeft(content.left() + QFontMetrics(mono).horizontalAdvance(number) + rowGap);
+        if (index.data(bookmarkedRole).toBool()) {
+            const int size = 12;
+            const QRect mark(content.right() - size + 1, row.center().y() - size / 2, size, size);
+            Symbols::themed(u"bookmark.fill"_s, Palette::Color::accent, 10).paint(painter, mark);
+            content.setRight(mark.left() - rowGap);
+        }
+        const QFont title = StudioWidgets::systemFont(12);
+        painter->setFont(title);
+        painter->setPen(palette.color(QPalette::Text));
+        painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(title).elidedText(index.data(titleRole).toString(), Qt::ElideRight,
+                                                         content.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 ScenePicker::ScenePicker(const QList<ScriptScene> &scenes, const QSet<int> &bookmarks,
                          std::function<void(const ScriptScene &)> open, QWidget *parent)
     : QDialog(parent)
@@ -202,7 +263,12 @@ ScenePicker::ScenePicker(const QList<ScriptScene> &scenes, const QSet<int> &book
     m_list = new QListWidget(this);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setItemDelegate(new SceneRowDelegate(m_list));
     m_message = new QLabel(this);
     m_message->setAlignment(Qt::AlignCenter);
     stack->addWidget(m_list);
@@ -270,11 +336,12 @@ void ScenePicker::rebuild()
 {
     m_results = ScenePicking::results(m_scenes, m_bookmarks, m_bookmarksOnly->isChecked(), m_search->text());
     m_list->clear();
-    const QIcon bookmark = Symbols::themed(u"bookmark.fill"_s, Palette::Color::accent, 10);
     for (const ScriptScene &scene : std::as_const(m_results)) {
         auto *item = new QListWidgetItem(QString::asprintf("%02d", scene.number) + u"   "_s + scene.title, m_list);
+        item->setData(numberRole, scene.number);
+        item->setData(titleRole, scene.title);
         if (m_bookmarks.contains(scene.number)) {
-            item->setIcon(bookmark);
+            item->setData(bookmarkedRole, true);
             item->setData(Qt::AccessibleDescriptionRole, u"Bookmarked"_s);
         }
     }

@@ -3,13 +3,17 @@
 #include "app/symbols.h"
 
 #include <QEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
+#include <QSplitter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +206,23 @@ void widenAlert(QMessageBox *alert)
     if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
         grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
+}
+
+void roomyFileDialog(QFileDialog &dialog)
+{
+    auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!splitter || !details)
+        return;
+    constexpr int width = 900;
+    constexpr int sidebar = 200;
+    dialog.resize(width, 560);
+    splitter->setSizes({sidebar, width - sidebar});
+    // The name column takes what the size, type and date columns leave once they fit their text.
+    QHeaderView *header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 Symbol::Symbol(const QString &name, Palette::Color color, int size, QWidget *parent)

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 // The small building blocks the project window is drawn with. Every one of them picks its named
 // colour when it paints, so a change of appearance recolours the window without a rebuild.
 namespace StudioWidgets {
@@ -141,6 +143,11 @@ private:
 // setting them lays the alert out anew.
 constexpr int alertWidth = 380;
 void widenAlert(QMessageBox *alert);
+
+// Qt's own file dialog, used where the desktop offers none, opens so small that it cuts the
+// sidebar's folder names and the type and date columns. `roomyFileDialog` gives it room before it
+// opens; a desktop's dialog is left as the desktop sizes it.
+void roomyFileDialog(QFileDialog &dialog);
 
 // A section heading: a small symbol and a title in capitals, in the muted colour.
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);

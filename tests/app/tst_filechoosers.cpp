@@ -136,7 +136,8 @@ private Q_SLOTS:
     }
 
     // Each chooser opens where the user last chose, else in Documents, and remembers a new choice
-    // in the settings it was given, for the next run; a cancelled chooser remembers nothing.
+    // in the settings it was given, for the next run; a cancelled chooser remembers nothing. Qt's
+    // own dialog opens wide enough for its sidebar and columns.
     void choosersStartWhereTheUserLastChose_data()
     {
         QTest::addColumn<QString>("kind");
@@ -169,12 +170,15 @@ private Q_SLOTS:
         const QString chosen = kind == u"folder" ? chosenFolder : chosenFolder + u"/pilot."_s + (kind == u"save" ? u"pdf"_s : u"fountain"_s);
 
         QString shown;
+        int shownWidth = 0;
         answerNextDialog([&](QFileDialog *dialog) {
             shown = dialog->directory().absolutePath();
+            shownWidth = dialog->width();
             dialog->reject();
         });
         QVERIFY(!choose());
         QCOMPARE(shown, path(u"home/Documents"_s));
+        QVERIFY2(shownWidth >= 900, qPrintable(QString::number(shownWidth)));
         QVERIFY(!m_settings->contains(ChooserFolder::key));
 
         answerNextDialog([&](QFileDialog *dialog) {

@@ -3,6 +3,7 @@
 #include "studio/projectdetailssheet.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
+#include "studio/studiowidgets.h"
 
 #include <QtTest>
 
@@ -102,6 +103,13 @@ private Q_SLOTS:
         QList<int> opened;
         ScenePicker picker(numberedScenes(4), {3}, [&](const ScriptScene &scene) { opened.append(scene.number); });
         picker.show();
+        // Rows are padded around their text, and a bookmarked row says so.
+        const QRect row = picker.list()->visualItemRect(picker.list()->item(0));
+        QVERIFY2(row.height() >= 2 * 9 + QFontMetrics(StudioWidgets::systemFont(12)).height(),
+                 qPrintable(QString::number(row.height())));
+        QCOMPARE(picker.list()->item(2)->data(Qt::AccessibleDescriptionRole).toString(), u"Bookmarked"_s);
+        QCOMPARE(picker.list()->item(1)->data(Qt::AccessibleDescriptionRole).toString(), QString());
+
         QCOMPARE(picker.currentScene()->number, 1);
         QTest::keyClick(picker.searchField(), Qt::Key_Down);
         QTest::keyClick(picker.searchField(), Qt::Key_Down);
