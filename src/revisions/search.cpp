@@ -150,25 +150,26 @@ void FoldedText::fold() const
     m_folded = true;
 }
 
-const FoldedText::Span *FoldedText::spanAt(qsizetype folded) const
+const FoldedText::Span *FoldedText::Cursor::spanAt(qsizetype folded)
 {
-    const auto after = std::upper_bound(m_spans.cbegin(), m_spans.cend(), folded,
-                                        [](qsizetype at, const Span &span) { return at < span.folded; });
-    return after == m_spans.cbegin() ? nullptr : &*(after - 1);
+    const std::vector<Span> &spans = m_text.m_spans;
+    while (m_next < spans.size() && spans[m_next].folded <= folded)
+        ++m_next;
+    return m_next == 0 ? nullptr : &spans[m_next - 1];
 }
 
-bool FoldedText::startsCluster(qsizetype folded) const
+bool FoldedText::Cursor::startsCluster(qsizetype folded)
 {
-    if (folded >= m_text.size())
+    if (folded >= m_text.m_text.size())
         return true;
     const Span *span = spanAt(folded);
     return !span || folded >= span->foldedEnd || folded == span->folded;
 }
 
-qsizetype FoldedText::sourceAt(qsizetype folded) const
+qsizetype FoldedText::Cursor::sourceAt(qsizetype folded)
 {
-    if (folded >= m_text.size())
-        return m_source.size();
+    if (folded >= m_text.m_text.size())
+        return m_text.m_source.size();
     const Span *span = spanAt(folded);
     if (!span)
         return folded;
@@ -201,19 +202,22 @@ QList<TextRange> FoldedText::find(const QString &query, bool matchCase) const
     if (!m_folded)
         fold();
     const qsizetype size = m_text.size();
+    // Starts and ends of the matches each only grow: one cursor follows each.
+    Cursor starts(*this);
+    Cursor ends(*this);
     qsizetype start = 0;
     while (start < size) {
         const qsizetype found = m_text.indexOf(needle, start, Qt::CaseSensitive);
         if (found < 0)
             break;
         const qsizetype end = found + needle.size();
-        if (!startsCluster(found) || !startsCluster(end)) {
+        if (!starts.startsCluster(found) || !ends.startsCluster(end)) {
             // Half of a folded character (one "s" of a sharp s) is not an occurrence.
             start = found + 1;
             continue;
         }
-        const qsizetype location = sourceAt(found);
-        ranges.append({location, sourceAt(end) - location});
+        const qsizetype location = starts.sourceAt(found);
+        ranges.append({location, ends.sourceAt(end) - location});
         start = end;
     }
     return ranges;

@@ -37,13 +37,24 @@ private:
         qsizetype sourceEnd = 0;
     };
 
+    // Walks the uneven spans alongside folded positions that only grow, as the matches of one
+    // search do, so that mapping a match back costs no search of the spans.
+    class Cursor {
+    public:
+        explicit Cursor(const FoldedText &text) : m_text(text) {}
+        bool startsCluster(qsizetype folded);
+        // Where the cluster starting at this folded unit starts in the source; the source's end
+        // for the folded text's end.
+        qsizetype sourceAt(qsizetype folded);
+
+    private:
+        // The last uneven span starting at or before the folded unit, or null.
+        const Span *spanAt(qsizetype folded);
+        const FoldedText &m_text;
+        size_t m_next = 0;  // the first span starting after the last position asked
+    };
+
     void fold() const;
-    // The last uneven span starting at or before the folded unit, or null.
-    const Span *spanAt(qsizetype folded) const;
-    bool startsCluster(qsizetype folded) const;
-    // Where the cluster starting at this folded unit starts in the source; the source's end for the
-    // folded text's end.
-    qsizetype sourceAt(qsizetype folded) const;
 
     QString m_source;
     mutable bool m_folded = false;
