@@ -461,6 +461,36 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
     return scene;
 }
 
+QList<ScriptScene> sceneOutlines(const QString &text)
+{
+    const QList<qsizetype> starts = sceneStarts(text);
+    QList<ScriptScene> outlines;
+    outlines.reserve(starts.size());
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype sceneEnd = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
+        ScriptScene scene;
+        scene.number = int(k + 1);
+        scene.range = {starts.at(k), sceneEnd - starts.at(k)};
+        // Each line is read where it stands, so the line after the scene still decides its last line.
+        bool dialogue = false;
+        qsizetype start = starts.at(k);
+        do {
+            const qsizetype end = lineEndFrom(text, start);
+            const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+            const ScriptLine line = classify(text, start, end, nextEnd, dialogue);
+            if (start == starts.at(k)) {
+                scene.title = line.text;
+            } else if (line.element == Element::action) {
+                scene.summary = line.text;
+                break;
+            }
+            start = end + 1;
+        } while (start < sceneEnd);
+        outlines.append(std::move(scene));
+    }
+    return outlines;
+}
+
 double pageUnits(const ScriptLine &line)
 {
     return ScreenplayDetail::pageUnits(line, ScriptText::characterCount(line.text));

@@ -88,6 +88,10 @@ QList<qsizetype> sceneStarts(const QString &text);
 // start or the text's end), numbered `number`, as scenes(lines(text), text.size()) gives it, from
 // its own lines and the one after it.
 ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int number);
+// The scenes of a text with only what pairs them with their stable ids: number, title, range and
+// summary as scenes(lines(text), text.size()) gives them, read up to each scene's first line of
+// action; cast, words and lengths stay empty.
+QList<ScriptScene> sceneOutlines(const QString &text);
 double pageUnits(const ScriptLine &line);
 qint64 wordCount(const QString &text);
 

@@ -297,18 +297,27 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
             const SceneAnchor *anchor = anchorOf.value(id);
             if (!anchor || formerTitles.contains(id))
                 continue;
-            if (!Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
+            if (!sameText(anchor->title, scenes.at(k).title)
+                && !Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
                 formerTitles.insert(id, anchor->title);
         }
         noteFormerHeadings(shootDays, formerTitles);
     }
 
     // Only the anchors that changed are written: the hash's pointers stay valid until then. Ids
-    // placed by matching are distinct; preferred ones may repeat, and then the last scene wins.
+    // placed by matching are distinct; preferred ones may repeat, and then the last scene wins, so
+    // the scenes are gone through from the last and only an id's last scene counts.
     QList<qsizetype> changed;
-    for (qsizetype k = 0; k < n; ++k) {
-        const SceneAnchor *anchor = anchorOf.value(linked.at(k));
-        if (preferredIDs || !anchor || !sameAnchor(*anchor, scenes.at(k)))
+    QSet<QUuid> seen;
+    for (qsizetype k = n - 1; k >= 0; --k) {
+        const QUuid &id = linked.at(k);
+        if (preferredIDs) {
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+        }
+        const SceneAnchor *anchor = anchorOf.value(id);
+        if (!anchor || !sameAnchor(*anchor, scenes.at(k)))
             changed.append(k);
     }
     anchorOf.clear();

@@ -214,7 +214,9 @@ bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::
     if (!from)
         return true;
     for (const ScriptReplacement &cue : plan.cues) {
-        if (!Strings::caseInsensitiveEquals(draft.source.mid(cue.range.location, cue.range.length), *from))
+        // Cues mostly read exactly as the name: only the others are compared ignoring case.
+        const QStringView written = QStringView(draft.source).sliced(cue.range.location, cue.range.length);
+        if (written != *from && !Strings::caseInsensitiveEquals(written.toString(), *from))
             return false;
     }
     return true;

@@ -134,6 +134,27 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
     return ids;
 }
 
+// Whether the replacements made a text other than the source: when none changes its length, only
+// their own places can differ, and the two long texts need not be compared.
+bool changesText(const QString &source, const QList<ScriptReplacement> &sorted, const QString &text)
+{
+    if (text.size() != source.size())
+        return true;
+    const QStringView old(source);
+    bool sameLengths = true;
+    for (const ScriptReplacement &replacement : sorted) {
+        if (replacement.delta() != 0) {
+            sameLengths = false;
+            break;
+        }
+    }
+    if (!sameLengths)
+        return text != source;
+    return std::any_of(sorted.cbegin(), sorted.cend(), [&](const ScriptReplacement &replacement) {
+        return old.sliced(replacement.range.location, replacement.range.length) != replacement.text;
+    });
+}
+
 // Scene ranges by id; on a repeated id the first range wins.
 QHash<QUuid, TextRange> rangesByID(const QList<TextRange> &scenes, const QList<QUuid> &ids)
 {
@@ -208,13 +229,15 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
 {
     const QList<ScriptReplacement> sorted = sortedReplacements(replacements);
     const std::optional<QString> text = replacedText(draft.source, sorted);
-    if (!text || *text == draft.source)
+    if (!text || !changesText(draft.source, sorted, *text))
         return false;
 
     preparePlanning(draft);
     const QList<TextRange> oldScenes = sceneRanges(draft.source);
     const QList<QUuid> oldIDs = draft.planning->sceneIDs;
-    const QList<ScriptScene> newScenes = Screenplay::scenes(Screenplay::lines(*text), text->size());
+    // Ids are paired by heading and first line of action, all that is read of the new scenes here;
+    // the store reads the whole script again for everything else.
+    const QList<ScriptScene> newScenes = Screenplay::sceneOutlines(*text);
     const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
 
     const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;

@@ -52,10 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<ScriptScene> whole = Screenplay::scenes(lines, text.size());
     const QList<qsizetype> starts = Screenplay::sceneStarts(text);
     check(starts.size() == whole.size());
+    const QList<ScriptScene> outlines = Screenplay::sceneOutlines(text);
+    check(outlines.size() == whole.size());
     for (qsizetype k = 0; k < starts.size(); ++k) {
         check(starts.at(k) == whole.at(k).range.location);
         const qsizetype end = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
         check(Screenplay::sceneAt(text, starts.at(k), end, int(k + 1)) == whole.at(k));
+        check(outlines.at(k).title == whole.at(k).title && outlines.at(k).summary == whole.at(k).summary
+              && outlines.at(k).range == whole.at(k).range && outlines.at(k).number == whole.at(k).number);
     }
     check(analysis.runtimeMinutes() >= 0);
     int cues = 0;

@@ -681,8 +681,9 @@ private Q_SLOTS:
         QCOMPARE(whole.added, again.size());
     }
 
-    // The heading scan finds the scenes a whole reading finds, and each scene read from its own
-    // lines (and the one after) is the scene of the whole reading.
+    // The heading scan finds the scenes a whole reading finds, each scene read from its own lines
+    // (and the one after) is the scene of the whole reading, and its outline has its heading and
+    // first line of action.
     void scenesReadAloneMatchAWholeReading_data()
     {
         QTest::addColumn<QString>("text");
@@ -697,6 +698,8 @@ private Q_SLOTS:
         QTest::newRow("heading as the last line") << u"INT. A\n\nRain.\n\nEXT. B"_s;
         QTest::newRow("lower case and a dotless i") << u"int. house - day\nRain.\n\u0131nt. yard\n\nBOB\nYo."_s;
         QTest::newRow("dialogue running into a heading") << u"INT. A\n\nBOB\nHi.\n(beat)\nEXT. B\nWind."_s;
+        QTest::newRow("no action, then action after a cue") << u"INT. A\n\nBOB\nHi.\n\nEXT. B\n\nSUE\nYo.\n\nShe goes."_s;
+        QTest::newRow("capitals before the next heading read as a cue") << u"INT. A\nJOHN\nEXT. B\nRain."_s;
         QTest::newRow("carriage returns kept") << u"INT. A\r\n\r\nBOB\r\nHi.\r\nEXT. B\r\n"_s;
         QFile client(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-client.fountain"));
         QVERIFY(client.open(QIODevice::ReadOnly));
@@ -712,9 +715,16 @@ private Q_SLOTS:
         for (const ScriptScene &scene : whole)
             locations.append(scene.range.location);
         QCOMPARE(starts, locations);
+        const QList<ScriptScene> outlines = Screenplay::sceneOutlines(text);
+        QCOMPARE(outlines.size(), whole.size());
         for (qsizetype k = 0; k < starts.size(); ++k) {
             const qsizetype end = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
             QCOMPARE(Screenplay::sceneAt(text, starts.at(k), end, int(k + 1)), whole.at(k));
+            const ScriptScene &outline = outlines.at(k);
+            QCOMPARE(outline.number, whole.at(k).number);
+            QCOMPARE(outline.title, whole.at(k).title);
+            QCOMPARE(outline.range, whole.at(k).range);
+            QCOMPARE(outline.summary, whole.at(k).summary);
         }
     }
 };

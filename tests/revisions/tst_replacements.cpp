@@ -217,6 +217,8 @@ void TestReplacements::refusedOrUnchangedSetsLeaveTheProjectAlone_data()
     QTest::newRow("empty range") << Replacements{replace(hat, 0, u"blue"_s)};
     QTest::newRow("past the end") << Replacements{replace(kScript.size() - 2, 3, u"x"_s)};
     QTest::newRow("the same text put back") << Replacements{replace(hat, 3, u"red"_s), replace(0, 3, u"INT"_s)};
+    QTest::newRow("a removal and an insertion that cancel out")
+        << Replacements{replace(hat, 1, QString()), replace(hat + 1, 1, u"re"_s)};
 }
 
 void TestReplacements::refusedOrUnchangedSetsLeaveTheProjectAlone()
