@@ -377,11 +377,17 @@ bool headingMatchesUpper(QStringView text, QString *upperOut)
         buffer[k] = text[k].unicode();
         return headingPrefix(QStringView(buffer, k + 1)) > 0;
     }
-    QString full = upper(text);
-    const bool matches = headingPrefix(full) > 0;
+    // Upper-casing maps each code point on its own, to one or more, so the upper case of the first
+    // code points starts the upper case of the whole: as many as the window holds are upper-cased,
+    // and the whole line only when it is a heading and its upper case is asked for.
+    qsizetype end = 0;
+    for (qsizetype points = 0; end < text.size() && points < window; ++points)
+        nextCodePoint(text, end);
+    if (headingPrefix(upper(text.first(end))) == 0)
+        return false;
     if (upperOut)
-        *upperOut = std::move(full);
-    return matches;
+        *upperOut = upper(text);
+    return true;
 }
 
 QString upper(QStringView text)

@@ -120,6 +120,31 @@ private Q_SLOTS:
         QVERIFY(!ScriptText::isUpperInvariant(u"STRA\u00DFE"_s));
     }
 
+    // A heading is recognised from the upper case of the line's start alone, as from the whole
+    // line's; its upper case, when asked for, is the whole line's.
+    void headingsAgreeWithTheWholeUpperCase()
+    {
+        const QStringList starts{u"int."_s, u"\u0131nt."_s, u"ext"_s, u"EXT./INT."_s, u"i/e."_s, u"est."_s,
+                                 u"I"_s,    u"E"_s,          u"e"_s,   u"."_s,         u"/"_s,    u"\u0131"_s};
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            for (int k = int(random.bounded(3)); k > 0; --k)
+                text += starts.at(random.bounded(int(starts.size())));
+            text += randomText(random);
+            const QString upper = Strings::upper(text);
+            QString out;
+            const bool matches = ScriptText::headingMatchesUpper(text, &out);
+            const QString shown = text.toUtf8().toPercentEncoding();
+            QVERIFY2(matches == (ScriptText::headingPrefix(upper) > 0), qPrintable(shown));
+            QVERIFY2(ScriptText::headingMatchesUpper(text, nullptr) == matches, qPrintable(shown));
+            if (matches)
+                QVERIFY2(out.isNull() || out == upper, qPrintable(shown));
+        }
+        QVERIFY(ScriptText::headingMatchesUpper(u"\u0131nt. stra\u00DFe"_s, nullptr));
+        QVERIFY(!ScriptText::headingMatchesUpper(u"\u00C9xt. x"_s, nullptr));
+    }
+
     void upperCasing()
     {
         QCOMPARE(ScriptText::upper(u"int. house"_s), u"INT. HOUSE"_s);
