@@ -350,8 +350,15 @@ QList<RevisionChange> revisionChanges(const Draft &draft, const std::optional<Sn
             change.shootDays = impact->days.value(*key.id);
         }
         if (key.id) {
-            if (const std::optional<qsizetype> scene = currentScene(n))
-                change.currentScene = currentVersion().scene(*scene);
+            // A side that is the current script has read that scene already.
+            if (const std::optional<qsizetype> scene = currentScene(n)) {
+                if (current && &after == &*current && hasAfter && *scene == afterScene)
+                    change.currentScene = change.after->scene;
+                else if (current && &before == &*current && hasBefore && *scene == beforeScene)
+                    change.currentScene = change.before->scene;
+                else
+                    change.currentScene = currentVersion().scene(*scene);
+            }
         }
         changes.append(std::move(change));
     }
