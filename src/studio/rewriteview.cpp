@@ -158,6 +158,11 @@ void RewritePreviewModel::show(const QList<ScriptReplacement> &rows, const QStri
     endResetModel();
 }
 
+QModelIndex RewritePreviewModel::index(int row, int column, const QModelIndex &parent) const
+{
+    return row >= 0 && row < m_rows.size() && column == 0 && !parent.isValid() ? createIndex(row, 0) : QModelIndex();
+}
+
 int RewritePreviewModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

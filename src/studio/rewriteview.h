@@ -43,6 +43,9 @@ public:
     const QList<ScriptReplacement> &rows() const { return m_rows; }
     bool selectable() const { return m_selectable; }
 
+    // The list view asks for an index of every row as it lays them out: made here without the
+    // general checks, which cost more than the layout itself on a long list.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
