@@ -153,13 +153,22 @@ void compareTwoVersionsOfRealScript(benchmark::State &state)
 BENCHMARK(compareTwoVersionsOfRealScript)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // A scene of 2,000 lines (argument 1) or 20,000 (10) of which every line (second argument 1) or
-// every other line (2) was rewritten.
+// every other line (2) was rewritten; or (0) shaped as a screenplay, cues and blank lines between
+// lines of text, with every text rewritten and the speakers drawn again, so that only blank lines
+// and the four names are shared, in another order.
 std::pair<QString, QString> rewrittenScene(int scale, int every)
 {
     Dice dice(24);
     QStringList before;
     QStringList after;
     for (int k = 0; k < 2000 * scale; ++k) {
+        if (every == 0) {
+            const bool text = k % 4 == 2;
+            const bool cue = k % 4 == 1;
+            before.append(text ? line(dice, 10) : cue ? cast.at(dice.roll(4)) : QString());
+            after.append(text ? line(dice, 10) : cue ? cast.at(dice.roll(4)) : QString());
+            continue;
+        }
         before.append(line(dice, 10));
         after.append(k % every == 0 ? line(dice, 10) : before.last());
     }
@@ -172,7 +181,7 @@ void unfoldRewrittenScene(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(RevisionComparison::sideBySide(before, after));
 }
-BENCHMARK(unfoldRewrittenScene)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(unfoldRewrittenScene)->ArgsProduct({{1, 10}, {1, 2, 0}})->Unit(benchmark::kMillisecond);
 
 // GNU diff over the same two texts, as a whole process, for scale.
 void gnuDiffOfRewrittenScene(benchmark::State &state)
@@ -197,7 +206,7 @@ void gnuDiffOfRewrittenScene(benchmark::State &state)
         process.waitForFinished(-1);
     }
 }
-BENCHMARK(gnuDiffOfRewrittenScene)->ArgsProduct({{1, 10}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(gnuDiffOfRewrittenScene)->ArgsProduct({{1, 10}, {1, 2, 0}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

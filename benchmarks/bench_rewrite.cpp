@@ -191,11 +191,13 @@ void replaceEveryOccurrence(benchmark::State &state)
     const Draft &original = project(int(state.range(0)));
     const QList<ScriptReplacement> listed =
         Rewrite::replacements(original.source, QStringLiteral("door"), QStringLiteral("gate"), false);
+    // The copy is made and let go of untimed: the store changes its own project in place.
+    std::optional<Draft> draft;
     for (auto _ : state) {
         state.PauseTiming();
-        Draft draft = original;
+        draft = original;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Rewrite::replaceSelected(draft, listed));
+        benchmark::DoNotOptimize(Rewrite::replaceSelected(*draft, listed));
     }
     state.counters["hits"] = double(listed.size());
 }
@@ -206,11 +208,13 @@ void replaceEveryOccurrenceInRealScript(benchmark::State &state)
     const Draft &original = realProject(int(state.range(0)));
     const QList<ScriptReplacement> listed =
         Rewrite::replacements(original.source, QStringLiteral("action"), QStringLiteral("motion"), false);
+    // The copy is made and let go of untimed: the store changes its own project in place.
+    std::optional<Draft> draft;
     for (auto _ : state) {
         state.PauseTiming();
-        Draft draft = original;
+        draft = original;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(Rewrite::replaceSelected(draft, listed));
+        benchmark::DoNotOptimize(Rewrite::replaceSelected(*draft, listed));
     }
     state.counters["hits"] = double(listed.size());
 }
@@ -229,12 +233,14 @@ void renameTheLead(benchmark::State &state)
     const Draft &original = project(int(state.range(0)));
     const std::optional<CharacterRenamePlan> plan =
         characterRename(original, QStringLiteral("WREN"), QStringLiteral("Robin"));
+    // The copy is made and let go of untimed: the store changes its own project in place.
+    std::optional<Draft> draft;
     for (auto _ : state) {
         state.PauseTiming();
-        Draft draft = original;
+        draft = original;
         state.ResumeTiming();
         benchmark::DoNotOptimize(
-            Rewrite::renameCharacter(draft, *plan, QStringLiteral("WREN"), QStringLiteral("Robin")));
+            Rewrite::renameCharacter(*draft, *plan, QStringLiteral("WREN"), QStringLiteral("Robin")));
     }
     state.counters["cues"] = double(plan->cues.size());
 }
@@ -288,6 +294,50 @@ void keyInFindField(benchmark::State &state)
     typeInField(state, RewriteMode::replace, &RewriteView::findField, QStringLiteral("action"));
 }
 BENCHMARK(keyInFindField)->ArgsProduct({{1, 10}, {1, 2, 6}})->Unit(benchmark::kMillisecond);
+
+// The first key typed after the sheet opens on a script it has not searched yet.
+void firstKeyInFindField(benchmark::State &state)
+{
+    const Draft &draft = realProject(int(state.range(0)));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet = std::make_unique<Sheet>(draft, RewriteMode::replace);
+        // The window has read the script already.
+        sheet->library->analysis();
+        state.ResumeTiming();
+        sheet->view->findField()->insert(QStringLiteral("a"));
+        Sheet::settle();
+        state.PauseTiming();
+        rows = sheet->view->replacements().size();
+        sheet.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(firstKeyInFindField)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// Opening the sheet on the script, up to its first paint.
+void openSheet(benchmark::State &state)
+{
+    const Draft &draft = realProject(int(state.range(0)));
+    QTemporaryDir folder;
+    Library library(folder.filePath(QStringLiteral("Inkwarden")));
+    library.add(draft);
+    std::unique_ptr<RewriteView> view;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.reset();
+        // A new text each time, so that nothing read from the last one is kept.
+        library.update([](Draft &open) { open.source += QLatin1Char(' '); });
+        Sheet::settle();
+        state.ResumeTiming();
+        view = std::make_unique<RewriteView>(library, RewriteMode::replace, QString());
+        view->show();
+        Sheet::settle();
+    }
+}
+BENCHMARK(openSheet)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void keyInReplaceField(benchmark::State &state)
 {
