@@ -3,6 +3,7 @@
 
 #include "library/library.h"
 #include "library/locationlist.h"
+#include "library/studiofigures.h"
 #include "model/bibles.h"
 #include "production/biblesheetparts.h"
 #include "production/cardframe.h"
@@ -10,7 +11,6 @@
 #include "production/productionview.h"
 #include "production/scenechips.h"
 #include "production/unavailableview.h"
-#include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QFormLayout>

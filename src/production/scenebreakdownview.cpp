@@ -2,13 +2,13 @@
 #include "production/scenebreakdownview.h"
 
 #include "library/library.h"
+#include "library/studiofigures.h"
 #include "production/breakdowntaglist.h"
 #include "production/cardframe.h"
 #include "production/growingtextedit.h"
 #include "production/productionview.h"
 #include "production/tagoccurrencerow.h"
 #include "production/unavailableview.h"
-#include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 // One shot of the Frames layout.
 #include "storyboard/framecard.h"
 
+#include "library/studiofigures.h"
 #include "model/json.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
@@ -9,7 +10,6 @@
 #include "storyboard/storyboardactions.h"
 #include "storyboard/storyboardfonts.h"
 #include "storyboard/textbutton.h"
-#include "studio/studiofigures.h"
 #include "studio/studiowidgets.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // One shot of the Shot List layout.
 #include "storyboard/shotlistrow.h"
 
+#include "library/studiofigures.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
 #include "storyboard/shotmenubutton.h"
 #include "storyboard/statuslabel.h"
 #include "storyboard/storyboardactions.h"
 #include "storyboard/textbutton.h"
-#include "studio/studiofigures.h"
 #include "studio/studiowidgets.h"
 
 #include <QHBoxLayout>

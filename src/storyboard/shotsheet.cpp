@@ -3,11 +3,11 @@
 
 #include "app/symbols.h"
 #include "library/storyboard.h"
+#include "library/studiofigures.h"
 #include "model/fileerror.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiofigures.h"
 #include "studio/studiowidgets.h"
 
 #include <QComboBox>

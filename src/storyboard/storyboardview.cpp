@@ -3,11 +3,11 @@
 
 #include "app/symbols.h"
 #include "library/library.h"
+#include "library/studiofigures.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/imagefilechooser.h"
 #include "storyboard/shotgrid.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 #include "studio/studiowidgets.h"
 #include "studio/toolsymbols.h"

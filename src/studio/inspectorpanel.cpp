@@ -1,9 +1,9 @@
 #include "studio/inspectorpanel.h"
 
 #include "app/symbols.h"
+#include "library/inspectorfigures.h"
 #include "library/library.h"
-#include "studio/inspectorfigures.h"
-#include "studio/studiofigures.h"
+#include "library/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QButtonGroup>

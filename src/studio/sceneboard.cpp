@@ -1,7 +1,7 @@
 #include "studio/sceneboard.h"
 
 #include "library/library.h"
-#include "studio/studiofigures.h"
+#include "library/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QEvent>

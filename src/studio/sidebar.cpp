@@ -2,7 +2,7 @@
 
 #include "app/symbols.h"
 #include "library/library.h"
-#include "studio/studiofigures.h"
+#include "library/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "studio/statusbar.h"
 
 #include "library/library.h"
-#include "studio/studiofigures.h"
+#include "library/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "studio/studiocommands.h"
 
 #include "library/action.h"
+#include "library/inspectorfigures.h"
 #include "library/library.h"
 #include "memos/voicememospanel.h"
 #include "memos/voicememossheet.h"
 #include "planning/projectplanning.h"
-#include "studio/inspectorfigures.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"

@@ -1,9 +1,9 @@
 #include "studio/studiostate.h"
 
 #include "library/library.h"
+#include "library/studiofigures.h"
 #include "planning/breakdowntagging.h"
 #include "planning/projectplanning.h"
-#include "studio/studiofigures.h"
 
 #include <QHash>
 #include <QSettings>

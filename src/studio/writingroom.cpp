@@ -2,8 +2,8 @@
 
 #include "app/symbols.h"
 #include "library/library.h"
+#include "library/studiofigures.h"
 #include "studio/editor/scripteditor.h"
-#include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QActionGroup>

@@ -5,14 +5,14 @@
 #include "library/action.h"
 #include "library/applicationsfolder.h"
 #include "library/helpers_fakeupdates.h"
+#include "library/studiofigures.h"
 #include "production/productionview.h"
+#include "storyboard/storyboardview.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
 #include "studio/studio.h"
-#include "studio/studiofigures.h"
 #include "studio/writingroom.h"
-#include "storyboard/storyboardview.h"
 
 #include <QHash>
 #include <QLabel>

@@ -1,5 +1,5 @@
+#include "library/inspectorfigures.h"
 #include "model/analysis.h"
-#include "studio/inspectorfigures.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"

@@ -1,10 +1,10 @@
 #include "helpers_studio.h"
 
 #include "library/action.h"
+#include "library/studiofigures.h"
 #include "planning/breakdowntagging.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
-#include "studio/studiofigures.h"
 #include "studio/studiostate.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,5 @@
-#include "studio/studiofigures.h"
+// The project window's texts and sizes from the script.
+#include "library/studiofigures.h"
 
 #include "model/strings.h"
 

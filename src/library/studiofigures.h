@@ -1,3 +1,4 @@
+// The project window's texts and sizes from the script: counts, badges, the find bar, paper width.
 #pragma once
 
 #include "model/analysis.h"

@@ -1,4 +1,5 @@
-#include "studio/inspectorfigures.h"
+// The Draft and History inspectors' texts and figures.
+#include "library/inspectorfigures.h"
 
 #include "planning/projectplanning.h"
 

@@ -1,3 +1,4 @@
+// The texts, figures and snapshot restore of the Draft and History inspectors.
 #pragma once
 
 #include "model/draft.h"
