@@ -1,6 +1,7 @@
 // The rules of the Storyboard workspace.
 #include "library/storyboard.h"
 
+#include "library/studiofigures.h"
 #include "model/json.h"
 #include "planning/projectplanning.h"
 
@@ -68,6 +69,58 @@ QList<std::pair<ScriptScene, QUuid>> pairedScenes(const QList<ScriptScene> &scen
     for (qsizetype k = 0; k < count; ++k)
         pairs.append({scenes.at(k), sceneIDs.at(k)});
     return pairs;
+}
+
+namespace {
+
+QString locationTitle(const ScriptScene &scene)
+{
+    return u"%1. %2"_s.arg(scene.number).arg(StudioFigures::capitalizedWords(scene.location()));
+}
+
+} // namespace
+
+QList<ScopeChoice> scopeChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs)
+{
+    QList<ScopeChoice> choices{{u"All Scenes"_s, StoryboardScope::all()}};
+    for (const auto &[scene, id] : pairedScenes(scenes, sceneIDs))
+        choices.append({locationTitle(scene), StoryboardScope::scene(id)});
+    choices.append({u"Unassigned"_s, StoryboardScope::unassigned()});
+    return choices;
+}
+
+int scopeIndex(const QList<ScopeChoice> &choices, const StoryboardScope &scope)
+{
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        if (choices.at(i).scope == scope)
+            return int(i);
+    }
+    return -1;
+}
+
+QList<SceneChoice> shotSceneChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs)
+{
+    QList<SceneChoice> choices{{u"Unassigned"_s, std::nullopt}};
+    for (const auto &[scene, id] : pairedScenes(scenes, sceneIDs))
+        choices.append({locationTitle(scene), id});
+    return choices;
+}
+
+QList<SceneChoice> quickAddSceneChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs)
+{
+    QList<SceneChoice> choices{{u"Unassigned"_s, std::nullopt}};
+    for (const auto &[scene, id] : pairedScenes(scenes, sceneIDs))
+        choices.append({u"%1. %2"_s.arg(scene.number).arg(scene.title), id});
+    return choices;
+}
+
+int sceneChoiceIndex(const QList<SceneChoice> &choices, const std::optional<QUuid> &sceneID)
+{
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        if (choices.at(i).sceneID == sceneID)
+            return int(i);
+    }
+    return -1;
 }
 
 QList<StoryboardRow> rows(const Draft &draft, const QList<ScriptScene> &scenes, const StoryboardScope &scope,
@@ -281,6 +334,27 @@ std::optional<QUuid> pickedScene(const Shot &shot, const QList<QUuid> &sceneIDs)
     if (shot.sceneID && sceneIDs.contains(*shot.sceneID))
         return shot.sceneID;
     return std::nullopt;
+}
+
+QString editorHeading(const Shot &shot)
+{
+    return shot.title.isEmpty() ? u"Shot Details"_s : shot.title;
+}
+
+QString imageButtonTitle(const Shot &shot)
+{
+    return shot.imageData() ? u"Replace Image"_s : u"Import Image"_s;
+}
+
+FinishedShot finishShot(const Shot &edited, const QString &duration)
+{
+    const std::optional<int> seconds = parseDuration(duration);
+    if (!seconds)
+        return {std::nullopt, u"Enter a duration from 0 to 86,400 seconds."_s};
+    Shot finished = edited;
+    finished.title = finished.title.trimmed();
+    finished.seconds = *seconds;
+    return {finished, QString()};
 }
 
 QString addTitle(qsizetype rows)

@@ -56,6 +56,32 @@ QString presentationHeading(const StoryboardRow &row);
 // "3 of 8".
 QString position(int index, int count);
 
+// An entry of the scope picker: its text and the scope it chooses.
+struct ScopeChoice {
+    QString title;
+    StoryboardScope scope;
+    friend bool operator==(const ScopeChoice &, const ScopeChoice &) = default;
+};
+// "All Scenes", then "12. Kitchen" for each paired scene (its location, each word capitalised),
+// then "Unassigned".
+QList<ScopeChoice> scopeChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs);
+// The first entry showing the scope; -1 for a scene the picker does not list.
+int scopeIndex(const QList<ScopeChoice> &choices, const StoryboardScope &scope);
+
+// An entry of a sheet's scene picker: its text and the planning scene id (none for "Unassigned").
+struct SceneChoice {
+    QString title;
+    std::optional<QUuid> sceneID;
+    friend bool operator==(const SceneChoice &, const SceneChoice &) = default;
+};
+// The shot editor's: "Unassigned", then "12. Kitchen" for each paired scene (its location, each
+// word capitalised).
+QList<SceneChoice> shotSceneChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs);
+// The quick-add sheet's: "Unassigned", then "12. INT. KITCHEN - DAY" for each paired scene.
+QList<SceneChoice> quickAddSceneChoices(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs);
+// The first entry with the scene ("Unassigned" for none); -1 for an id the picker does not list.
+int sceneChoiceIndex(const QList<SceneChoice> &choices, const std::optional<QUuid> &sceneID);
+
 // Two shots of one scene, or two shots that belong to no scene of the plan.
 bool sameGroup(const Planning &planning, const Shot &a, const Shot &b);
 
@@ -98,6 +124,17 @@ std::optional<int> parseDuration(const QString &text);
 QString durationText(int seconds);
 // The scene the editor's picker shows: the shot's scene id while it is one of the plan's ids.
 std::optional<QUuid> pickedScene(const Shot &shot, const QList<QUuid> &sceneIDs);
+// The editor's heading: the shot's title as typed, "Shot Details" while it is empty.
+QString editorHeading(const Shot &shot);
+// The editor's picture button: "Replace Image" for a shot with a picture, else "Import Image".
+QString imageButtonTitle(const Shot &shot);
+// What the editor's "Save Shot" makes of its fields: the shot to store, its title trimmed and its
+// seconds read from the duration field; or, when the field holds no duration, no shot and the message.
+struct FinishedShot {
+    std::optional<Shot> shot;
+    QString error;
+};
+FinishedShot finishShot(const Shot &edited, const QString &duration);
 
 // The quick-add button: "Add Shot" for one row, else "Add n Shots".
 QString addTitle(qsizetype rows);

@@ -1,6 +1,7 @@
 // The "Quick Add Shots" sheet.
 #include "storyboard/quickshotssheet.h"
 
+#include "model/common.h"
 #include "storyboard/storyboardfonts.h"
 #include "studio/studiowidgets.h"
 
@@ -72,14 +73,14 @@ QuickShotsSheet::QuickShotsSheet(const std::optional<QUuid> &sceneID, QuickAddMo
     column->addWidget(heading);
 
     m_scene = new StudioWidgets::Picker(this);
-    m_scene->addItem(u"Unassigned"_s);
-    for (const auto &[scene, id] : Storyboard::pairedScenes(scenes, sceneIDs))
-        m_scene->addItem(u"%1. %2"_s.arg(scene.number).arg(scene.title), QVariant::fromValue(id));
+    const QList<Storyboard::SceneChoice> choices = Storyboard::quickAddSceneChoices(scenes, sceneIDs);
+    for (const Storyboard::SceneChoice &choice : choices)
+        m_scene->addItem(choice.title);
     // A preselected scene that left the script matches no option, and adding waits for a choice.
-    m_scene->setCurrentIndex(sceneID ? m_scene->findData(QVariant::fromValue(*sceneID)) : 0);
-    connect(m_scene, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = m_scene->itemData(index);
-        m_sceneID = id.isValid() ? std::optional<QUuid>(id.value<QUuid>()) : std::nullopt;
+    m_scene->setCurrentIndex(Storyboard::sceneChoiceIndex(choices, sceneID));
+    connect(m_scene, &QComboBox::activated, this, [this, choices](int index) {
+        if (const Storyboard::SceneChoice *choice = at_safe(choices, index))
+            m_sceneID = choice->sceneID;
         refresh();
     });
     column->addLayout(labelled(u"Scene"_s, m_scene, this));

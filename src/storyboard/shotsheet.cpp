@@ -3,7 +3,7 @@
 
 #include "app/symbols.h"
 #include "library/storyboard.h"
-#include "library/studiofigures.h"
+#include "model/common.h"
 #include "model/fileerror.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
@@ -99,16 +99,14 @@ ShotSheet::ShotSheet(const Shot &shot, const QList<ScriptScene> &scenes, const Q
         fields->addLayout(row);
     };
     picker(u"Scene"_s, m_scene);
-    m_scene->addItem(u"Unassigned"_s);
-    for (const auto &[scene, id] : Storyboard::pairedScenes(scenes, sceneIDs))
-        m_scene->addItem(u"%1. %2"_s.arg(scene.number).arg(StudioFigures::capitalizedWords(scene.location())),
-                         QVariant::fromValue(id));
-    const std::optional<QUuid> picked = Storyboard::pickedScene(m_shot, sceneIDs);
-    m_scene->setCurrentIndex(picked ? int(sceneIDs.indexOf(*picked)) + 1 : 0);
+    const QList<Storyboard::SceneChoice> choices = Storyboard::shotSceneChoices(scenes, sceneIDs);
+    for (const Storyboard::SceneChoice &choice : choices)
+        m_scene->addItem(choice.title);
+    m_scene->setCurrentIndex(Storyboard::sceneChoiceIndex(choices, Storyboard::pickedScene(m_shot, sceneIDs)));
     // A scene id the plan no longer has shows "Unassigned" but stays unless the user picks.
-    connect(m_scene, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = m_scene->itemData(index);
-        m_shot.sceneID = id.isValid() ? std::optional<QUuid>(id.value<QUuid>()) : std::nullopt;
+    connect(m_scene, &QComboBox::activated, this, [this, choices](int index) {
+        if (const Storyboard::SceneChoice *choice = at_safe(choices, index))
+            m_shot.sceneID = choice->sceneID;
     });
 
     picker(u"Framing"_s, m_framing);
@@ -186,7 +184,7 @@ ShotSheet::ShotSheet(const Shot &shot, const QList<ScriptScene> &scenes, const Q
 
 QString ShotSheet::heading() const
 {
-    return m_shot.title.isEmpty() ? u"Shot Details"_s : m_shot.title;
+    return Storyboard::editorHeading(m_shot);
 }
 
 QString ShotSheet::error() const
@@ -221,27 +219,23 @@ void ShotSheet::removeImage()
 
 void ShotSheet::save()
 {
-    const std::optional<int> seconds = Storyboard::parseDuration(m_duration->text());
-    if (!seconds) {
-        m_error->setText(u"Enter a duration from 0 to 86,400 seconds."_s);
+    const Storyboard::FinishedShot finished = Storyboard::finishShot(m_shot, m_duration->text());
+    if (!finished.shot) {
+        m_error->setText(finished.error);
         m_duration->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Shot finished = m_shot;
-    finished.title = finished.title.trimmed();
-    finished.seconds = *seconds;
-    m_shot = finished;
+    m_shot = *finished.shot;
     if (m_onSave)
-        m_onSave(finished);
+        m_onSave(m_shot);
     accept();
 }
 
 void ShotSheet::showImage()
 {
     m_frame->setShot(m_shot);
-    const bool has = m_shot.imageData().has_value();
-    m_image->setText(has ? u"Replace Image"_s : u"Import Image"_s);
-    m_remove->setVisible(has);
+    m_image->setText(Storyboard::imageButtonTitle(m_shot));
+    m_remove->setVisible(m_shot.imageData().has_value());
 }
 
 void ShotSheet::applyAppearance()

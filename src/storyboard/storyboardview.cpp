@@ -3,7 +3,6 @@
 
 #include "app/symbols.h"
 #include "library/library.h"
-#include "library/studiofigures.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/imagefilechooser.h"
 #include "storyboard/shotgrid.h"
@@ -189,12 +188,8 @@ QWidget *StoryboardView::buildHeader()
     m_scope->setFixedWidth(166);
     m_scope->setAccessibleName(u"Storyboard scene"_s);
     connect(m_scope, &QComboBox::activated, this, [this](int index) {
-        if (index == 0)
-            m_state.setStoryboardScope(StoryboardScope::all());
-        else if (index == m_scope->count() - 1)
-            m_state.setStoryboardScope(StoryboardScope::unassigned());
-        else if (const auto *item = at_safe(m_scopeItems, index - 1))
-            m_state.setStoryboardScope(StoryboardScope::scene(item->second));
+        if (const auto *choice = at_safe(m_scopeChoices, index))
+            m_state.setStoryboardScope(choice->scope);
     });
     filters->addWidget(m_scope);
     m_statusMenu = new QToolButton(content);
@@ -312,20 +307,7 @@ void StoryboardView::render()
     m_present->setEnabled(!m_rows.isEmpty());
     if (scenesChanged || !m_scopesFilled)
         fillScopes(inputs.scenes, inputs.sceneIDs);
-    int scopeIndex = -1;
-    switch (inputs.scope.kind) {
-    case StoryboardScope::Kind::all: scopeIndex = 0; break;
-    case StoryboardScope::Kind::unassigned: scopeIndex = m_scope->count() - 1; break;
-    case StoryboardScope::Kind::scene:
-        for (qsizetype i = 0; i < m_scopeItems.size(); ++i) {
-            if (m_scopeItems.at(i).second == inputs.scope.sceneID) {
-                scopeIndex = int(i + 1);
-                break;
-            }
-        }
-        break;
-    }
-    m_scope->setCurrentIndex(scopeIndex);
+    m_scope->setCurrentIndex(Storyboard::scopeIndex(m_scopeChoices, inputs.scope));
     m_statusMenu->setText(m_status ? rawValue(*m_status) : u"All Statuses"_s);
     displayButton(m_display)->setChecked(true);
 
@@ -349,12 +331,10 @@ void StoryboardView::render()
 
 void StoryboardView::fillScopes(const QList<ScriptScene> &scenes, const QList<QUuid> &sceneIDs)
 {
-    m_scopeItems = Storyboard::pairedScenes(scenes, sceneIDs);
+    m_scopeChoices = Storyboard::scopeChoices(scenes, sceneIDs);
     m_scope->clear();
-    m_scope->addItem(u"All Scenes"_s);
-    for (const auto &[scene, id] : std::as_const(m_scopeItems))
-        m_scope->addItem(u"%1. %2"_s.arg(scene.number).arg(StudioFigures::capitalizedWords(scene.location())));
-    m_scope->addItem(u"Unassigned"_s);
+    for (const Storyboard::ScopeChoice &choice : std::as_const(m_scopeChoices))
+        m_scope->addItem(choice.title);
     m_scopesFilled = true;
 }
 

@@ -125,7 +125,7 @@ private:
     std::optional<ShotStatus> m_status;
     std::optional<Inputs> m_shown;
     QList<StoryboardRow> m_rows;
-    QList<std::pair<ScriptScene, QUuid>> m_scopeItems;
+    QList<Storyboard::ScopeChoice> m_scopeChoices;
     bool m_scopesFilled = false;
 
     QWidget *m_titleBlock = nullptr;

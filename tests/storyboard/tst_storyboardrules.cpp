@@ -94,6 +94,17 @@ Board storyboard()
     return board;
 }
 
+// A scene of the board by the row tests' number: n scene n (4 pairs with no parsed scene), -1 the
+// scene that left, 0 none.
+std::optional<QUuid> sceneOf(const Board &board, int scene)
+{
+    if (scene > 0)
+        return board.scene(scene);
+    if (scene == -1)
+        return board.gone;
+    return std::nullopt;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<ShotStatus>)
@@ -121,6 +132,12 @@ private slots:
     void duration_data();
     void duration();
     void editorSceneAndQuickAdd();
+    void scopePicker_data();
+    void scopePicker();
+    void sheetScenePickers_data();
+    void sheetScenePickers();
+    void savingTheEditor_data();
+    void savingTheEditor();
     void presentationIndexStaysInsideTheRows_data();
     void presentationIndexStaysInsideTheRows();
     void texts();
@@ -447,6 +464,121 @@ void TestStoryboardRules::editorSceneAndQuickAdd()
     QVERIFY(Storyboard::canAdd(std::nullopt, ids, 1));
     QVERIFY(Storyboard::canAdd(ids.at(0), ids, 4));
     QVERIFY(!Storyboard::canAdd(QUuid::createUuid(), ids, 4));
+}
+
+void TestStoryboardRules::scopePicker_data()
+{
+    QTest::addColumn<int>("scope");  // 0 all, n scene n, -1 the scene that left, -2 unassigned
+    QTest::addColumn<int>("index");
+    QTest::newRow("all scenes first") << 0 << 0;
+    QTest::newRow("a scene at its place") << 2 << 2;
+    QTest::newRow("unassigned last") << -2 << 4;
+    QTest::newRow("an id no parsed scene pairs with is not listed") << 4 << -1;
+    QTest::newRow("a scene that left the plan is not listed") << -1 << -1;
+}
+
+void TestStoryboardRules::scopePicker()
+{
+    QFETCH(int, scope);
+    QFETCH(int, index);
+    const Board board = storyboard();
+    const QList<Storyboard::ScopeChoice> choices
+        = Storyboard::scopeChoices(board.scenes, board.draft.planning->sceneIDs);
+    QStringList titles;
+    for (const Storyboard::ScopeChoice &choice : choices)
+        titles << choice.title;
+    QCOMPARE(titles.join(u" | "_s), u"All Scenes | 1. Kitchen | 2. Yard | 3. Car | Unassigned"_s);
+    const StoryboardScope chosen = scope == -2 ? StoryboardScope::unassigned()
+                                 : scope == 0  ? StoryboardScope::all()
+                                               : StoryboardScope::scene(*sceneOf(board, scope));
+    QCOMPARE(Storyboard::scopeIndex(choices, chosen), index);
+    if (index >= 0)
+        QCOMPARE(choices.at(index).scope, chosen);
+}
+
+void TestStoryboardRules::sheetScenePickers_data()
+{
+    QTest::addColumn<bool>("quickAdd");
+    QTest::addColumn<int>("scene");  // the shot's or the preselected scene, as in sceneOf
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<int>("index");
+    const QString locations = u"Unassigned | 1. Kitchen | 2. Yard | 3. Car"_s;
+    const QString headings = u"Unassigned | 1. INT. KITCHEN - DAY | 2. EXT. YARD - NIGHT | 3. INT. CAR - DAY"_s;
+    QTest::newRow("editor, no scene") << false << 0 << locations << 0;
+    QTest::newRow("editor, a scene") << false << 3 << locations << 3;
+    QTest::newRow("editor, a scene that left shows Unassigned") << false << -1 << locations << 0;
+    QTest::newRow("editor, an id without a parsed scene shows none") << false << 4 << locations << -1;
+    QTest::newRow("quick add, no scene") << true << 0 << headings << 0;
+    QTest::newRow("quick add, a scene") << true << 1 << headings << 1;
+    QTest::newRow("quick add, a scene that left shows none") << true << -1 << headings << -1;
+}
+
+void TestStoryboardRules::sheetScenePickers()
+{
+    QFETCH(bool, quickAdd);
+    QFETCH(int, scene);
+    QFETCH(QString, titles);
+    QFETCH(int, index);
+    const Board board = storyboard();
+    const QList<QUuid> &ids = board.draft.planning->sceneIDs;
+    const QList<Storyboard::SceneChoice> choices
+        = quickAdd ? Storyboard::quickAddSceneChoices(board.scenes, ids) : Storyboard::shotSceneChoices(board.scenes, ids);
+    QStringList shown;
+    for (const Storyboard::SceneChoice &choice : choices)
+        shown << choice.title;
+    QCOMPARE(shown.join(u" | "_s), titles);
+    // The editor shows the shot's scene while the plan has it; the quick-add sheet its preselection.
+    Shot shot;
+    shot.sceneID = sceneOf(board, scene);
+    const std::optional<QUuid> selected = quickAdd ? shot.sceneID : Storyboard::pickedScene(shot, ids);
+    QCOMPARE(Storyboard::sceneChoiceIndex(choices, selected), index);
+    if (index >= 0)
+        QCOMPARE(choices.at(index).sceneID, selected);
+}
+
+void TestStoryboardRules::savingTheEditor_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("stored");  // "title @ seconds", or the message when nothing is stored
+    QTest::newRow("title trimmed, seconds read") << u"  Wide on Anna \n"_s << u" 90 "_s << u"  Wide on Anna \n"_s
+                                                 << u"Wide on Anna @ 90"_s;
+    QTest::newRow("blank title and duration") << QString() << QString() << u"Shot Details"_s << u" @ 0"_s;
+    QTest::newRow("upper bound") << u"Long"_s << u"86400"_s << u"Long"_s << u"Long @ 86400"_s;
+    const QString message = u"Enter a duration from 0 to 86,400 seconds."_s;
+    QTest::newRow("above a day") << u"Long"_s << u"86401"_s << u"Long"_s << message;
+    QTest::newRow("a fraction") << u"A"_s << u"1.5"_s << u"A"_s << message;
+    QTest::newRow("negative") << u"A"_s << u"-3"_s << u"A"_s << message;
+}
+
+void TestStoryboardRules::savingTheEditor()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, duration);
+    QFETCH(QString, heading);
+    QFETCH(QString, stored);
+    Shot edited;
+    edited.title = title;
+    edited.seconds = 12;
+    edited.action = u"  Pan left \n"_s;
+    edited.framing = Framing::close;
+    QCOMPARE(Storyboard::editorHeading(edited), heading);
+    QCOMPARE(Storyboard::imageButtonTitle(edited), u"Import Image"_s);
+    edited.image = QByteArray("jpeg");
+    QCOMPARE(Storyboard::imageButtonTitle(edited), u"Replace Image"_s);
+    const Storyboard::FinishedShot finished = Storyboard::finishShot(edited, duration);
+    if (!finished.shot) {
+        QCOMPARE(finished.error, stored);
+        return;
+    }
+    QCOMPARE(u"%1 @ %2"_s.arg(finished.shot->title).arg(finished.shot->seconds), stored);
+    QVERIFY(finished.error.isEmpty());
+    // Everything else is stored as edited.
+    Shot expected = edited;
+    expected.title = finished.shot->title;
+    expected.seconds = finished.shot->seconds;
+    QCOMPARE(*finished.shot, expected);
 }
 
 void TestStoryboardRules::presentationIndexStaysInsideTheRows_data()
