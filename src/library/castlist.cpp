@@ -1,6 +1,7 @@
 // The cast panel's filter, texts and the bible sheet's statistics lookup.
 #include "library/castlist.h"
 
+#include "model/bibles.h"
 #include "model/common.h"
 #include "model/strings.h"
 
@@ -63,6 +64,30 @@ QList<ScriptScene> scenes(const CharacterStat &stat, const QList<ScriptScene> &s
             result.append(scene);
     }
     return result;
+}
+
+QList<Card> cards(const Draft &draft, const ScriptAnalysis &analysis, const QString &query)
+{
+    QList<Card> cards;
+    for (const CharacterStat &stat : stats(analysis.characterStats, query)) {
+        const CharacterBibleEntry entry = characterBibleEntry(draft, stat.name);
+        cards.append({stat.name, countsLine(stat), entry.hasDetails() ? summary(entry) : QString(),
+                      !stat.sceneNumbers.isEmpty(), scenes(stat, analysis.scenes)});
+    }
+    return cards;
+}
+
+Sheet sheet(const Draft &draft, const ScriptAnalysis &analysis, const QString &name)
+{
+    Sheet sheet;
+    sheet.entry = characterBibleEntry(draft, name);
+    sheet.stat = stat(analysis.characterStats, name);
+    if (sheet.stat)
+        sheet.scenes = scenes(*sheet.stat, analysis.scenes);
+    sheet.title = sheet.entry.name.isEmpty() ? Strings::upper(name) : sheet.entry.name;
+    sheet.canExportSides = !sheet.scenes.isEmpty();
+    sheet.sidesName = sheet.entry.name.isEmpty() ? name : sheet.entry.name;
+    return sheet;
 }
 
 EmptyState emptyState(const QString &query)

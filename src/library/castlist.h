@@ -22,6 +22,33 @@ std::optional<CharacterStat> stat(const QList<CharacterStat> &all, const QString
 // The parsed scenes the character speaks in, in script order; numbers without a scene are skipped.
 QList<ScriptScene> scenes(const CharacterStat &stat, const QList<ScriptScene> &scenes);
 
+// One cast card: the name, its counts line and bible summary (empty for an entry without
+// details). A character who speaks in a scene offers Sides and shows the chips of the scenes found.
+struct Card {
+    QString name;
+    QString counts;
+    QString summary;
+    bool offersSides = false;
+    QList<ScriptScene> scenes;
+    friend bool operator==(const Card &, const Card &) = default;
+};
+// The cards of the characters the query keeps, in statistics order.
+QList<Card> cards(const Draft &draft, const ScriptAnalysis &analysis, const QString &query);
+
+// The character bible sheet of one name, as asked for.
+struct Sheet {
+    CharacterBibleEntry entry;
+    std::optional<CharacterStat> stat;
+    QList<ScriptScene> scenes;  // the parsed scenes the character speaks in
+    // The entry's name as stored, else the name asked for in capitals.
+    QString title;
+    // "Export Cast Sides" is enabled with a scene to export, and exports under the entry's name as
+    // stored, else the name asked for.
+    bool canExportSides = false;
+    QString sidesName;
+};
+Sheet sheet(const Draft &draft, const ScriptAnalysis &analysis, const QString &name);
+
 struct EmptyState {
     QString title;
     QString description;

@@ -1,6 +1,7 @@
 // The location panel's grouping, filter and texts.
 #include "library/locationlist.h"
 
+#include "library/studiofigures.h"
 #include "model/bibles.h"
 #include "model/strings.h"
 #include "revisions/search.h"
@@ -65,6 +66,17 @@ QString summary(const LocationBibleEntry &entry)
             parts << *text;
     }
     return parts.join(u"  \u00B7  "_s);
+}
+
+QList<Card> cards(const Draft &draft, const QList<ScriptScene> &scenes, const QString &query)
+{
+    QList<Card> cards;
+    for (const Location &location : locations(draft, scenes, query)) {
+        const LocationBibleEntry entry = locationBibleEntry(draft, location.name);
+        cards.append({location.name, StudioFigures::capitalizedWords(location.name), countsLine(location),
+                      entry.hasDetails() ? summary(entry) : QString(), location.scenes});
+    }
+    return cards;
 }
 
 } // namespace LocationList

@@ -22,4 +22,17 @@ QString countsLine(const Location &location);
 // Address, parking and power, trimmed, the empty ones left out, joined by "  ·  ".
 QString summary(const LocationBibleEntry &entry);
 
+// One location card: the name as the headings write it, its title (each word capitalised), counts
+// line and bible summary (empty for an entry without details), and its scenes.
+struct Card {
+    QString name;
+    QString title;
+    QString counts;
+    QString summary;
+    QList<ScriptScene> scenes;
+    friend bool operator==(const Card &, const Card &) = default;
+};
+// The cards of the locations the query keeps, in `locations` order.
+QList<Card> cards(const Draft &draft, const QList<ScriptScene> &scenes, const QString &query);
+
 } // namespace LocationList

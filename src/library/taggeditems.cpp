@@ -59,4 +59,21 @@ EmptyState emptyState(bool hasRows)
     return {u"No matching tags"_s, u"Change the department or search terms."_s};
 }
 
+Report report(const QList<BreakdownTagRow> &rows, const std::optional<BreakdownDepartment> &department,
+              const QString &query)
+{
+    Report report;
+    QList<BreakdownTagRow> shown;
+    const QList<BreakdownTagRow> ofDepartment = departmentRows(rows, department);
+    for (const BreakdownTagRow &row : ofDepartment) {
+        if (passes(row, query))
+            shown.append(row);
+    }
+    report.cards = cards(shown);
+    report.canExport = !ofDepartment.isEmpty();
+    if (report.cards.isEmpty())
+        report.empty = emptyState(!rows.isEmpty());
+    return report;
+}
+
 } // namespace TaggedItems

@@ -36,4 +36,16 @@ struct EmptyState {
 // What to say when no row is shown: no tags at all, or none passing the filters.
 EmptyState emptyState(bool hasRows);
 
+// What the report shows for the department and the text filter.
+struct Report {
+    QList<Card> cards;  // the rows of the department that pass the filter
+    // Export writes the whole department list, so it needs a row of the department; the text
+    // filter plays no part.
+    bool canExport = false;
+    // Without a card: no tags at all, or none passing the filters; nothing while cards show.
+    std::optional<EmptyState> empty;
+};
+Report report(const QList<BreakdownTagRow> &rows, const std::optional<BreakdownDepartment> &department,
+              const QString &query);
+
 } // namespace TaggedItems

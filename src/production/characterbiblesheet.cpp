@@ -5,7 +5,6 @@
 #include "library/library.h"
 #include "library/palette.h"
 #include "model/bibles.h"
-#include "model/strings.h"
 #include "production/biblesheetparts.h"
 #include "production/growingtextedit.h"
 #include "studio/studiowidgets.h"
@@ -74,18 +73,16 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
     : QDialog(parent)
     , m_library(library)
     , m_project(library.selected())
-    , m_name(name)
     , m_openScene(std::move(openScene))
     , m_exportSides(std::move(exportSides))
 {
     setWindowModality(Qt::WindowModal);
     setFixedSize(520, 560);
-    const Draft draft = library.draft();
-    const ScriptAnalysis analysis = library.analysis();
-    m_entry = characterBibleEntry(draft, name);
-    m_stat = CastList::stat(analysis.characterStats, name);
-    const QList<ScriptScene> scenes = m_stat ? CastList::scenes(*m_stat, analysis.scenes) : QList<ScriptScene>();
-    const QString title = m_entry.name.isEmpty() ? Strings::upper(name) : m_entry.name;
+    const CastList::Sheet sheet = CastList::sheet(library.draft(), library.analysis(), name);
+    m_entry = sheet.entry;
+    m_stat = sheet.stat;
+    const QList<ScriptScene> &scenes = sheet.scenes;
+    const QString &title = sheet.title;
     setWindowTitle(title);
 
     auto *column = new QVBoxLayout(this);
@@ -108,10 +105,10 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
     header->addLayout(titles, 1);
     m_export = new QPushButton(u"Export Cast Sides"_s, this);
     m_export->setAutoDefault(false);
-    m_export->setEnabled(!scenes.isEmpty());
-    connect(m_export, &QPushButton::clicked, this, [this] {
+    m_export->setEnabled(sheet.canExportSides);
+    connect(m_export, &QPushButton::clicked, this, [this, sidesName = sheet.sidesName] {
         if (m_exportSides)
-            m_exportSides(m_entry.name.isEmpty() ? m_name : m_entry.name);
+            m_exportSides(sidesName);
     });
     header->addWidget(m_export, 0, Qt::AlignTop);
     column->addLayout(header);

@@ -53,7 +53,6 @@ protected:
 private:
     Library &m_library;
     QUuid m_project;
-    QString m_name;
     CharacterBibleEntry m_entry;
     std::optional<CharacterStat> m_stat;
     std::function<void(const ScriptScene &)> m_openScene;

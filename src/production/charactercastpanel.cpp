@@ -3,7 +3,6 @@
 
 #include "library/castlist.h"
 #include "library/library.h"
-#include "model/bibles.h"
 #include "production/cardframe.h"
 #include "production/productionview.h"
 #include "production/scenechips.h"
@@ -43,50 +42,33 @@ CharacterCastPanel::CharacterCastPanel(ProductionView &production, QWidget *pare
 void CharacterCastPanel::render()
 {
     Library &library = m_production.state().library();
-    const ScriptAnalysis analysis = library.analysis();
-    const Draft draft = library.draft();
-    const QList<CharacterStat> stats = CastList::stats(analysis.characterStats, m_query);
+    const QList<CastList::Card> cards = CastList::cards(library.draft(), library.analysis(), m_query);
 
-    m_empty->setVisible(stats.isEmpty());
-    m_scroll->setVisible(!stats.isEmpty());
-    if (stats.isEmpty()) {
+    m_empty->setVisible(cards.isEmpty());
+    m_scroll->setVisible(!cards.isEmpty());
+    if (cards.isEmpty()) {
         const CastList::EmptyState empty = CastList::emptyState(m_query);
         m_empty->setContent(u"person.2"_s, empty.title, empty.description);
     }
 
-    QStringList shown;
-    QList<QStringList> texts;
-    QList<QList<ScriptScene>> chips;
-    for (const CharacterStat &stat : stats) {
-        const CharacterBibleEntry entry = characterBibleEntry(draft, stat.name);
-        const QStringList card{stat.name, CastList::countsLine(stat),
-                               entry.hasDetails() ? CastList::summary(entry) : QString()};
-        const QList<ScriptScene> scenes = CastList::scenes(stat, analysis.scenes);
-        QString key = card.join(u'\u001F') + (stat.sceneNumbers.isEmpty() ? u"\u001F-"_s : u"\u001F+"_s);
-        for (const ScriptScene &scene : scenes)
-            key += u"\u001F%1:%2:%3:%4"_s.arg(QString::number(scene.number), QString::number(scene.range.location),
-                                               QString::number(scene.range.length), scene.title);
-        shown << key;
-        texts << card;
-        chips << scenes;
-    }
-    if (shown == m_shown)
+    if (cards == m_shown)
         return;
-    m_shown = shown;
+    m_shown = cards;
     qDeleteAll(m_cards);
     m_cards.clear();
     m_cardTexts.clear();
-    for (qsizetype i = 0; i < stats.size(); ++i) {
-        QWidget *card = buildCard(texts.at(i), stats.at(i).name, !stats.at(i).sceneNumbers.isEmpty(), chips.at(i));
-        m_cardLayout->insertWidget(m_cardLayout->count() - 1, card);
-        m_cards.append(card);
-        m_cardTexts << texts.at(i).join(u" | "_s);
+    for (const CastList::Card &card : cards) {
+        const QStringList texts{card.name, card.counts, card.summary};
+        QWidget *frame = buildCard(texts, card);
+        m_cardLayout->insertWidget(m_cardLayout->count() - 1, frame);
+        m_cards.append(frame);
+        m_cardTexts << texts.join(u" | "_s);
     }
 }
 
-QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const QString &name, bool hasScenes,
-                                       const QList<ScriptScene> &chips)
+QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const CastList::Card &shown)
 {
+    const QString name = shown.name;
     auto *card = new CardFrame(Palette::Color::card, 8, Palette::Color::line);
     card->setObjectName(name);
     auto *column = new QVBoxLayout(card);
@@ -105,14 +87,15 @@ QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const QString &
     sides->setObjectName(u"sides"_s);
     sides->setFont(systemFont(11));
     sides->setToolTip(u"Export this character\u2019s scene sides as PDF"_s);
-    sides->setEnabled(hasScenes);
+    sides->setEnabled(shown.offersSides);
     connect(sides, &QPushButton::clicked, this, [this, name] { m_production.exportCastSides(name); });
     right->addWidget(sides, 0, Qt::AlignRight);
     right->addStretch(1);
     top->addLayout(right);
     column->addLayout(top);
-    if (hasScenes)
-        column->addWidget(new SceneChips(chips, [this](const ScriptScene &scene) { m_production.openScene(scene); }, card));
+    if (shown.offersSides)
+        column->addWidget(
+            new SceneChips(shown.scenes, [this](const ScriptScene &scene) { m_production.openScene(scene); }, card));
     return card;
 }
 

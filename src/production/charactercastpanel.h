@@ -1,7 +1,7 @@
 // The Cast tab: one card per speaking character with counts, bible summary, scene chips and actions.
 #pragma once
 
-#include "model/screenplay.h"
+#include "library/castlist.h"
 #include "studio/studiowidgets.h"
 
 #include <QList>
@@ -30,7 +30,7 @@ public:
     QPushButton *sidesButton(const QString &name) const;
 
 private:
-    QWidget *buildCard(const QStringList &texts, const QString &name, bool hasScenes, const QList<ScriptScene> &chips);
+    QWidget *buildCard(const QStringList &texts, const CastList::Card &shown);
 
     ProductionView &m_production;
     QString m_query;
@@ -39,5 +39,5 @@ private:
     QVBoxLayout *m_cardLayout;
     QList<QWidget *> m_cards;
     QStringList m_cardTexts;
-    QStringList m_shown;  // everything the cards were built from
+    QList<CastList::Card> m_shown;  // what the cards were built from
 };

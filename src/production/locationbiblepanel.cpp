@@ -147,36 +147,22 @@ LocationBiblePanel::LocationBiblePanel(ProductionView &production, QWidget *pare
 void LocationBiblePanel::render()
 {
     Library &library = m_production.state().library();
-    const Draft draft = library.draft();
-    const QList<LocationList::Location> locations =
-        LocationList::locations(draft, library.analysis().scenes, m_query);
-    m_empty->setVisible(locations.isEmpty());
-    m_scroll->setVisible(!locations.isEmpty());
+    const QList<LocationList::Card> cards = LocationList::cards(library.draft(), library.analysis().scenes, m_query);
+    m_empty->setVisible(cards.isEmpty());
+    m_scroll->setVisible(!cards.isEmpty());
 
-    QStringList shown;
-    QList<QStringList> texts;
-    for (const LocationList::Location &location : locations) {
-        const LocationBibleEntry entry = locationBibleEntry(draft, location.name);
-        const QStringList card{StudioFigures::capitalizedWords(location.name), LocationList::countsLine(location),
-                               entry.hasDetails() ? LocationList::summary(entry) : QString()};
-        QString key = location.name + u'\u001F' + card.join(u'\u001F');
-        for (const ScriptScene &scene : location.scenes)
-            key += u"\u001F%1:%2:%3:%4"_s.arg(QString::number(scene.number), QString::number(scene.range.location),
-                                               QString::number(scene.range.length), scene.title);
-        shown << key;
-        texts << card;
-    }
-    if (shown == m_shown)
+    if (cards == m_shown)
         return;
-    m_shown = shown;
+    m_shown = cards;
     qDeleteAll(m_cards);
     m_cards.clear();
     m_cardTexts.clear();
-    for (qsizetype i = 0; i < locations.size(); ++i) {
-        QWidget *card = buildCard(locations.at(i).name, texts.at(i), locations.at(i).scenes);
-        m_cardLayout->insertWidget(m_cardLayout->count() - 1, card);
-        m_cards.append(card);
-        m_cardTexts << texts.at(i).join(u" | "_s);
+    for (const LocationList::Card &card : cards) {
+        const QStringList texts{card.title, card.counts, card.summary};
+        QWidget *frame = buildCard(card.name, texts, card.scenes);
+        m_cardLayout->insertWidget(m_cardLayout->count() - 1, frame);
+        m_cards.append(frame);
+        m_cardTexts << texts.join(u" | "_s);
     }
 }
 

@@ -1,6 +1,7 @@
 // The Locations tab: one card per heading location, with its bible summary and its scenes.
 #pragma once
 
+#include "library/locationlist.h"
 #include "model/draft.h"
 #include "studio/studiowidgets.h"
 
@@ -89,7 +90,7 @@ private:
     QVBoxLayout *m_cardLayout;
     QList<QWidget *> m_cards;
     QStringList m_cardTexts;
-    QStringList m_shown;
+    QList<LocationList::Card> m_shown;
     QPointer<LocationBibleSheet> m_sheet;
     QUuid m_sheetProject;
 };

@@ -82,22 +82,15 @@ void TaggedItemsView::render()
         m_department->setCurrentIndex(pick);
 
     Library &library = m_production.state().library();
-    const QList<BreakdownTagRow> all = breakdownTagRows(library.draft(), library.analysis().scenes);
-    const QList<BreakdownTagRow> departmentRows = TaggedItems::departmentRows(all, chosen);
-    m_export->setEnabled(!departmentRows.isEmpty());
-    QList<BreakdownTagRow> shown;
-    for (const BreakdownTagRow &row : departmentRows) {
-        if (TaggedItems::passes(row, m_production.query()))
-            shown.append(row);
-    }
-    const QList<TaggedItems::Card> cards = TaggedItems::cards(shown);
+    const TaggedItems::Report report = TaggedItems::report(
+        breakdownTagRows(library.draft(), library.analysis().scenes), chosen, m_production.query());
+    const QList<TaggedItems::Card> &cards = report.cards;
+    m_export->setEnabled(report.canExport);
 
-    m_empty->setVisible(cards.isEmpty());
-    m_scroll->setVisible(!cards.isEmpty());
-    if (cards.isEmpty()) {
-        const TaggedItems::EmptyState empty = TaggedItems::emptyState(!all.isEmpty());
-        m_empty->setContent(u"tag"_s, empty.title, empty.description);
-    }
+    m_empty->setVisible(report.empty.has_value());
+    m_scroll->setVisible(!report.empty);
+    if (report.empty)
+        m_empty->setContent(u"tag"_s, report.empty->title, report.empty->description);
 
     // The rows in view show their tags' new state at once; the rest when they come into view.
     m_list->setCards(cards);

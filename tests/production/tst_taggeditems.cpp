@@ -17,6 +17,8 @@ private Q_SLOTS:
     void textFilter();
     void departmentAndCards();
     void emptyStates();
+    void report_data();
+    void report();
 
 private:
     static QList<BreakdownTagRow> sample();
@@ -89,6 +91,45 @@ void TestTaggedItems::emptyStates()
     QCOMPARE(TaggedItems::emptyState(true).title, u"No matching tags"_s);
     QCOMPARE(TaggedItems::departmentTitle(std::nullopt), u"All Departments"_s);
     QCOMPARE(TaggedItems::departmentTitle(BreakdownDepartment::wardrobe), u"Wardrobe & Makeup"_s);
+}
+
+void TestTaggedItems::report_data()
+{
+    QTest::addColumn<bool>("tagged");
+    QTest::addColumn<int>("department");  // -1: all departments
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("cards");  // item and its number of rows, in order
+    QTest::addColumn<bool>("canExport");
+    QTest::addColumn<QString>("empty");
+    const int props = int(BreakdownDepartment::props);
+    QTest::newRow("all departments") << true << -1 << QString() << u"Coat 1, Knife 2, Lamp 1"_s << true << QString();
+    QTest::newRow("one department") << true << props << QString() << u"Knife 2, Lamp 1"_s << true << QString();
+    QTest::newRow("filtered within it") << true << props << u"study"_s << u"Lamp 1"_s << true << QString();
+    QTest::newRow("filtered to nothing, still exports the department")
+        << true << props << u"zebra"_s << QString() << true << u"No matching tags"_s;
+    QTest::newRow("a department without tags") << true << int(BreakdownDepartment::sound) << QString() << QString()
+                                               << false << u"No matching tags"_s;
+    QTest::newRow("no tags at all") << false << -1 << QString() << QString() << false << u"No tagged items yet"_s;
+}
+
+void TestTaggedItems::report()
+{
+    QFETCH(bool, tagged);
+    QFETCH(int, department);
+    QFETCH(QString, query);
+    QFETCH(QString, cards);
+    QFETCH(bool, canExport);
+    QFETCH(QString, empty);
+    const std::optional<BreakdownDepartment> chosen
+        = department < 0 ? std::nullopt : std::optional<BreakdownDepartment>(BreakdownDepartment(department));
+    const TaggedItems::Report report
+        = TaggedItems::report(tagged ? sample() : QList<BreakdownTagRow>(), chosen, query);
+    QStringList shown;
+    for (const TaggedItems::Card &card : report.cards)
+        shown << u"%1 %2"_s.arg(card.item.name).arg(card.rows.size());
+    QCOMPARE(shown.join(u", "_s), cards);
+    QCOMPARE(report.canExport, canExport);
+    QCOMPARE(report.empty ? report.empty->title : QString(), empty);
 }
 
 QTEST_GUILESS_MAIN(TestTaggedItems)
