@@ -11,6 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace VoiceMemos {
 
+namespace {
+
+QString pairTitle(const ScenePair &pair)
+{
+    return u"Scene %1 · %2"_s.arg(pair.scene.number).arg(pair.scene.title);
+}
+
+} // namespace
+
 QList<ScenePair> scenePairs(const Draft &draft, const QList<ScriptScene> &scenes)
 {
     QList<ScenePair> pairs;
@@ -42,11 +51,29 @@ QString countText(qsizetype count)
     return count == 1 ? u"1 memo"_s : u"%1 memos"_s.arg(count);
 }
 
+QList<MenuItem> sceneItems(const QList<ScenePair> &pairs)
+{
+    QList<MenuItem> items;
+    for (const ScenePair &pair : pairs)
+        items.append({pair.id, pairTitle(pair)});
+    return items;
+}
+
+QList<MenuItem> dayItems(const Draft &draft)
+{
+    QList<MenuItem> items;
+    if (draft.planning) {
+        for (const ShootDay &day : sortedShootDays(*draft.planning))
+            items.append({day.id, u"%1 · %2"_s.arg(day.name, day.dateLabel())});
+    }
+    return items;
+}
+
 QString sceneTitle(const Draft &draft, const QList<ScenePair> &pairs, const QUuid &id)
 {
     for (const ScenePair &pair : pairs) {
         if (pair.id == id)
-            return u"Scene %1 · %2"_s.arg(pair.scene.number).arg(pair.scene.title);
+            return pairTitle(pair);
     }
     if (draft.planning) {
         const auto anchor = draft.planning->anchors.constFind(id);

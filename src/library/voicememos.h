@@ -41,6 +41,16 @@ QString countText(qsizetype count);
 QString sceneTitle(const Draft &draft, const QList<ScenePair> &pairs, const QUuid &id);
 // The day's name; "Shoot day" when no stored day has that id.
 QString dayTitle(const Draft &draft, const QUuid &id);
+// An entry of the target menu's "Scene" or "Shoot Day" submenu: what it files under, and its text.
+struct MenuItem {
+    QUuid id;
+    QString text;
+    friend bool operator==(const MenuItem &, const MenuItem &) = default;
+};
+// "Scene 3 · INT. KITCHEN - DAY" for each listed scene, in their order.
+QList<MenuItem> sceneItems(const QList<ScenePair> &pairs);
+// "Day 2 · Dec 16, 2026" for each shoot day in date order; none without planning.
+QList<MenuItem> dayItems(const Draft &draft);
 // The target menu's label: "Project · All Memos", or the scene's or day's title.
 QString targetTitle(const Draft &draft, const QList<ScenePair> &pairs, const Attachment &attachment);
 // The memo card's second line: its date and time, then the scene and the day it is filed under.

@@ -200,15 +200,10 @@ struct VoiceMemosPanel::Shown {
         QString duration;
         friend bool operator==(const Card &, const Card &) = default;
     };
-    struct Item {
-        QUuid id;
-        QString text;
-        friend bool operator==(const Item &, const Item &) = default;
-    };
     QString count;
     QString target;
-    QList<Item> scenes;
-    QList<Item> days;
+    QList<VoiceMemos::MenuItem> scenes;
+    QList<VoiceMemos::MenuItem> days;
     QList<Card> cards;
     friend bool operator==(const Shown &, const Shown &) = default;
 };
@@ -485,12 +480,8 @@ void VoiceMemosPanel::render()
     Shown shown;
     shown.count = VoiceMemos::countText(memos.size());
     shown.target = VoiceMemos::targetTitle(draft, pairs, m_attachment);
-    for (const VoiceMemos::ScenePair &pair : pairs)
-        shown.scenes.append({pair.id, u"Scene %1 · %2"_s.arg(pair.scene.number).arg(pair.scene.title)});
-    if (draft.planning) {
-        for (const ShootDay &day : sortedShootDays(*draft.planning))
-            shown.days.append({day.id, u"%1 · %2"_s.arg(day.name, day.dateLabel())});
-    }
+    shown.scenes = VoiceMemos::sceneItems(pairs);
+    shown.days = VoiceMemos::dayItems(draft);
     for (const VoiceMemo &memo : memos)
         shown.cards.append({memo.id, memo.label(), VoiceMemos::meta(draft, pairs, memo), memo.note, memo.durationLabel()});
     if (m_shown && *m_shown == shown)
@@ -504,12 +495,12 @@ void VoiceMemosPanel::render()
         m_menu->addAction(u"Project"_s, this, [this] { chooseAttachment(Attachment::project()); });
         if (!shown.scenes.isEmpty()) {
             QMenu *scenes = m_menu->addMenu(u"Scene"_s);
-            for (const Shown::Item &item : shown.scenes)
+            for (const VoiceMemos::MenuItem &item : shown.scenes)
                 scenes->addAction(item.text, this, [this, id = item.id] { chooseAttachment(Attachment::scene(id)); });
         }
         if (!shown.days.isEmpty()) {
             QMenu *days = m_menu->addMenu(u"Shoot Day"_s);
-            for (const Shown::Item &item : shown.days)
+            for (const VoiceMemos::MenuItem &item : shown.days)
                 days->addAction(item.text, this, [this, id = item.id] { chooseAttachment(Attachment::shootDay(id)); });
         }
     }

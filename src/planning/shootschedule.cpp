@@ -308,6 +308,26 @@ QString address(const ShootDay &day)
     return day.address.trimmed();
 }
 
+QString keptGroup(const std::optional<QStringList> &listedIDs, const QStringList &ids, const QString &picked)
+{
+    if (listedIDs && *listedIDs != ids && !ids.contains(picked))
+        return QString();
+    return picked;
+}
+
+AddressButton addressButton(const ShootDay &day)
+{
+    const QString text = address(day);
+    if (text.isEmpty())
+        return {u"Add Set Address\u2026"_s, u"Add the set address and parking details"_s};
+    return {text, u"Edit set address and parking details"_s};
+}
+
+QString endZoneText(const QList<ShootScene> &scenes)
+{
+    return scenes.isEmpty() ? u"Drop scenes here or use + to assign them."_s : u"Drop here to add to the end"_s;
+}
+
 bool hasLiveScenes(const QList<ShootScene> &scenes)
 {
     return std::any_of(scenes.cbegin(), scenes.cend(), [](const ShootScene &scene) { return scene.scene.has_value(); });

@@ -87,6 +87,9 @@ QList<Group> groups(const QList<ShootScene> &scenes, Grouping grouping);
 QStringList groupIDs(const QList<Group> &groups);
 // The first group with the key, or none.
 std::optional<Group> group(const QList<Group> &groups, const QString &id);
+// The picked group once the groups are listed again: a key that no group has any longer returns the
+// picker to "All" (""); the first listing, and a listing of the same keys, keep the pick.
+QString keptGroup(const std::optional<QStringList> &listedIDs, const QStringList &ids, const QString &picked);
 // "Add 3 Scenes".
 QString addGroupLabel(const Group &group);
 
@@ -102,6 +105,15 @@ std::optional<QString> shotsFilmed(const ShootScene &scene);
 QStringList people(const Draft &draft, const ShootDay &day);
 // The set address trimmed of white space and line ends.
 QString address(const ShootDay &day);
+// The day column's address button: the address as `address` gives it, or "Add Set Address…" while
+// it is blank; the tooltip says which the button does.
+struct AddressButton {
+    QString text;
+    QString toolTip;
+};
+AddressButton addressButton(const ShootDay &day);
+// The drop zone under the day's rows: how to fill an empty day, else that a drop goes to the end.
+QString endZoneText(const QList<ShootScene> &scenes);
 // Whether a scene of the day is still in the script (script sides need one).
 bool hasLiveScenes(const QList<ShootScene> &scenes);
 

@@ -346,10 +346,9 @@ void ShootScheduleView::renderDay(const Draft &draft, const ShootDay &day)
     m_summary->setText(summary.line());
     m_overBudget = summary.over;
     static_cast<SummaryLine *>(m_summary)->setOver(summary.over);
-    const QString address = ShootSchedule::address(day);
-    m_address->setText(address.isEmpty() ? u"Add Set Address…"_s : address);
-    m_address->setToolTip(address.isEmpty() ? u"Add the set address and parking details"_s
-                                            : u"Edit set address and parking details"_s);
+    const ShootSchedule::AddressButton address = ShootSchedule::addressButton(day);
+    m_address->setText(address.text);
+    m_address->setToolTip(address.toolTip);
     m_scriptSides->setEnabled(ShootSchedule::hasLiveScenes(scenes));
     renderRows(draft, day, scenes);
     renderPanel(draft, day);
@@ -381,8 +380,7 @@ void ShootScheduleView::renderRows(const Draft &draft, const ShootDay &day, cons
     const QList<ShootDay> others = ShootSchedule::otherDays(draft, day.id);
     for (qsizetype i = 0; i < scenes.size(); ++i)
         m_rows.at(i)->setScene(scenes.at(i), int(i), day, others);
-    m_endZoneLabel->setText(scenes.isEmpty() ? u"Drop scenes here or use + to assign them."_s
-                                             : u"Drop here to add to the end"_s);
+    m_endZoneLabel->setText(ShootSchedule::endZoneText(scenes));
 }
 
 void ShootScheduleView::renderPanel(const Draft &draft, const ShootDay &day)
@@ -393,9 +391,7 @@ void ShootScheduleView::renderPanel(const Draft &draft, const ShootDay &day)
                                  m_query);
     const QList<ShootSchedule::Group> groups = ShootSchedule::groups(available, m_grouping);
     const QStringList ids = ShootSchedule::groupIDs(groups);
-    // A chosen group that has gone returns the picker to "All"; the first render checks nothing.
-    if (m_groupIDs && *m_groupIDs != ids && !ids.contains(m_selectedGroup))
-        m_selectedGroup.clear();
+    m_selectedGroup = ShootSchedule::keptGroup(m_groupIDs, ids, m_selectedGroup);
     m_groupIDs = ids;
     m_shown->selectedGroup = m_selectedGroup;
     m_panel->render(groups);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using VoiceMemos::Attachment;
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void timerDropsFractions();
     void scenesPairUpToTheShorterList();
     void targetTitles();
+    void recordForMenu_data();
+    void recordForMenu();
     void metaNamesWhereAMemoIsFiled();
     void listFollowsTheTarget();
     void savedMemoKeepsTypedTextAndItsTarget_data();
@@ -119,6 +123,45 @@ void TestVoiceMemos::targetTitles()
     QCOMPARE(VoiceMemos::targetTitle(draft, pairs, Attachment::scene(QUuid::createUuid())), u"Scene"_s);
     QCOMPARE(VoiceMemos::targetTitle(draft, pairs, Attachment::shootDay(days[0].id)), u"Day 2"_s);
     QCOMPARE(VoiceMemos::targetTitle(draft, pairs, Attachment::shootDay(QUuid::createUuid())), u"Shoot day"_s);
+}
+
+void TestVoiceMemos::recordForMenu_data()
+{
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<QString>("scenes");
+    QTest::addColumn<QString>("days");  // names in menu order
+    QTest::newRow("scenes of the plan, days in date order")
+        << true
+        << u"Scene 1 · INT. KITCHEN - DAY | Scene 2 · EXT. GARDEN - NIGHT | Scene 3 · INT. HALL - DAY | "
+           u"Scene 4 · EXT. ROAD - DAY"_s
+        << u"Day 1 | Day 2"_s;
+    QTest::newRow("without planning, neither") << false << QString() << QString();
+}
+
+void TestVoiceMemos::recordForMenu()
+{
+    QFETCH(bool, planned);
+    QFETCH(QString, scenes);
+    QFETCH(QString, days);
+    Draft draft = plannedProject();
+    if (!planned)
+        draft.planning.reset();
+    QStringList sceneTexts;
+    const QList<VoiceMemos::ScenePair> pairs = pairsOf(draft);
+    const QList<VoiceMemos::MenuItem> sceneItems = VoiceMemos::sceneItems(pairs);
+    for (qsizetype i = 0; i < sceneItems.size(); ++i) {
+        QCOMPARE(sceneItems.at(i).id, pairs.at(i).id);
+        sceneTexts << sceneItems.at(i).text;
+    }
+    QCOMPARE(sceneTexts.join(u" | "_s), scenes);
+    QStringList dayNames;
+    for (const VoiceMemos::MenuItem &item : VoiceMemos::dayItems(draft)) {
+        const auto day = std::find_if(draft.planning->shootDays->cbegin(), draft.planning->shootDays->cend(),
+                                      [&item](const ShootDay &each) { return each.id == item.id; });
+        QCOMPARE(item.text, u"%1 · %2"_s.arg(day->name, day->dateLabel()));
+        dayNames << day->name;
+    }
+    QCOMPARE(dayNames.join(u" | "_s), days);
 }
 
 void TestVoiceMemos::metaNamesWhereAMemoIsFiled()

@@ -571,6 +571,65 @@ private Q_SLOTS:
         QVERIFY(hasLiveScenes(shootScenes(p.draft, p.day(p.day1))));
         QVERIFY(!hasLiveScenes(shootScenes(p.draft, QList<QUuid>{QUuid::createUuid()})));
     }
+
+    void addressButton_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("toolTip");
+        const QString add = u"Add the set address and parking details"_s;
+        const QString edit = u"Edit set address and parking details"_s;
+        QTest::newRow("none") << QString() << u"Add Set Address\u2026"_s << add;
+        QTest::newRow("only spaces and line ends") << u"  \n\t"_s << u"Add Set Address\u2026"_s << add;
+        QTest::newRow("an address, trimmed") << u"  12 Mill Lane\n"_s << u"12 Mill Lane"_s << edit;
+        QTest::newRow("two lines") << u"12 Mill Lane\nGate B"_s << u"12 Mill Lane\nGate B"_s << edit;
+    }
+
+    void addressButton()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, text);
+        QFETCH(QString, toolTip);
+        ShootDay day;
+        day.address = address;
+        const AddressButton button = ShootSchedule::addressButton(day);
+        QCOMPARE(button.text, text);
+        QCOMPARE(button.toolTip, toolTip);
+    }
+
+    void endZone()
+    {
+        Project p;
+        QCOMPARE(endZoneText({}), u"Drop scenes here or use + to assign them."_s);
+        QCOMPARE(endZoneText(shootScenes(p.draft, p.day(p.day1))), u"Drop here to add to the end"_s);
+    }
+
+    void pickedGroupAfterTheGroupsChange_data()
+    {
+        QTest::addColumn<QStringList>("listed");  // {"-"}: nothing listed yet
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("kept");
+        const QStringList none{u"-"_s};
+        QTest::newRow("first listing keeps the pick") << none << QStringList{u"KITCHEN"_s} << u"YARD"_s << u"YARD"_s;
+        QTest::newRow("same keys keep it") << QStringList{u"YARD"_s} << QStringList{u"YARD"_s} << u"YARD"_s << u"YARD"_s;
+        QTest::newRow("new keys that still hold it")
+            << QStringList{u"YARD"_s} << QStringList{u"KITCHEN"_s, u"YARD"_s} << u"YARD"_s << u"YARD"_s;
+        QTest::newRow("its group gone: back to All")
+            << QStringList{u"KITCHEN"_s, u"YARD"_s} << QStringList{u"KITCHEN"_s} << u"YARD"_s << QString();
+        QTest::newRow("All stays All") << QStringList{u"YARD"_s} << QStringList{u"KITCHEN"_s} << QString() << QString();
+    }
+
+    void pickedGroupAfterTheGroupsChange()
+    {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, ids);
+        QFETCH(QString, picked);
+        QFETCH(QString, kept);
+        const std::optional<QStringList> before = listed == QStringList{u"-"_s} ? std::nullopt
+                                                                                : std::optional<QStringList>(listed);
+        QCOMPARE(keptGroup(before, ids, picked), kept);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestShootSchedule)
