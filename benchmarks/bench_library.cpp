@@ -1,11 +1,12 @@
 // Saving the library: what the main thread pays per save (capturing the archive), what the first
 // change after a save pays (the list stops sharing with the captured copy), and what the save
-// thread pays (encoding and the atomic write).
+// thread pays (encoding and the atomic write); and what comparing a project around a change costs.
 #include "library/library.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -119,6 +120,34 @@ void BM_LoadArchive(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A change to the last shot of a storyboard whose shots all hold a picture: the store compares the
+// project before and after, and every earlier shot's picture is read once in that comparison.
+// Argument: shots in tens (30 shots of 300 KB at 1, 300 at 10).
+void BM_ChangeOfTheLastShotOfALargeStoryboard(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Library library(dir.path());
+    Draft draft = project(0);
+    Planning planning;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 30 * int(state.range(0)); ++i) {
+        Shot shot;
+        shot.title = QStringLiteral("Shot %1").arg(i);
+        QByteArray picture(300 * 1024, Qt::Uninitialized);
+        random.fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
+        shot.image = picture;
+        planning.shots.append(shot);
+    }
+    draft.planning = planning;
+    library.add(draft);
+    int n = 0;
+    for (auto _ : state) {
+        library.update([&](Draft &edited) { edited.planning->shots.last().title = QString::number(++n); });
+    }
+    state.counters["shots"] = double(30 * state.range(0));
+}
+BENCHMARK(BM_ChangeOfTheLastShotOfALargeStoryboard)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

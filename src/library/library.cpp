@@ -239,26 +239,36 @@ const Screenplay::FoldedText &Library::foldedSource() const
 void Library::update(const std::function<void(Draft &)> &change)
 {
     // The same project that draft() shows: the selection always names a stored project.
-    change(m_drafts[selectedIndex()]);
-    ++m_saveRequest;
-    m_saved = false;
-    m_pendingSave.start();
-    Q_EMIT changed();
+    apply(m_drafts[selectedIndex()], change);
 }
 
 bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &change)
 {
     for (Draft &draft : m_drafts) {
         if (draft.id == draftID) {
-            change(draft);
-            ++m_saveRequest;
-            m_saved = false;
-            m_pendingSave.start();
-            Q_EMIT changed();
+            apply(draft, change);
             return true;
         }
     }
     return false;
+}
+
+void Library::apply(Draft &draft, const std::function<void(Draft &)> &change)
+{
+    // The copy shares all its data with the project, and what the change leaves alone still shares
+    // it afterwards, so the comparison reads only what the change touched.
+    const Draft before = draft;
+    change(draft);
+    const bool wasSaved = m_saved;
+    // Every change restarts the pending save, one that changed nothing too: a burst of changes ends
+    // in one save after the last, and an unchanged script sent by the editor still saves.
+    ++m_saveRequest;
+    m_saved = false;
+    m_pendingSave.start();
+    // The views hear only of what they show: a project that is no longer what it was, or the
+    // saved flag turning false.
+    if (wasSaved || draft != before)
+        Q_EMIT changed();
 }
 
 void Library::editScript(const QString &source, const QList<ScriptLine> &lines,

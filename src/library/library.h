@@ -66,9 +66,11 @@ public:
     // and kept until the script changes, so a new query does not fold the whole script again.
     const Screenplay::FoldedText &foldedSource() const;
 
-    // Applies the change to the open project and schedules a save.
+    // Applies the change to the open project and schedules a save, also when the change left the
+    // project as it was. Signals `changed` only when the project is no longer what it was or the
+    // store was saved until now.
     void update(const std::function<void(Draft &)> &change);
-    // Applies the change to the project with that id, open or not, and schedules a save. False,
+    // Applies the change to the project with that id, open or not, as `update` does. False,
     // changing nothing, when no project has that id.
     bool update(const QUuid &draftID, const std::function<void(Draft &)> &change);
     // The editor's new script text with its lines (classified from exactly that text).
@@ -124,6 +126,7 @@ Q_SIGNALS:
 private:
     void load();
     qsizetype selectedIndex() const;
+    void apply(Draft &draft, const std::function<void(Draft &)> &change);
     void setSaved(bool saved);
     void finishSave(qint64 request, const std::optional<QString> &failure);
 

@@ -33,6 +33,8 @@ struct Snapshot {
     // The name to store: trimmed, or nothing when blank.
     static std::optional<QString> cleanedName(const QString &name);
 
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &Snapshot::id), Json::field("date", &Snapshot::date),
@@ -153,6 +155,8 @@ struct Draft {
 
     // The built-in sample project, built once per run (same id on every use).
     static const Draft &sample();
+
+    friend bool operator==(const Draft &, const Draft &) = default;
 
     static auto jsonFields()
     {

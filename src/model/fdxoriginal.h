@@ -19,6 +19,8 @@ struct Original {
     // Whether the project's script, title and author still equal the kept ones exactly.
     bool matches(const Draft &draft) const;
 
+    friend bool operator==(const Original &, const Original &) = default;
+
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("data", &Original::data), Json::field("source", &Original::source),

@@ -124,6 +124,72 @@ private Q_SLOTS:
         QCOMPARE(encoded(reopened.drafts()), encoded(library.drafts()));
     }
 
+    void onlyAChangeThatChangedTheProjectSignals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("byID");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("a new title") << QStringLiteral("retitle") << false << true;
+        QTest::newRow("a new title, by id") << QStringLiteral("retitle") << true << true;
+        QTest::newRow("a script edit") << QStringLiteral("type") << false << true;
+        QTest::newRow("the same title again") << QStringLiteral("same title") << false << false;
+        QTest::newRow("the same script in a new string") << QStringLiteral("same script") << false << false;
+        QTest::newRow("a change undone before it returns") << QStringLiteral("undone") << false << false;
+        QTest::newRow("the plan rebuilt as it was, by id") << QStringLiteral("same plan") << true << false;
+    }
+
+    void onlyAChangeThatChangedTheProjectSignals()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, byID);
+        QFETCH(bool, changes);
+        QTemporaryDir dir;
+        Library library(dir.path());
+        // Unsaved already: the saved flag has nothing left to report.
+        retitle(library, QStringLiteral("Typed first"));
+        QSignalSpy changed(&library, &Library::changed);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        const Draft before = library.draft();
+        const auto edit = [&change](Draft &draft) {
+            if (change == QLatin1String("retitle"))
+                draft.title = QStringLiteral("Retitled");
+            else if (change == QLatin1String("type"))
+                draft.source += QStringLiteral("\nMore.");
+            else if (change == QLatin1String("same title"))
+                draft.title = QString(draft.title.constData(), draft.title.size());
+            else if (change == QLatin1String("same script"))
+                draft.source = QString(draft.source.constData(), draft.source.size());
+            else if (change == QLatin1String("undone")) {
+                const QString notes = draft.notes;
+                draft.notes = QStringLiteral("Scratch");
+                draft.notes = notes;
+            } else if (change == QLatin1String("same plan"))
+                draft.planning = Planning(*draft.planning);
+        };
+        if (byID)
+            QVERIFY(library.update(library.selected(), edit));
+        else
+            library.update(edit);
+        QCOMPARE(library.draft() == before, !changes);
+        QCOMPARE(changed.count(), changes ? 1 : 0);
+        // Either way the change is saved once, after the last change of the burst.
+        QVERIFY(!library.saved());
+        QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 3000);
+        QVERIFY(library.saved());
+        QCOMPARE(changed.count(), changes ? 2 : 1);  // the saved flag turning true
+    }
+
+    void aChangeToASavedStoreSignalsTheUnsavedFlag()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QVERIFY(library.saved());
+        QSignalSpy changed(&library, &Library::changed);
+        library.update([](Draft &draft) { draft.title = QString(draft.title); });
+        QVERIFY(!library.saved());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void onlyTheNewestSaveSetsTheSavedFlag()
     {
         QTemporaryDir dir;
