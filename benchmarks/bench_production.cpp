@@ -4,15 +4,15 @@
 // Tagged Items tabs with up to 20,000 tags.
 #include "library/coverage.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "library/workspace.h"
 #include "planning/breakdowntagging.h"
 #include "planning/projectplanning.h"
 #include "planning/shootschedule.h"
-#include "production/growingtextedit.h"
 #include "production/productionview.h"
 #include "production/scenebreakdownview.h"
 #include "studio/studio.h"
-#include "studio/studiostate.h"
+#include "widgets/growingtextedit.h"
 
 #include "dice.h"
 

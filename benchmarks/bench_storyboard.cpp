@@ -5,12 +5,12 @@
 
 #include "library/library.h"
 #include "library/storyboard.h"
+#include "library/studiostate.h"
 #include "planning/projectplanning.h"
 #include "planning/storyboardimage.h"
 #include "storyboard/framepictures.h"
 #include "storyboard/shotgrid.h"
 #include "storyboard/storyboardview.h"
-#include "studio/studiostate.h"
 
 #include <QApplication>
 #include <QImageWriter>

@@ -6,15 +6,15 @@
 // reschedule with its repaint, and a scroll step. Each must stay well inside one frame (8 ms at
 // the larger size) and grow no faster than scenes plus days.
 
+#include "library/library.h"
+#include "library/studiostate.h"
 #include "model/analysis.h"
 #include "planning/dayoutofdays.h"
 #include "planning/projectplanning.h"
 #include "planning/shootscene.h"
 #include "planning/stripboard.h"
-#include "library/library.h"
 #include "schedule/stripboardview.h"
 #include "schedule/striplist.h"
-#include "studio/studiostate.h"
 
 #include <benchmark/benchmark.h>
 

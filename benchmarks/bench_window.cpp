@@ -3,13 +3,13 @@
 // up to the window's one render of that turn of the event loop.
 #include "app/bookshelfview.h"
 #include "app/inkwardenapp.h"
-#include "app/symbols.h"
 #include "library/appupdates.h"
 #include "library/library.h"
 #include "model/analysis.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/studio.h"
+#include "widgets/symbols.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "app/applicationstyle.h"
 #include "app/dialogfilechooser.h"
 #include "app/dialogsavechooser.h"
 #include "app/inkwardenapp.h"
 #include "library/appupdates.h"
 #include "library/library.h"
 #include "studio/studio.h"
+#include "widgets/applicationstyle.h"
 
 #include <QApplication>
 #include <QMainWindow>

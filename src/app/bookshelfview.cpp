@@ -1,7 +1,7 @@
 #include "app/bookshelfview.h"
 
-#include "app/symbols.h"
 #include "library/palette.h"
+#include "widgets/symbols.h"
 
 #include <QButtonGroup>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 #include "app/dialogfilechooser.h"
 
 #include "library/chooserfolder.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QFileDialog>
 #include <QSettings>

@@ -2,7 +2,7 @@
 #include "app/dialogsavechooser.h"
 
 #include "library/chooserfolder.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QDesktopServices>
 #include <QDir>

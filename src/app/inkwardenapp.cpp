@@ -11,7 +11,7 @@
 #include "library/workspace.h"
 #include "model/element.h"
 #include "revisions/rewritemode.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
 #include <QActionGroup>

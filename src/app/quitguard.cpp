@@ -1,6 +1,6 @@
 #include "app/quitguard.h"
 
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QCloseEvent>
 #include <QMessageBox>

@@ -4,11 +4,11 @@
 #include "library/filechooser.h"
 #include "library/savechooser.h"
 #include "model/analysis.h"
+#include "model/breakdowncatalog.h"
 #include "model/common.h"
 #include "model/draft.h"
 #include "model/json.h"
 #include "model/shootday.h"
-#include "planning/breakdowncatalog.h"
 #include "revisions/search.h"
 
 #include <QList>

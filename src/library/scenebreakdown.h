@@ -2,9 +2,9 @@
 #pragma once
 
 #include "model/draft.h"
+#include "model/planning.h"
 #include "model/screenplay.h"
 #include "planning/breakdowntagrows.h"
-#include "planning/planning.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -4,8 +4,8 @@
 
 #include "library/storyboardscope.h"
 #include "model/draft.h"
+#include "model/planning.h"
 #include "model/screenplay.h"
-#include "planning/planning.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // The rules of the tagged items report: the department and text filters, the cards, the empty state.
 #pragma once
 
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 #include "planning/breakdowntagrows.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // The rules of the breakdown tag sheet: the items it offers, its prefill and when it may save.
 #pragma once
 
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 // The voice memos panel: the recorder card, the memo list and the delete confirmation.
 #include "memos/voicememospanel.h"
 
-#include "app/symbols.h"
 #include "library/library.h"
 #include "library/palette.h"
 #include "model/bibles.h"
 #include "planning/shootscene.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QCoreApplication>
 #include <QAbstractTextDocumentLayout>

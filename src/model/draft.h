@@ -3,7 +3,7 @@
 #include "model/date.h"
 #include "model/fdxoriginal.h"
 #include "model/json.h"
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/breakdowncatalog.h"
 #include "model/common.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
-#include "planning/breakdowncatalog.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/breakdowncatalog.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
-#include "planning/breakdowncatalog.h"
 
 #include <QHash>
 #include <QList>

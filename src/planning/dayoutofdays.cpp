@@ -1,10 +1,10 @@
 // The day-out-of-days grid's rows and marks.
 #include "planning/dayoutofdays.h"
 
+#include "model/planning.h"
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/shootscene.h"
-#include "planning/planning.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/draft.h"
+#include "model/planning.h"
 #include "model/screenplay.h"
 #include "model/shootday.h"
 #include "planning/breakdowntagrows.h"
-#include "planning/planning.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // Coverage templates and pasted shot lists: two sources of rows that become new shots.
 #pragma once
 
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QList>
 #include <QString>

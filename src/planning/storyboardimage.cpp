@@ -1,8 +1,8 @@
 #include "planning/storyboardimage.h"
 
 #include "model/fileerror.h"
+#include "model/planning.h"
 #include "model/regularfile.h"
-#include "planning/planning.h"
 
 #include <QBuffer>
 #include <QFile>

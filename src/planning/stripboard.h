@@ -5,9 +5,9 @@
 
 #include "model/analysis.h"
 #include "model/draft.h"
+#include "model/planning.h"
 #include "model/screenplay.h"
 #include "model/shootday.h"
-#include "planning/planning.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
 // Keeping breakdown tag ranges on their text while the script changes around them.
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 
 #include <QStringView>
 

@@ -1,9 +1,9 @@
 // The bible sheets' shared form field and their check of the open project.
 #include "production/biblesheetparts.h"
 
-#include "production/cardframe.h"
-#include "production/growingtextedit.h"
-#include "studio/studiowidgets.h"
+#include "widgets/cardframe.h"
+#include "widgets/growingtextedit.h"
+#include "widgets/studiowidgets.h"
 
 #include <QDialog>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "planning/breakdowntagrows.h"
-#include "studio/lazycolumn.h"
+#include "widgets/lazycolumn.h"
 
 #include <QList>
 

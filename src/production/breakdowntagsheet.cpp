@@ -3,7 +3,7 @@
 
 #include "library/palette.h"
 #include "library/tagsheet.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

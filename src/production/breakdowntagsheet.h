@@ -1,7 +1,7 @@
 // The sheet that names the breakdown item a piece of selected script text stands for.
 #pragma once
 
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 
 #include <QDialog>
 #include <QList>

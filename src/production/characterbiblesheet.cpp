@@ -6,8 +6,8 @@
 #include "library/palette.h"
 #include "model/bibles.h"
 #include "production/biblesheetparts.h"
-#include "production/growingtextedit.h"
-#include "studio/studiowidgets.h"
+#include "widgets/growingtextedit.h"
+#include "widgets/studiowidgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -3,11 +3,11 @@
 
 #include "library/castlist.h"
 #include "library/library.h"
-#include "production/cardframe.h"
+#include "library/studiostate.h"
 #include "production/productionview.h"
-#include "production/scenechips.h"
-#include "production/unavailableview.h"
-#include "studio/studiostate.h"
+#include "widgets/cardframe.h"
+#include "widgets/scenechips.h"
+#include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "library/castlist.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QString>

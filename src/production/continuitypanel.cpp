@@ -3,10 +3,10 @@
 
 #include "library/continuityreport.h"
 #include "library/library.h"
-#include "production/cardframe.h"
+#include "library/studiostate.h"
 #include "production/productionview.h"
-#include "production/unavailableview.h"
-#include "studio/studiostate.h"
+#include "widgets/cardframe.h"
+#include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "planning/continuity.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "library/coverage.h"
 #include "library/palette.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,10 +2,10 @@
 #include "production/coverageview.h"
 
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "library/coverage.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QMap>

@@ -4,14 +4,14 @@
 #include "library/library.h"
 #include "library/locationlist.h"
 #include "library/studiofigures.h"
+#include "library/studiostate.h"
 #include "model/bibles.h"
 #include "production/biblesheetparts.h"
-#include "production/cardframe.h"
-#include "production/growingtextedit.h"
 #include "production/productionview.h"
-#include "production/scenechips.h"
-#include "production/unavailableview.h"
-#include "studio/studiostate.h"
+#include "widgets/cardframe.h"
+#include "widgets/growingtextedit.h"
+#include "widgets/scenechips.h"
+#include "widgets/unavailableview.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

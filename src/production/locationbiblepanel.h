@@ -3,7 +3,7 @@
 
 #include "library/locationlist.h"
 #include "model/draft.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QDialog>
 #include <QPointer>

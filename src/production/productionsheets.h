@@ -1,7 +1,7 @@
 // The window's production sheets: the breakdown tag sheet and the character bible sheet.
 #pragma once
 
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The Production workspace's frame: header, tab picker, filter field, tab router and tag removal.
 #include "production/productionview.h"
 
-#include "app/symbols.h"
 #include "library/library.h"
 #include "library/production.h"
+#include "library/studiostate.h"
 #include "memos/memoaudio.h"
 #include "memos/voicememospanel.h"
 #include "production/charactercastpanel.h"
@@ -13,12 +13,12 @@
 #include "production/locationbiblepanel.h"
 #include "production/scenebreakdownview.h"
 #include "production/taggeditemsview.h"
-#include "production/unavailableview.h"
 #include "schedule/dayoutofdaysview.h"
 #include "schedule/shootscheduleview.h"
 #include "schedule/stripboardview.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
+#include "widgets/unavailableview.h"
 
 #include <QButtonGroup>
 #include <QEvent>

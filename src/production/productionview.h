@@ -2,10 +2,10 @@
 #pragma once
 
 #include "library/productionreport.h"
+#include "model/breakdowncatalog.h"
 #include "model/screenplay.h"
 #include "planning/breakdowntagrows.h"
-#include "planning/breakdowncatalog.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHash>
 #include <QString>

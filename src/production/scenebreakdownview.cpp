@@ -3,13 +3,13 @@
 
 #include "library/library.h"
 #include "library/studiofigures.h"
+#include "library/studiostate.h"
 #include "production/breakdowntaglist.h"
-#include "production/cardframe.h"
-#include "production/growingtextedit.h"
 #include "production/productionview.h"
 #include "production/tagoccurrencerow.h"
-#include "production/unavailableview.h"
-#include "studio/studiostate.h"
+#include "widgets/cardframe.h"
+#include "widgets/growingtextedit.h"
+#include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "library/scenebreakdown.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "library/taggeditems.h"
-#include "studio/lazycolumn.h"
-#include "studio/studiowidgets.h"
+#include "widgets/lazycolumn.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 

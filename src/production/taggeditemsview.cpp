@@ -2,12 +2,12 @@
 #include "production/taggeditemsview.h"
 
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "production/productionview.h"
 #include "production/taggeditemslist.h"
 #include "production/tagoccurrencerow.h"
-#include "production/unavailableview.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/unavailableview.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "library/taggeditems.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QStringList>

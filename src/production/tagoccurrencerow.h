@@ -2,7 +2,7 @@
 #pragma once
 
 #include "planning/breakdowntagrows.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QWidget>
 

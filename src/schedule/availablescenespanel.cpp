@@ -3,7 +3,7 @@
 
 #include "schedule/scenedrag.h"
 #include "schedule/shootscheduleview.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

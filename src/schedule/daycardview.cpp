@@ -4,7 +4,7 @@
 #include "library/appearance.h"
 #include "library/palette.h"
 #include "schedule/scenedrag.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

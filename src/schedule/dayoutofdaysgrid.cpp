@@ -2,7 +2,7 @@
 #include "schedule/dayoutofdaysgrid.h"
 
 #include "library/palette.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

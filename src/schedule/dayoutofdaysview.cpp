@@ -2,11 +2,11 @@
 #include "schedule/dayoutofdaysview.h"
 
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "planning/shootscene.h"
-#include "production/unavailableview.h"
 #include "schedule/dayoutofdaysgrid.h"
 #include "schedule/stripboardview.h"
-#include "studio/studiostate.h"
+#include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // across the shoot days in date order.
 #pragma once
 
+#include "model/planning.h"
 #include "planning/dayoutofdays.h"
-#include "planning/planning.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // The stripboard's schedule dock.
 #include "schedule/scheduledock.h"
 
-#include "app/symbols.h"
 #include "planning/strippalette.h"
+#include "widgets/symbols.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "planning/stripboard.h"
 #include "schedule/daycardview.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QUuid>

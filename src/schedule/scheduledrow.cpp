@@ -4,7 +4,7 @@
 #include "planning/shootschedule.h"
 #include "schedule/scenedrag.h"
 #include "schedule/shootscheduleview.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

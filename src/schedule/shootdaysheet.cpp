@@ -4,7 +4,7 @@
 #include "library/palette.h"
 #include "planning/shootdayform.h"
 #include "schedule/shootdatecalendar.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QButtonGroup>

@@ -1,15 +1,15 @@
 // The Shoot Days tab of the Production workspace.
 #include "schedule/shootscheduleview.h"
 
-#include "app/symbols.h"
 #include "library/appearance.h"
 #include "library/library.h"
 #include "library/schedulesearch.h"
+#include "library/studiostate.h"
 #include "schedule/availablescenespanel.h"
 #include "schedule/scenedrag.h"
 #include "schedule/scheduledrow.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QComboBox>
 #include <QEvent>

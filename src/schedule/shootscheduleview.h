@@ -2,12 +2,12 @@
 // still available for it, the day sheet and the removal confirmation.
 #pragma once
 
+#include "model/planning.h"
 #include "model/screenplay.h"
 #include "model/shootday.h"
-#include "planning/planning.h"
 #include "planning/shootschedule.h"
 #include "schedule/shootdaysheet.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QMessageBox>

@@ -2,12 +2,12 @@
 #include "schedule/stripboardview.h"
 
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "planning/shootscene.h"
-#include "production/unavailableview.h"
 #include "schedule/scheduledock.h"
 #include "schedule/striplist.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/unavailableview.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,10 +2,10 @@
 // dock of shoot days, with the band filter, the sort order and the target day of "+".
 #pragma once
 
+#include "model/planning.h"
 #include "model/screenplay.h"
-#include "planning/planning.h"
 #include "planning/stripboard.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // The stripboard's painted strip list.
 #include "schedule/striplist.h"
 
-#include "app/symbols.h"
 #include "library/palette.h"
 #include "planning/strippalette.h"
 #include "schedule/scenedrag.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -9,8 +9,8 @@
 #include "storyboard/statuslabel.h"
 #include "storyboard/storyboardactions.h"
 #include "storyboard/storyboardfonts.h"
-#include "storyboard/textbutton.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/textbutton.h"
 
 #include <QApplication>
 #include <QDrag>

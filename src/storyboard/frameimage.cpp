@@ -1,10 +1,10 @@
 // The reference frame of a shot.
 #include "storyboard/frameimage.h"
 
-#include "app/symbols.h"
 #include "library/palette.h"
 #include "storyboard/framepictures.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // The reference frame of a shot: its picture filling the area, or a placeholder.
 #pragma once
 
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QMetaObject>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Decoded reference frames for the storyboard's views, decoded away from the main thread.
 #pragma once
 
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QCache>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

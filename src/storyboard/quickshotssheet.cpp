@@ -3,7 +3,7 @@
 
 #include "model/common.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "storyboard/shotmenubutton.h"
 #include "storyboard/statuslabel.h"
 #include "storyboard/storyboardactions.h"
-#include "storyboard/textbutton.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/textbutton.h"
 
 #include <QHBoxLayout>
 

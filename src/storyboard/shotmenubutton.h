@@ -2,7 +2,7 @@
 #pragma once
 
 #include "library/storyboard.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 class QMenu;
 class StoryboardActions;

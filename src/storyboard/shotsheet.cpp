@@ -1,14 +1,14 @@
 // The shot editor sheet.
 #include "storyboard/shotsheet.h"
 
-#include "app/symbols.h"
 #include "library/storyboard.h"
 #include "model/common.h"
 #include "model/fileerror.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/framepictures.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QComboBox>
 #include <QEvent>

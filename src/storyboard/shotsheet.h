@@ -1,8 +1,8 @@
 // The shot editor: every field of one shot, its duration and its reference picture.
 #pragma once
 
+#include "model/planning.h"
 #include "model/screenplay.h"
-#include "planning/planning.h"
 #include "planning/storyboardimage.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The status chip of a shot.
 #include "storyboard/statuslabel.h"
 
-#include "app/symbols.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QPainter>
 

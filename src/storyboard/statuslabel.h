@@ -2,7 +2,7 @@
 #pragma once
 
 #include "library/palette.h"
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QWidget>
 

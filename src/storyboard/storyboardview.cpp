@@ -1,15 +1,15 @@
 // The Storyboard workspace.
 #include "storyboard/storyboardview.h"
 
-#include "app/symbols.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "storyboard/frameimage.h"
 #include "storyboard/imagefilechooser.h"
 #include "storyboard/shotgrid.h"
 #include "storyboard/storyboardfonts.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
-#include "studio/toolsymbols.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
+#include "widgets/toolsymbols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "storyboard/quickshotssheet.h"
 #include "storyboard/shotsheet.h"
 #include "storyboard/storyboardactions.h"
-#include "studio/followedsheet.h"
-#include "studio/studiowidgets.h"
+#include "widgets/followedsheet.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QMessageBox>

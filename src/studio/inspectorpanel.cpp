@@ -1,10 +1,10 @@
 #include "studio/inspectorpanel.h"
 
-#include "app/symbols.h"
 #include "library/inspectorfigures.h"
 #include "library/library.h"
 #include "library/studiofigures.h"
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
+#include "widgets/symbols.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "studio/toolsymbols.h"
+#include "widgets/toolsymbols.h"
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;

@@ -2,7 +2,7 @@
 
 #include "library/palette.h"
 #include "model/strings.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

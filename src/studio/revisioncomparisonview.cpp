@@ -1,7 +1,7 @@
 #include "studio/revisioncomparisonview.h"
 
 #include "library/palette.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

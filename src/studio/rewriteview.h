@@ -5,7 +5,7 @@
 #include "revisions/characterrename.h"
 #include "revisions/rewrite.h"
 #include "revisions/rewritemode.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractListModel>
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "library/library.h"
 #include "library/studiofigures.h"
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/symbols.h"
+#include "widgets/symbols.h"
 
-#include "studio/toolsymbols.h"
+#include "widgets/toolsymbols.h"
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;

@@ -2,7 +2,7 @@
 
 #include "model/screenplay.h"
 #include "studio/sceneboardlogic.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QWidget>

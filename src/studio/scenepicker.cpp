@@ -1,9 +1,9 @@
 #include "studio/scenepicker.h"
 
-#include "app/symbols.h"
 #include "library/palette.h"
 #include "revisions/search.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "studio/sidebar.h"
 
-#include "app/symbols.h"
 #include "library/library.h"
 #include "library/studiofigures.h"
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
+#include "widgets/symbols.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>

@@ -2,7 +2,7 @@
 
 #include "library/binding.h"
 #include "model/screenplay.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
 #include <QList>

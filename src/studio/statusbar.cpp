@@ -2,7 +2,7 @@
 
 #include "library/library.h"
 #include "library/studiofigures.h"
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -4,16 +4,16 @@
 #include "library/library.h"
 #include "production/productionsheets.h"
 #include "production/productionview.h"
+#include "storyboard/storyboardview.h"
 #include "studio/editor/scripteditor.h"
-#include "studio/sidebar.h"
-#include "studio/statusbar.h"
 #include "studio/inspectorpanel.h"
 #include "studio/sceneboard.h"
+#include "studio/sidebar.h"
+#include "studio/statusbar.h"
 #include "studio/studiocommands.h"
 #include "studio/studiotoolbar.h"
-#include "studio/studiowidgets.h"
 #include "studio/writingroom.h"
-#include "storyboard/storyboardview.h"
+#include "widgets/studiowidgets.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

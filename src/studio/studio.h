@@ -2,8 +2,8 @@
 
 #include "library/appearance.h"
 #include "library/binding.h"
+#include "library/studiostate.h"
 #include "studio/inspectorpanel.h"
-#include "studio/studiostate.h"
 
 #include <QUuid>
 #include <QWidget>

@@ -3,13 +3,13 @@
 #include "library/action.h"
 #include "library/inspectorfigures.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "memos/voicememospanel.h"
 #include "memos/voicememossheet.h"
 #include "planning/projectplanning.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
-#include "studio/studiostate.h"
 
 #include <QMessageBox>
 #include <QPushButton>

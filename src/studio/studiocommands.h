@@ -1,15 +1,15 @@
 #pragma once
 
 #include "library/binding.h"
-#include "model/screenplay.h"
 #include "memos/voicememossheet.h"
-#include "studio/followedsheet.h"
+#include "model/screenplay.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
 #include "studio/rewriteview.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
-#include "studio/studiowidgets.h"
+#include "widgets/followedsheet.h"
+#include "widgets/studiowidgets.h"
 
 #include <QMessageBox>
 

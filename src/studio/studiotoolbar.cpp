@@ -1,14 +1,14 @@
 #include "studio/studiotoolbar.h"
-#include "studio/toolsymbols.h"
+#include "widgets/toolsymbols.h"
 
 #include "app/inkwardenapp.h"
-#include "app/symbols.h"
 #include "library/action.h"
 #include "library/exportformat.h"
 #include "library/library.h"
 #include "library/palette.h"
+#include "library/studiostate.h"
 #include "studio/studiocommands.h"
-#include "studio/studiostate.h"
+#include "widgets/symbols.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #include "studio/writingroom.h"
 
-#include "app/symbols.h"
 #include "library/library.h"
 #include "library/studiofigures.h"
+#include "library/studiostate.h"
 #include "studio/editor/scripteditor.h"
-#include "studio/studiostate.h"
+#include "widgets/symbols.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

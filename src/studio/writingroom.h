@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QUuid>
 

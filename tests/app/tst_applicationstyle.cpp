@@ -1,5 +1,5 @@
-#include "app/applicationstyle.h"
 #include "library/palette.h"
+#include "widgets/applicationstyle.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "app/symbols.h"
+#include "widgets/symbols.h"
 
 #include <QApplication>
 #include <QImage>

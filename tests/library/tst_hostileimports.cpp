@@ -2,7 +2,7 @@
 #include "helpers_library.h"
 
 #include "library/library.h"
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 
 #include <QDir>
 #include <QElapsedTimer>

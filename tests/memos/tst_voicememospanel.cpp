@@ -6,7 +6,7 @@
 #include "memos/voicememospanel.h"
 #include "model/bibles.h"
 #include "planning/projectplanning.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "planning/planning.h"
+#include "model/planning.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "library/helpers_fifo.h"
-#include "planning/helpers_pictures.h"
 #include "model/fileerror.h"
-#include "planning/planning.h"
+#include "model/planning.h"
+#include "planning/helpers_pictures.h"
 #include "planning/storyboardimage.h"
 
 #include <QBuffer>

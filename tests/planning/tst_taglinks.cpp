@@ -1,4 +1,4 @@
-#include "planning/breakdowncatalog.h"
+#include "model/breakdowncatalog.h"
 
 #include <QtTest>
 

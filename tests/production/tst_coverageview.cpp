@@ -1,10 +1,10 @@
 #include "helpers_coverage.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "planning/projectplanning.h"
 #include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
 #include "production/coverageview.h"
-#include "studio/studiostate.h"
 
 #include "helpers_production.h"
 

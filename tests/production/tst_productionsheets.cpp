@@ -6,11 +6,11 @@
 #include "production/breakdowntagsheet.h"
 #include "production/characterbiblesheet.h"
 #include "production/charactercastpanel.h"
-#include "production/growingtextedit.h"
 #include "production/locationbiblepanel.h"
 #include "production/productionsheets.h"
 #include "production/productionview.h"
-#include "production/unavailableview.h"
+#include "widgets/growingtextedit.h"
+#include "widgets/unavailableview.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // row actions, the available scenes panel, removal and the exports.
 #include "library/library.h"
 #include "library/savechooser.h"
+#include "library/studiostate.h"
 #include "planning/shootschedule.h"
 #include "schedule/availablescenespanel.h"
 #include "schedule/scenedrag.h"
@@ -9,8 +10,7 @@
 #include "schedule/shootdatecalendar.h"
 #include "schedule/shootdaysheet.h"
 #include "schedule/shootscheduleview.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QKeySequence>
 #include <QAbstractButton>

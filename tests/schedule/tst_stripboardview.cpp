@@ -1,16 +1,16 @@
 // The Stripboard tab and the DOOD tab driven offscreen: "+", day cards, drops, budgets, the target
 // day, the strip menu, starting over when shown anew, and the day-out-of-days grid.
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "planning/shootschedule.h"
 #include "planning/stripboard.h"
+#include "schedule/daycardview.h"
 #include "schedule/dayoutofdaysgrid.h"
 #include "schedule/dayoutofdaysview.h"
-#include "schedule/daycardview.h"
 #include "schedule/scheduledock.h"
 #include "schedule/stripboardview.h"
 #include "schedule/striplist.h"
-#include "studio/studiostate.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QComboBox>
 #include <QDropEvent>

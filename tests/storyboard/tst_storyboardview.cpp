@@ -1,7 +1,7 @@
 // The Storyboard workspace in the assembled window, offscreen: rows, sheets, drops, presentation.
-#include "app/symbols.h"
 #include "library/helpers_fifo.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "model/json.h"
 #include "planning/helpers_pictures.h"
 #include "planning/projectplanning.h"
@@ -15,9 +15,9 @@
 #include "storyboard/shotmenubutton.h"
 #include "storyboard/shotsheet.h"
 #include "storyboard/storyboardview.h"
-#include "storyboard/textbutton.h"
 #include "studio/studio.h"
-#include "studio/studiostate.h"
+#include "widgets/symbols.h"
+#include "widgets/textbutton.h"
 
 #include <QComboBox>
 #include <QImageWriter>

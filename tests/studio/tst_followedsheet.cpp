@@ -1,5 +1,5 @@
 // The sheet lifecycle every window sheet shares: open while requested, closed when the request goes.
-#include "studio/followedsheet.h"
+#include "widgets/followedsheet.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "library/palette.h"
 #include "planning/projectplanning.h"
 #include "studio/revisioncomparisonview.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 #include "helpers_studio.h"
 
 #include "library/action.h"
+#include "library/studiostate.h"
 #include "planning/projectplanning.h"
 #include "studio/rewriteview.h"
 #include "studio/statusbar.h"
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
-#include "studio/studiostate.h"
 #include "studio/studiotoolbar.h"
 
 #include <QtTest>

@@ -1,13 +1,13 @@
 // After a sheet opened from one of the window's buttons closes, the writer's keys reach the script.
 #include "helpers_studio.h"
 
-#include "app/applicationstyle.h"
 #include "library/action.h"
+#include "library/studiostate.h"
+#include "memos/voicememospanel.h"
+#include "memos/voicememossheet.h"
 #include "production/breakdowntagsheet.h"
 #include "production/characterbiblesheet.h"
 #include "production/productionsheets.h"
-#include "memos/voicememospanel.h"
-#include "memos/voicememossheet.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
@@ -19,9 +19,9 @@
 #include "studio/statusbar.h"
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
-#include "studio/studiostate.h"
 #include "studio/studiotoolbar.h"
 #include "studio/writingroom.h"
+#include "widgets/applicationstyle.h"
 
 #include <QApplication>
 #include <QMainWindow>

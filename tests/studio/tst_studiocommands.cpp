@@ -2,9 +2,10 @@
 
 #include "library/action.h"
 #include "library/library.h"
-#include "planning/projectplanning.h"
+#include "library/studiostate.h"
 #include "memos/voicememospanel.h"
 #include "memos/voicememossheet.h"
+#include "planning/projectplanning.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
@@ -13,7 +14,6 @@
 #include "studio/snapshotnamesheet.h"
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
-#include "studio/studiostate.h"
 #include "studio/studiotoolbar.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "studio/projectdetailssheet.h"
 #include "studio/scenepicker.h"
 #include "studio/snapshotnamesheet.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 
 #include "library/action.h"
 #include "library/studiofigures.h"
+#include "library/studiostate.h"
 #include "planning/breakdowntagging.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
-#include "studio/studiostate.h"
 
 #include <QSignalSpy>
 #include <QTest>

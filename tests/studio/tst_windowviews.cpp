@@ -7,6 +7,7 @@
 #include "library/action.h"
 #include "library/library.h"
 #include "library/palette.h"
+#include "library/studiostate.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
@@ -14,7 +15,6 @@
 #include "studio/sidebar.h"
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
-#include "studio/studiostate.h"
 #include "studio/studiotoolbar.h"
 
 #include "library/applicationsfolder.h"

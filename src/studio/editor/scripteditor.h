@@ -1,8 +1,8 @@
 #pragma once
 
+#include "library/editorcommand.h"
 #include "model/analysis.h"
 #include "model/screenplay.h"
-#include "studio/editor/editorcommand.h"
 #include "studio/editor/scriptediting.h"
 #include "studio/editor/spellchecker.h"
 #include "studio/editor/texthistory.h"

@@ -1,5 +1,5 @@
 // The content-unavailable view of the production tabs.
-#include "production/unavailableview.h"
+#include "widgets/unavailableview.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 // Scene chips: "%02d" on a rail-coloured capsule, the scene's title as the tip.
-#include "production/scenechips.h"
+#include "widgets/scenechips.h"
 
 #include "library/palette.h"
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // ApplicationStyle: the desktop style every window is drawn in, with checked buttons made plain.
-#include "app/applicationstyle.h"
+#include "widgets/applicationstyle.h"
 
 #include "library/palette.h"
 

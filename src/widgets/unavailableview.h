@@ -1,7 +1,7 @@
 // The empty state of a production tab or panel: a symbol, a title and an optional description.
 #pragma once
 
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QString>
 

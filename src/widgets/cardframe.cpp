@@ -1,7 +1,7 @@
 // Rounded cards painted with the palette's colours at paint time.
-#include "production/cardframe.h"
+#include "widgets/cardframe.h"
 
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // The long list's column: widgets for the rows in view, handed on as the user scrolls.
-#include "studio/lazycolumn.h"
+#include "widgets/lazycolumn.h"
 
 #include "library/palette.h"
 

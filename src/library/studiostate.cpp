@@ -1,4 +1,4 @@
-#include "studio/studiostate.h"
+#include "library/studiostate.h"
 
 #include "library/library.h"
 #include "library/studiofigures.h"

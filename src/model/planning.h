@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/breakdowncatalog.h"
 #include "model/json.h"
 #include "model/screenplay.h"
 #include "model/shootday.h"
-#include "planning/breakdowncatalog.h"
 
 #include <QByteArray>
 #include <QList>

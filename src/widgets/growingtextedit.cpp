@@ -1,5 +1,5 @@
 // The production forms' text fields: transparent on their card, growing with their text.
-#include "production/growingtextedit.h"
+#include "widgets/growingtextedit.h"
 
 #include "library/palette.h"
 

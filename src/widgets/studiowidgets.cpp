@@ -1,6 +1,6 @@
-#include "studio/studiowidgets.h"
+#include "widgets/studiowidgets.h"
 
-#include "app/symbols.h"
+#include "widgets/symbols.h"
 
 #include <QEvent>
 #include <QFileDialog>

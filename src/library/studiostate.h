@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/action.h"
+#include "library/editorcommand.h"
 #include "library/productionreport.h"
 #include "library/storyboardscope.h"
 #include "library/workspace.h"
@@ -10,7 +11,6 @@
 #include "model/screenplay.h"
 #include "planning/breakdowntagrows.h"
 #include "revisions/rewritemode.h"
-#include "studio/editor/editorcommand.h"
 
 #include <QList>
 #include <QObject>

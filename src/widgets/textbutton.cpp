@@ -1,5 +1,5 @@
 // A flat button that is only text.
-#include "storyboard/textbutton.h"
+#include "widgets/textbutton.h"
 
 #include <QPainter>
 
