@@ -1,7 +1,5 @@
 #include "studio/studiotoolbar.h"
-#include "widgets/toolsymbols.h"
 
-#include "app/inkwardenapp.h"
 #include "library/action.h"
 #include "library/exportformat.h"
 #include "library/library.h"
@@ -9,6 +7,7 @@
 #include "library/studiostate.h"
 #include "studio/studiocommands.h"
 #include "widgets/symbols.h"
+#include "widgets/toolsymbols.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -21,21 +20,6 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
-// Compiled into the static UI library, so registered by hand.
-static void initToolSymbolResources()
-{
-    Q_INIT_RESOURCE(toolssymbols);
-}
-
-void initToolSymbols()
-{
-    static const bool done = [] {
-        initToolSymbolResources();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 const QUrl &StudioToolbar::supportAddress()
 {
