@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dice.h"
+#include "planning/relink.h"
 
 #include <QString>
 #include <QStringList>
@@ -236,7 +237,7 @@ void BM_Relink_AllScenesMatched(benchmark::State &state)
         scene.summary += QLatin1Char('!');
     for (auto _ : state) {
         Planning copy = planning;
-        copy.relink(renamed, std::nullopt);
+        relink(copy, renamed, std::nullopt);
         benchmark::DoNotOptimize(copy.sceneIDs.constData());
     }
 }

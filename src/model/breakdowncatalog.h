@@ -66,24 +66,6 @@ struct BreakdownCatalog {
     // Removes the tag, and its item when no other tag marks it. An unknown id changes nothing.
     void remove(const QUuid &tagID);
 
-    // Keeps tag ranges on their text across a change of the script, given every scene's text
-    // before and after it by scene id: a range moves when text before it grew or shrank, stays when
-    // only text after it changed, and is dropped when the edit touched it or cannot be placed.
-    void updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
-    // The same over views into the two scripts (which must outlive the call), so that the edit
-    // path cuts no scene text out. With the script's `current` scene ids, the two maps need hold
-    // only the scenes whose text may have changed: the tags of other current scenes stay as they are.
-    void updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after,
-                              const QSet<QUuid> *current = nullptr);
-
-    // Carries every tag range through a set of replacements of the script (sorted by location,
-    // none overlapping), given each scene's absolute range before and after by scene id: a range
-    // moves by the growth of the replacements before it and keeps its place when it still reads as
-    // its excerpt; one that a replacement touched, whose scene is gone or whose text differs now
-    // loses its range and so needs review. `source` is the text after the replacements.
-    void applyReplacements(const QList<ScriptReplacement> &sorted, const QHash<QUuid, TextRange> &oldScenes,
-                           const QHash<QUuid, TextRange> &newScenes, const QString &source);
-
     friend bool operator==(const BreakdownCatalog &, const BreakdownCatalog &) = default;
 
     static auto jsonFields()

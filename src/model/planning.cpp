@@ -2,6 +2,9 @@
 
 #include "model/strings.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 QString rawValue(Framing framing)
@@ -129,3 +132,107 @@ QStringList Breakdown::castNames() const
 }
 
 SceneAnchor::SceneAnchor(const ScriptScene &scene) : title(scene.title), summary(scene.summary) {}
+
+// ---- Shot and bookmark queries of the plan ----------------------------------------------------
+
+QList<Shot> Planning::shotsFor(const QUuid &sceneID) const
+{
+    QList<Shot> found;
+    for (const Shot &shot : shots) {
+        if (shot.sceneID == sceneID)
+            found.append(shot);
+    }
+    return found;
+}
+
+int Planning::shotCountFor(const QUuid &sceneID) const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(), [&](const Shot &shot) { return shot.sceneID == sceneID; }));
+}
+
+namespace {
+
+// The labelled shots, only those with a scene id in `wanted` when it is given. Every shot is still
+// counted, so labels are those of the whole list.
+QList<LabelledShot> labelledShots(const QList<Shot> &shots, const QList<QUuid> &sceneIDs, const QSet<QUuid> *wanted)
+{
+    const auto kept = [&](const Shot &shot) { return !wanted || (shot.sceneID && wanted->contains(*shot.sceneID)); };
+    QHash<QUuid, QList<const Shot *>> byScene;
+    for (const Shot &shot : shots) {
+        if (shot.sceneID && kept(shot))
+            byScene[*shot.sceneID].append(&shot);
+    }
+    QList<LabelledShot> labelled;
+    labelled.reserve(wanted ? 0 : shots.size());
+    for (qsizetype i = 0; i < sceneIDs.size(); ++i) {
+        if (wanted && !wanted->contains(sceneIDs.at(i)))
+            continue;
+        const QList<const Shot *> group = byScene.value(sceneIDs.at(i));
+        for (qsizetype j = 0; j < group.size(); ++j)
+            labelled.append({QString::asprintf("%02d.%02d", int(i + 1), int(j + 1)), *group.at(j)});
+    }
+    const QSet<QUuid> current(sceneIDs.cbegin(), sceneIDs.cend());
+    int unassigned = 0;
+    for (const Shot &shot : shots) {
+        if (!shot.sceneID || !current.contains(*shot.sceneID)) {
+            ++unassigned;
+            if (kept(shot))
+                labelled.append({QString::asprintf("U.%02d", unassigned), shot});
+        }
+    }
+    return labelled;
+}
+
+} // namespace
+
+QList<LabelledShot> Planning::shotsWithLabels() const
+{
+    return labelledShots(shots, sceneIDs, nullptr);
+}
+
+QList<LabelledShot> Planning::shotsWithLabels(const QSet<QUuid> &wanted) const
+{
+    return labelledShots(shots, sceneIDs, &wanted);
+}
+
+bool Planning::isUnassigned(const Shot &shot) const
+{
+    return !shot.sceneID || !sceneIDs.contains(*shot.sceneID);
+}
+
+int Planning::readyCount() const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(),
+                             [](const Shot &shot) { return shot.status == ShotStatus::ready; }));
+}
+
+int Planning::filmedCount() const
+{
+    return int(std::count_if(shots.cbegin(), shots.cend(),
+                             [](const Shot &shot) { return shot.status == ShotStatus::filmed; }));
+}
+
+QSet<int> Planning::bookmarkedSceneNumbers() const
+{
+    QSet<int> numbers;
+    if (!bookmarkedSceneIDs)
+        return numbers;
+    for (qsizetype k = 0; k < sceneIDs.size(); ++k) {
+        if (bookmarkedSceneIDs->contains(sceneIDs.at(k)))
+            numbers.insert(int(k + 1));
+    }
+    return numbers;
+}
+
+void Planning::toggleBookmark(const QUuid &sceneID)
+{
+    if (!sceneIDs.contains(sceneID))
+        return;
+    QSet<QUuid> bookmarks = bookmarkedSceneIDs.value_or(QSet<QUuid>());
+    if (!bookmarks.remove(sceneID))
+        bookmarks.insert(sceneID);
+    if (bookmarks.isEmpty())
+        bookmarkedSceneIDs.reset();
+    else
+        bookmarkedSceneIDs = bookmarks;
+}

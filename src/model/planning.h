@@ -137,12 +137,6 @@ struct Planning {
     std::optional<QMap<QUuid, RewriteStatus>> rewriteStatuses;
     std::optional<QSet<QUuid>> bookmarkedSceneIDs;  // never stored empty by the bookmark operation
 
-    // Re-pairs the stable ids with freshly parsed scenes after the script changed: by remembered
-    // title and summary, by title, by position, by the anchor of a scene that left earlier, else a
-    // new id. Also notes on shoot days the heading a scheduled scene had before an edit changed it.
-    // Preferred ids as many as the scenes are taken as given; callers pass distinct ids.
-    void relink(const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs);
-
     // The shots of a scene, in stored order.
     QList<Shot> shotsFor(const QUuid &sceneID) const;
     // How many shots the scene has, copying none.

@@ -1,4 +1,6 @@
 #include "planning/projectplanning.h"
+#include "planning/relink.h"
+#include "planning/taglinks.h"
 
 #include <QHash>
 #include <QSet>
@@ -98,7 +100,7 @@ void preparePlanning(Draft &draft)
     if (draft.planning)
         return;
     Planning planning;
-    planning.relink(scriptScenes(draft), std::nullopt);
+    relink(planning, scriptScenes(draft), std::nullopt);
     const Draft &sample = Draft::sample();
     if (draft.title == sample.title && draft.source == sample.source) {
         addSampleShots(planning);
@@ -127,7 +129,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
     // A typed edit that kept every scene's id: only the scenes it reached can have other text.
     if (anyTags && edit && previousScenes && updatedScenes && !sceneIDs) {
         draft.source = text;
-        draft.planning->relink(*updatedScenes, std::nullopt);
+        relink(*draft.planning, *updatedScenes, std::nullopt);
         const QList<QUuid> &ids = draft.planning->sceneIDs;
         const qsizetype n = ids.size();
         if (previousScenes->size() == n && updatedScenes->size() == n && previousIDs == ids) {
@@ -146,7 +148,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
                 after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
             }
             const QSet<QUuid> current(ids.cbegin(), ids.cend());
-            draft.planning->tagCatalog->updateLinksFromViews(before, after, &current);
+            updateLinksFromViews(*draft.planning->tagCatalog, before, after, &current);
             return;
         }
         // Ids moved: every tagged scene is compared, from the ids and scenes before the edit.
@@ -155,7 +157,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
             tagged.insert(tag.sceneID);
         const QHash<QUuid, QStringView> old = sceneTextByID(previousSource, previousIDs, *previousScenes, tagged);
         const QHash<QUuid, QStringView> now = sceneTextByID(draft.source, ids, *updatedScenes, tagged);
-        draft.planning->tagCatalog->updateLinksFromViews(old, now);
+        updateLinksFromViews(*draft.planning->tagCatalog, old, now);
         return;
     }
 
@@ -172,11 +174,11 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
 
     draft.source = text;
     const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : parse(text);
-    draft.planning->relink(scenes, sceneIDs);
+    relink(*draft.planning, scenes, sceneIDs);
 
     if (trackTags && draft.planning->tagCatalog) {
         const QHash<QUuid, QStringView> after = sceneTextByID(draft.source, draft.planning->sceneIDs, scenes, tagged);
-        draft.planning->tagCatalog->updateLinksFromViews(before, after);
+        updateLinksFromViews(*draft.planning->tagCatalog, before, after);
     }
 }
 
@@ -198,108 +200,4 @@ void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name)
             return;
         }
     }
-}
-
-// ---- Shot and bookmark queries of the plan ----------------------------------------------------
-
-QList<Shot> Planning::shotsFor(const QUuid &sceneID) const
-{
-    QList<Shot> found;
-    for (const Shot &shot : shots) {
-        if (shot.sceneID == sceneID)
-            found.append(shot);
-    }
-    return found;
-}
-
-int Planning::shotCountFor(const QUuid &sceneID) const
-{
-    return int(std::count_if(shots.cbegin(), shots.cend(), [&](const Shot &shot) { return shot.sceneID == sceneID; }));
-}
-
-namespace {
-
-// The labelled shots, only those with a scene id in `wanted` when it is given. Every shot is still
-// counted, so labels are those of the whole list.
-QList<LabelledShot> labelledShots(const QList<Shot> &shots, const QList<QUuid> &sceneIDs, const QSet<QUuid> *wanted)
-{
-    const auto kept = [&](const Shot &shot) { return !wanted || (shot.sceneID && wanted->contains(*shot.sceneID)); };
-    QHash<QUuid, QList<const Shot *>> byScene;
-    for (const Shot &shot : shots) {
-        if (shot.sceneID && kept(shot))
-            byScene[*shot.sceneID].append(&shot);
-    }
-    QList<LabelledShot> labelled;
-    labelled.reserve(wanted ? 0 : shots.size());
-    for (qsizetype i = 0; i < sceneIDs.size(); ++i) {
-        if (wanted && !wanted->contains(sceneIDs.at(i)))
-            continue;
-        const QList<const Shot *> group = byScene.value(sceneIDs.at(i));
-        for (qsizetype j = 0; j < group.size(); ++j)
-            labelled.append({QString::asprintf("%02d.%02d", int(i + 1), int(j + 1)), *group.at(j)});
-    }
-    const QSet<QUuid> current(sceneIDs.cbegin(), sceneIDs.cend());
-    int unassigned = 0;
-    for (const Shot &shot : shots) {
-        if (!shot.sceneID || !current.contains(*shot.sceneID)) {
-            ++unassigned;
-            if (kept(shot))
-                labelled.append({QString::asprintf("U.%02d", unassigned), shot});
-        }
-    }
-    return labelled;
-}
-
-} // namespace
-
-QList<LabelledShot> Planning::shotsWithLabels() const
-{
-    return labelledShots(shots, sceneIDs, nullptr);
-}
-
-QList<LabelledShot> Planning::shotsWithLabels(const QSet<QUuid> &wanted) const
-{
-    return labelledShots(shots, sceneIDs, &wanted);
-}
-
-bool Planning::isUnassigned(const Shot &shot) const
-{
-    return !shot.sceneID || !sceneIDs.contains(*shot.sceneID);
-}
-
-int Planning::readyCount() const
-{
-    return int(std::count_if(shots.cbegin(), shots.cend(),
-                             [](const Shot &shot) { return shot.status == ShotStatus::ready; }));
-}
-
-int Planning::filmedCount() const
-{
-    return int(std::count_if(shots.cbegin(), shots.cend(),
-                             [](const Shot &shot) { return shot.status == ShotStatus::filmed; }));
-}
-
-QSet<int> Planning::bookmarkedSceneNumbers() const
-{
-    QSet<int> numbers;
-    if (!bookmarkedSceneIDs)
-        return numbers;
-    for (qsizetype k = 0; k < sceneIDs.size(); ++k) {
-        if (bookmarkedSceneIDs->contains(sceneIDs.at(k)))
-            numbers.insert(int(k + 1));
-    }
-    return numbers;
-}
-
-void Planning::toggleBookmark(const QUuid &sceneID)
-{
-    if (!sceneIDs.contains(sceneID))
-        return;
-    QSet<QUuid> bookmarks = bookmarkedSceneIDs.value_or(QSet<QUuid>());
-    if (!bookmarks.remove(sceneID))
-        bookmarks.insert(sceneID);
-    if (bookmarks.isEmpty())
-        bookmarkedSceneIDs.reset();
-    else
-        bookmarkedSceneIDs = bookmarks;
 }

@@ -1,4 +1,4 @@
-#include "model/planning.h"
+#include "planning/relink.h"
 
 #include "model/strings.h"
 
@@ -161,20 +161,20 @@ using TitleAndSummary = std::pair<QString, QString>;
 
 } // namespace
 
-void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs)
+void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs)
 {
     if (!preferredIDs) {
-        const std::optional<qsizetype> changed = changedSinceLastLink(*this, scenes);
+        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes);
         if (changed == -1) {
             // The newest scenes share their texts with the next ones an edit makes.
             lastLinked.scenes = scenes;
             return;
         }
-        if (changed >= 0 && relinkOneScene(*this, scenes, *changed))
+        if (changed >= 0 && relinkOneScene(planning, scenes, *changed))
             return;
-        if (!changed && alreadyLinked(*this, scenes)) {
-            if (QSet<QUuid>(sceneIDs.cbegin(), sceneIDs.cend()).size() == sceneIDs.size())
-                rememberLink(*this, scenes);
+        if (!changed && alreadyLinked(planning, scenes)) {
+            if (QSet<QUuid>(planning.sceneIDs.cbegin(), planning.sceneIDs.cend()).size() == planning.sceneIDs.size())
+                rememberLink(planning, scenes);
             return;
         }
     }
@@ -185,14 +185,14 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     // The anchors by hash: ordering lookups in the map compare ids field by field, which cost more
     // than the matching itself on long scripts.
     QHash<QUuid, const SceneAnchor *> anchorOf;
-    anchorOf.reserve(anchors.size());
-    for (auto it = anchors.cbegin(); it != anchors.cend(); ++it)
+    anchorOf.reserve(planning.anchors.size());
+    for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it)
         anchorOf.insert(it.key(), &it.value());
 
     const qsizetype n = scenes.size();
     QList<std::optional<QUuid>> placed(n);
     QSet<QUuid> used;
-    const QList<QUuid> &previous = preferredIDs ? *preferredIDs : sceneIDs;
+    const QList<QUuid> &previous = preferredIDs ? *preferredIDs : planning.sceneIDs;
 
     const auto place = [&](qsizetype k, const QUuid &id) {
         placed[k] = id;
@@ -248,7 +248,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
             const QSet<QUuid> previousSet(previous.cbegin(), previous.cend());
             QHash<TitleAndSummary, Candidates> orphansByAnchor;
             QHash<QString, Candidates> orphansBySummary;
-            for (auto it = anchors.cbegin(); it != anchors.cend(); ++it) {
+            for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it) {
                 if (previousSet.contains(it.key()) || used.contains(it.key()))
                     continue;
                 Candidates &byBoth = orphansByAnchor[{it->title, it->summary}];
@@ -290,7 +290,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     for (const std::optional<QUuid> &slot : placed)
         linked.append(slot ? *slot : QUuid::createUuid());
 
-    if (shootDays && !shootDays->isEmpty()) {
+    if (planning.shootDays && !planning.shootDays->isEmpty()) {
         QHash<QUuid, QString> formerTitles;
         for (qsizetype k = 0; k < n; ++k) {
             const QUuid &id = linked.at(k);
@@ -301,7 +301,7 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
                 && !Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
                 formerTitles.insert(id, anchor->title);
         }
-        noteFormerHeadings(shootDays, formerTitles);
+        noteFormerHeadings(planning.shootDays, formerTitles);
     }
 
     // Only the anchors that changed are written: the hash's pointers stay valid until then. Ids
@@ -322,9 +322,9 @@ void Planning::relink(const QList<ScriptScene> &scenes, const std::optional<QLis
     }
     anchorOf.clear();
     for (qsizetype k : std::as_const(changed))
-        anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
-    sceneIDs = std::move(linked);
+        planning.anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
+    planning.sceneIDs = std::move(linked);
     // Ids placed by matching are distinct: the plan is now linked to these scenes.
     if (!preferredIDs)
-        rememberLink(*this, scenes);
+        rememberLink(planning, scenes);
 }

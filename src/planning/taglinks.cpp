@@ -1,5 +1,5 @@
 // Keeping breakdown tag ranges on their text while the script changes around them.
-#include "model/breakdowncatalog.h"
+#include "planning/taglinks.h"
 
 #include <QStringView>
 
@@ -84,7 +84,7 @@ bool liesWithin(const TextRange &range, qsizetype length)
 
 } // namespace
 
-void BreakdownCatalog::updateLinks(const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after)
+void updateLinks(BreakdownCatalog &catalog, const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after)
 {
     const auto views = [](const QHash<QUuid, QString> &texts) {
         QHash<QUuid, QStringView> viewed;
@@ -93,14 +93,14 @@ void BreakdownCatalog::updateLinks(const QHash<QUuid, QString> &before, const QH
             viewed.insert(it.key(), it.value());
         return viewed;
     };
-    updateLinksFromViews(views(before), views(after));
+    updateLinksFromViews(catalog, views(before), views(after));
 }
 
-void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &before, const QHash<QUuid, QStringView> &after,
-                                            const QSet<QUuid> *current)
+void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringView> &before,
+                          const QHash<QUuid, QStringView> &after, const QSet<QUuid> *current)
 {
     QHash<QUuid, SceneEdit> edits;
-    for (BreakdownTag &tag : tags) {
+    for (BreakdownTag &tag : catalog.tags) {
         if (!tag.range)
             continue;
         auto edit = edits.constFind(tag.sceneID);
@@ -124,12 +124,12 @@ void BreakdownCatalog::updateLinksFromViews(const QHash<QUuid, QStringView> &bef
     }
 }
 
-void BreakdownCatalog::applyReplacements(const QList<ScriptReplacement> &sorted,
-                                         const QHash<QUuid, TextRange> &oldScenes,
-                                         const QHash<QUuid, TextRange> &newScenes, const QString &source)
+void applyReplacements(BreakdownCatalog &catalog, const QList<ScriptReplacement> &sorted,
+                       const QHash<QUuid, TextRange> &oldScenes, const QHash<QUuid, TextRange> &newScenes,
+                       const QString &source)
 {
     const Edits edits(sorted);
-    for (BreakdownTag &tag : tags) {
+    for (BreakdownTag &tag : catalog.tags) {
         if (!tag.range)
             continue;
         const auto old = oldScenes.constFind(tag.sceneID);

@@ -3,6 +3,8 @@
 
 #include "model/scripttext.h"
 #include "planning/projectplanning.h"
+#include "planning/relink.h"
+#include "planning/taglinks.h"
 
 #include <QHash>
 #include <QSet>
@@ -128,7 +130,7 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
     unplacedScenes.reserve(unplaced.size());
     for (qsizetype k : std::as_const(unplaced))
         unplacedScenes.append(scenes.at(k));
-    rest.relink(unplacedScenes, std::nullopt);
+    relink(rest, unplacedScenes, std::nullopt);
     for (qsizetype j = 0; j < unplaced.size(); ++j)
         ids[unplaced.at(j)] = rest.sceneIDs.at(j);
     return ids;
@@ -246,7 +248,7 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
     replaceScript(draft, *text, newIDs, false, std::nullopt, newScenes);
     if (catalog) {
         BreakdownCatalog carried = *catalog;
-        carried.applyReplacements(sorted, rangesByID(oldScenes, oldIDs), rangesByID(sceneRanges(newScenes), newIDs),
+        applyReplacements(carried, sorted, rangesByID(oldScenes, oldIDs), rangesByID(sceneRanges(newScenes), newIDs),
                                   *text);
         draft.planning->tagCatalog = std::move(carried);
     }

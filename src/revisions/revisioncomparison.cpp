@@ -1,8 +1,9 @@
 #include "revisions/revisioncomparison.h"
 
-#include "planning/shootscene.h"
 #include "model/strings.h"
 #include "planning/projectplanning.h"
+#include "planning/relink.h"
+#include "planning/shootscene.h"
 #include "revisions/difference.h"
 
 #include <vector>
@@ -108,7 +109,7 @@ bool trusted(const std::optional<QList<QUuid>> &ids, const Version &version)
 
 QList<QUuid> relinked(Planning &scratch, const QList<ScriptScene> &scenes)
 {
-    scratch.relink(scenes, std::nullopt);
+    relink(scratch, scenes, std::nullopt);
     return scratch.sceneIDs;
 }
 
@@ -255,22 +256,22 @@ QList<RevisionChange> revisionChanges(const Draft &draft, const std::optional<Sn
         afterIDs = *afterListed;
     } else if (beforeTrusted) {
         Planning scratch;
-        scratch.relink(before.scenes(), beforeListed);
+        relink(scratch, before.scenes(), beforeListed);
         beforeIDs = *beforeListed;
         afterIDs = relinked(scratch, after.scenes());
     } else if (afterTrusted) {
         Planning scratch;
-        scratch.relink(after.scenes(), afterListed);
+        relink(scratch, after.scenes(), afterListed);
         afterIDs = *afterListed;
         beforeIDs = relinked(scratch, before.scenes());
     } else {
         Planning scratch;
         const QList<ScriptScene> &currentScenes = currentVersion().scenes();
         if (currentScenes.size() == planning.sceneIDs.size())
-            scratch.relink(currentScenes, planning.sceneIDs);
+            relink(scratch, currentScenes, planning.sceneIDs);
         afterIDs = relinked(scratch, after.scenes());
         Planning second;
-        second.relink(after.scenes(), afterIDs);
+        relink(second, after.scenes(), afterIDs);
         beforeIDs = relinked(second, before.scenes());
     }
     // Set after pairing: the two sides may be one version (the current script on both).

@@ -227,7 +227,7 @@ void TestRelink::relinkPairsScenes()
             preferredIDs->append(idFor(name));
     }
     const QList<ScriptScene> parsed = scenesFrom(scenes);
-    planning.relink(parsed, preferredIDs);
+    relink(planning, parsed, preferredIDs);
 
     QCOMPARE(planning.sceneIDs.size(), expected.size());
     QSet<QUuid> seen;
@@ -348,7 +348,7 @@ void TestRelink::matchingAgreesWithPlainScans()
         QList<ScriptScene> scenes;
         for (int k = int(dice.bounded(1, 12)); k > 0; --k)
             scenes.append(drawScene());
-        planning.relink(scenes, std::nullopt);
+        relink(planning, scenes, std::nullopt);
         ShootDay day;
         day.sceneIDs = planning.sceneIDs;
         planning.shootDays = QList<ShootDay>{day};
@@ -383,8 +383,8 @@ void TestRelink::matchingAgreesWithPlainScans()
             const auto anchorsBefore = planning.anchors;
             // The same relink on another thread, which remembers no earlier link: matched in full.
             Planning whole = planning;
-            std::thread([&] { whole.relink(next, preferred); }).join();
-            planning.relink(next, preferred);
+            std::thread([&] { relink(whole, next, preferred); }).join();
+            relink(planning, next, preferred);
             QCOMPARE(planning.sceneIDs.size(), next.size());
             for (qsizetype k = 0; k < next.size(); ++k) {
                 if (expected.at(k))
@@ -406,13 +406,13 @@ void TestRelink::typingChangesNothing()
     ShootDay day = dayScheduling({"A", "B"});
     planning.shootDays = QList<ShootDay>{day};
     // Same count, headings and first action lines: ids, anchors and shoot days stay untouched.
-    planning.relink(scenesFrom({"T1|S1", "T2|S2"}), std::nullopt);
+    relink(planning, scenesFrom({"T1|S1", "T2|S2"}), std::nullopt);
     QCOMPARE(planning.sceneIDs, QList<QUuid>({idFor("A"), idFor("B")}));
     QCOMPARE(planning.anchors.size(), 3);
     QCOMPARE(planning.shootDays->first().scheduledHeadings, std::nullopt);
 
     Planning empty;
-    empty.relink({}, std::nullopt);
+    relink(empty, {}, std::nullopt);
     QVERIFY(empty.sceneIDs.isEmpty());
     QVERIFY(empty.anchors.isEmpty());
 }
@@ -421,21 +421,21 @@ void TestRelink::aPlanChangedBetweenEditsIsCheckedAgain()
 {
     const QList<ScriptScene> scenes = scenesFrom({"T1|S1", "T2|S2", "T3|S3"});
     Planning planning = planFrom({"A:T1|S1", "B:T2|S2", "C:T3|S3"}, {});
-    planning.relink(scenes, std::nullopt);
-    planning.relink(scenes, std::nullopt);  // found linked, and remembered so
+    relink(planning, scenes, std::nullopt);
+    relink(planning, scenes, std::nullopt);  // found linked, and remembered so
     // Another copy of the plan, its anchors or its ids changed since: the same scenes no longer fit.
     Planning anchorsChanged = planning;
     anchorsChanged.anchors[idFor("B")].title = QStringLiteral("Elsewhere");
-    anchorsChanged.relink(scenes, std::nullopt);
+    relink(anchorsChanged, scenes, std::nullopt);
     QCOMPARE(anchorsChanged.anchors.value(anchorsChanged.sceneIDs.at(1)).title, QStringLiteral("T2"));
 
     Planning idsChanged = planning;
     idsChanged.sceneIDs[2] = idFor("Z");
-    idsChanged.relink(scenes, std::nullopt);
+    relink(idsChanged, scenes, std::nullopt);
     QCOMPARE(idsChanged.anchors.value(idsChanged.sceneIDs.at(2)).title, QStringLiteral("T3"));
 
     // The scenes it was linked to, with a heading typed in the middle: relinked.
-    planning.relink(scenesFrom({"T1|S1", "T2x|S2", "T3|S3"}), std::nullopt);
+    relink(planning, scenesFrom({"T1|S1", "T2x|S2", "T3|S3"}), std::nullopt);
     QCOMPARE(planning.anchors.value(planning.sceneIDs.at(1)).title, QStringLiteral("T2x"));
 }
 
@@ -443,7 +443,7 @@ void TestRelink::preferredIDsAreTakenAsGiven()
 {
     Planning planning = planFrom({"A:T1|S1", "B:T2|S2"}, {});
     // A scene move swaps the two ids, whatever the anchors say.
-    planning.relink(scenesFrom({"T1|S1", "T2|S2"}), QList<QUuid>{idFor("B"), idFor("A")});
+    relink(planning, scenesFrom({"T1|S1", "T2|S2"}), QList<QUuid>{idFor("B"), idFor("A")});
     QCOMPARE(planning.sceneIDs, QList<QUuid>({idFor("B"), idFor("A")}));
     QCOMPARE(planning.anchors.value(idFor("B")).title, QStringLiteral("T1"));
     QCOMPARE(planning.anchors.value(idFor("A")).title, QStringLiteral("T2"));
@@ -467,7 +467,7 @@ void TestRelink::changedHeadingsAreNotedOnShootDays()
     planning.shootDays = QList<ShootDay>{first, second, third};
 
     // Renaming B's heading (same number of scenes: B keeps its id by position).
-    planning.relink(scenesFrom({"INT. KITCHEN - DAY|S1", "EXT. BRIDGE - NIGHT|S2", "T3|S3"}), std::nullopt);
+    relink(planning, scenesFrom({"INT. KITCHEN - DAY|S1", "EXT. BRIDGE - NIGHT|S2", "T3|S3"}), std::nullopt);
     QCOMPARE(planning.sceneIDs.at(1), idFor("B"));
     const QMap<QUuid, QString> noted{{idFor("B"), QStringLiteral("EXT. ROAD - NIGHT")}};
     QCOMPARE(planning.shootDays->at(0).scheduledHeadings, noted);
@@ -476,11 +476,11 @@ void TestRelink::changedHeadingsAreNotedOnShootDays()
     QCOMPARE(planning.shootDays->at(2).scheduledHeadings->value(idFor("B")), QStringLiteral("EXT. EARLIER - DAY"));
 
     // A second change keeps the heading the scene was scheduled under.
-    planning.relink(scenesFrom({"INT. KITCHEN - DAY|S1", "EXT. TUNNEL - NIGHT|S2", "T3|S3"}), std::nullopt);
+    relink(planning, scenesFrom({"INT. KITCHEN - DAY|S1", "EXT. TUNNEL - NIGHT|S2", "T3|S3"}), std::nullopt);
     QCOMPARE(planning.shootDays->at(0).scheduledHeadings, noted);
 
     // A change of letter case alone is no new heading, though the anchor follows it.
-    planning.relink(scenesFrom({"int. kitchen - day|S1", "EXT. TUNNEL - NIGHT|S2", "T3|S3"}), std::nullopt);
+    relink(planning, scenesFrom({"int. kitchen - day|S1", "EXT. TUNNEL - NIGHT|S2", "T3|S3"}), std::nullopt);
     QCOMPARE(planning.sceneIDs.at(0), idFor("A"));
     QCOMPARE(planning.anchors.value(idFor("A")).title, QStringLiteral("int. kitchen - day"));
     QCOMPARE(planning.shootDays->at(0).scheduledHeadings, noted);
@@ -490,11 +490,11 @@ void TestRelink::headingNotesNeedADayThatSchedulesTheScene()
 {
     Planning planning = planFrom({"A:T1|S1", "B:T2|S2"}, {});
     planning.shootDays = QList<ShootDay>{};
-    planning.relink(scenesFrom({"T1|S1", "CHANGED|S2"}), std::nullopt);
+    relink(planning, scenesFrom({"T1|S1", "CHANGED|S2"}), std::nullopt);
     QVERIFY(planning.shootDays && planning.shootDays->isEmpty());
 
     Planning without = planFrom({"A:T1|S1", "B:T2|S2"}, {});
-    without.relink(scenesFrom({"T1|S1", "CHANGED|S2"}), std::nullopt);
+    relink(without, scenesFrom({"T1|S1", "CHANGED|S2"}), std::nullopt);
     QVERIFY(!without.shootDays);
 }
 

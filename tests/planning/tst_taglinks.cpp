@@ -72,7 +72,7 @@ void TestTagLinks::rangesFollowTheirText()
     const QUuid scene = QUuid::createUuid();
     BreakdownCatalog catalog;
     catalog.tags = {tagAt(scene, range)};
-    catalog.updateLinks({{scene, before}}, {{scene, after}});
+    updateLinks(catalog, {{scene, before}}, {{scene, after}});
     QCOMPARE(catalog.tags.first().range, expected);
 }
 
@@ -84,7 +84,7 @@ void TestTagLinks::missingSceneTextDropsRanges()
     BreakdownCatalog catalog;
     catalog.tags = {tagAt(gone, at(0, 3)), tagAt(kept, at(4, 3)), tagAt(fresh, at(1, 1)), tagAt(gone, Range())};
     const QString text = QStringLiteral("The red hat.");
-    catalog.updateLinks({{kept, text}, {gone, text}}, {{kept, text}, {fresh, text}});
+    updateLinks(catalog, {{kept, text}, {gone, text}}, {{kept, text}, {fresh, text}});
     QCOMPARE(catalog.tags.at(0).range, Range());
     QCOMPARE(catalog.tags.at(1).range, at(4, 3));
     QCOMPARE(catalog.tags.at(2).range, Range());
@@ -101,7 +101,7 @@ void TestTagLinks::onlyRangesChange()
     catalog.items = {item};
     catalog.tags = {tagAt(first, at(4, 3)), tagAt(second, at(4, 3)), tagAt(first, at(0, 3))};
     const BreakdownCatalog before = catalog;
-    catalog.updateLinks({{first, QStringLiteral("The red hat.")}, {second, QStringLiteral("The red hat.")}},
+    updateLinks(catalog, {{first, QStringLiteral("The red hat.")}, {second, QStringLiteral("The red hat.")}},
                         {{first, QStringLiteral("The big red hat.")}, {second, QStringLiteral("The blue hat.")}});
     QCOMPARE(catalog.tags.at(0).range, at(8, 3));
     QCOMPARE(catalog.tags.at(1).range, Range());
@@ -117,4 +117,5 @@ void TestTagLinks::onlyRangesChange()
 }
 
 QTEST_GUILESS_MAIN(TestTagLinks)
+#include "planning/taglinks.h"
 #include "tst_taglinks.moc"
