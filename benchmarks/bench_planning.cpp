@@ -8,11 +8,11 @@
 #include "model/analysis.h"
 #include "model/screenplay.h"
 #include "planning/projectplanning.h"
+#include "planning/relink.h"
 
 #include <benchmark/benchmark.h>
 
 #include "dice.h"
-#include "planning/relink.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "library/applicationsfolder.h"
 #include "library/appearance.h"
+#include "library/applicationsfolder.h"
 #include "library/binding.h"
 #include "library/exportformat.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
+#include "widgets/appearancepicker.h"
 
 #include <QMargins>
 #include <QObject>
@@ -45,21 +46,6 @@ struct StoreAccess {
     std::function<void(ExportFormat format)> exportAs;
     // The final save before quitting: the failure's message, or nothing when all is on the disk.
     std::function<std::optional<QString>()> finalSave;
-};
-
-// The "Appearance" submenu: "System", "Light", "Dark", the bound value checked.
-class AppearancePicker : public QObject {
-    Q_OBJECT
-public:
-    AppearancePicker(Binding<StudioAppearance> appearance, QMenu *parent);
-    QMenu *menu() const { return m_menu; }
-    // Shows the bound value as the checked item, after a change made elsewhere.
-    void sync();
-
-private:
-    Binding<StudioAppearance> m_appearance;
-    QMenu *m_menu;
-    QActionGroup *m_group;
 };
 
 // The application: owns the one window, its menus, the updater and the relocation offer, and the

@@ -1,4 +1,5 @@
 #include "planning/projectplanning.h"
+
 #include "planning/relink.h"
 #include "planning/taglinks.h"
 

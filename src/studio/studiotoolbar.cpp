@@ -6,6 +6,7 @@
 #include "library/palette.h"
 #include "library/studiostate.h"
 #include "studio/studiocommands.h"
+#include "widgets/appearancepicker.h"
 #include "widgets/symbols.h"
 #include "widgets/toolsymbols.h"
 

@@ -1,4 +1,5 @@
 #include "model/planning.h"
+#include "planning/relink.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,4 +1,5 @@
 #include "model/breakdowncatalog.h"
+#include "planning/taglinks.h"
 
 #include <QtTest>
 
@@ -117,5 +118,4 @@ void TestTagLinks::onlyRangesChange()
 }
 
 QTEST_GUILESS_MAIN(TestTagLinks)
-#include "planning/taglinks.h"
 #include "tst_taglinks.moc"
