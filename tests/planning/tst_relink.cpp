@@ -451,10 +451,10 @@ void TestRelink::preferredIDsAreTakenAsGiven()
 
     // A repeated id takes the anchor of its last scene, even when its first one reads as before.
     Planning repeated = planFrom({"A:T1|S1", "B:T2|S2"}, {});
-    repeated.relink(scenesFrom({"T1|S1", "T9|S9", "T2|S2"}), QList<QUuid>{idFor("A"), idFor("A"), idFor("B")});
+    relink(repeated, scenesFrom({"T1|S1", "T9|S9", "T2|S2"}), QList<QUuid>{idFor("A"), idFor("A"), idFor("B")});
     QCOMPARE(repeated.anchors.value(idFor("A")).title, QStringLiteral("T9"));
     QCOMPARE(repeated.anchors.value(idFor("B")).title, QStringLiteral("T2"));
-    repeated.relink(scenesFrom({"T7|S7", "T2|S2"}), QList<QUuid>{idFor("B"), idFor("B")});
+    relink(repeated, scenesFrom({"T7|S7", "T2|S2"}), QList<QUuid>{idFor("B"), idFor("B")});
     QCOMPARE(repeated.anchors.value(idFor("B")).title, QStringLiteral("T2"));
 }
 
