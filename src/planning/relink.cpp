@@ -191,7 +191,9 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
 
     const qsizetype n = scenes.size();
     QList<std::optional<QUuid>> placed(n);
+    // Sized once: growing a set of ids by rehashing cost more on a long script than the matching.
     QSet<QUuid> used;
+    used.reserve(n);
     const QList<QUuid> &previous = preferredIDs ? *preferredIDs : planning.sceneIDs;
 
     const auto place = [&](qsizetype k, const QUuid &id) {
@@ -309,6 +311,8 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     // the scenes are gone through from the last and only an id's last scene counts.
     QList<qsizetype> changed;
     QSet<QUuid> seen;
+    if (preferredIDs)
+        seen.reserve(n);
     for (qsizetype k = n - 1; k >= 0; --k) {
         const QUuid &id = linked.at(k);
         if (preferredIDs) {
