@@ -501,6 +501,21 @@ qint64 wordCount(const QString &text)
     return ScriptText::wordCount(text);
 }
 
+namespace {
+
+// A marker and the text it marks. A text that starts with a combining mark (or anything else that
+// joins the character before it) would fuse with the marker into one character, which marks
+// nothing: a space between them keeps the marker a character of its own.
+QString withMarker(QChar marker, const QString &rest)
+{
+    QString line = marker + rest;
+    if (!rest.isEmpty() && !ScriptText::isCharacterBoundary(line, 1))
+        line.insert(1, u' ');
+    return line;
+}
+
+} // namespace
+
 QString marked(const QString &text, Element element)
 {
     switch (element) {
@@ -514,12 +529,12 @@ QString marked(const QString &text, Element element)
         QStringView rest(upper);
         while (ScriptText::startsWithChars(rest, "."_L1))
             rest = rest.sliced(1);
-        return u'.' + rest.toString();
+        return withMarker(u'.', rest.toString());
     }
     case Element::action:
-        return u'!' + text;
+        return withMarker(u'!', text);
     case Element::character:
-        return u'@' + ScriptText::upper(text);
+        return withMarker(u'@', ScriptText::upper(text));
     case Element::dialogue: {
         // Dialogue carries no marker; a text that would read as something else under a cue (a
         // marker, a heading, a transition, a note, a parenthetical) gets the escape before it.
@@ -530,7 +545,7 @@ QString marked(const QString &text, Element element)
         if (classifyAlone(text, dialogue, true).element == Element::dialogue && !ScriptText::startsWithChars(t, "\\"_L1))
             return text;
         const qsizetype lead = t.data() - text.data();
-        return text.first(lead) + u'\\' + text.sliced(lead);
+        return text.first(lead) + withMarker(u'\\', text.sliced(lead));
     }
     case Element::parenthetical: {
         qsizetype begin = 0;
@@ -540,7 +555,7 @@ QString marked(const QString &text, Element element)
             ++begin;
         while (end > begin && paren(text[end - 1]))
             --end;
-        return u'(' + text.sliced(begin, end - begin) + u')';
+        return withMarker(u'(', text.sliced(begin, end - begin)) + u')';
     }
     case Element::transition: {
         QString upper = ScriptText::upper(text);
@@ -552,7 +567,7 @@ QString marked(const QString &text, Element element)
                 --end;
             upper.truncate(end);
         }
-        return u'>' + upper;
+        return withMarker(u'>', upper);
     }
     }
     return text;

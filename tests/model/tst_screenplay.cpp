@@ -494,7 +494,9 @@ private Q_SLOTS:
                                 u"!bang"_s,      u"@at"_s,         u"(paren)"_s,      u"x."_s,
                                 u"\u00DF"_s,     u"\U0001F3AC"_s,  u"\t>"_s,          u"> <"_s,
                                 u".\u0301x"_s,    u"x<\u0301"_s,    u"\u0600<"_s,      u"\u00A0.x"_s,
-                                u"\\"_s,         u"\\@x"_s,       u"(x"_s,           u" [[x]] "_s};
+                                u"\\"_s,         u"\\@x"_s,       u"(x"_s,           u" [[x]] "_s,
+                                // a combining mark first, which would fuse with a marker
+                                u"\u0301x"_s,    u"\u20DB.x"_s,   u"\u200Dx"_s};
         for (const QString &text : texts)
             QTest::newRow(qPrintable(u"\u00AB"_s + text + u"\u00BB"_s)) << text;
     }
