@@ -91,13 +91,7 @@ CoverageView::CoverageView(StudioState &state, std::function<void(const QUuid &)
     render();
 }
 
-CoverageView::~CoverageView()
-{
-    if (m_sheet) {
-        m_sheet->disconnect(this);
-        m_sheet->deleteLater();
-    }
-}
+CoverageView::~CoverageView() = default;
 
 void CoverageView::hideEvent(QHideEvent *event)
 {
@@ -233,6 +227,7 @@ void CoverageView::renderDays(const Draft &draft)
 
 void CoverageView::render()
 {
+    followSheet();
     const Draft draft = m_state.library().draft();
     // A chosen day that was removed falls back to every day.
     std::optional<QUuid> dayID = m_state.coverageDay();
@@ -309,15 +304,29 @@ std::pair<QString, QString> CoverageView::emptyTexts() const
 
 void CoverageView::editNotes(const PlannedShot &row)
 {
-    if (m_sheet) {
-        m_sheet->disconnect(this);
-        m_sheet->reject();
-    }
-    const QUuid id = row.shot.id;
-    m_sheet = new CoverageNoteSheet(
-        row, [this, id](const QString &take, const QString &notes) { return saveNotes(id, take, notes); }, this);
-    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet->open();
+    // A second request replaces an open sheet, even on the same shot.
+    m_sheet.dismiss();
+    m_editing = row;
+    followSheet();
+}
+
+void CoverageView::cancelEditing()
+{
+    m_editing.reset();
+    followSheet();
+}
+
+void CoverageView::followSheet()
+{
+    m_sheet.follow(
+        m_editing,
+        [this] {
+            const QUuid id = m_editing->id();
+            return new CoverageNoteSheet(
+                *m_editing, [this, id](const QString &take, const QString &notes) { return saveNotes(id, take, notes); },
+                this);
+        },
+        [this] { m_editing.reset(); });
 }
 
 bool CoverageView::saveNotes(const QUuid &shotID, const QString &take, const QString &notes)
@@ -326,7 +335,6 @@ bool CoverageView::saveNotes(const QUuid &shotID, const QString &take, const QSt
     if (!Coverage::hasShot(m_state.library().draft(), shotID))
         return false;
     m_state.library().update([&](Draft &draft) { Coverage::saveNotes(draft, shotID, take, notes); });
-    if (m_sheet)
-        m_sheet->accept();
+    cancelEditing();
     return true;
 }

@@ -4,18 +4,18 @@
 #pragma once
 
 #include "library/coverage.h"
+#include "production/coveragenotesheet.h"
+#include "widgets/followedsheet.h"
 #include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QMap>
-#include <QPointer>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
 
 class CoverageList;
-class CoverageNoteSheet;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
@@ -38,8 +38,12 @@ public:
     void setFilter(CoverageFilter filter);
     const QString &query() const { return m_query; }
     void setQuery(const QString &query);
-    // Opens the notes sheet on a shot.
+    // Opens the notes sheet on a shot; a sheet already open makes way for it.
     void editNotes(const PlannedShot &row);
+    // The shot whose notes sheet is open.
+    const std::optional<PlannedShot> &editing() const { return m_editing; }
+    // Closes the notes sheet without storing anything.
+    void cancelEditing();
     // Sets one shot's status through the store.
     void setStatus(const QUuid &shotID, ShotStatus status);
 
@@ -53,7 +57,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // The empty state's title and description, or two empty texts while cards are shown.
     std::pair<QString, QString> emptyTexts() const;
-    CoverageNoteSheet *noteSheet() const { return m_sheet; }
+    CoverageNoteSheet *noteSheet() const { return m_sheet.get(); }
 
 protected:
     // Leaving the tab ends the view's own state: the filter and the search start over when it is
@@ -64,6 +68,8 @@ private:
     QWidget *buildHeader();
     QWidget *buildEmptyState();
     bool saveNotes(const QUuid &shotID, const QString &take, const QString &notes);
+    // Opens or closes the notes sheet to match `editing`.
+    void followSheet();
     void renderDays(const Draft &draft);
 
     // What the groups are made from: the script (for the headings), the plan's scenes, shots and
@@ -107,5 +113,6 @@ private:
     CoverageList *m_list = nullptr;
     StudioWidgets::Label *m_emptyTitle = nullptr;
     StudioWidgets::Label *m_emptyDescription = nullptr;
-    QPointer<CoverageNoteSheet> m_sheet;
+    std::optional<PlannedShot> m_editing;
+    FollowedSheet<CoverageNoteSheet> m_sheet;
 };

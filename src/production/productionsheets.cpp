@@ -11,23 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Closes a sheet whose request went away, without its own closing handler acting again.
-template <typename Dialog>
-void dismiss(QPointer<Dialog> &dialog)
-{
-    if (!dialog)
-        return;
-    Dialog *closing = dialog;
-    dialog = nullptr;
-    QObject::disconnect(closing, &QDialog::finished, nullptr, nullptr);
-    closing->done(QDialog::Rejected);
-    closing->deleteLater();
-}
-
-} // namespace
-
 ProductionSheets::ProductionSheets(StudioState &state, ProductionView &production, QWidget *window)
     : QObject(window)
     , m_state(state)
@@ -36,14 +19,16 @@ ProductionSheets::ProductionSheets(StudioState &state, ProductionView &productio
 {
 }
 
+ProductionSheets::~ProductionSheets() = default;
+
 BreakdownTagSheet *ProductionSheets::tagSheet() const
 {
-    return m_tagSheet;
+    return m_tagSheet.get();
 }
 
 CharacterBibleSheet *ProductionSheets::characterSheet() const
 {
-    return m_characterSheet;
+    return m_characterSheet.get();
 }
 
 void ProductionSheets::present()
@@ -55,29 +40,28 @@ void ProductionSheets::present()
 void ProductionSheets::presentTagSheet()
 {
     const std::optional<TagEditor> &request = m_state.tagEditor();
-    if (m_tagSheet && (!request || request->id != m_tagRequest->id))
-        dismiss(m_tagSheet);
-    if (!request || m_tagSheet)
-        return;
-    m_tagRequest = request;
-    m_tagProject = m_state.library().selected();
-    const Draft draft = m_state.library().draft();
-    const QList<BreakdownItem> items =
-        draft.planning && draft.planning->tagCatalog ? draft.planning->tagCatalog->items : QList<BreakdownItem>();
-    m_tagSheet = new BreakdownTagSheet(request->excerpt, request->matches.size(), items,
-                                       [this](const QString &name, BreakdownDepartment department, bool all) {
-                                           saveTag(name, department, all);
-                                       },
-                                       m_window);
-    m_tagSheet->setAttribute(Qt::WA_DeleteOnClose);
-    const QUuid id = request->id;
-    connect(m_tagSheet, &QDialog::finished, this, [this, id] {
-        m_tagSheet = nullptr;
-        if (m_state.tagEditor() && m_state.tagEditor()->id == id)
-            m_state.setTagEditor(std::nullopt);
-        refocus();
-    });
-    m_tagSheet->open();
+    const QUuid id = request ? request->id : QUuid();
+    m_tagSheet.follow(
+        request,
+        [&] {
+            m_tagRequest = request;
+            m_tagProject = m_state.library().selected();
+            const Draft draft = m_state.library().draft();
+            const QList<BreakdownItem> items = draft.planning && draft.planning->tagCatalog
+                                                   ? draft.planning->tagCatalog->items
+                                                   : QList<BreakdownItem>();
+            return new BreakdownTagSheet(request->excerpt, request->matches.size(), items,
+                                         [this](const QString &name, BreakdownDepartment department, bool all) {
+                                             saveTag(name, department, all);
+                                         },
+                                         m_window);
+        },
+        [this, id] {
+            // A newer request made before this render keeps its own sheet.
+            if (m_state.tagEditor() && m_state.tagEditor()->id == id)
+                m_state.setTagEditor(std::nullopt);
+            refocus();
+        });
 }
 
 void ProductionSheets::saveTag(const QString &name, BreakdownDepartment department, bool allMatches)
@@ -101,29 +85,26 @@ void ProductionSheets::saveTag(const QString &name, BreakdownDepartment departme
 void ProductionSheets::presentCharacterSheet()
 {
     const std::optional<CharacterFocus> &focus = m_state.characterFocus();
-    if (m_characterSheet && (!focus || focus->name != m_characterName))
-        dismiss(m_characterSheet);
-    if (!focus || m_characterSheet)
-        return;
-    m_characterName = focus->name;
-    m_openedScene = false;
-    m_characterSheet = new CharacterBibleSheet(
-        m_state.library(), focus->name,
-        [this](const ScriptScene &scene) {
-            m_openedScene = true;
-            m_production.openScene(scene);
+    const QString name = focus ? focus->name : QString();
+    m_characterSheet.follow(
+        focus,
+        [&] {
+            m_openedScene = false;
+            return new CharacterBibleSheet(
+                m_state.library(), focus->name,
+                [this](const ScriptScene &scene) {
+                    m_openedScene = true;
+                    m_production.openScene(scene);
+                },
+                [this](const QString &character) { m_production.exportCastSides(character); }, m_window);
         },
-        [this](const QString &name) { m_production.exportCastSides(name); }, m_window);
-    m_characterSheet->setAttribute(Qt::WA_DeleteOnClose);
-    const QString name = focus->name;
-    connect(m_characterSheet, &QDialog::finished, this, [this, name] {
-        m_characterSheet = nullptr;
-        if (m_state.characterFocus() && m_state.characterFocus()->name == name)
-            m_state.setCharacterFocus(std::nullopt);
-        if (!m_openedScene)
-            refocus();
-    });
-    m_characterSheet->open();
+        [this, name] {
+            if (m_state.characterFocus() && m_state.characterFocus()->name == name)
+                m_state.setCharacterFocus(std::nullopt);
+            // A scene opened from the sheet has already put the script where it belongs.
+            if (!m_openedScene)
+                refocus();
+        });
 }
 
 void ProductionSheets::refocus()

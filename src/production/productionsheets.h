@@ -2,9 +2,9 @@
 #pragma once
 
 #include "library/studiostate.h"
+#include "widgets/followedsheet.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUuid>
 
 class BreakdownTagSheet;
@@ -17,6 +17,7 @@ class QWidget;
 class ProductionSheets : public QObject {
 public:
     ProductionSheets(StudioState &state, ProductionView &production, QWidget *window);
+    ~ProductionSheets() override;
 
     // Opens and closes the sheets to match the requests.
     void present();
@@ -36,10 +37,10 @@ private:
     StudioState &m_state;
     ProductionView &m_production;
     QWidget *m_window;
-    QPointer<BreakdownTagSheet> m_tagSheet;
+    FollowedSheet<BreakdownTagSheet> m_tagSheet;
+    // What the open tag sheet was built for: its request and the project it was made in.
     std::optional<TagEditor> m_tagRequest;
     QUuid m_tagProject;
-    QPointer<CharacterBibleSheet> m_characterSheet;
-    QString m_characterName;
+    FollowedSheet<CharacterBibleSheet> m_characterSheet;
     bool m_openedScene = false;
 };

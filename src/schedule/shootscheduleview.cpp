@@ -153,7 +153,7 @@ ShootScheduleView::ShootScheduleView(StudioState &state, Actions actions, QWidge
 ShootScheduleView::~ShootScheduleView()
 {
     // The sheet and the alert belong to this view's requests; they go with it.
-    closeSheet();
+    m_sheet.dismiss();
     closeAlert();
 }
 
@@ -302,6 +302,7 @@ QWidget *ShootScheduleView::buildDayColumn()
 
 void ShootScheduleView::render()
 {
+    followSheet();
     // Hidden inside its workspace, the tab catches up when it is shown again.
     if (!isVisible()) {
         m_stale = true;
@@ -481,9 +482,11 @@ bool ShootScheduleView::apply(const std::function<bool(Draft &)> &edit)
 
 void ShootScheduleView::newDay()
 {
+    // A second request replaces an open sheet, even on the same day.
+    m_sheet.dismiss();
     m_editSection = ShootDaySheet::Section::schedule;
     m_editing = ShootSchedule::newDay(m_state.library().draft());
-    openSheet();
+    followSheet();
 }
 
 void ShootScheduleView::editDay(ShootDaySheet::Section section)
@@ -491,36 +494,25 @@ void ShootScheduleView::editDay(ShootDaySheet::Section section)
     const std::optional<ShootDay> shown = day();
     if (!shown)
         return;
+    m_sheet.dismiss();
     m_editSection = section;
     m_editing = shown;
-    openSheet();
+    followSheet();
 }
 
-void ShootScheduleView::openSheet()
+void ShootScheduleView::followSheet()
 {
-    closeSheet();
-    if (!m_editing)
-        return;
-    const QStringList people = ShootSchedule::people(m_state.library().draft(), *m_editing);
-    auto *sheet = new ShootDaySheet(*m_editing, m_editSection, people, [this](const ShootDay &day) { saveDay(day); }, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_sheet = sheet;
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (m_sheet == sheet) {
-            m_sheet = nullptr;
+    m_sheet.follow(
+        m_editing,
+        [this] {
+            const QStringList people = ShootSchedule::people(m_state.library().draft(), *m_editing);
+            return new ShootDaySheet(*m_editing, m_editSection, people, [this](const ShootDay &day) { saveDay(day); },
+                                     this);
+        },
+        [this] {
             m_editing.reset();
             settleFocus();
-        }
-    });
-    sheet->open();
-}
-
-void ShootScheduleView::closeSheet()
-{
-    if (ShootDaySheet *sheet = m_sheet) {
-        m_sheet = nullptr;
-        sheet->close();
-    }
+        });
 }
 
 void ShootScheduleView::saveDay(const ShootDay &day)
@@ -533,7 +525,7 @@ void ShootScheduleView::saveDay(const ShootDay &day)
 void ShootScheduleView::cancelEditing()
 {
     m_editing.reset();
-    closeSheet();
+    followSheet();
     settleFocus();
 }
 

@@ -7,6 +7,7 @@
 #include "model/shootday.h"
 #include "planning/shootschedule.h"
 #include "schedule/shootdaysheet.h"
+#include "widgets/followedsheet.h"
 #include "widgets/studiowidgets.h"
 
 #include <QList>
@@ -121,7 +122,7 @@ public:
     QWidget *endZone() const { return m_endZone; }
     QString endZoneText() const;
     AvailableScenesPanel *availablePanel() const { return m_panel; }
-    ShootDaySheet *sheet() const { return m_sheet; }
+    ShootDaySheet *sheet() const { return m_sheet.get(); }
     QMessageBox *removalAlert() const { return m_alert; }
 
 protected:
@@ -149,8 +150,8 @@ private:
     void renderPanel(const Draft &draft, const ShootDay &day);
     // Runs the edit on a copy first and updates the store only when it changes the project.
     bool apply(const std::function<bool(Draft &)> &edit);
-    void openSheet();
-    void closeSheet();
+    // Opens or closes the day sheet to match `editing`.
+    void followSheet();
     void closeAlert();
     // After a sheet or alert: the keyboard focus goes to the day's list, never to a button.
     void settleFocus();
@@ -194,6 +195,6 @@ private:
     QWidget *m_endZone;
     StudioWidgets::Label *m_endZoneLabel;
     AvailableScenesPanel *m_panel;
-    QPointer<ShootDaySheet> m_sheet;
+    FollowedSheet<ShootDaySheet> m_sheet;
     QPointer<QMessageBox> m_alert;
 };

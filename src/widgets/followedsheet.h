@@ -13,12 +13,14 @@
 
 namespace FollowedSheetDetail {
 
-// What tells two requests apart: `identity()`, else `id`, else the request itself.
+// What tells two requests apart: `identity()`, else `id` (a field or an accessor), else the request itself.
 template <typename Request>
 QVariant identityOf(const Request &request)
 {
     if constexpr (requires { request.identity(); })
         return QVariant::fromValue(request.identity());
+    else if constexpr (requires { request.id(); })
+        return QVariant::fromValue(request.id());
     else if constexpr (requires { request.id; })
         return QVariant::fromValue(request.id);
     else

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -215,6 +216,46 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!t.view->noteSheet());
         QCOMPARE(t.stored(3).preferredTake, u"A3"_s);
+    }
+
+    void theNoteSheetIsOpenWhileAShotIsBeingAnnotated()
+    {
+        Tracker t;
+        CoverageShotRow *row = t.row(u"02.02"_s);
+        row->notesButton()->click();
+        QPointer<CoverageNoteSheet> first = t.view->noteSheet();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(t.view->editing()->id(), t.shots.at(3));
+        t.view->render();
+        QCOMPARE(t.view->noteSheet(), first.data());
+
+        // A second request replaces the open sheet.
+        t.view->editNotes(row->row());
+        QPointer<CoverageNoteSheet> second = t.view->noteSheet();
+        QVERIFY(second && second != first);
+        QTRY_VERIFY(!first);
+
+        // The shot removed behind the sheet leaves it open with what was typed.
+        second->takeField()->setText(u"A4"_s);
+        const QUuid removed = t.shots.at(3);
+        t.library.update([removed](Draft &draft) {
+            draft.planning->shots.removeIf([removed](const Shot &shot) { return shot.id == removed; });
+        });
+        t.view->render();
+        QCOMPARE(t.view->noteSheet(), second.data());
+        QCOMPARE(second->takeField()->text(), u"A4"_s);
+
+        // The edit ending closes the sheet; the user closing it ends the edit.
+        t.view->cancelEditing();
+        QVERIFY(!t.view->noteSheet());
+        QTRY_VERIFY(!second);
+        t.view->render();
+        t.row(u"03.01"_s)->notesButton()->click();
+        QPointer<CoverageNoteSheet> third = t.view->noteSheet();
+        QVERIFY(third && t.view->editing());
+        QTest::keyClick(third, Qt::Key_Escape);
+        QVERIFY(!t.view->editing());
+        QVERIFY(!t.view->noteSheet());
     }
 
     // Mend: the shot is deleted while its sheet is open; saving keeps the sheet and the text.

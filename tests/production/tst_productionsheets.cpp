@@ -16,9 +16,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,11 @@ QStringList tagSummary(const Draft &draft)
     return rows;
 }
 
+// Sets (true) or clears (false) a sheet's request in the window's state.
+using Request = std::function<void(StudioState &, bool)>;
+// The sheet open for that request, if any.
+using OpenSheet = std::function<QDialog *(ProductionSheets &)>;
+
 } // namespace
 
 class TestProductionSheets : public QObject {
@@ -45,6 +53,8 @@ private Q_SLOTS:
     void tagSelectionOpensTheSheetAndTagsOnSave();
     void taggingReusesAnItemAndLinksEveryMatch();
     void cancellingTheTagSheetTagsNothing();
+    void sheetsFollowTheirRequests_data();
+    void sheetsFollowTheirRequests();
     void castPanelFiltersAndOpensTheBible();
     void characterBibleEditsAndRemovesTheEntry();
     void bibleSheetKeepsWhatWasTypedWhenItsProjectIsGone();
@@ -123,6 +133,59 @@ void TestProductionSheets::cancellingTheTagSheetTagsNothing()
     window.settle();
     QVERIFY(!window.state().tagEditor());
     QVERIFY(tagSummary(window.library->draft()).isEmpty());
+}
+
+void TestProductionSheets::sheetsFollowTheirRequests_data()
+{
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<OpenSheet>("sheet");
+    QTest::newRow("breakdown tag") << Request([](StudioState &state, bool on) {
+        if (on)
+            state.beginTag(TextRange{script.indexOf(u"lamp"_s), 4});
+        else
+            state.setTagEditor(std::nullopt);
+    }) << OpenSheet([](ProductionSheets &sheets) -> QDialog * { return sheets.tagSheet(); });
+    QTest::newRow("character bible") << Request([](StudioState &state, bool on) {
+        state.setCharacterFocus(on ? std::optional(CharacterFocus{u"ANNA"_s}) : std::nullopt);
+    }) << OpenSheet([](ProductionSheets &sheets) -> QDialog * { return sheets.characterSheet(); });
+}
+
+void TestProductionSheets::sheetsFollowTheirRequests()
+{
+    QFETCH(Request, request);
+    QFETCH(OpenSheet, sheet);
+    ProductionWindow window(script);
+    window.state().switchWorkspace(Workspace::script);
+    window.settle();
+    ProductionSheets &sheets = *window.studio->productionSheets();
+    const auto requested = [&] { return window.state().tagEditor() || window.state().characterFocus(); };
+
+    // The request opens the sheet, and later renders keep that one sheet.
+    request(window.state(), true);
+    window.settle();
+    QPointer<QDialog> first = sheet(sheets);
+    QVERIFY(first && first->isVisible());
+    window.settle();
+    QCOMPARE(sheet(sheets), first.data());
+
+    // The request going away closes it.
+    request(window.state(), false);
+    window.settle();
+    QVERIFY(!sheet(sheets));
+    QTRY_VERIFY(!first);
+    QVERIFY(!requested());
+
+    // The user closing it clears the request.
+    request(window.state(), true);
+    window.settle();
+    QPointer<QDialog> second = sheet(sheets);
+    QVERIFY(second && second->isVisible());
+    QVERIFY(requested());
+    QTest::keyClick(second, Qt::Key_Escape);
+    window.settle();
+    QVERIFY(!requested());
+    QVERIFY(!sheet(sheets));
+    QTRY_VERIFY(!second);
 }
 
 void TestProductionSheets::castPanelFiltersAndOpensTheBible()

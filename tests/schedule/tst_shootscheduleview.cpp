@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -286,6 +287,43 @@ private Q_SLOTS:
         QCOMPARE(saved.sceneIDs.size(), 2);
         f.view->render();
         QCOMPARE(f.view->addressButton()->text(), u"1 Harbour Rd"_s);
+    }
+
+    void theDaySheetIsOpenWhileADayIsBeingEdited()
+    {
+        Fixture f;
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1});
+        f.view->editCallTimesButton()->click();
+        QPointer<ShootDaySheet> first = f.view->sheet();
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(f.view->editing()->id, dayID);
+        f.view->render();
+        QCOMPARE(f.view->sheet(), first.data());
+
+        // A second request replaces the open sheet, on its own section.
+        f.view->addressButton()->click();
+        QPointer<ShootDaySheet> second = f.view->sheet();
+        QVERIFY(second && second != first);
+        QCOMPARE(second->section(), ShootDaySheet::Section::logistics);
+        QTRY_VERIFY(!first);
+        QVERIFY(f.view->editing());
+
+        // The day deleted behind the sheet leaves it open on its copy.
+        f.library->update([&](Draft &draft) { ShootSchedule::removeDay(draft, dayID); });
+        f.view->render();
+        QCOMPARE(f.view->sheet(), second.data());
+
+        // The edit ending closes the sheet; the user closing it ends the edit.
+        f.view->cancelEditing();
+        QVERIFY(!f.view->sheet());
+        QTRY_VERIFY(!second);
+        f.view->newDayButton()->click();
+        QPointer<ShootDaySheet> third = f.view->sheet();
+        QVERIFY(third && f.view->editing());
+        QTest::keyClick(third, Qt::Key_Escape);
+        QVERIFY(!f.view->editing());
+        QVERIFY(!f.view->sheet());
+        QVERIFY(!focusOnAButton());
     }
 
     void aNewDayWithoutScenesHasTheShorterSchedulePage()
