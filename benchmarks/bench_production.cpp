@@ -1,7 +1,7 @@
 // The Production workspace offscreen: typing into a field of the scene breakdown form of a 150-page
 // project (the key, the store update and the one window render that follows), and opening and
 // scrolling the long lists of a large plan: Coverage with up to 100,000 shots, the Breakdown and
-// Tagged Items tabs with up to 20,000 tags.
+// Tagged Items tabs with up to 20,000 tags, Shoot Days with up to 2,000 scenes.
 #include "library/coverage.h"
 #include "library/library.h"
 #include "library/studiostate.h"
@@ -287,8 +287,9 @@ void BM_ScrollTaggedItems(benchmark::State &state)
 }
 
 // A script of `scenes` scenes over 300 locations with a cast of 200, planned, with one shoot day
-// holding twenty of its scenes: what the Cast, Locations, Shoot Days and Continuity tabs list.
-Draft scriptPlan(int scenes)
+// holding `scheduled` of its scenes (twenty unless told): what the Cast, Locations, Shoot Days and
+// Continuity tabs list.
+Draft scriptPlan(int scenes, int scheduled = 20)
 {
     Dice dice(41);
     QString source;
@@ -308,7 +309,7 @@ Draft scriptPlan(int scenes)
     preparePlanning(draft);
     ShootDay day = ShootSchedule::newDay(draft);
     day.name = u"Day 1"_s;
-    day.sceneIDs = draft.planning->sceneIDs.mid(0, 20);
+    day.sceneIDs = draft.planning->sceneIDs.mid(0, scheduled);
     ShootSchedule::saveDay(draft, day);
     return draft;
 }
@@ -329,6 +330,18 @@ void BM_OpenShootDays(benchmark::State &state)
     openTab(state, scriptPlan(int(state.range(0))), ProductionReport::schedule);
 }
 
+// The day's own list long instead: every scene of the script on the one day.
+void BM_OpenFullShootDay(benchmark::State &state)
+{
+    openTab(state, scriptPlan(int(state.range(0)), int(state.range(0))), ProductionReport::schedule);
+}
+
+// A screen further down the available scenes.
+void BM_ScrollShootDays(benchmark::State &state)
+{
+    scrollTab(state, scriptPlan(int(state.range(0))), ProductionReport::schedule);
+}
+
 void BM_OpenContinuity(benchmark::State &state)
 {
     openTab(state, tagPlan(int(state.range(0))), ProductionReport::continuity);
@@ -339,6 +352,8 @@ void BM_OpenContinuity(benchmark::State &state)
 BENCHMARK(BM_OpenCast)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLocations)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenShootDays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullShootDay)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollShootDays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenContinuity)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverageGroups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCoverage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

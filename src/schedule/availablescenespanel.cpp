@@ -8,34 +8,104 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
 using ShootSchedule::Grouping;
 
-AvailableCard::AvailableCard(ShootScheduleView &view, const ShootScene &scene, QWidget *parent)
+namespace {
+
+// Layouts keep their measures until they are next laid out; a widget shown or hidden inside one
+// only asks for that later. Measuring at once needs every level told to measure afresh.
+void invalidate(QLayout *layout)
+{
+    layout->invalidate();
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            invalidate(inner);
+    }
+}
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+Label *headerLabel(QWidget *parent)
+{
+    auto *header = new Label(QString(), Palette::Color::amber, parent);
+    header->setFont(systemFont(11, QFont::DemiBold));
+    header->setWordWrap(true);
+    return header;
+}
+
+Label *cardLabel(QWidget *parent)
+{
+    auto *label = new Label(QString(), Palette::Color::text, parent);
+    label->setFont(systemFont(11));
+    label->setWordWrap(true);
+    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 2);
+    return label;
+}
+
+// A text shorter than the room by this much is one line however a label measures it.
+constexpr int oneLineSlack = 2;
+
+} // namespace
+
+// --- AvailableCard -------------------------------------------------------------------------------
+
+AvailableCard::AvailableCard(ShootScheduleView &view, QWidget *parent)
     : QWidget(parent)
-    , m_sceneID(scene.id)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(4);
-    const QString label = scene.label();
-    m_label = new Label(label, Palette::Color::text, this);
-    m_label->setFont(systemFont(11));
-    m_label->setWordWrap(true);
-    m_label->setMaximumHeight(QFontMetrics(m_label->font()).lineSpacing() * 2 + 2);
+    m_label = cardLabel(this);
     row->addWidget(m_label, 1);
-    m_assign = new IconButton(u"plus.circle"_s, u"Assign %1"_s.arg(label), 20, Palette::Color::accent,
-                              [&view, id = scene.id] { view.assign(id); }, this);
+    // The id is copied first: the card may be handed to another scene while the scene is assigned.
+    m_assign = new IconButton(u"plus.circle"_s, QString(), 20, Palette::Color::accent,
+                              [this, &view] {
+                                  const QUuid id = m_sceneID;
+                                  view.assign(id);
+                              },
+                              this);
     row->addWidget(m_assign, 0, Qt::AlignVCenter);
-    new SceneDrag::Source(this, scene.id);
+    // The list paints the card behind the widget; the picture the pointer carries has it too.
+    m_drag = new SceneDrag::Source(this, QUuid(), [this] {
+        const QPixmap content = grab();
+        QPixmap picture(content.size());
+        picture.setDevicePixelRatio(content.devicePixelRatio());
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::of(Palette::Color::card, palette()));
+        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        painter.drawPixmap(0, 0, content);
+        return picture;
+    });
+}
+
+void AvailableCard::setScene(const QUuid &sceneID, const QString &label)
+{
+    m_sceneID = sceneID;
+    m_drag->setScene(sceneID);
+    setText(m_label, label);
+    const QString assign = u"Assign %1"_s.arg(label);
+    if (m_assign->accessibleName() != assign)
+        m_assign->setLabel(assign);
 }
 
 QString AvailableCard::label() const
@@ -43,14 +113,153 @@ QString AvailableCard::label() const
     return m_label->text();
 }
 
-void AvailableCard::paintEvent(QPaintEvent *)
+// --- AvailableList -------------------------------------------------------------------------------
+
+AvailableList::AvailableList(ShootScheduleView &view, QScrollArea *scroll, QWidget *parent)
+    : LazyColumn(scroll, parent)
+    , m_view(view)
+{
+    setObjectName(u"availableScenesList"_s);
+    m_measuredHeader = headerLabel(this);
+    m_measuredHeader->hide();
+    m_measuredCard = new AvailableCard(view, this);
+    m_measuredCard->hide();
+    m_measuredText = cardLabel(this);
+    m_measuredText->hide();
+}
+
+void AvailableList::setGroups(const QList<ShootSchedule::Group> &groups, bool headed)
+{
+    m_entries.clear();
+    qsizetype count = 0;
+    for (const ShootSchedule::Group &group : groups)
+        count += (headed ? 1 : 0) + group.scenes.size();
+    m_entries.reserve(count);
+    for (const ShootSchedule::Group &group : groups) {
+        if (headed)
+            m_entries.append(Entry{QUuid(), group.id});
+        for (const ShootScene &scene : group.scenes)
+            m_entries.append(Entry{scene.id, scene.label()});
+    }
+    layOut();
+}
+
+QStringList AvailableList::lines() const
+{
+    QStringList lines;
+    lines.reserve(m_entries.size());
+    for (const Entry &entry : m_entries)
+        lines << (entry.sceneID.isNull() ? u"# "_s + entry.text : entry.text);
+    return lines;
+}
+
+QList<AvailableCard *> AvailableList::shownCards() const
+{
+    QList<AvailableCard *> cards;
+    for (QWidget *widget : shownWidgets()) {
+        if (auto *card = qobject_cast<AvailableCard *>(widget))
+            cards.append(card);
+    }
+    return cards;
+}
+
+QWidget *AvailableList::makeWidget(int kind)
+{
+    if (kind == headerKind)
+        return headerLabel(this);
+    return new AvailableCard(m_view, this);
+}
+
+void AvailableList::fillWidget(QWidget *widget, qsizetype row)
+{
+    const Entry &entry = m_entries.at(row);
+    if (entry.sceneID.isNull())
+        setText(static_cast<Label *>(widget), entry.text);
+    else
+        static_cast<AvailableCard *>(widget)->setScene(entry.sceneID, entry.text);
+}
+
+void AvailableList::widthChanged()
+{
+    layOut();
+}
+
+int AvailableList::headerHeight(const QString &text)
+{
+    if (QFontMetrics(m_measuredHeader->font()).horizontalAdvance(text) <= m_measuredWidth - oneLineSlack)
+        return m_headerLine;
+    m_measuredHeader->setText(text);
+    return m_measuredHeader->heightForWidth(m_measuredWidth);
+}
+
+int AvailableList::cardHeight(const QString &label)
+{
+    // The card's height follows its label's alone: measured once for each height the label takes.
+    int labelHeight = m_labelLine;
+    if (QFontMetrics(m_measuredText->font()).horizontalAdvance(label) > m_labelRoom - oneLineSlack) {
+        m_measuredText->setText(label);
+        labelHeight = std::min(m_measuredText->heightForWidth(m_labelRoom), m_measuredText->maximumHeight());
+    }
+    if (const auto found = m_cardHeights.constFind(labelHeight); found != m_cardHeights.constEnd())
+        return *found;
+    m_measuredCard->setScene(QUuid(), label);
+    invalidate(m_measuredCard->layout());
+    const int height = m_measuredCard->heightForWidth(m_measuredWidth);
+    m_cardHeights.insert(labelHeight, height);
+    return height;
+}
+
+void AvailableList::layOut()
+{
+    const int width = this->width();
+    if (width != m_measuredWidth) {
+        m_measuredWidth = width;
+        m_cardHeights.clear();
+        // The room a card's label has once the card's margins and its "+" are taken off.
+        m_measuredCard->setScene(QUuid(), u"x"_s);
+        invalidate(m_measuredCard->layout());
+        m_measuredCard->resize(width, m_measuredCard->heightForWidth(width));
+        m_measuredCard->layout()->activate();
+        m_measuredCard->layout()->setGeometry(m_measuredCard->rect());
+        m_labelRoom = m_measuredCard->m_label->width();
+        m_measuredHeader->setText(u"x"_s);
+        m_headerLine = m_measuredHeader->heightForWidth(width);
+        m_measuredText->setText(u"x"_s);
+        m_labelLine = m_measuredText->heightForWidth(m_labelRoom);
+    }
+
+    QList<Row> rows;
+    rows.reserve(m_entries.size());
+    m_cards.clear();
+    QUuid group;  // the key of the heading above, under a grouping
+    int y = 0;
+    for (const Entry &entry : std::as_const(m_entries)) {
+        if (entry.sceneID.isNull()) {
+            const int height = headerHeight(entry.text);
+            group = QUuid::createUuidV5(QUuid(), entry.text);
+            rows.append(Row{QRect(0, y, width, height), headerKind, group, false});
+            y += height + spacing;
+            continue;
+        }
+        const int height = cardHeight(entry.text);
+        const QRect box(0, y, width, height);
+        // A scene listed under two groups is two rows, each with an identity of its own.
+        const QUuid key = group.isNull() ? entry.sceneID : QUuid::createUuidV5(group, entry.sceneID.toString());
+        rows.append(Row{box, cardKind, key, true});
+        m_cards.append(box);
+        y += height + spacing;
+    }
+    setRows(std::move(rows), m_entries.isEmpty() ? 0 : y - spacing);
+    update();
+}
+
+void AvailableList::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::of(Palette::Color::card, palette()));
-    painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    paintCards(painter, event->rect(), m_cards, 0, -1, 0, AvailableCard::radius);
 }
+
+// --- AvailableScenesPanel ------------------------------------------------------------------------
 
 AvailableScenesPanel::AvailableScenesPanel(ShootScheduleView &view, QWidget *parent)
     : QWidget(parent)
@@ -118,11 +327,7 @@ AvailableScenesPanel::AvailableScenesPanel(ShootScheduleView &view, QWidget *par
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list = new Fill(Palette::Color::canvas, m_scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(9);
-    m_listLayout->addStretch(1);
+    m_list = new AvailableList(view, m_scroll);
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
 }
@@ -157,33 +362,10 @@ void AvailableScenesPanel::render(const QList<ShootSchedule::Group> &groups)
         m_addGroup->setText(ShootSchedule::addGroupLabel(*chosen));
     m_empty->setVisible(groups.isEmpty());
 
-    // Entries go later, not at once: the click that changed the panel may still be running in one.
-    for (QWidget *entry : std::as_const(m_entries)) {
-        m_listLayout->removeWidget(entry);
-        entry->hide();
-        entry->deleteLater();
-    }
-    m_entries.clear();
-    m_cards.clear();
-    int at = 0;
-    for (const ShootSchedule::Group &group : groups) {
-        if (chosen && group.id != chosen->id)
-            continue;
-        if (grouping != Grouping::script) {
-            auto *header = new Label(group.id, Palette::Color::amber, m_list);
-            header->setFont(systemFont(11, QFont::DemiBold));
-            header->setWordWrap(true);
-            m_listLayout->insertWidget(at++, header);
-            m_entries.append(header);
-        }
-        for (const ShootScene &scene : group.scenes) {
-            auto *card = new AvailableCard(m_view, scene, m_list);
-            m_listLayout->insertWidget(at++, card);
-            card->show();
-            m_entries.append(card);
-            m_cards.append(card);
-        }
-    }
+    QList<ShootSchedule::Group> shown;
+    if (chosen)
+        shown.append(*chosen);
+    m_list->setGroups(chosen ? shown : groups, grouping != Grouping::script);
 }
 
 QString AvailableScenesPanel::groupPickerTitle() const
@@ -198,12 +380,10 @@ QString AvailableScenesPanel::emptyText() const
 
 QStringList AvailableScenesPanel::shownLines() const
 {
-    QStringList lines;
-    for (QWidget *entry : m_entries) {
-        if (auto *card = qobject_cast<AvailableCard *>(entry))
-            lines << card->label();
-        else if (auto *label = dynamic_cast<Label *>(entry))
-            lines << u"# "_s + label->text();
-    }
-    return lines;
+    return m_list->lines();
+}
+
+QList<AvailableCard *> AvailableScenesPanel::cards() const
+{
+    return m_list->shownCards();
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "planning/shootschedule.h"
+#include "widgets/lazycolumn.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -13,29 +15,81 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QVBoxLayout;
 class ShootScheduleView;
+namespace SceneDrag {
+class Source;
+} // namespace SceneDrag
 namespace StudioWidgets {
 class IconButton;
 class Label;
 } // namespace StudioWidgets
 
-// One available scene: its label and "+"; the whole card drags the scene.
+// One available scene: its label and "+"; the whole card drags the scene. It shows whichever scene
+// it is given, so the list hands it from scene to scene as the user scrolls. The card itself is
+// painted by the list, behind it.
 class AvailableCard : public QWidget {
     Q_OBJECT
 public:
-    AvailableCard(ShootScheduleView &view, const ShootScene &scene, QWidget *parent = nullptr);
+    explicit AvailableCard(ShootScheduleView &view, QWidget *parent = nullptr);
+    void setScene(const QUuid &sceneID, const QString &label);
     const QUuid &sceneID() const { return m_sceneID; }
     QString label() const;
     StudioWidgets::IconButton *assignButton() const { return m_assign; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    static constexpr qreal radius = 5;
 
 private:
+    friend class AvailableList;  // which measures the room its label has
+
     QUuid m_sceneID;
     StudioWidgets::Label *m_label;
     StudioWidgets::IconButton *m_assign;
+    SceneDrag::Source *m_drag;
+};
+
+// The panel's column: under a grouping a heading per group, and a card per scene, 9 points apart.
+class AvailableList : public LazyColumn {
+public:
+    AvailableList(ShootScheduleView &view, QScrollArea *scroll, QWidget *parent = nullptr);
+
+    // The groups to show, in order, with their headings or without; lays them out afresh.
+    void setGroups(const QList<ShootSchedule::Group> &groups, bool headed);
+    // The headings and card labels in order, headings as "# Name".
+    QStringList lines() const;
+    // The cards in view, top to bottom.
+    QList<AvailableCard *> shownCards() const;
+
+    static constexpr int spacing = 9;
+
+protected:
+    QWidget *makeWidget(int kind) override;
+    void fillWidget(QWidget *widget, qsizetype row) override;
+    void widthChanged() override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    enum Kind { headerKind, cardKind };
+    // What a row shows: a group's heading (no id), or a scene's label.
+    struct Entry {
+        QUuid sceneID;
+        QString text;
+    };
+    void layOut();
+    int headerHeight(const QString &text);
+    int cardHeight(const QString &label);
+
+    ShootScheduleView &m_view;
+    QList<Entry> m_entries;  // one per row of the column
+    QList<QRect> m_cards;    // each card's rectangle
+    // Widgets made once to measure the rows' heights, never shown.
+    StudioWidgets::Label *m_measuredHeader = nullptr;
+    AvailableCard *m_measuredCard = nullptr;
+    StudioWidgets::Label *m_measuredText = nullptr;  // a card's label, outside any layout
+    QHash<int, int> m_cardHeights;  // by the label's height, for the width laid out
+    int m_measuredWidth = -1;
+    int m_headerLine = 0;  // a one-line heading's height
+    int m_labelRoom = 0;   // the width a card's label has
+    int m_labelLine = 0;   // a one-line label's height
 };
 
 // The panel draws what the view hands it and sends every choice back to the view, which holds the
@@ -61,7 +115,10 @@ public:
     QString emptyText() const;
     // The group headers and card labels in order, headers as "# Name".
     QStringList shownLines() const;
-    QList<AvailableCard *> cards() const { return m_cards; }
+    // The cards in view, top to bottom.
+    QList<AvailableCard *> cards() const;
+    AvailableList *list() const { return m_list; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     ShootScheduleView &m_view;
@@ -74,8 +131,5 @@ private:
     QPushButton *m_addGroup;
     StudioWidgets::Label *m_empty;
     QScrollArea *m_scroll;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
-    QList<QWidget *> m_entries;
-    QList<AvailableCard *> m_cards;
+    AvailableList *m_list;
 };

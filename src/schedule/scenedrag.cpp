@@ -26,10 +26,11 @@ QStringList texts(const QMimeData *data)
     return {data->text()};
 }
 
-Source::Source(QWidget *widget, const QUuid &sceneID)
+Source::Source(QWidget *widget, const QUuid &sceneID, std::function<QPixmap()> picture)
     : QObject(widget)
     , m_widget(widget)
     , m_sceneID(sceneID)
+    , m_picture(std::move(picture))
 {
     widget->installEventFilter(this);
     widget->setCursor(Qt::OpenHandCursor);
@@ -57,7 +58,7 @@ bool Source::eventFilter(QObject *watched, QEvent *event)
         m_armed = false;
         auto *drag = new QDrag(m_widget);
         drag->setMimeData(mimeData(m_sceneID));
-        drag->setPixmap(m_widget->grab());
+        drag->setPixmap(m_picture ? m_picture() : m_widget->grab());
         drag->setHotSpot(m_pressed);
         drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
         return true;

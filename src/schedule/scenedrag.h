@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QStringList>
 #include <QUuid>
@@ -22,7 +23,8 @@ QStringList texts(const QMimeData *data);
 // Makes a widget draggable: a press and a move past the drag distance start a drag of the scene.
 class Source : public QObject {
 public:
-    Source(QWidget *widget, const QUuid &sceneID);
+    // `picture`: what the pointer carries, when not the widget as it is drawn.
+    Source(QWidget *widget, const QUuid &sceneID, std::function<QPixmap()> picture = {});
     void setScene(const QUuid &sceneID) { m_sceneID = sceneID; }
     const QUuid &scene() const { return m_sceneID; }
 
@@ -32,6 +34,7 @@ protected:
 private:
     QWidget *m_widget;
     QUuid m_sceneID;
+    std::function<QPixmap()> m_picture;
     QPoint m_pressed;
     bool m_armed = false;
 };

@@ -155,7 +155,7 @@ QWidget *LazyColumn::reveal(int kind, const QUuid &key)
 }
 
 void LazyColumn::paintCards(QPainter &painter, const QRect &exposed, const QList<QRect> &cards, qreal inset,
-                            int dividedKind, int gap) const
+                            int dividedKind, int gap, qreal radius) const
 {
     painter.fillRect(exposed, Palette::of(Palette::Color::canvas, palette()));
 
@@ -170,7 +170,7 @@ void LazyColumn::paintCards(QPainter &painter, const QRect &exposed, const QList
         const int bottom = std::min(card->bottom(), exposed.bottom() + 16);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(card->left(), top, card->width(), bottom - top + 1).adjusted(inset, inset, -inset, -inset),
-                             6, 6);
+                             radius, radius);
         painter.fillPath(shape, fill);
     }
 

@@ -57,10 +57,11 @@ protected:
     // The column's width changed: lay the rows out again with setRows.
     virtual void widthChanged() {}
 
-    // Paints the canvas, the rounded cards (top to bottom) that meet the exposed area, each drawn
-    // `inset` inside its edge, and a one-pixel line `gap` + 1 pixels above every row of `dividedKind`.
+    // Paints the canvas, the cards (top to bottom) that meet the exposed area, each drawn `inset`
+    // inside its edge with corners of `radius`, and a one-pixel line `gap` + 1 pixels above every row
+    // of `dividedKind`.
     void paintCards(QPainter &painter, const QRect &exposed, const QList<QRect> &cards, qreal inset, int dividedKind,
-                    int gap) const;
+                    int gap, qreal radius = 6) const;
 
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;

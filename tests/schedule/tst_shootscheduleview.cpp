@@ -37,6 +37,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using ShootSchedule::Grouping;
 
 namespace {
 
@@ -73,14 +74,14 @@ struct Fixture {
     QList<QUuid> coverage;
     std::unique_ptr<ShootScheduleView> view;
 
-    Fixture()
+    explicit Fixture(const QString &source = script)
     {
         settings = std::make_unique<QSettings>(folder.filePath(u"settings.ini"_s), QSettings::IniFormat);
         library = std::make_unique<Library>(folder.filePath(u"Inkwarden"_s));
         library->setSaveChooser(chooser);
         Draft draft;
         draft.title = u"Schedule"_s;
-        draft.source = script;
+        draft.source = source;
         library->add(draft);
         state = std::make_unique<StudioState>(*library, settings.get());
         view = std::make_unique<ShootScheduleView>(
@@ -125,6 +126,23 @@ struct Fixture {
         return numbers.join(u' ');
     }
 
+    // Whether the widget is in view in the available scenes panel.
+    bool onScreen(const QWidget *widget) const
+    {
+        const QWidget *viewport = view->availablePanel()->scrollArea()->viewport();
+        return QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()).intersects(viewport->rect());
+    }
+
+    // The label of the available card holding the keyboard focus, else "".
+    QString focusedCard() const
+    {
+        for (AvailableCard *card : view->availablePanel()->cards()) {
+            if (card->isAncestorOf(QApplication::focusWidget()))
+                return card->label();
+        }
+        return {};
+    }
+
     QStringList rowLabels() const
     {
         QStringList labels;
@@ -167,6 +185,31 @@ QStringList actionTexts(QMenu *menu)
             texts << each->text() + (each->isEnabled() ? QString() : u" (off)"_s);
     }
     return texts;
+}
+
+// A script of `count` scenes, each in a room of its own.
+QString longScript(int count)
+{
+    QString source;
+    for (int scene = 1; scene <= count; ++scene)
+        source += u"INT. ROOM %1 - DAY\n\nDust.\n\n"_s.arg(scene);
+    return source;
+}
+
+// Presses a key where the keyboard focus is.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// The scene a card drags.
+QUuid draggedScene(const AvailableCard *card)
+{
+    for (QObject *child : card->children()) {
+        if (auto *source = dynamic_cast<SceneDrag::Source *>(child))
+            return source->scene();
+    }
+    return {};
 }
 
 bool focusOnAButton()
@@ -553,6 +596,112 @@ private Q_SLOTS:
         f.view->render();
         QCOMPARE(f.view->selectedGroup(), QString());
         QCOMPARE(panel->emptyText(), u"No available scenes match these filters."_s);
+    }
+
+    // Mend: a script of 2,000 scenes took seconds to open here, a card made for every scene.
+    void aLongListMakesCardsOnlyForWhatIsInView()
+    {
+        Fixture f(longScript(400));
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1});
+        AvailableScenesPanel *panel = f.view->availablePanel();
+        QCOMPARE(panel->shownLines().size(), 399);
+        QCOMPARE(panel->shownLines().constLast(), u"400. INT. ROOM 400 - DAY"_s);
+        const auto made = [&] { return panel->findChildren<AvailableCard *>().size(); };
+        QVERIFY2(made() < 40, qPrintable(QString::number(made())));
+        QCOMPARE(panel->cards().constFirst()->label(), u"2. INT. ROOM 2 - DAY"_s);
+
+        // Scrolled to the end, the cards handed on show their new scenes whole: label, "+" and drag.
+        QScrollBar *bar = panel->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        AvailableCard *last = panel->cards().constLast();
+        QCOMPARE(last->label(), u"400. INT. ROOM 400 - DAY"_s);
+        QVERIFY(f.onScreen(last));
+        QCOMPARE(last->sceneID(), f.id(400));
+        QCOMPARE(draggedScene(last), f.id(400));
+        QCOMPARE(last->assignButton()->accessibleName(), u"Assign 400. INT. ROOM 400 - DAY"_s);
+        QCOMPARE(last->assignButton()->toolTip(), u"Assign 400. INT. ROOM 400 - DAY"_s);
+        QVERIFY2(made() < 40, qPrintable(QString::number(made())));
+        last->assignButton()->click();
+        QCOMPARE(f.order(dayID), u"1 400"_s);
+        f.view->render();
+        QCOMPARE(panel->shownLines().constLast(), u"399. INT. ROOM 399 - DAY"_s);
+    }
+
+    // Each card and heading gets the height its own layout asks for, whatever its text.
+    void everyCardIsAsTallAsItsContent_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("short") << u"HALL"_s;
+        QTest::newRow("two lines") << u"OLD LIGHTHOUSE ON THE HEADLAND"_s;
+        QTest::newRow("more lines than are shown") << u"OLD LIGHTHOUSE ON THE NORTHERN HEADLAND ABOVE THE BAY AT LOW TIDE"_s;
+        QTest::newRow("one long word") << u"X"_s.repeated(80);
+    }
+
+    void everyCardIsAsTallAsItsContent()
+    {
+        QFETCH(QString, place);
+        Fixture f(u"INT. KITCHEN - DAY\n\nSteam.\n\nINT. %1 - DAY\n\nDust.\n\nEXT. %1 - NIGHT\n\nRain.\n\n"_s.arg(place));
+        f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1});
+        AvailableScenesPanel *panel = f.view->availablePanel();
+        for (Grouping grouping : {Grouping::script, Grouping::location}) {
+            f.view->setGrouping(grouping);
+            QApplication::processEvents();
+            QList<QWidget *> shown = panel->list()->shownWidgets();
+            QCOMPARE(shown.size(), grouping == Grouping::script ? 2 : 3);
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                QWidget *widget = shown.at(i);
+                QCOMPARE(widget->width(), panel->scrollArea()->viewport()->width());
+                int wanted = widget->heightForWidth(widget->width());
+                if (auto *card = qobject_cast<AvailableCard *>(widget)) {
+                    AvailableCard fresh(*f.view);
+                    fresh.setScene(card->sceneID(), card->label());
+                    wanted = fresh.heightForWidth(widget->width());
+                }
+                QCOMPARE(widget->height(), wanted);
+                QCOMPARE(widget->y(), i == 0 ? 0 : shown.at(i - 1)->geometry().bottom() + 1 + AvailableList::spacing);
+            }
+        }
+    }
+
+    void tabWalksTheCardsAndTheFocusedCardKeepsTheFocus()
+    {
+        Fixture f(longScript(300));
+        f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {});
+        QApplication::setActiveWindow(f.view.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+        AvailableScenesPanel *panel = f.view->availablePanel();
+
+        // From "Unscheduled only", past the list itself, to the first card's "+", then card after card.
+        panel->unscheduledOnlyToggle()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), panel->scrollArea());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), panel->cards().constFirst()->assignButton());
+        for (int i = 0; i < 150; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(f.focusedCard(), u"151. INT. ROOM 151 - DAY"_s);
+        QVERIFY(f.onScreen(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), u"Assign 151. INT. ROOM 151 - DAY"_s);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(f.focusedCard(), u"150. INT. ROOM 150 - DAY"_s);
+
+        // Scrolled away, the focused card keeps its "+"; so does a render that keeps its scene.
+        QScrollBar *bar = panel->scrollArea()->verticalScrollBar();
+        bar->setValue(0);
+        QCOMPARE(f.focusedCard(), u"150. INT. ROOM 150 - DAY"_s);
+        f.view->setQuery(u"ROOM 150"_s);
+        QCOMPARE(f.focusedCard(), u"150. INT. ROOM 150 - DAY"_s);
+        f.view->setQuery(QString());
+        QCOMPARE(f.focusedCard(), u"150. INT. ROOM 150 - DAY"_s);
+        press(Qt::Key_Tab);
+        QCOMPARE(f.focusedCard(), u"151. INT. ROOM 151 - DAY"_s);
+        QVERIFY(f.onScreen(QApplication::focusWidget()));
+
+        // Space on it assigns the scene, which leaves the list; the focus goes to the list.
+        press(Qt::Key_Space);
+        f.view->render();
+        QVERIFY(!panel->shownLines().contains(u"151. INT. ROOM 151 - DAY"_s));
+        QCOMPARE(QApplication::focusWidget(), panel->scrollArea());
     }
 
     void theSummaryLineAndRemovingADay()
