@@ -9,7 +9,6 @@
 #include "widgets/growingtextedit.h"
 #include "widgets/studiowidgets.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,39 +69,27 @@ protected:
 CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
                                          std::function<void(const ScriptScene &)> openScene,
                                          std::function<void(const QString &)> exportSides, QWidget *parent)
-    : QDialog(parent)
+    : CharacterBibleSheet(library, CastList::sheet(library.draft(), library.analysis(), name), std::move(openScene),
+                          std::move(exportSides), parent)
+{
+}
+
+CharacterBibleSheet::CharacterBibleSheet(Library &library, const CastList::Sheet &sheet,
+                                         std::function<void(const ScriptScene &)> openScene,
+                                         std::function<void(const QString &)> exportSides, QWidget *parent)
+    : BibleSheet(sheet.title, QSize(520, 560), 16, 28, parent)
     , m_library(library)
     , m_project(library.selected())
+    , m_entry(sheet.entry)
+    , m_stat(sheet.stat)
     , m_openScene(std::move(openScene))
     , m_exportSides(std::move(exportSides))
 {
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(520, 560);
-    const CastList::Sheet sheet = CastList::sheet(library.draft(), library.analysis(), name);
-    m_entry = sheet.entry;
-    m_stat = sheet.stat;
     const QList<ScriptScene> &scenes = sheet.scenes;
-    const QString &title = sheet.title;
-    setWindowTitle(title);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(22, 22, 22, 22);
-    column->setSpacing(16);
-
-    auto *header = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    m_title = new QLabel(title, this);
-    QFont serif(u"DejaVu Serif"_s);
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(28);
-    m_title->setFont(serif);
-    titles->addWidget(m_title);
     m_counts = new Label(m_stat ? CastList::countsLine(*m_stat, true) : QString(), Palette::Color::muted, this);
     m_counts->setFont(systemFont(11));
     m_counts->setVisible(m_stat.has_value());
-    titles->addWidget(m_counts);
-    header->addLayout(titles, 1);
+    titles()->addWidget(m_counts);
     m_export = new QPushButton(u"Export Cast Sides"_s, this);
     m_export->setAutoDefault(false);
     m_export->setEnabled(sheet.canExportSides);
@@ -110,31 +97,19 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
         if (m_exportSides)
             m_exportSides(sidesName);
     });
-    header->addWidget(m_export, 0, Qt::AlignTop);
-    column->addLayout(header);
+    header()->addWidget(m_export, 0, Qt::AlignTop);
 
-    auto *formBox = new QWidget(this);
-    formBox->setMinimumHeight(220);
-    auto *form = new QFormLayout(formBox);
-    form->setContentsMargins(0, 0, 0, 0);
-    m_role = new QLineEdit(m_entry.role, formBox);
-    m_role->setAccessibleName(u"Role / description"_s);
-    form->addRow(u"Role / description"_s, m_role);
-    m_age = new QLineEdit(m_entry.age, formBox);
-    m_age->setAccessibleName(u"Age"_s);
-    form->addRow(u"Age"_s, m_age);
-    m_traits = BibleSheetParts::addField(form, u"Traits"_s, 2, 4, formBox);
-    m_traits->setText(m_entry.traits);
-    m_arc = BibleSheetParts::addField(form, u"Arc"_s, 2, 4, formBox);
-    m_arc->setText(m_entry.arc);
-    m_notes = BibleSheetParts::addField(form, u"Notes"_s, 3, 6, formBox);
-    m_notes->setText(m_entry.notes);
-    column->addWidget(formBox);
+    addForm(220);
+    m_role = addLine(u"Role / description"_s, m_entry.role);
+    m_age = addLine(u"Age"_s, m_entry.age);
+    m_traits = addField(u"Traits"_s, m_entry.traits, 2, 4);
+    m_arc = addField(u"Arc"_s, m_entry.arc, 2, 4);
+    m_notes = addField(u"Notes"_s, m_entry.notes, 3, 6);
 
     if (!scenes.isEmpty()) {
         auto *heading = new QLabel(u"Scenes"_s, this);
         heading->setFont(systemFont(12, QFont::DemiBold));
-        column->addWidget(heading);
+        column()->addWidget(heading);
         auto *scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -160,30 +135,16 @@ CharacterBibleSheet::CharacterBibleSheet(Library &library, const QString &name,
         // The sheet shows through the list and the viewport; the scroll area sets the list to fill.
         list->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
-        column->addWidget(scroll);
+        column()->addWidget(scroll);
     }
-    column->addStretch(1);
 
-    const BibleSheetParts::Foot foot = BibleSheetParts::addFoot(column, u"Save Character"_s, this);
-    m_notice = foot.notice;
-    m_cancel = foot.cancel;
-    m_save = foot.save;
-    connect(m_save, &QPushButton::clicked, this, &CharacterBibleSheet::save);
-}
-
-QString CharacterBibleSheet::title() const
-{
-    return m_title->text();
+    addFoot(u"Save Character"_s);
+    connect(saveButton(), &QPushButton::clicked, this, &CharacterBibleSheet::save);
 }
 
 QString CharacterBibleSheet::countsLine() const
 {
     return m_counts->isHidden() ? QString() : m_counts->text();
-}
-
-QString CharacterBibleSheet::notice() const
-{
-    return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
 CharacterBibleEntry CharacterBibleSheet::entry() const
@@ -200,23 +161,10 @@ CharacterBibleEntry CharacterBibleSheet::entry() const
 void CharacterBibleSheet::save()
 {
     if (!BibleSheetParts::isStillOpen(m_library, m_project)) {
-        m_notice->setText(BibleSheetParts::notOpenMessage());
-        m_notice->show();
+        showNotice(BibleSheetParts::notOpenMessage());
         return;
     }
     const CharacterBibleEntry edited = entry();
     m_library.update([&edited](Draft &draft) { upsertCharacterBible(draft, edited); });
     accept();
-}
-
-void CharacterBibleSheet::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_role->setFocus(Qt::OtherFocusReason);
-}
-
-void CharacterBibleSheet::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Palette::of(Palette::Color::top, palette()));
 }

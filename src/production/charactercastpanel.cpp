@@ -4,14 +4,12 @@
 #include "library/castlist.h"
 #include "library/library.h"
 #include "library/studiostate.h"
+#include "production/biblecard.h"
 #include "production/productionview.h"
-#include "widgets/cardframe.h"
-#include "widgets/scenechips.h"
+#include "widgets/cardlist.h"
 #include "widgets/unavailableview.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace StudioWidgets;
@@ -27,16 +25,8 @@ CharacterCastPanel::CharacterCastPanel(ProductionView &production, QWidget *pare
     column->setSpacing(0);
     m_empty = new UnavailableView(u"person.2"_s, QString(), QString(), this);
     column->addWidget(m_empty, 1);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    auto *page = new Fill(Palette::Color::canvas);
-    m_cardLayout = new QVBoxLayout(page);
-    m_cardLayout->setContentsMargins(25, 25, 25, 25);
-    m_cardLayout->setSpacing(10);
-    m_cardLayout->addStretch(1);
-    m_scroll->setWidget(page);
-    column->addWidget(m_scroll, 1);
+    m_list = new CardList(25, 10, this);
+    column->addWidget(m_list, 1);
 }
 
 void CharacterCastPanel::render()
@@ -45,7 +35,7 @@ void CharacterCastPanel::render()
     const QList<CastList::Card> cards = CastList::cards(library.draft(), library.analysis(), m_query);
 
     m_empty->setVisible(cards.isEmpty());
-    m_scroll->setVisible(!cards.isEmpty());
+    m_list->setVisible(!cards.isEmpty());
     if (cards.isEmpty()) {
         const CastList::EmptyState empty = CastList::emptyState(m_query);
         m_empty->setContent(u"person.2"_s, empty.title, empty.description);
@@ -54,54 +44,33 @@ void CharacterCastPanel::render()
     if (cards == m_shown)
         return;
     m_shown = cards;
-    qDeleteAll(m_cards);
-    m_cards.clear();
+    QList<QWidget *> frames;
     m_cardTexts.clear();
     for (const CastList::Card &card : cards) {
         const QStringList texts{card.name, card.counts, card.summary};
-        QWidget *frame = buildCard(texts, card);
-        m_cardLayout->insertWidget(m_cardLayout->count() - 1, frame);
-        m_cards.append(frame);
+        frames.append(buildCard(texts, card));
         m_cardTexts << texts.join(u" | "_s);
     }
+    m_list->setCards(frames);
 }
 
 QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const CastList::Card &shown)
 {
     const QString name = shown.name;
-    auto *card = new CardFrame(Palette::Color::card, 8, Palette::Color::line);
+    auto *card = new BibleCard(texts, Qt::AlignTop);
     card->setObjectName(name);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(10);
-    auto *top = new QHBoxLayout;
-    top->addLayout(cardHeading(texts, card), 1);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(6);
-    auto *bible = new QPushButton(u"Bible"_s, card);
-    bible->setObjectName(u"bible"_s);
-    bible->setFont(systemFont(11));
-    connect(bible, &QPushButton::clicked, this, [this, name] { m_production.openCharacter(name); });
-    right->addWidget(bible, 0, Qt::AlignRight);
-    auto *sides = new QPushButton(u"Sides"_s, card);
-    sides->setObjectName(u"sides"_s);
-    sides->setFont(systemFont(11));
+    card->addButton(u"Bible"_s, u"bible"_s, [this, name] { m_production.openCharacter(name); });
+    QPushButton *sides = card->addButton(u"Sides"_s, u"sides"_s, [this, name] { m_production.exportCastSides(name); });
     sides->setToolTip(u"Export this character\u2019s scene sides as PDF"_s);
     sides->setEnabled(shown.offersSides);
-    connect(sides, &QPushButton::clicked, this, [this, name] { m_production.exportCastSides(name); });
-    right->addWidget(sides, 0, Qt::AlignRight);
-    right->addStretch(1);
-    top->addLayout(right);
-    column->addLayout(top);
     if (shown.offersSides)
-        column->addWidget(
-            new SceneChips(shown.scenes, [this](const ScriptScene &scene) { m_production.openScene(scene); }, card));
+        card->addChips(shown.scenes, [this](const ScriptScene &scene) { m_production.openScene(scene); });
     return card;
 }
 
 QPushButton *CharacterCastPanel::bibleButton(const QString &name) const
 {
-    for (QWidget *card : m_cards) {
+    for (QWidget *card : m_list->cards()) {
         if (card->objectName() == name)
             return card->findChild<QPushButton *>(u"bible"_s);
     }
@@ -110,7 +79,7 @@ QPushButton *CharacterCastPanel::bibleButton(const QString &name) const
 
 QPushButton *CharacterCastPanel::sidesButton(const QString &name) const
 {
-    for (QWidget *card : m_cards) {
+    for (QWidget *card : m_list->cards()) {
         if (card->objectName() == name)
             return card->findChild<QPushButton *>(u"sides"_s);
     }

@@ -8,10 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class CardList;
 class ProductionView;
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 class UnavailableView;
 
 // It changes nothing itself: "Bible" and "Sides" and the chips ask the production view.
@@ -35,9 +34,7 @@ private:
     ProductionView &m_production;
     QString m_query;
     UnavailableView *m_empty;
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_cardLayout;
-    QList<QWidget *> m_cards;
+    CardList *m_list;
     QStringList m_cardTexts;
     QList<CastList::Card> m_shown;  // what the cards were built from
 };

@@ -6,12 +6,12 @@
 #include "library/studiostate.h"
 #include "production/productionview.h"
 #include "widgets/cardframe.h"
+#include "widgets/cardlist.h"
 #include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace StudioWidgets;
@@ -90,16 +90,8 @@ ContinuityPanel::ContinuityPanel(ProductionView &production, QWidget *parent)
     m_empty = new UnavailableView(u"checkmark.shield"_s, u"Looking clean"_s,
                                   u"Tag links, day budgets, company moves, and unassigned shots appear here."_s, this);
     column->addWidget(m_empty, 1);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    auto *page = new Fill(Palette::Color::canvas);
-    m_rowLayout = new QVBoxLayout(page);
-    m_rowLayout->setContentsMargins(18, 18, 18, 18);
-    m_rowLayout->setSpacing(8);
-    m_rowLayout->addStretch(1);
-    m_scroll->setWidget(page);
-    column->addWidget(m_scroll, 1);
+    m_list = new CardList(18, 8, this);
+    column->addWidget(m_list, 1);
 }
 
 QWidget *ContinuityPanel::buildRow(const ContinuityWarning &warning, const std::optional<ScriptScene> &scene)
@@ -152,19 +144,16 @@ void ContinuityPanel::render()
     if (m_header->text() != header)
         m_header->setText(header);
     m_empty->setVisible(warnings.isEmpty());
-    m_scroll->setVisible(!warnings.isEmpty());
+    m_list->setVisible(!warnings.isEmpty());
     if (shown == m_shown)
         return;
     m_shown = shown;
-    qDeleteAll(m_rows);
-    m_rows.clear();
     m_openButtons.clear();
     m_rowTexts.clear();
-    for (qsizetype i = 0; i < warnings.size(); ++i) {
-        QWidget *row = buildRow(warnings.at(i), targets.at(i));
-        m_rowLayout->insertWidget(m_rowLayout->count() - 1, row);
-        m_rows.append(row);
-    }
+    QList<QWidget *> rows;
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        rows.append(buildRow(warnings.at(i), targets.at(i)));
+    m_list->setCards(rows);
 }
 
 QString ContinuityPanel::headerLine() const

@@ -7,10 +7,9 @@
 #include <QList>
 #include <QStringList>
 
+class CardList;
 class ProductionView;
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 class UnavailableView;
 
 // The severity's badge text in its colour: muted, amber, or the standard red at 0.85 opacity.
@@ -46,9 +45,7 @@ private:
     ProductionView &m_production;
     StudioWidgets::Label *m_header;
     UnavailableView *m_empty;
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_rowLayout;
-    QList<QWidget *> m_rows;
+    CardList *m_list;
     QList<QPushButton *> m_openButtons;
     QStringList m_rowTexts;
     QStringList m_shown;  // what the rows were built from (warning ids are new on every pass)

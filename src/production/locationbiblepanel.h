@@ -3,9 +3,9 @@
 
 #include "library/locationlist.h"
 #include "model/draft.h"
+#include "production/biblesheet.h"
 #include "widgets/studiowidgets.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
@@ -13,55 +13,38 @@
 #include <functional>
 #include <optional>
 
+class CardList;
 class GrowingTextEdit;
-class Library;
 class ProductionView;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
-class QVBoxLayout;
 class UnavailableView;
 
 // The form over one location's bible entry. It never closes itself: its panel stores and closes.
-class LocationBibleSheet : public QDialog {
+class LocationBibleSheet : public BibleSheet {
     Q_OBJECT
 public:
     LocationBibleSheet(const LocationBibleEntry &entry, std::function<void(const LocationBibleEntry &)> save,
                        QWidget *parent = nullptr);
 
-    QString title() const;
     QLineEdit *addressField() const { return m_address; }
     GrowingTextEdit *parkingField() const { return m_parking; }
     QLineEdit *powerField() const { return m_power; }
     GrowingTextEdit *soundField() const { return m_sound; }
     GrowingTextEdit *notesField() const { return m_notes; }
-    QPushButton *saveButton() const { return m_save; }
-    QPushButton *cancelButton() const { return m_cancel; }
     LocationBibleEntry entry() const;
-    // Shows why the entry was not stored; the sheet stays open.
-    void showNotice(const QString &notice);
-    QString notice() const;
 
 public Q_SLOTS:
     void save();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     LocationBibleEntry m_entry;
     std::function<void(const LocationBibleEntry &)> m_onSave;
-    QLabel *m_title;
     QLineEdit *m_address;
     GrowingTextEdit *m_parking;
     QLineEdit *m_power;
     GrowingTextEdit *m_sound;
     GrowingTextEdit *m_notes;
-    QLabel *m_notice;
-    QPushButton *m_cancel;
-    QPushButton *m_save;
 };
 
 class LocationBiblePanel : public StudioWidgets::Fill {
@@ -86,9 +69,7 @@ private:
     ProductionView &m_production;
     QString m_query;
     UnavailableView *m_empty;
-    QScrollArea *m_scroll;
-    QVBoxLayout *m_cardLayout;
-    QList<QWidget *> m_cards;
+    CardList *m_list;
     QStringList m_cardTexts;
     QList<LocationList::Card> m_shown;
     QPointer<LocationBibleSheet> m_sheet;

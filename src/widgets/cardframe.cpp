@@ -1,11 +1,8 @@
 // Rounded cards painted with the palette's colours at paint time.
 #include "widgets/cardframe.h"
 
-#include "widgets/studiowidgets.h"
-
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 CardFrame::CardFrame(Palette::Color fill, qreal radius, std::optional<Palette::Color> border, QWidget *parent)
     : QWidget(parent)
@@ -28,28 +25,4 @@ void CardFrame::paintEvent(QPaintEvent *)
         painter.setPen(QPen(Palette::of(*m_border, palette()), 1));
         painter.drawPath(path);
     }
-}
-
-QVBoxLayout *cardHeading(const QStringList &texts, QWidget *card)
-{
-    using StudioWidgets::Label;
-    auto *heading = new QVBoxLayout;
-    heading->setSpacing(4);
-    auto *title = new Label(texts.value(0), Palette::Color::text, card);
-    QFont serif(QStringLiteral("DejaVu Serif"));
-    serif.setStyleHint(QFont::Serif);
-    serif.setPixelSize(18);
-    title->setFont(serif);
-    heading->addWidget(title);
-    auto *counts = new Label(texts.value(1), Palette::Color::muted, card);
-    counts->setFont(StudioWidgets::systemFont(11));
-    heading->addWidget(counts);
-    if (!texts.value(2).isEmpty()) {
-        auto *summary = new Label(texts.value(2), Palette::Color::amber, card);
-        summary->setFont(StudioWidgets::systemFont(11));
-        summary->setWordWrap(true);
-        summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
-        heading->addWidget(summary);
-    }
-    return heading;
 }

@@ -3,12 +3,9 @@
 
 #include "library/palette.h"
 
-#include <QStringList>
 #include <QWidget>
 
 #include <optional>
-
-class QVBoxLayout;
 
 class CardFrame : public QWidget {
 public:
@@ -23,7 +20,3 @@ private:
     qreal m_radius;
     std::optional<Palette::Color> m_border;
 };
-
-// The heading of a cast or location card: the name in serif, its counts and, when there is one, a
-// summary of at most two lines in amber (`texts` holds the three in that order).
-QVBoxLayout *cardHeading(const QStringList &texts, QWidget *card);
