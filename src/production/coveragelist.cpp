@@ -16,14 +16,6 @@ using namespace StudioWidgets;
 
 namespace {
 
-QPushButton *smallButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFont(systemFont(11));
-    button->setAutoDefault(false);
-    return button;
-}
-
 void setText(QLabel *label, const QString &text)
 {
     if (label->text() != text)

@@ -7,8 +7,8 @@
 #include "schedule/dayoutofdaysgrid.h"
 #include "schedule/stripboardview.h"
 #include "widgets/unavailableview.h"
+#include "widgets/workspacepage.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -26,25 +26,17 @@ DayOutOfDaysView::DayOutOfDaysView(StudioState &state, OpenSchedule openSchedule
     initStripboardSymbols();  // the grid draws from the stripboard's symbols
     initSymbols();
     setObjectName(u"dayOutOfDays"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *header = new QWidget(this);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(24, 14, 24, 14);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto *title = new Label(u"Day Out of Days"_s, Palette::Color::text, header);
-    title->setFont(titleFont(22, QFont::DemiBold));
-    titles->addWidget(title);
-    m_subtitle = new Label(QString(), Palette::Color::muted, header);
+    WorkspacePage::Header header;
+    header.title = u"Day Out of Days"_s;
+    header.subtitle = WorkspacePage::Subtitle::underTitle;
+    WorkspacePage page = WorkspacePage::build(this, header,
+                                              {u"calendar.badge.clock"_s, u"No shoot days yet"_s,
+                                               u"Assign scenes to shoot days, then return here for cast continuity."_s});
+    m_subtitle = page.subtitle;
     m_subtitle->setObjectName(u"doodSubtitle"_s);
-    m_subtitle->setFont(systemFont(11));
-    m_subtitle->setElided(true);
-    titles->addWidget(m_subtitle);
-    headerRow->addLayout(titles, 1);
-    m_open = new QPushButton(u"Open Shoot Days"_s, header);
+    m_body = page.body;
+    m_empty = page.empty;
+    m_open = new QPushButton(u"Open Shoot Days"_s, this);
     m_open->setFont(systemFont(11));
     m_open->setAutoDefault(false);
     m_open->setFocusPolicy(Qt::TabFocus);
@@ -52,14 +44,8 @@ DayOutOfDaysView::DayOutOfDaysView(StudioState &state, OpenSchedule openSchedule
         if (m_openSchedule && m_firstDay)
             m_openSchedule(m_firstDay);
     });
-    headerRow->addWidget(m_open, 0, Qt::AlignVCenter);
-    column->addWidget(header);
-    column->addWidget(new Rule(Qt::Horizontal, this));
+    page.controls->addWidget(m_open, 0, Qt::AlignVCenter);
 
-    m_body = new QStackedWidget(this);
-    m_empty = new UnavailableView(u"calendar.badge.clock"_s, u"No shoot days yet"_s,
-                                  u"Assign scenes to shoot days, then return here for cast continuity."_s, m_body);
-    m_body->addWidget(m_empty);
     m_scroll = new QScrollArea(m_body);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -79,7 +65,6 @@ DayOutOfDaysView::DayOutOfDaysView(StudioState &state, OpenSchedule openSchedule
     m_scroll->setWidget(canvas);
     m_scroll->setWidgetResizable(true);
     m_body->addWidget(m_scroll);
-    column->addWidget(m_body, 1);
 }
 
 void DayOutOfDaysView::render()

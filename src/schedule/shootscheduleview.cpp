@@ -42,14 +42,6 @@ static void initScheduleSymbols()
 
 namespace {
 
-QPushButton *smallButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setFont(systemFont(11));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // The end of the day's list: scenes dropped here go to the end of the day.
 class EndZone : public QWidget {
 public:

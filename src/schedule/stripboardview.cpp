@@ -8,6 +8,7 @@
 #include "schedule/striplist.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/unavailableview.h"
+#include "widgets/workspacepage.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
@@ -39,16 +39,18 @@ StripboardView::StripboardView(StudioState &state, Actions actions, QWidget *par
     initStripboardSymbols();
     initSymbols();
     setObjectName(u"stripboard"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    column->addWidget(new Rule(Qt::Horizontal, this));
-
-    m_body = new QStackedWidget(this);
-    m_empty = new UnavailableView(u"rectangle.split.1x2"_s, u"No scenes on the stripboard"_s,
-                                  u"Scene headings become color strips with page eighths."_s, m_body);
-    m_body->addWidget(m_empty);
+    WorkspacePage::Header header;
+    header.title = u"Stripboard"_s;
+    header.subtitle = WorkspacePage::Subtitle::besideTitle;
+    header.spacing = 10;
+    WorkspacePage page = WorkspacePage::build(this, header,
+                                              {u"rectangle.split.1x2"_s, u"No scenes on the stripboard"_s,
+                                               u"Scene headings become color strips with page eighths."_s});
+    m_summary = page.subtitle;
+    m_summary->setObjectName(u"stripboardSummary"_s);
+    m_body = page.body;
+    m_empty = page.empty;
+    buildControls(page.controls);
 
     m_board = new QWidget(m_body);
     auto *row = new QHBoxLayout(m_board);
@@ -78,7 +80,6 @@ StripboardView::StripboardView(StudioState &state, Actions actions, QWidget *par
     m_dock = new ScheduleDock(ScheduleDock::Actions{card, [this] { createDay(); }}, m_board);
     row->addWidget(m_dock);
     m_body->addWidget(m_board);
-    column->addWidget(m_body, 1);
 }
 
 StripboardView::~StripboardView()
@@ -87,25 +88,12 @@ StripboardView::~StripboardView()
         menu->close();
 }
 
-QWidget *StripboardView::buildHeader()
+void StripboardView::buildControls(QHBoxLayout *row)
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 14, 24, 14);
-    row->setSpacing(10);
-    auto *title = new Label(u"Stripboard"_s, Palette::Color::text, bar);
-    title->setFont(titleFont(22, QFont::DemiBold));
-    row->addWidget(title);
-    m_summary = new Label(QString(), Palette::Color::muted, bar);
-    m_summary->setObjectName(u"stripboardSummary"_s);
-    m_summary->setFont(systemFont(11));
-    m_summary->setElided(true);
-    row->addWidget(m_summary, 1);
-
-    auto *filterLabel = new Label(u"Filter"_s, Palette::Color::text, bar);
+    auto *filterLabel = new Label(u"Filter"_s, Palette::Color::text, this);
     filterLabel->setFont(systemFont(11));
     row->addWidget(filterLabel);
-    m_filter = new StudioWidgets::Picker(bar);
+    m_filter = new StudioWidgets::Picker(this);
     m_filter->setAccessibleName(u"Filter"_s);
     m_filter->setFont(systemFont(11));
     m_filter->setFocusPolicy(Qt::TabFocus);
@@ -118,10 +106,10 @@ QWidget *StripboardView::buildHeader()
     });
     row->addWidget(m_filter);
 
-    auto *sortLabel = new Label(u"Sort"_s, Palette::Color::text, bar);
+    auto *sortLabel = new Label(u"Sort"_s, Palette::Color::text, this);
     sortLabel->setFont(systemFont(11));
     row->addWidget(sortLabel);
-    m_sortPicker = new StudioWidgets::Picker(bar);
+    m_sortPicker = new StudioWidgets::Picker(this);
     m_sortPicker->setAccessibleName(u"Sort"_s);
     m_sortPicker->setFont(systemFont(11));
     m_sortPicker->setFocusPolicy(Qt::TabFocus);
@@ -130,7 +118,6 @@ QWidget *StripboardView::buildHeader()
     connect(m_sortPicker, &QComboBox::activated, this,
             [this](int index) { setSort(Stripboard::Sort(m_sortPicker->itemData(index).toInt())); });
     row->addWidget(m_sortPicker);
-    return bar;
 }
 
 // --- rendering -------------------------------------------------------------------------------------

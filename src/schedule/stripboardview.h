@@ -19,6 +19,7 @@
 void initStripboardSymbols();
 
 class QComboBox;
+class QHBoxLayout;
 class QMenu;
 class QStackedWidget;
 class ScheduleDock;
@@ -108,7 +109,8 @@ private:
         QList<Stripboard::LegendRow> legend;
     };
 
-    QWidget *buildHeader();
+    // The filter and sort pickers, after the title and summary in the header row.
+    void buildControls(QHBoxLayout *row);
     void openMenu(int index, const QPoint &globalPosition);
     // Runs the edit on a copy first and updates the store only when it changes the project.
     bool apply(const std::function<bool(Draft &)> &edit);

@@ -26,6 +26,7 @@
 using namespace Qt::StringLiterals;
 using StudioWidgets::Label;
 using StudioWidgets::monospacedFont;
+using StudioWidgets::smallButton;
 using StudioWidgets::systemFont;
 
 namespace {
@@ -120,14 +121,6 @@ private:
         return {card.left() + rowPadding, card.top() + rowPadding, checkSize, checkSize};
     }
 };
-
-QPushButton *smallButton(const QString &title, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setFont(systemFont(11));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -378,6 +379,14 @@ QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *pare
     text->setObjectName(QStringLiteral("sectionTitle"));
     row->addWidget(text);
     return box;
+}
+
+QPushButton *smallButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFont(systemFont(11));
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace StudioWidgets

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QFileDialog;
+class QPushButton;
 
 // The small building blocks the project window is drawn with. Every one of them picks its named
 // colour when it paints, so a change of appearance recolours the window without a rebuild.
@@ -151,6 +152,9 @@ void roomyFileDialog(QFileDialog &dialog);
 
 // A section heading: a small symbol and a title in capitals, in the muted colour.
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);
+
+// A bordered push button in 11-point text that never answers Return as the window's default.
+QPushButton *smallButton(const QString &text, QWidget *parent = nullptr);
 
 // A font of the system family at a size in points of the layout (device-independent pixels).
 QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal);
