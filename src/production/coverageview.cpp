@@ -6,6 +6,8 @@
 #include "production/coveragelist.h"
 #include "production/coveragenotesheet.h"
 #include "widgets/studiowidgets.h"
+#include "widgets/unavailableview.h"
+#include "widgets/workspacepage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,7 +18,6 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
@@ -65,13 +66,23 @@ CoverageView::CoverageView(StudioState &state, std::function<void(const QUuid &)
 {
     initSymbols();
     initCoverageSymbols();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
-    column->addWidget(new Rule(Qt::Horizontal, this));
+    WorkspacePage::Header header;
+    header.subtitle = WorkspacePage::Subtitle::underControls;
+    header.margins = {15, 15, 15, 15};
+    header.spacing = 8;
+    header.lineSpacing = 9;
+    header.background = Palette::Color::top;
+    WorkspacePage page = WorkspacePage::build(this, header, {u"checklist"_s, QString(), QString()});
+    m_summary = page.subtitle;
+    m_content = page.body;
+    m_empty = page.empty;
+    buildControls(page.controls);
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(6);
+    m_progress->setAccessibleName(u"Shots filmed"_s);
+    page.lines->addWidget(m_progress);
 
-    m_content = new QStackedWidget(this);
     m_scroll = new QScrollArea(m_content);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -86,8 +97,6 @@ CoverageView::CoverageView(StudioState &state, std::function<void(const QUuid &)
          [this](const PlannedShot &row) { editNotes(row); }});
     m_scroll->setWidget(m_list);
     m_content->addWidget(m_scroll);
-    m_content->addWidget(buildEmptyState());
-    column->addWidget(m_content, 1);
     render();
 }
 
@@ -107,26 +116,19 @@ void CoverageView::hideEvent(QHideEvent *event)
     m_shown.reset();
 }
 
-QWidget *CoverageView::buildHeader()
+void CoverageView::buildControls(QHBoxLayout *row)
 {
-    auto *header = new Fill(Palette::Color::top, this);
-    auto *column = new QVBoxLayout(header);
-    column->setContentsMargins(15, 15, 15, 15);
-    column->setSpacing(9);
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(8);
-    auto *dayLabel = new QLabel(u"Shoot Day"_s, header);
+    auto *dayLabel = new QLabel(u"Shoot Day"_s, this);
     row->addWidget(dayLabel);
-    m_day = new StudioWidgets::Picker(header);
+    m_day = new StudioWidgets::Picker(this);
     m_day->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_day->setAccessibleName(u"Shoot Day"_s);
     dayLabel->setBuddy(m_day);
     row->addWidget(m_day);
     row->addSpacing(8);
-    auto *showLabel = new QLabel(u"Show"_s, header);
+    auto *showLabel = new QLabel(u"Show"_s, this);
     row->addWidget(showLabel);
-    m_filterPicker = new StudioWidgets::Picker(header);
+    m_filterPicker = new StudioWidgets::Picker(this);
     m_filterPicker->setAccessibleName(u"Show"_s);
     for (CoverageFilter filter : allCoverageFilters())
         m_filterPicker->addItem(rawValue(filter));
@@ -134,22 +136,12 @@ QWidget *CoverageView::buildHeader()
     row->addWidget(m_filterPicker);
     row->addStretch(1);
     row->addSpacing(4);
-    m_search = new QLineEdit(header);
+    m_search = new QLineEdit(this);
     m_search->setPlaceholderText(u"Find shot"_s);
     m_search->setAccessibleName(u"Find shot"_s);
     m_search->setClearButtonEnabled(true);
     m_search->setMaximumWidth(155);
     row->addWidget(m_search);
-    column->addLayout(row);
-
-    m_summary = new Label(QString(), Palette::Color::muted, header);
-    m_summary->setFont(systemFont(11));
-    column->addWidget(m_summary);
-    m_progress = new QProgressBar(header);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(6);
-    m_progress->setAccessibleName(u"Shots filmed"_s);
-    column->addWidget(m_progress);
 
     connect(m_day, &QComboBox::activated, this, [this](int index) {
         const QVariant id = m_day->itemData(index);
@@ -161,24 +153,6 @@ QWidget *CoverageView::buildHeader()
             setFilter(allCoverageFilters().at(index));
     });
     connect(m_search, &QLineEdit::textChanged, this, &CoverageView::setQuery);
-    return header;
-}
-
-QWidget *CoverageView::buildEmptyState()
-{
-    auto *empty = new Fill(Palette::Color::canvas, m_content);
-    auto *column = new QVBoxLayout(empty);
-    column->setSpacing(8);
-    column->addStretch();
-    column->addWidget(new Symbol(u"checklist"_s, Palette::Color::muted, 40, empty), 0, Qt::AlignHCenter);
-    m_emptyTitle = new Label(QString(), Palette::Color::text, empty);
-    m_emptyTitle->setFont(systemFont(17, QFont::DemiBold));
-    column->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyDescription = new Label(QString(), Palette::Color::muted, empty);
-    m_emptyDescription->setFont(systemFont(12));
-    column->addWidget(m_emptyDescription, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return empty;
 }
 
 void CoverageView::setFilter(CoverageFilter filter)
@@ -263,9 +237,12 @@ void CoverageView::render()
     // The rows in view show the new shots at once; the widgets are kept, so a picker that asked
     // for this render lives on.
     m_list->setGroups(shown.groups);
-    m_emptyTitle->setText(shown.empty.first);
-    m_emptyDescription->setText(shown.empty.second);
-    m_content->setCurrentIndex(shown.groups.isEmpty() ? 1 : 0);
+    if (shown.groups.isEmpty()) {
+        m_empty->setContent(u"checklist"_s, shown.empty.first, shown.empty.second);
+        m_content->setCurrentWidget(m_empty);
+    } else {
+        m_content->setCurrentWidget(m_scroll);
+    }
     m_shown = std::move(shown);
 }
 
@@ -297,9 +274,9 @@ QString CoverageView::summaryText() const
 
 std::pair<QString, QString> CoverageView::emptyTexts() const
 {
-    if (m_content->currentIndex() != 1)
+    if (m_content->currentWidget() != m_empty)
         return {};
-    return {m_emptyTitle->text(), m_emptyDescription->text()};
+    return {m_empty->title(), m_empty->description()};
 }
 
 void CoverageView::editNotes(const PlannedShot &row)

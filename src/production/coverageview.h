@@ -17,11 +17,13 @@
 
 class CoverageList;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QProgressBar;
 class QScrollArea;
 class QStackedWidget;
 class StudioState;
+class UnavailableView;
 
 // The tab. The chosen day lives in the window's state (so it survives a tab switch); the filter,
 // the search and the open notes sheet are this view's own and start afresh with it.
@@ -65,8 +67,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    QWidget *buildHeader();
-    QWidget *buildEmptyState();
+    // The day and status pickers and the search, in the header row.
+    void buildControls(QHBoxLayout *row);
     bool saveNotes(const QUuid &shotID, const QString &take, const QString &notes);
     // Opens or closes the notes sheet to match `editing`.
     void followSheet();
@@ -111,8 +113,7 @@ private:
     QStackedWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;
     CoverageList *m_list = nullptr;
-    StudioWidgets::Label *m_emptyTitle = nullptr;
-    StudioWidgets::Label *m_emptyDescription = nullptr;
+    UnavailableView *m_empty = nullptr;
     std::optional<PlannedShot> m_editing;
     FollowedSheet<CoverageNoteSheet> m_sheet;
 };

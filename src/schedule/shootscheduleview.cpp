@@ -10,6 +10,8 @@
 #include "schedule/scheduledrow.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
+#include "widgets/unavailableview.h"
+#include "widgets/workspacepage.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -108,27 +110,15 @@ ShootScheduleView::ShootScheduleView(StudioState &state, Actions actions, QWidge
     initScheduleSymbols();
     initSymbols();
     setObjectName(u"shootSchedule"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeaderBar());
-    column->addWidget(new Rule(Qt::Horizontal, this));
-
-    m_body = new QStackedWidget(this);
-    m_empty = new Fill(Palette::Color::canvas, m_body);
-    auto *emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->addStretch();
-    auto *emptySymbol = new Symbol(u"calendar"_s, Palette::Color::muted, 34, m_empty);
-    emptySymbol->setFixedSize(40, 40);
-    emptyColumn->addWidget(emptySymbol, 0, Qt::AlignHCenter);
-    m_emptyTitle = new Label(u"No shoot days yet"_s, Palette::Color::text, m_empty);
-    m_emptyTitle->setFont(systemFont(17, QFont::DemiBold));
-    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    auto *emptyText = new Label(u"Create a shoot day to start assigning scenes."_s, Palette::Color::muted, m_empty);
-    emptyText->setFont(systemFont(12));
-    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch();
-    m_body->addWidget(m_empty);
+    WorkspacePage::Header header;
+    header.margins = {24, 13, 24, 13};
+    header.spacing = 9;
+    WorkspacePage page = WorkspacePage::build(this, header,
+                                              {u"calendar"_s, u"No shoot days yet"_s,
+                                               u"Create a shoot day to start assigning scenes."_s});
+    m_body = page.body;
+    m_empty = page.empty;
+    buildControls(page.controls);
 
     m_dayLayout = new QWidget(m_body);
     auto *dayRow = new QHBoxLayout(m_dayLayout);
@@ -139,7 +129,6 @@ ShootScheduleView::ShootScheduleView(StudioState &state, Actions actions, QWidge
     m_panel = new AvailableScenesPanel(*this, m_dayLayout);
     dayRow->addWidget(m_panel);
     m_body->addWidget(m_dayLayout);
-    column->addWidget(m_body, 1);
 }
 
 ShootScheduleView::~ShootScheduleView()
@@ -149,17 +138,12 @@ ShootScheduleView::~ShootScheduleView()
     closeAlert();
 }
 
-QWidget *ShootScheduleView::buildHeaderBar()
+void ShootScheduleView::buildControls(QHBoxLayout *row)
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 13, 24, 13);
-    row->setSpacing(9);
-
-    auto *pickerLabel = new Label(u"Shoot Day"_s, Palette::Color::text, bar);
+    auto *pickerLabel = new Label(u"Shoot Day"_s, Palette::Color::text, this);
     m_dayPickerLabel = pickerLabel;
     row->addWidget(pickerLabel);
-    m_dayPicker = new StudioWidgets::Picker(bar);
+    m_dayPicker = new StudioWidgets::Picker(this);
     m_dayPicker->setAccessibleName(u"Shoot Day"_s);
     m_dayPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_dayPicker, &QComboBox::activated, this, [this](int index) {
@@ -168,7 +152,7 @@ QWidget *ShootScheduleView::buildHeaderBar()
     row->addWidget(m_dayPicker);
     row->addStretch();
 
-    m_coverage = smallButton(u"Day Coverage"_s, bar);
+    m_coverage = smallButton(u"Day Coverage"_s, this);
     m_coverage->setIcon(Symbols::themed(u"checklist"_s, Palette::Color::text, 13));
     connect(m_coverage, &QPushButton::clicked, this, [this] {
         if (const auto shown = day(); shown && m_actions.openCoverage)
@@ -176,14 +160,14 @@ QWidget *ShootScheduleView::buildHeaderBar()
     });
     row->addWidget(m_coverage);
 
-    m_dayPrep = smallButton(u"Day Prep"_s, bar);
+    m_dayPrep = smallButton(u"Day Prep"_s, this);
     m_dayPrep->setDefault(false);
     m_dayPrep->setToolTip(u"Export packet, sides, cast sides, pulls, and coverage into one folder"_s);
     m_dayPrep->setIcon(Symbols::themed(u"folder.badge.gearshape"_s, Palette::Color::text, 13));
     connect(m_dayPrep, &QPushButton::clicked, this, &ShootScheduleView::exportDayPrep);
     row->addWidget(m_dayPrep);
 
-    m_moreExports = new QToolButton(bar);
+    m_moreExports = new QToolButton(this);
     m_moreExports->setText(u"More Exports"_s);
     m_moreExports->setFont(systemFont(11));
     m_moreExports->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -197,11 +181,10 @@ QWidget *ShootScheduleView::buildHeaderBar()
     m_moreExports->setMenu(menu);
     row->addWidget(m_moreExports);
 
-    m_newDay = smallButton(u"New Shoot Day"_s, bar);
+    m_newDay = smallButton(u"New Shoot Day"_s, this);
     m_newDay->setIcon(Symbols::themed(u"plus"_s, Palette::Color::text, 13));
     connect(m_newDay, &QPushButton::clicked, this, &ShootScheduleView::newDay);
     row->addWidget(m_newDay);
-    return bar;
 }
 
 QWidget *ShootScheduleView::buildDayColumn()
@@ -392,7 +375,7 @@ void ShootScheduleView::renderPanel(const Draft &draft, const ShootDay &day)
 
 QString ShootScheduleView::emptyTitle() const
 {
-    return m_body->currentWidget() == m_empty ? m_emptyTitle->text() : QString();
+    return m_body->currentWidget() == m_empty ? m_empty->title() : QString();
 }
 
 QString ShootScheduleView::dayTitle() const

@@ -22,6 +22,7 @@
 
 class AvailableScenesPanel;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 
 class QPushButton;
@@ -31,6 +32,7 @@ class QToolButton;
 class QVBoxLayout;
 class ScheduledRow;
 class StudioState;
+class UnavailableView;
 
 // Shows the day the window's StudioState has chosen (or the first day by date) and changes the
 // project only through the store, one update per action; an action or drop that would change
@@ -143,7 +145,8 @@ private:
         friend bool operator==(const Inputs &, const Inputs &) = default;
     };
 
-    QWidget *buildHeaderBar();
+    // The day picker, the day's exports and "New Shoot Day", in the header row.
+    void buildControls(QHBoxLayout *row);
     QWidget *buildDayColumn();
     void renderDay(const Draft &draft, const ShootDay &day);
     void renderRows(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes);
@@ -179,8 +182,7 @@ private:
     QToolButton *m_moreExports;
     QPushButton *m_newDay;
     QStackedWidget *m_body;
-    StudioWidgets::Fill *m_empty;
-    StudioWidgets::Label *m_emptyTitle;
+    UnavailableView *m_empty;
     QWidget *m_dayLayout;
     StudioWidgets::Label *m_title;
     QLabel *m_summary;
