@@ -103,7 +103,7 @@ private:
     QString m_query;
     std::optional<Inputs> m_inputs;
     std::optional<Shown> m_shown;
-    QList<std::pair<QUuid, QString>> m_shownDays;
+    std::optional<QList<std::pair<QUuid, QString>>> m_shownDays;  // none until the picker is first filled
 
     QComboBox *m_day = nullptr;
     QComboBox *m_filterPicker = nullptr;

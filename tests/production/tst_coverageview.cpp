@@ -416,6 +416,16 @@ private Q_SLOTS:
         QCOMPARE(t.view->summaryText(), u"0 of 0 filmed  \u00B7  0 need another take  \u00B7  0 pickups"_s);
         QVERIFY(!t.view->progressBar()->isVisible());
     }
+
+    // The picker once came up blank: its items were made only when the list of days changed.
+    void aProjectWithoutShootDaysStillOffersEveryShot()
+    {
+        Draft draft;
+        draft.title = u"No Days"_s;
+        Tracker t(draft);
+        QCOMPARE(t.view->dayPicker()->count(), 1);
+        QCOMPARE(t.view->dayPicker()->currentText(), u"All Shoot Days & Unscheduled"_s);
+    }
 };
 
 QTEST_MAIN(TestCoverageView)
