@@ -1,6 +1,7 @@
 #include "app/bookshelfview.h"
 
 #include "library/palette.h"
+#include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 
 #include <QButtonGroup>
@@ -15,6 +16,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -28,6 +31,10 @@ constexpr int liftDistance = 6;
 constexpr double shelfSpacing = 34;
 constexpr double boardHeight = 8;
 constexpr double verticalPadding = 38;
+// The format filter's segments: their outline and the room around their text.
+constexpr int segmentBorder = 1;
+constexpr int segmentPaddingX = 8;
+constexpr int segmentPaddingY = 3;
 
 QFont uiFont(double pixelSize, QFont::Weight weight)
 {
@@ -82,6 +89,40 @@ protected:
     QSize sizeHint() const override
     {
         return {fontMetrics().horizontalAdvance(text()) + 14 + 6 + 2 * 14, 32};
+    }
+};
+
+// One segment of the format filter: outlined in the line colour, the chosen one raised on a card
+// with the text colour, the others on the top colour in muted text.
+class SegmentButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        return {text.width() + 2 * (segmentBorder + segmentPaddingX), text.height() + 2 * (segmentBorder + segmentPaddingY)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect frame = rect();
+        painter.fillRect(frame, Palette::of(isChecked() ? Color::card : Color::top, palette()));
+        painter.setPen(Palette::of(Color::line, palette()));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        painter.setPen(Palette::of(isChecked() ? Color::text : Color::muted, palette()));
+        const int inset = segmentBorder + segmentPaddingX;
+        painter.drawText(frame.adjusted(inset, segmentBorder + segmentPaddingY, -inset, -segmentBorder - segmentPaddingY),
+                         Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = frame.adjusted(segmentBorder, segmentBorder, -segmentBorder, -segmentBorder);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     }
 };
 
@@ -418,7 +459,7 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     title->setObjectName(QStringLiteral("bookshelfTitle"));
     title->setFont(serifFont(46, QFont::Medium));
     title->setAccessibleName(title->text());
-    m_count = new QLabel(m_header);
+    m_count = new StudioWidgets::Label(QString(), Color::muted, m_header);
     m_count->setFont(uiFont(13, QFont::Normal));
     titles->addWidget(title);
     titles->addWidget(m_count);
@@ -426,6 +467,7 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     titleRow->addStretch();
 
     m_import = new QPushButton(tr("Import…"), m_header);
+    m_import->setIcon(Symbols::themed(QStringLiteral("square.and.arrow.down"), Color::text));
     m_import->setMinimumHeight(32);
     m_create = new ProminentButton(tr("New Screenplay"), m_header);
     m_create->setMinimumHeight(32);
@@ -450,7 +492,7 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
                                                  {tr("Movies"), int(ProjectFormat::movie) + 1},
                                                  {tr("Series"), int(ProjectFormat::series) + 1}};
     for (const auto &[label, id] : choices) {
-        auto *button = new QPushButton(label, segments);
+        auto *button = new SegmentButton(label, segments);
         button->setObjectName(QStringLiteral("segment"));
         button->setCheckable(true);
         button->setMinimumHeight(26);
@@ -470,7 +512,7 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(10, 0, 10, 0);
     searchRow->setSpacing(8);
-    m_searchIcon = new QLabel(searchBox);
+    m_searchIcon = new StudioWidgets::Symbol(QStringLiteral("magnifyingglass"), Color::muted, 14, searchBox);
     m_searchIcon->setFixedSize(14, 14);
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(QStringLiteral("bookshelfSearch"));
@@ -496,14 +538,14 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     auto *empty = new QWidget(m_stack);
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch();
-    m_emptyIcon = new QLabel(empty);
-    m_emptyIcon->setAlignment(Qt::AlignCenter);
+    m_emptyIcon = new StudioWidgets::Symbol(QStringLiteral("books.vertical"), Color::muted, 48, empty);
+    m_emptyIcon->setFixedSize(48, 48);
     auto *emptyLabel = new QLabel(tr("No matching screenplays"), empty);
     emptyLabel->setObjectName(QStringLiteral("emptyState"));
     emptyLabel->setAlignment(Qt::AlignCenter);
     emptyLabel->setFont(uiFont(20, QFont::DemiBold));
     m_clearFilters = new QPushButton(tr("Clear Filters"), empty);
-    emptyColumn->addWidget(m_emptyIcon);
+    emptyColumn->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
     emptyColumn->addSpacing(8);
     emptyColumn->addWidget(emptyLabel);
     emptyColumn->addSpacing(12);
@@ -531,7 +573,6 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
         if (create)
             create();
     });
-    applyColours();
     refresh();
 }
 
@@ -604,30 +645,4 @@ void BookshelfView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Palette::of(Color::canvas, palette()));
-}
-
-void BookshelfView::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        applyColours();
-    QWidget::changeEvent(event);
-}
-
-void BookshelfView::applyColours()
-{
-    const QColor muted = Palette::of(Color::muted, palette());
-    QPalette count = m_count->palette();
-    count.setColor(QPalette::WindowText, muted);
-    m_count->setPalette(count);
-    m_searchIcon->setPixmap(Symbols::pixmap(QStringLiteral("magnifyingglass"), muted, 14, devicePixelRatioF()));
-    m_emptyIcon->setPixmap(Symbols::pixmap(QStringLiteral("books.vertical"), muted, 48, devicePixelRatioF()));
-    m_import->setIcon(Symbols::icon(QStringLiteral("square.and.arrow.down"), palette().color(QPalette::ButtonText)));
-    // The format filter as one segmented control: the chosen segment raised on a card.
-    const QString line = Palette::of(Color::line, palette()).name();
-    m_formats->button(0)->parentWidget()->setStyleSheet(
-        QStringLiteral("QPushButton#segment { border: 1px solid %1; border-radius: 0; padding: 3px 8px;"
-                       " background: %2; color: %3; }"
-                       "QPushButton#segment:checked { background: %4; color: %5; }")
-            .arg(line, Palette::of(Color::top, palette()).name(), muted.name(),
-                 Palette::of(Color::card, palette()).name(), Palette::of(Color::text, palette()).name()));
 }

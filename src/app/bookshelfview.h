@@ -2,6 +2,7 @@
 
 #include "library/bookshelf.h"
 #include "model/draft.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <optional>
 
 class QButtonGroup;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -109,7 +109,7 @@ public:
     std::optional<ProjectFormat> format() const { return m_format; }
     void setFormat(std::optional<ProjectFormat> format);
 
-    QLabel *countLabel() const { return m_count; }
+    StudioWidgets::Label *countLabel() const { return m_count; }
     bool showsEmptyState() const;
     ShelvesCanvas *shelves() const { return m_canvas; }
     QPushButton *importButton() const { return m_import; }
@@ -119,25 +119,23 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
-    void applyColours();
 
     QList<Draft> m_drafts;
     std::optional<ProjectFormat> m_format;
     std::function<void(const QUuid &)> m_open;
 
     QWidget *m_header = nullptr;
-    QLabel *m_count = nullptr;
+    StudioWidgets::Label *m_count = nullptr;
     QPushButton *m_import = nullptr;
     QPushButton *m_create = nullptr;
     QButtonGroup *m_formats = nullptr;
-    QLabel *m_searchIcon = nullptr;
+    StudioWidgets::Symbol *m_searchIcon = nullptr;
     QLineEdit *m_search = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QLabel *m_emptyIcon = nullptr;
+    StudioWidgets::Symbol *m_emptyIcon = nullptr;
     QPushButton *m_clearFilters = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     ShelvesCanvas *m_canvas = nullptr;

@@ -97,6 +97,7 @@ QWidget *ProductionView::buildHeader()
     m_export = new QPushButton(u"Export Breakdown"_s, header);
     m_export->setFont(systemFont(11));
     m_export->setFocusPolicy(Qt::TabFocus);
+    m_export->setIcon(Symbols::themedAtSize(u"square.and.arrow.up"_s, Palette::Color::text, 12));
     connect(m_export, &QPushButton::clicked, this, &ProductionView::exportBreakdown);
     first->addWidget(m_export, 0, Qt::AlignTop);
     rows->addLayout(first);
@@ -151,8 +152,6 @@ QWidget *ProductionView::buildHeader()
 
 void ProductionView::applyAppearance()
 {
-    // The one icon this view keeps; drawn again for each appearance.
-    m_export->setIcon(Symbols::icon(u"square.and.arrow.up"_s, Palette::of(Palette::Color::text, palette()), 12));
     QPalette field = m_filter->palette();
     field.setColor(QPalette::Base, Qt::transparent);
     field.setColor(QPalette::Text, Palette::of(Palette::Color::text, palette()));

@@ -32,13 +32,14 @@ QString path(const QString &name)
 
 // Draws a symbol in a named colour looked up in the application palette at paint time. The last
 // few pictures are kept by size and colour, so repainting costs no SVG rendering until the
-// appearance or the size changes.
+// appearance or the size changes. `capped`: never larger than `size`.
 class ThemedEngine final : public QIconEngine {
 public:
-    ThemedEngine(const QString &name, Palette::Color color, int size)
+    ThemedEngine(const QString &name, Palette::Color color, int size, bool capped)
         : m_name(name)
         , m_color(color)
         , m_size(size)
+        , m_capped(capped)
     {
     }
 
@@ -58,7 +59,7 @@ public:
         QColor color = Palette::of(m_color, QGuiApplication::palette());
         if (mode == QIcon::Disabled)
             color.setAlphaF(color.alphaF() * 0.35);
-        const int side = qMax(1, qMin(size.width(), size.height()));
+        const int side = qMax(1, shownSide(size));
         const QString key = u"%1/%2/%3"_s.arg(side).arg(scale).arg(color.rgba());
         if (const auto cached = m_cache.constFind(key); cached != m_cache.cend())
             return *cached;
@@ -71,19 +72,26 @@ public:
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        const int side = qMin(size.width(), size.height());
-        return {side, side};
+        const int shown = shownSide(size);
+        return {shown, shown};
     }
 
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(m_size, m_size)}; }
     QString key() const override { return u"inkwarden.themed"_s; }
     QString iconName() override { return m_name; }
-    QIconEngine *clone() const override { return new ThemedEngine(m_name, m_color, m_size); }
+    QIconEngine *clone() const override { return new ThemedEngine(m_name, m_color, m_size, m_capped); }
 
 private:
+    int shownSide(const QSize &size) const
+    {
+        const int asked = qMin(size.width(), size.height());
+        return m_capped ? qMin(asked, m_size) : asked;
+    }
+
     QString m_name;
     Palette::Color m_color;
     int m_size;
+    bool m_capped;
     QHash<QString, QPixmap> m_cache;
 };
 
@@ -123,7 +131,12 @@ QIcon icon(const QString &name, const QColor &color, int size)
 
 QIcon themed(const QString &name, Palette::Color color, int size)
 {
-    return QIcon(new ThemedEngine(name, color, size));
+    return QIcon(new ThemedEngine(name, color, size, false));
+}
+
+QIcon themedAtSize(const QString &name, Palette::Color color, int size)
+{
+    return QIcon(new ThemedEngine(name, color, size, true));
 }
 
 } // namespace Symbols

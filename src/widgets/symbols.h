@@ -19,5 +19,8 @@ QIcon icon(const QString &name, const QColor &color, int size = 16);
 // An icon tinted each time it is drawn, in the named colour of the application palette in force
 // then, so a change of appearance re-tints it with nothing to re-read. Disabled, it draws faded.
 QIcon themed(const QString &name, Palette::Color color, int size = 16);
+// As `themed`, but never drawn larger than `size`: a control that asks for a bigger icon gets the
+// symbol at `size`, as it would from a picture of that size.
+QIcon themedAtSize(const QString &name, Palette::Color color, int size);
 
 } // namespace Symbols

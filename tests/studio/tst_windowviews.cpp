@@ -8,6 +8,7 @@
 #include "library/library.h"
 #include "library/palette.h"
 #include "library/studiostate.h"
+#include "production/productionview.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
@@ -102,6 +103,23 @@ struct Window {
     }
 };
 
+// The colour an icon draws its symbol in now: its most opaque pixel.
+QColor iconInk(const QIcon &icon)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
+    painter.end();
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!ink.isValid() || image.pixelColor(x, y).alpha() > ink.alpha())
+                ink = image.pixelColor(x, y);
+    ink.setAlpha(255);
+    return ink;
+}
+
 Label *labelIn(QWidget *parent, const QString &text)
 {
     for (Label *label : parent->findChildren<Label *>())
@@ -140,25 +158,30 @@ private Q_SLOTS:
         Window window;
         window.state().setInspector(Inspector::history);
         window.studio->render();
-        const auto drawn = [](const QIcon &icon) {
-            QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            icon.paint(&painter, image.rect());
-            painter.end();
-            QColor ink;
-            for (int y = 0; y < 32 && !ink.isValid(); ++y)
-                for (int x = 0; x < 32 && !ink.isValid(); ++x)
-                    if (image.pixelColor(x, y).alpha() == 255)
-                        ink = image.pixelColor(x, y);
-            return ink;
-        };
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             useScheme(scheme);
-            QCOMPARE(drawn(window.studio->toolbar()->findItem()->icon()).rgb(),
+            QCOMPARE(iconInk(window.studio->toolbar()->findItem()->icon()).rgb(),
                      Palette::color(Palette::Color::text, scheme).rgb());
-            QCOMPARE(drawn(window.inspector()->saveSnapshotButton()->icon()).rgb(),
+            QCOMPARE(iconInk(window.inspector()->saveSnapshotButton()->icon()).rgb(),
                      Palette::color(Palette::Color::text, scheme).rgb());
+        }
+    }
+
+    // An icon handed out in one appearance draws in the one in force when it is painted: the
+    // Production header's Export Breakdown symbol once kept the colour it was made in.
+    void iconsTakeTheirColourWhenPainted()
+    {
+        Window window(u"INT. DOCK - DAY\n\nTOMAS\nWe leave tonight.\n"_s);
+        window.state().switchWorkspace(Workspace::production);
+        window.settle();
+        QVERIFY(window.studio->productionView());
+        const QList<std::pair<QIcon, Palette::Color>> icons{
+            {window.studio->productionView()->exportButton()->icon(), Palette::Color::text},
+            {window.inspector()->castBibleButtons().front()->icon(), Palette::Color::muted}};
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            useScheme(scheme);
+            for (const auto &[icon, color] : icons)
+                QVERIFY2(drawnIn(iconInk(icon), color, scheme), qPrintable(iconInk(icon).name()));
         }
     }
 
@@ -292,8 +315,9 @@ private Q_SLOTS:
         QTRY_VERIFY(window.studio->editor() && window.studio->editor()->hasFocus());
     }
 
-    // Dark's search text once stayed black on the dark field.
-    void bookshelfSearchFollowsTheAppearance()
+    // Dark's search text once stayed black on the dark field. The count, the format segments and
+    // the Import symbol follow too, with nothing rebuilt.
+    void bookshelfFollowsTheAppearance()
     {
         QTemporaryDir folder;
         QSettings settings(folder.filePath(u"settings.ini"_s), QSettings::IniFormat);
@@ -306,11 +330,27 @@ private Q_SLOTS:
         auto *search = app.bookshelf()->findChild<QLineEdit *>(u"bookshelfSearch"_s);
         QVERIFY(search);
         search->setText(u"WWWW"_s);
+        BookshelfView *shelf = app.bookshelf();
+        const QIcon import = shelf->importButton()->icon();
+        const QList<QPushButton *> segments = shelf->findChildren<QPushButton *>(u"segment"_s);
+        QCOMPARE(segments.size(), 3);
         for (StudioAppearance appearance : {StudioAppearance::light, StudioAppearance::dark}) {
             app.setAppearance(appearance);
             QCoreApplication::processEvents();
             const ColorScheme scheme = appearance == StudioAppearance::light ? ColorScheme::light : ColorScheme::dark;
             QVERIFY2(drawnIn(inkOf(search), Palette::Color::text, scheme), qPrintable(inkOf(search).name()));
+            QVERIFY2(drawnIn(inkOf(shelf->countLabel()), Palette::Color::muted, scheme),
+                     qPrintable(inkOf(shelf->countLabel()).name()));
+            QVERIFY2(drawnIn(iconInk(import), Palette::Color::text, scheme), qPrintable(iconInk(import).name()));
+            for (QPushButton *segment : segments) {
+                // Inside the outline, clear of the text: the chosen segment stands on a card.
+                const QColor fill = segment->grab().toImage().pixelColor(3, 3);
+                QVERIFY2(drawnIn(fill, segment->isChecked() ? Palette::Color::card : Palette::Color::top, scheme),
+                         qPrintable(fill.name()));
+                QVERIFY2(drawnIn(inkOf(segment), segment->isChecked() ? Palette::Color::text : Palette::Color::muted,
+                                 scheme),
+                         qPrintable(inkOf(segment).name()));
+            }
         }
     }
 };
