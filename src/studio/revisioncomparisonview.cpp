@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -38,13 +37,6 @@ QColor markColor(bool removal, const QPalette &palette)
     return Palette::of(removal ? Palette::Color::red : Palette::Color::green, palette);
 }
 
-void fillRounded(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRoundedRect(rect, radius, radius);
-}
 
 } // namespace
 
@@ -125,7 +117,7 @@ void RevisionColumn::paintEvent(QPaintEvent *event)
 {
     layOut(width());
     QPainter painter(this);
-    fillRounded(painter, rect(), 4, Palette::of(Palette::Color::rail, palette()));
+    fillCard(painter, rect(), 4, Palette::of(Palette::Color::rail, palette()));
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     painter.setFont(systemFont(10, QFont::DemiBold));
@@ -257,7 +249,7 @@ void RevisionCard::setExpanded(bool expanded)
 void RevisionCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    fillRounded(painter, rect(), 6, Palette::of(Palette::Color::card, palette()));
+    fillCard(painter, rect(), 6, Palette::of(Palette::Color::card, palette()));
 }
 
 void RevisionCard::mousePressEvent(QMouseEvent *event)

@@ -1,8 +1,9 @@
 // Rounded cards painted with the palette's colours at paint time.
 #include "widgets/cardframe.h"
 
+#include "widgets/studiowidgets.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 CardFrame::CardFrame(Palette::Color fill, qreal radius, std::optional<Palette::Color> border, QWidget *parent)
     : QWidget(parent)
@@ -15,14 +16,12 @@ CardFrame::CardFrame(Palette::Color fill, qreal radius, std::optional<Palette::C
 void CardFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     // The border is drawn inside the card's edge, so it takes no room from the neighbours.
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(shape, m_radius, m_radius);
-    painter.fillPath(path, Palette::of(m_fill, palette()));
+    StudioWidgets::fillCard(painter, shape, m_radius, Palette::of(m_fill, palette()));
     if (m_border) {
         painter.setPen(QPen(Palette::of(*m_border, palette()), 1));
-        painter.drawPath(path);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(shape, m_radius, m_radius);
     }
 }

@@ -2,11 +2,11 @@
 #include "widgets/lazycolumn.h"
 
 #include "library/palette.h"
+#include "widgets/studiowidgets.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -161,17 +161,15 @@ void LazyColumn::paintCards(QPainter &painter, const QRect &exposed, const QList
 
     // A card taller than the view is drawn from just above to just below it, far enough out that
     // its rounded corners stay as they are and a huge shape is never filled.
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = Palette::of(Palette::Color::card, palette());
     auto card = std::lower_bound(cards.cbegin(), cards.cend(), exposed.top(),
                                  [](const QRect &rect, int top) { return rect.bottom() < top; });
     for (; card != cards.cend() && card->top() <= exposed.bottom(); ++card) {
         const int top = std::max(card->top(), exposed.top() - 16);
         const int bottom = std::min(card->bottom(), exposed.bottom() + 16);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(card->left(), top, card->width(), bottom - top + 1).adjusted(inset, inset, -inset, -inset),
-                             radius, radius);
-        painter.fillPath(shape, fill);
+        StudioWidgets::fillCard(
+            painter, QRectF(card->left(), top, card->width(), bottom - top + 1).adjusted(inset, inset, -inset, -inset),
+            radius, fill);
     }
 
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyleOptionToolButton>
@@ -207,6 +208,14 @@ void widenAlert(QMessageBox *alert)
     if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
         grid->addItem(new QSpacerItem(alertWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
+}
+
+void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor &fill)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(shape, radius, radius);
+    painter.fillPath(path, fill);
 }
 
 void roomyFileDialog(QFileDialog &dialog)

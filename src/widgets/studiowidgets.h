@@ -12,6 +12,7 @@
 #include <functional>
 
 class QFileDialog;
+class QPainter;
 class QPushButton;
 
 // The small building blocks the project window is drawn with. Every one of them picks its named
@@ -149,6 +150,9 @@ void widenAlert(QMessageBox *alert);
 // sidebar's folder names and the type and date columns. `roomyFileDialog` gives it room before it
 // opens; a desktop's dialog is left as the desktop sizes it.
 void roomyFileDialog(QFileDialog &dialog);
+
+// Fills a rounded card, smoothed, in `fill`: the one shape every card of the window is painted with.
+void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor &fill);
 
 // A section heading: a small symbol and a title in capitals, in the muted colour.
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);
