@@ -342,6 +342,12 @@ void BM_ScrollShootDays(benchmark::State &state)
     scrollTab(state, scriptPlan(int(state.range(0))), ProductionReport::schedule);
 }
 
+// A screen further down the day's own long list.
+void BM_ScrollFullShootDay(benchmark::State &state)
+{
+    scrollTab(state, scriptPlan(int(state.range(0)), int(state.range(0))), ProductionReport::schedule);
+}
+
 void BM_OpenContinuity(benchmark::State &state)
 {
     openTab(state, tagPlan(int(state.range(0))), ProductionReport::continuity);
@@ -354,6 +360,7 @@ BENCHMARK(BM_OpenLocations)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenShootDays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFullShootDay)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollShootDays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFullShootDay)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenContinuity)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverageGroups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCoverage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -298,6 +298,16 @@ std::optional<QString> shotsFilmed(const ShootScene &scene)
     return u"%1 of %2 shots filmed"_s.arg(filmed).arg(scene.shots.size());
 }
 
+RowLines rowLines(const ShootScene &scene, const ShootDay &day)
+{
+    return RowLines{scene.label(),
+                    scene.cast().join(u", "_s),
+                    shotsFilmed(scene).value_or(QString()),
+                    scene.warnings().join(u"  ·  "_s),
+                    scene.scheduleRevision(day),
+                    scene.scene.has_value()};
+}
+
 QStringList people(const Draft &draft, const ShootDay &day)
 {
     return dayCast(shootScenes(draft, day));

@@ -101,6 +101,16 @@ QString dayTitle(const ShootDay &day);
 QList<ShootDay> otherDays(const Draft &draft, const QUuid &dayID);
 // "1 of 3 shots filmed"; none for a scene without shots.
 std::optional<QString> shotsFilmed(const ShootScene &scene);
+// The texts of a scheduled scene's row on the day; an empty line is not shown.
+struct RowLines {
+    QString label;
+    QString cast;      // the names, ", " between them
+    QString shots;     // as `shotsFilmed` gives it
+    QString warnings;  // "  ·  " between them
+    std::optional<QString> revision;  // while the heading changed since the scene was scheduled
+    bool live = false;  // still in the script: the row offers to open it
+};
+RowLines rowLines(const ShootScene &scene, const ShootDay &day);
 // Everyone in the cast of the day's scenes, once each, in plain order (the day sheet's people).
 QStringList people(const Draft &draft, const ShootDay &day);
 // The set address trimmed of white space and line ends.

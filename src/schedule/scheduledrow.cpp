@@ -8,14 +8,28 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using namespace StudioWidgets;
+
+namespace {
+
+void setText(QLabel *label, const QString &text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void setShown(QWidget *widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
+} // namespace
 
 ScheduledRow::ScheduledRow(ShootScheduleView &view, QWidget *parent)
     : QWidget(parent)
@@ -74,17 +88,22 @@ ScheduledRow::ScheduledRow(ShootScheduleView &view, QWidget *parent)
     m_script = new QPushButton(u"Script"_s, m_buttons);
     m_script->setToolTip(u"Open scene in script"_s);
     connect(m_script, &QPushButton::clicked, this, [this] {
-        if (m_scene.scene)
-            m_view.openScene(*m_scene.scene);
+        if (const std::optional<ScriptScene> scene = m_scene.scene)
+            m_view.openScene(*scene);
     });
     m_storyboard = new QPushButton(u"Storyboard"_s, m_buttons);
     m_storyboard->setToolTip(u"Open scene storyboard"_s);
-    connect(m_storyboard, &QPushButton::clicked, this, [this] { m_view.openBoard(m_scene.id); });
+    connect(m_storyboard, &QPushButton::clicked, this, [this] {
+        const QUuid id = m_scene.id;
+        m_view.openBoard(id);
+    });
     m_moveToDay = new QToolButton(m_buttons);
     m_moveToDay->setText(u"Move to Day"_s);
     m_moveToDay->setFont(systemFont(11, QFont::DemiBold));
     m_moveToDay->setPopupMode(QToolButton::InstantPopup);
     m_moveMenu = new QMenu(m_moveToDay);
+    // Filled as it opens: a row handed on while scrolling would otherwise remake every day's item.
+    connect(m_moveMenu, &QMenu::aboutToShow, this, &ScheduledRow::rebuildMoveMenu);
     m_moveToDay->setMenu(m_moveMenu);
     for (QPushButton *button : {m_script, m_storyboard}) {
         button->setFont(systemFont(11));
@@ -109,60 +128,86 @@ ScheduledRow::ScheduledRow(ShootScheduleView &view, QWidget *parent)
     // A scene dropped on the row goes just above it.
     new SceneDrag::Target(
         this, [this](const QStringList &texts) { return m_view.wouldTake(texts, m_scene.id); },
-        [this](const QStringList &texts) { return m_view.drop(texts, m_day.id, m_scene.id); });
+        [this](const QStringList &texts) {
+            const QUuid day = m_day.id;
+            const QUuid before = m_scene.id;
+            return m_view.drop(texts, day, before);
+        });
 }
 
-void ScheduledRow::setScene(const ShootScene &scene, int index, const ShootDay &day, const QList<ShootDay> &otherDays)
+void ScheduledRow::setScene(const ShootScene &scene, const ShootSchedule::RowLines &lines, int index,
+                            const ShootDay &day, const QList<ShootDay> &otherDays)
 {
     m_scene = scene;
     m_day = day;
+    m_otherDays = otherDays;
     m_drag->setScene(scene.id);
-    const QString label = scene.label();
-    m_label->setText(label);
-    m_handle->setAccessibleName(u"Drag to reorder %1"_s.arg(label));
-    m_handle->setToolTip(m_handle->accessibleName());
-
-    const QStringList cast = scene.cast();
-    m_cast->setText(cast.join(u", "_s));
-    m_cast->setVisible(!cast.isEmpty());
-    const std::optional<QString> shots = ShootSchedule::shotsFilmed(scene);
-    m_shots->setText(shots.value_or(QString()));
-    m_shots->setVisible(shots.has_value());
-    const QStringList warnings = scene.warnings();
-    m_warnings->setText(warnings.join(u"  ·  "_s));
-    m_warnings->setVisible(!warnings.isEmpty());
-    const std::optional<QString> revision = scene.scheduleRevision(day);
-    m_changed->setVisible(revision.has_value());
-    m_revision->setText(revision.value_or(QString()));
-    m_revision->setVisible(revision.has_value());
-
-    m_buttons->setVisible(scene.scene.has_value());
-    m_moveMenu->clear();
-    for (const ShootDay &other : otherDays) {
-        m_moveMenu->addAction(ShootSchedule::dayTitle(other), this,
-                              [this, to = other.id] { m_view.moveToDay(m_scene.id, m_day.id, to); });
+    setText(m_label, lines.label);
+    const QString handle = u"Drag to reorder %1"_s.arg(lines.label);
+    if (m_handle->accessibleName() != handle) {
+        m_handle->setAccessibleName(handle);
+        m_handle->setToolTip(handle);
     }
+
+    setText(m_cast, lines.cast);
+    setShown(m_cast, !lines.cast.isEmpty());
+    setText(m_shots, lines.shots);
+    setShown(m_shots, !lines.shots.isEmpty());
+    setText(m_warnings, lines.warnings);
+    setShown(m_warnings, !lines.warnings.isEmpty());
+    setShown(m_changed, lines.revision.has_value());
+    setText(m_revision, lines.revision.value_or(QString()));
+    setShown(m_revision, lines.revision.has_value());
+
+    setShown(m_buttons, lines.live);
     m_moveToDay->setEnabled(!otherDays.isEmpty());
     m_moveToDay->setToolTip(otherDays.isEmpty() ? u"Create another shoot day to move this scene."_s
                                                 : u"Move scene to another shoot day"_s);
-    m_actions->setAccessibleName(u"Schedule actions for %1"_s.arg(label));
-    m_actions->setToolTip(m_actions->accessibleName());
-    rebuildActions(index, day.sceneIDs.size(), revision.has_value());
+    const QString actions = u"Schedule actions for %1"_s.arg(lines.label);
+    if (m_actions->accessibleName() != actions) {
+        m_actions->setAccessibleName(actions);
+        m_actions->setToolTip(actions);
+    }
+    rebuildActions(index, day.sceneIDs.size(), lines.revision.has_value());
+}
+
+void ScheduledRow::rebuildMoveMenu()
+{
+    m_moveMenu->clear();
+    for (const ShootDay &other : std::as_const(m_otherDays)) {
+        m_moveMenu->addAction(ShootSchedule::dayTitle(other), this, [this, to = other.id] {
+            const QUuid scene = m_scene.id;
+            const QUuid from = m_day.id;
+            m_view.moveToDay(scene, from, to);
+        });
+    }
 }
 
 void ScheduledRow::rebuildActions(int index, qsizetype count, bool headingChanged)
 {
+    // The ids are copied first: the render that follows an edit may hand the row to another scene.
     m_actionsMenu->clear();
     if (headingChanged) {
-        m_actionsMenu->addAction(u"Mark Heading Reviewed"_s, this,
-                                 [this] { m_view.markHeadingReviewed(m_day.id, m_scene.id); });
+        m_actionsMenu->addAction(u"Mark Heading Reviewed"_s, this, [this] {
+            const QUuid day = m_day.id, scene = m_scene.id;
+            m_view.markHeadingReviewed(day, scene);
+        });
     }
-    QAction *earlier = m_actionsMenu->addAction(u"Move Earlier"_s, this, [this] { m_view.moveScene(m_day.id, m_scene.id, -1); });
+    QAction *earlier = m_actionsMenu->addAction(u"Move Earlier"_s, this, [this] {
+        const QUuid day = m_day.id, scene = m_scene.id;
+        m_view.moveScene(day, scene, -1);
+    });
     earlier->setEnabled(index > 0);
-    QAction *later = m_actionsMenu->addAction(u"Move Later"_s, this, [this] { m_view.moveScene(m_day.id, m_scene.id, +1); });
+    QAction *later = m_actionsMenu->addAction(u"Move Later"_s, this, [this] {
+        const QUuid day = m_day.id, scene = m_scene.id;
+        m_view.moveScene(day, scene, +1);
+    });
     later->setEnabled(index + 1 < count);
     m_actionsMenu->addSeparator();
-    m_actionsMenu->addAction(u"Unassign"_s, this, [this] { m_view.unassign(m_day.id, m_scene.id); });
+    m_actionsMenu->addAction(u"Unassign"_s, this, [this] {
+        const QUuid day = m_day.id, scene = m_scene.id;
+        m_view.unassign(day, scene);
+    });
 }
 
 QWidget *ScheduledRow::handle() const
@@ -190,13 +235,4 @@ QStringList ScheduledRow::details() const
 QToolButton *ScheduledRow::actionsButton() const
 {
     return m_actions;
-}
-
-void ScheduledRow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Palette::of(Palette::Color::card, palette()));
-    painter.drawRoundedRect(QRectF(rect()), 5, 5);
 }

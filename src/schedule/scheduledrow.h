@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/shootday.h"
+#include "planning/shootschedule.h"
 #include "planning/shootscene.h"
 
 #include <QList>
@@ -21,14 +22,20 @@ class Label;
 class Symbol;
 } // namespace StudioWidgets
 
+// It shows whichever scene it is given, so the day's list hands it from scene to scene as the user
+// scrolls. The card itself is painted by the list, behind it.
 class ScheduledRow : public QWidget {
     Q_OBJECT
 public:
     ScheduledRow(ShootScheduleView &view, QWidget *parent = nullptr);
 
-    // Fills the row in place: the scene, its index on the day, the day and the other days.
-    void setScene(const ShootScene &scene, int index, const ShootDay &day, const QList<ShootDay> &otherDays);
+    // Fills the row in place: the scene with its texts, its index on the day, the day and the other
+    // days ("Move to Day" lists them when it opens).
+    void setScene(const ShootScene &scene, const ShootSchedule::RowLines &lines, int index, const ShootDay &day,
+                  const QList<ShootDay> &otherDays);
     const QUuid &sceneID() const { return m_scene.id; }
+
+    static constexpr qreal radius = 5;
 
     // --- for tests -------------------------------------------------------------------------------
     QWidget *handle() const;
@@ -42,15 +49,16 @@ public:
     QToolButton *actionsButton() const;
     QMenu *actionsMenu() const { return m_actionsMenu; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
+    friend class ScheduledList;  // which measures the room its texts have
+
     void rebuildActions(int index, qsizetype count, bool headingChanged);
+    void rebuildMoveMenu();
 
     ShootScheduleView &m_view;
     ShootScene m_scene;
     ShootDay m_day;
+    QList<ShootDay> m_otherDays;
 
     StudioWidgets::Symbol *m_handle;
     SceneDrag::Source *m_drag;

@@ -6,7 +6,7 @@
 #include "library/schedulesearch.h"
 #include "library/studiostate.h"
 #include "schedule/availablescenespanel.h"
-#include "schedule/scenedrag.h"
+#include "schedule/scheduledlist.h"
 #include "schedule/scheduledrow.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
@@ -43,26 +43,6 @@ static void initScheduleSymbols()
 }
 
 namespace {
-
-// The end of the day's list: scenes dropped here go to the end of the day.
-class EndZone : public QWidget {
-public:
-    explicit EndZone(QWidget *parent)
-        : QWidget(parent)
-    {
-        setMinimumHeight(40);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::of(Palette::Color::rail, palette()));
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-    }
-};
 
 // The day's summary line: muted, or the system red at 0.85 opacity while the day is over budget.
 class SummaryLine : public QLabel {
@@ -250,25 +230,8 @@ QWidget *ShootScheduleView::buildDayColumn()
     m_rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_rowsScroll->setFocusPolicy(Qt::StrongFocus);
-    auto *list = new Fill(Palette::Color::canvas, m_rowsScroll);
-    m_rowsLayout = new QVBoxLayout(list);
-    m_rowsLayout->setContentsMargins(15, 15, 15, 15);
-    m_rowsLayout->setSpacing(8);
-    m_endZone = new EndZone(list);
-    auto *zoneRow = new QVBoxLayout(m_endZone);
-    m_endZoneLabel = new Label(QString(), Palette::Color::muted, m_endZone);
-    m_endZoneLabel->setFont(systemFont(11));
-    m_endZoneLabel->setAlignment(Qt::AlignCenter);
-    zoneRow->addWidget(m_endZoneLabel);
-    new SceneDrag::Target(
-        m_endZone, [this](const QStringList &texts) { return wouldTake(texts, std::nullopt); },
-        [this](const QStringList &texts) {
-            const std::optional<ShootDay> shown = day();
-            return shown && drop(texts, shown->id, std::nullopt);
-        });
-    m_rowsLayout->addWidget(m_endZone);
-    m_rowsLayout->addStretch(1);
-    m_rowsScroll->setWidget(list);
+    m_list = new ScheduledList(*this, m_rowsScroll);
+    m_rowsScroll->setWidget(m_list);
     column->addWidget(m_rowsScroll, 1);
     return dayColumn;
 }
@@ -326,37 +289,8 @@ void ShootScheduleView::renderDay(const Draft &draft, const ShootDay &day)
     m_address->setText(address.text);
     m_address->setToolTip(address.toolTip);
     m_scriptSides->setEnabled(ShootSchedule::hasLiveScenes(scenes));
-    renderRows(draft, day, scenes);
+    m_list->setDay(day, scenes, ShootSchedule::otherDays(draft, day.id));
     renderPanel(draft, day);
-}
-
-void ShootScheduleView::renderRows(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes)
-{
-    QList<QUuid> ids;
-    for (const ShootScene &scene : scenes)
-        ids.append(scene.id);
-    QList<QUuid> shownIDs;
-    for (ScheduledRow *row : std::as_const(m_rows))
-        shownIDs.append(row->sceneID());
-    // The same rows in the same order are filled in place; any other change builds them anew.
-    if (ids != shownIDs) {
-        for (ScheduledRow *row : std::as_const(m_rows)) {
-            m_rowsLayout->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-        }
-        m_rows.clear();
-        for (qsizetype i = 0; i < scenes.size(); ++i) {
-            auto *row = new ScheduledRow(*this, m_endZone->parentWidget());
-            m_rowsLayout->insertWidget(int(i), row);
-            row->show();
-            m_rows.append(row);
-        }
-    }
-    const QList<ShootDay> others = ShootSchedule::otherDays(draft, day.id);
-    for (qsizetype i = 0; i < scenes.size(); ++i)
-        m_rows.at(i)->setScene(scenes.at(i), int(i), day, others);
-    m_endZoneLabel->setText(ShootSchedule::endZoneText(scenes));
 }
 
 void ShootScheduleView::renderPanel(const Draft &draft, const ShootDay &day)
@@ -393,9 +327,24 @@ QAbstractButton *ShootScheduleView::removeButton() const
     return m_remove;
 }
 
+QList<ScheduledRow *> ShootScheduleView::rows() const
+{
+    return m_list->shownRows();
+}
+
+ScheduledRow *ShootScheduleView::row(const QUuid &sceneID)
+{
+    return m_list->reveal(sceneID);
+}
+
+QWidget *ShootScheduleView::endZone() const
+{
+    return m_list->endZone();
+}
+
 QString ShootScheduleView::endZoneText() const
 {
-    return m_endZoneLabel->text();
+    return m_list->endZoneText();
 }
 
 // --- view state ------------------------------------------------------------------------------------

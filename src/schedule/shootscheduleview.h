@@ -30,6 +30,7 @@ class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class ScheduledList;
 class ScheduledRow;
 class StudioState;
 class UnavailableView;
@@ -120,8 +121,13 @@ public:
     QPushButton *editCallTimesButton() const { return m_editCallTimes; }
     QPushButton *dayPrepPackageButton() const { return m_dayPrepPackage; }
     QPushButton *scriptSidesButton() const { return m_scriptSides; }
-    QList<ScheduledRow *> rows() const { return m_rows; }
-    QWidget *endZone() const { return m_endZone; }
+    // The day's rows in view, top to bottom.
+    QList<ScheduledRow *> rows() const;
+    // Scrolls the scene's row into view and gives it; none when the day does not hold the scene.
+    ScheduledRow *row(const QUuid &sceneID);
+    ScheduledList *list() const { return m_list; }
+    QScrollArea *rowsScrollArea() const { return m_rowsScroll; }
+    QWidget *endZone() const;
     QString endZoneText() const;
     AvailableScenesPanel *availablePanel() const { return m_panel; }
     ShootDaySheet *sheet() const { return m_sheet.get(); }
@@ -149,7 +155,6 @@ private:
     void buildControls(QHBoxLayout *row);
     QWidget *buildDayColumn();
     void renderDay(const Draft &draft, const ShootDay &day);
-    void renderRows(const Draft &draft, const ShootDay &day, const QList<ShootScene> &scenes);
     void renderPanel(const Draft &draft, const ShootDay &day);
     // Runs the edit on a copy first and updates the store only when it changes the project.
     bool apply(const std::function<bool(Draft &)> &edit);
@@ -192,10 +197,7 @@ private:
     QPushButton *m_dayPrepPackage;
     QPushButton *m_scriptSides;
     QScrollArea *m_rowsScroll;
-    QVBoxLayout *m_rowsLayout;
-    QList<ScheduledRow *> m_rows;
-    QWidget *m_endZone;
-    StudioWidgets::Label *m_endZoneLabel;
+    ScheduledList *m_list;
     AvailableScenesPanel *m_panel;
     FollowedSheet<ShootDaySheet> m_sheet;
     QPointer<QMessageBox> m_alert;

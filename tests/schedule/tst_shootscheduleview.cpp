@@ -1,11 +1,14 @@
 // The Shoot Days tab driven offscreen: days, the day sheet and its calendar, drops between rows,
 // row actions, the available scenes panel, removal and the exports.
+#include "library/appearance.h"
 #include "library/library.h"
+#include "library/palette.h"
 #include "library/savechooser.h"
 #include "library/studiostate.h"
 #include "planning/shootschedule.h"
 #include "schedule/availablescenespanel.h"
 #include "schedule/scenedrag.h"
+#include "schedule/scheduledlist.h"
 #include "schedule/scheduledrow.h"
 #include "schedule/shootdatecalendar.h"
 #include "schedule/shootdaysheet.h"
@@ -126,10 +129,12 @@ struct Fixture {
         return numbers.join(u' ');
     }
 
-    // Whether the widget is in view in the available scenes panel.
+    // Whether the widget is in view in the available scenes panel, or in the day's list.
     bool onScreen(const QWidget *widget) const
     {
-        const QWidget *viewport = view->availablePanel()->scrollArea()->viewport();
+        const QWidget *viewport = (view->list()->isAncestorOf(widget) ? view->rowsScrollArea()
+                                                                       : view->availablePanel()->scrollArea())
+                                      ->viewport();
         return QRect(widget->mapTo(viewport, QPoint(0, 0)), widget->size()).intersects(viewport->rect());
     }
 
@@ -202,10 +207,10 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
-// The scene a card drags.
-QUuid draggedScene(const AvailableCard *card)
+// The scene a card or a row's handle drags.
+QUuid draggedScene(const QWidget *widget)
 {
-    for (QObject *child : card->children()) {
+    for (QObject *child : widget->children()) {
         if (auto *source = dynamic_cast<SceneDrag::Source *>(child))
             return source->scene();
     }
@@ -534,6 +539,7 @@ private Q_SLOTS:
         QCOMPARE(actionTexts(kitchen->actionsMenu()),
                  (QStringList{u"Mark Heading Reviewed"_s, u"Move Earlier"_s, u"Move Later (off)"_s, u"Unassign"_s}));
         QVERIFY(kitchen->moveMenuButton()->isEnabled());
+        Q_EMIT kitchen->moveMenu()->aboutToShow();  // the menu lists the days as it opens
         QCOMPARE(actionTexts(kitchen->moveMenu()), QStringList{u"Day 2 · Jun 2, 2026"_s});
         kitchen->moveMenu()->actions().first()->trigger();
         QCOMPARE(f.order(one), u"2"_s);
@@ -546,6 +552,128 @@ private Q_SLOTS:
         f.view->render();
         QCOMPARE(f.view->endZoneText(), u"Drop scenes here or use + to assign them."_s);
         QVERIFY(!f.view->scriptSidesButton()->isEnabled());
+    }
+
+    // Mend: a day of 2,000 scenes took seconds to open, a row made for every scene and all of them
+    // deleted on every change of the day's order.
+    void aLongDayMakesRowsOnlyForWhatIsInView()
+    {
+        Fixture f(longScript(400));
+        QList<int> all;
+        for (int number = 1; number <= 400; ++number)
+            all << number;
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), all);
+        QCOMPARE(f.view->list()->labels().size(), 400);
+        const auto made = [&] { return f.view->list()->findChildren<ScheduledRow *>().size(); };
+        QVERIFY2(made() < 30, qPrintable(QString::number(made())));
+        QCOMPARE(f.view->rows().constFirst()->label(), u"1. INT. ROOM 1 - DAY"_s);
+
+        // Scrolled to the end, the rows handed on show their new scenes whole: texts, names, menus, drag.
+        QScrollBar *bar = f.view->rowsScrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ScheduledRow *last = f.view->rows().constLast();
+        QCOMPARE(last->label(), u"400. INT. ROOM 400 - DAY"_s);
+        QVERIFY(f.onScreen(last));
+        QVERIFY(f.onScreen(f.view->endZone()));
+        QCOMPARE(draggedScene(last->handle()), f.id(400));
+        QCOMPARE(last->handle()->accessibleName(), u"Drag to reorder 400. INT. ROOM 400 - DAY"_s);
+        QCOMPARE(last->actionsButton()->accessibleName(), u"Schedule actions for 400. INT. ROOM 400 - DAY"_s);
+        QCOMPARE(actionTexts(last->actionsMenu()), (QStringList{u"Move Earlier"_s, u"Move Later (off)"_s, u"Unassign"_s}));
+        QVERIFY2(made() < 30, qPrintable(QString::number(made())));
+        last->scriptButton()->click();
+        QCOMPARE(f.opened.constLast().number, 400);
+
+        // The list paints the cards behind the rows, and the canvas between them, in both appearances.
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            f.view->setPalette(Palette::widgetPalette(scheme));
+            const QImage image = f.view->list()->grab().toImage();
+            const QRect box = last->geometry();
+            QCOMPARE(image.pixelColor(box.center().x(), box.bottom() - 2), Palette::color(Palette::Color::card, scheme));
+            QCOMPARE(image.pixelColor(box.center().x(), box.top() - ScheduledList::spacing / 2),
+                     Palette::color(Palette::Color::canvas, scheme));
+        }
+
+        // A scene dropped on a row placed after scrolling goes just above that row's scene.
+        ScheduledRow *target = f.view->rows().at(2);
+        const QString above = target->label();
+        QVERIFY(dropText(target, ShootSchedule::payload(f.id(1))));
+        f.view->render();
+        const QStringList labels = f.view->list()->labels();
+        QCOMPARE(labels.at(labels.indexOf(above) - 1), u"1. INT. ROOM 1 - DAY"_s);
+        QCOMPARE(labels.size(), 400);
+
+        // The row holding the focus keeps it when scrolled away and when a render moves its scene.
+        QApplication::setActiveWindow(f.view.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
+        ScheduledRow *focused = f.view->row(f.id(390));
+        focused->actionsButton()->setFocus();
+        bar->setValue(0);
+        action(focused->actionsMenu(), u"Move Earlier"_s)->trigger();
+        f.view->render();
+        QCOMPARE(f.view->list()->labels().indexOf(u"390. INT. ROOM 390 - DAY"_s) + 1,
+                 f.view->list()->labels().indexOf(u"389. INT. ROOM 389 - DAY"_s));
+        QCOMPARE(QApplication::focusWidget(), focused->actionsButton());
+        QCOMPARE(focused->label(), u"390. INT. ROOM 390 - DAY"_s);
+        // Tab goes on to the next row's first button, bringing it into view.
+        press(Qt::Key_Tab);
+        QVERIFY(f.onScreen(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget(), f.view->row(f.id(389))->scriptButton());
+        Q_UNUSED(dayID);
+    }
+
+    // Each row gets the height its own layout asks for, whatever its lines.
+    void everyRowIsAsTallAsItsContent_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("cast");
+        QTest::addColumn<bool>("headingChanged");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("short") << u"HALL"_s << 1 << false << false;
+        QTest::newRow("heading of three lines")
+            << u"OLD LIGHTHOUSE ON THE NORTHERN HEADLAND ABOVE THE BAY AT LOW TIDE WHERE THE GULLS NEST IN THE "
+               "BROKEN LANTERN ROOM"_s
+            << 1 << false << false;
+        QTest::newRow("cast of two lines") << u"HALL"_s << 40 << false << false;
+        QTest::newRow("one long word") << u"X"_s.repeated(120) << 1 << false << false;
+        QTest::newRow("letters of another font") << u"茶室と庭園の古い家"_s.repeated(6) << 1 << false << false;
+        QTest::newRow("heading changed") << u"HALL"_s << 1 << true << false;
+        QTest::newRow("removed scene") << u"HALL"_s << 1 << false << true;
+    }
+
+    void everyRowIsAsTallAsItsContent()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, cast);
+        QFETCH(bool, headingChanged);
+        QFETCH(bool, removed);
+        QString speakers;
+        for (int i = 0; i < cast; ++i)
+            speakers += u"BARTHOLOMEW %1\nHello.\n\n"_s.arg(i + 1);
+        Fixture f(u"INT. KITCHEN - DAY\n\nSteam.\n\nINT. %1 - DAY\n\n%2EXT. PIER - NIGHT\n\nRain.\n\n"_s.arg(place, speakers));
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1, 2, 3});
+        f.library->update([&](Draft &draft) {
+            ShootSchedule::update(draft, dayID, [&](ShootDay &day) {
+                if (headingChanged)
+                    day.scheduledHeadings = QMap<QUuid, QString>{{f.id(2), u"INT. SOMEWHERE ELSE - DAY"_s}};
+                if (removed)
+                    day.sceneIDs.insert(1, QUuid::createUuid());
+            });
+        });
+        f.view->render();
+        QApplication::processEvents();
+        const ShootDay day = f.day(dayID);
+        const QList<ShootScene> scenes = shootScenes(f.library->draft(), day);
+        const QList<ScheduledRow *> shown = f.view->rows();
+        QCOMPARE(shown.size(), scenes.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            ScheduledRow *row = shown.at(i);
+            QCOMPARE(row->width(), f.view->rowsScrollArea()->viewport()->width() - 2 * ScheduledList::margin);
+            ScheduledRow fresh(*f.view);
+            fresh.setScene(scenes.at(i), ShootSchedule::rowLines(scenes.at(i), day), int(i), day, {});
+            QCOMPARE(row->height(), fresh.heightForWidth(row->width()));
+            QCOMPARE(row->y(), i == 0 ? ScheduledList::margin : shown.at(i - 1)->geometry().bottom() + 1 + ScheduledList::spacing);
+        }
+        QCOMPARE(f.view->endZone()->y(), shown.constLast()->geometry().bottom() + 1 + ScheduledList::spacing);
     }
 
     void availableScenesAreFoundGroupedAndAdded()
