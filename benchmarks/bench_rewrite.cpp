@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -186,39 +187,56 @@ void previewEveryRow(benchmark::State &state)
 }
 BENCHMARK(previewEveryRow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
+// Writes over more memory than the processor caches hold.
+void evictCaches()
+{
+    static std::vector<char> junk(64 << 20);
+    for (size_t i = 0; i < junk.size(); i += 64)
+        junk[i] = char(junk[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+// Makes the change to a new copy of the project each time; the copy is made and let go of untimed,
+// as the store changes its own project in place, and the store's analysis of the script is handed
+// on as the sheet does. With a second argument of 1 the caches are emptied first, as they are when
+// the user presses the button after other work: otherwise a short script runs wholly from the
+// processor's cache, time after time, where a long one cannot.
+template<typename Change>
+void changeEachTime(benchmark::State &state, const Draft &original, Change change)
+{
+    const ScriptAnalysis read(original.source);
+    std::optional<Draft> draft;
+    for (auto _ : state) {
+        state.PauseTiming();
+        draft = original;
+        if (state.range(1))
+            evictCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(change(*draft, read));
+    }
+}
+
 void replaceEveryOccurrence(benchmark::State &state)
 {
     const Draft &original = project(int(state.range(0)));
     const QList<ScriptReplacement> listed =
         Rewrite::replacements(original.source, QStringLiteral("door"), QStringLiteral("gate"), false);
-    // The copy is made and let go of untimed: the store changes its own project in place.
-    std::optional<Draft> draft;
-    for (auto _ : state) {
-        state.PauseTiming();
-        draft = original;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(Rewrite::replaceSelected(*draft, listed));
-    }
+    changeEachTime(state, original,
+                   [&](Draft &draft, const ScriptAnalysis &read) { return Rewrite::replaceSelected(draft, listed, &read); });
     state.counters["hits"] = double(listed.size());
 }
-BENCHMARK(replaceEveryOccurrence)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(replaceEveryOccurrence)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void replaceEveryOccurrenceInRealScript(benchmark::State &state)
 {
     const Draft &original = realProject(int(state.range(0)));
     const QList<ScriptReplacement> listed =
         Rewrite::replacements(original.source, QStringLiteral("action"), QStringLiteral("motion"), false);
-    // The copy is made and let go of untimed: the store changes its own project in place.
-    std::optional<Draft> draft;
-    for (auto _ : state) {
-        state.PauseTiming();
-        draft = original;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(Rewrite::replaceSelected(*draft, listed));
-    }
+    changeEachTime(state, original,
+                   [&](Draft &draft, const ScriptAnalysis &read) { return Rewrite::replaceSelected(draft, listed, &read); });
     state.counters["hits"] = double(listed.size());
 }
-BENCHMARK(replaceEveryOccurrenceInRealScript)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(replaceEveryOccurrenceInRealScript)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void planRenameOfTheLead(benchmark::State &state)
 {
@@ -233,18 +251,12 @@ void renameTheLead(benchmark::State &state)
     const Draft &original = project(int(state.range(0)));
     const std::optional<CharacterRenamePlan> plan =
         characterRename(original, QStringLiteral("WREN"), QStringLiteral("Robin"));
-    // The copy is made and let go of untimed: the store changes its own project in place.
-    std::optional<Draft> draft;
-    for (auto _ : state) {
-        state.PauseTiming();
-        draft = original;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            Rewrite::renameCharacter(*draft, *plan, QStringLiteral("WREN"), QStringLiteral("Robin")));
-    }
+    changeEachTime(state, original, [&](Draft &draft, const ScriptAnalysis &read) {
+        return Rewrite::renameCharacter(draft, *plan, QStringLiteral("WREN"), QStringLiteral("Robin"), &read);
+    });
     state.counters["cues"] = double(plan->cues.size());
 }
-BENCHMARK(renameTheLead)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(renameTheLead)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The sheet over a store holding the real script, offscreen and shown.
 struct Sheet {

@@ -428,12 +428,12 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
     return builder.finish(length);
 }
 
-QList<qsizetype> sceneStarts(const QString &text)
+void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
 {
-    QList<qsizetype> starts;
     const QChar *units = text.constData();
-    qsizetype start = 0;
-    while (start <= text.size()) {
+    to = std::min(to, text.size() + 1);
+    qsizetype start = from;
+    while (start < to) {
         const qsizetype end = lineEndFrom(text, start);
         qsizetype first = start;
         while (first < end && units[first].isSpace())
@@ -446,6 +446,12 @@ QList<qsizetype> sceneStarts(const QString &text)
             starts.append(start);
         start = end + 1;
     }
+}
+
+QList<qsizetype> sceneStarts(const QString &text)
+{
+    QList<qsizetype> starts;
+    appendSceneStarts(starts, text, 0, text.size() + 1);
     return starts;
 }
 
@@ -463,7 +469,11 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
 
 QList<ScriptScene> sceneOutlines(const QString &text)
 {
-    const QList<qsizetype> starts = sceneStarts(text);
+    return sceneOutlines(text, sceneStarts(text));
+}
+
+QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &starts)
+{
     QList<ScriptScene> outlines;
     outlines.reserve(starts.size());
     for (qsizetype k = 0; k < starts.size(); ++k) {

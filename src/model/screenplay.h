@@ -84,6 +84,8 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);
 // Where the scenes of a text start, found from the heading lines alone without classifying the
 // others: the locations of scenes(lines(text), text.size()), much sooner.
 QList<qsizetype> sceneStarts(const QString &text);
+// Appends the scene starts among the lines starting from `from` (a line start) up to before `to`.
+void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to);
 // The scene of the text that starts at `start` (one of sceneStarts) and ends at `end` (the next
 // start or the text's end), numbered `number`, as scenes(lines(text), text.size()) gives it, from
 // its own lines and the one after it.
@@ -92,6 +94,8 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
 // summary as scenes(lines(text), text.size()) gives them, read up to each scene's first line of
 // action; cast, words and lengths stay empty.
 QList<ScriptScene> sceneOutlines(const QString &text);
+// The same from the text's scene starts, found already.
+QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &starts);
 double pageUnits(const ScriptLine &line);
 qint64 wordCount(const QString &text);
 

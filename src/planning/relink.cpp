@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -182,18 +183,14 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     // not copied for it.
     lastLinked = {};
 
-    // The anchors by hash: ordering lookups in the map compare ids field by field, which cost more
-    // than the matching itself on long scripts.
+    // The anchors by hash, for matching: ordering lookups in the map compare ids field by field,
+    // which cost more than the matching itself on long scripts.
     QHash<QUuid, const SceneAnchor *> anchorOf;
-    anchorOf.reserve(planning.anchors.size());
-    for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it)
-        anchorOf.insert(it.key(), &it.value());
 
     const qsizetype n = scenes.size();
     QList<std::optional<QUuid>> placed(n);
     // Sized once: growing a set of ids by rehashing cost more on a long script than the matching.
     QSet<QUuid> used;
-    used.reserve(n);
     const QList<QUuid> &previous = preferredIDs ? *preferredIDs : planning.sceneIDs;
 
     const auto place = [&](qsizetype k, const QUuid &id) {
@@ -202,9 +199,15 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     };
 
     if (preferredIDs && preferredIDs->size() == n) {
+        // Nothing is matched after these: the set of used ids is not needed.
         for (qsizetype k = 0; k < n; ++k)
-            place(k, preferredIDs->at(k));
+            placed[k] = preferredIDs->at(k);
     } else {
+        used.reserve(n);
+        anchorOf.reserve(planning.anchors.size());
+        for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it)
+            anchorOf.insert(it.key(), &it.value());
+
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
         // through the previous ids grouped by anchor in list order.
         QHash<TitleAndSummary, Queue> byAnchor;
@@ -291,42 +294,66 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     linked.reserve(n);
     for (const std::optional<QUuid> &slot : placed)
         linked.append(slot ? *slot : QUuid::createUuid());
-
-    if (planning.shootDays && !planning.shootDays->isEmpty()) {
-        QHash<QUuid, QString> formerTitles;
-        for (qsizetype k = 0; k < n; ++k) {
-            const QUuid &id = linked.at(k);
-            const SceneAnchor *anchor = anchorOf.value(id);
-            if (!anchor || formerTitles.contains(id))
-                continue;
-            if (!sameText(anchor->title, scenes.at(k).title)
-                && !Strings::caseInsensitiveEquals(anchor->title, scenes.at(k).title))
-                formerTitles.insert(id, anchor->title);
-        }
-        noteFormerHeadings(planning.shootDays, formerTitles);
-    }
-
-    // Only the anchors that changed are written: the hash's pointers stay valid until then. Ids
-    // placed by matching are distinct; preferred ones may repeat, and then the last scene wins, so
-    // the scenes are gone through from the last and only an id's last scene counts.
-    QList<qsizetype> changed;
-    QSet<QUuid> seen;
-    if (preferredIDs)
-        seen.reserve(n);
-    for (qsizetype k = n - 1; k >= 0; --k) {
-        const QUuid &id = linked.at(k);
-        if (preferredIDs) {
-            if (seen.contains(id))
-                continue;
-            seen.insert(id);
-        }
-        const SceneAnchor *anchor = anchorOf.value(id);
-        if (!anchor || !sameAnchor(*anchor, scenes.at(k)))
-            changed.append(k);
-    }
     anchorOf.clear();
-    for (qsizetype k : std::as_const(changed))
-        planning.anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
+
+    // The scenes in the order of their ids, walked alongside the map of anchors: each anchor is
+    // reached once, in the map's own order, with no lookup. Scenes sharing an id (only preferred
+    // ids may repeat) stand together in scene order.
+    QList<qsizetype> byID(n);
+    std::iota(byID.begin(), byID.end(), qsizetype(0));
+    std::stable_sort(byID.begin(), byID.end(), [&linked](qsizetype a, qsizetype b) { return linked.at(a) < linked.at(b); });
+    const bool noteHeadings = planning.shootDays && !planning.shootDays->isEmpty();
+    QHash<QUuid, QString> formerTitles;
+    // The scenes whose anchor is missing or differs, each id's last scene only: with repeated
+    // preferred ids the last scene wins.
+    QList<qsizetype> changed;
+    auto anchor = planning.anchors.cbegin();
+    for (qsizetype first = 0; first < n;) {
+        const QUuid &id = linked.at(byID.at(first));
+        qsizetype last = first;
+        while (last + 1 < n && linked.at(byID.at(last + 1)) == id)
+            ++last;
+        while (anchor != planning.anchors.cend() && anchor.key() < id)
+            ++anchor;
+        const SceneAnchor *was = anchor != planning.anchors.cend() && anchor.key() == id ? &anchor.value() : nullptr;
+        if (was && noteHeadings) {
+            for (qsizetype j = first; j <= last; ++j) {
+                const QString &title = scenes.at(byID.at(j)).title;
+                if (!sameText(was->title, title) && !Strings::caseInsensitiveEquals(was->title, title)) {
+                    formerTitles.insert(id, was->title);
+                    break;
+                }
+            }
+        }
+        if (!was || !sameAnchor(*was, scenes.at(byID.at(last))))
+            changed.append(byID.at(last));
+        first = last + 1;
+    }
+    if (noteHeadings)
+        noteFormerHeadings(planning.shootDays, formerTitles);
+
+    // Only the anchors that changed are written. Many of them are merged into a new map in one
+    // ordered pass (changed is in id order), rather than looked up one by one in a copy of the old.
+    if (changed.size() <= 16 || changed.size() * 8 < planning.anchors.size()) {
+        for (qsizetype k : std::as_const(changed))
+            planning.anchors.insert(linked.at(k), SceneAnchor(scenes.at(k)));
+    } else {
+        QMap<QUuid, SceneAnchor> merged;
+        qsizetype next = 0;
+        for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it) {
+            for (; next < changed.size() && linked.at(changed.at(next)) < it.key(); ++next)
+                merged.insert(merged.cend(), linked.at(changed.at(next)), SceneAnchor(scenes.at(changed.at(next))));
+            if (next < changed.size() && linked.at(changed.at(next)) == it.key()) {
+                merged.insert(merged.cend(), it.key(), SceneAnchor(scenes.at(changed.at(next))));
+                ++next;
+            } else {
+                merged.insert(merged.cend(), it.key(), it.value());
+            }
+        }
+        for (; next < changed.size(); ++next)
+            merged.insert(merged.cend(), linked.at(changed.at(next)), SceneAnchor(scenes.at(changed.at(next))));
+        planning.anchors = std::move(merged);
+    }
     planning.sceneIDs = std::move(linked);
     // Ids placed by matching are distinct: the plan is now linked to these scenes.
     if (!preferredIDs)

@@ -223,12 +223,12 @@ bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::
 }
 
 bool applyCharacterRename(Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from,
-                          const std::optional<QString> &to)
+                          const std::optional<QString> &to, const ScriptAnalysis *read)
 {
     if (!renameFits(draft, plan, from))
         return false;
     if (!plan.cues.isEmpty())
-        applyReplacements(draft, plan.cues);
+        applyReplacements(draft, plan.cues, read);
     if (draft.planning) {
         Planning &planning = *draft.planning;
         for (auto it = plan.cast.cbegin(); it != plan.cast.cend(); ++it) {

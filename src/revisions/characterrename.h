@@ -1,6 +1,7 @@
 // Renaming a character through the cues, the breakdown cast, the shoot-day calls and the character bible.
 #pragma once
 
+#include "model/analysis.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
 #include "model/scriptreplacement.h"
@@ -74,8 +75,9 @@ bool renameFits(const Draft &draft, const CharacterRenamePlan &plan, const std::
 // Applies the plan whole, or nothing of it: when its cues no longer fit the script (it changed
 // since the plan was made) neither the script nor the breakdowns, calls or bible change. The bible
 // entry is renamed when both names are given. True when the plan was applied.
+// `read` as for applyReplacements.
 bool applyCharacterRename(Draft &draft, const CharacterRenamePlan &plan, const std::optional<QString> &from,
-                          const std::optional<QString> &to);
+                          const std::optional<QString> &to, const ScriptAnalysis *read = nullptr);
 
 // Moves the bible entry of `from` to `to` (both upper-cased). When `to` has an entry already, the
 // old entry's details fill that entry's empty fields and the old entry goes; nothing without an

@@ -51,13 +51,12 @@ bool fits(const QList<ScriptReplacement> &sorted, qsizetype size)
 
 // The ranges of the text's scenes, from its heading lines alone: the old text's scenes are needed
 // for where they stand, not for what they hold.
-QList<TextRange> sceneRanges(const QString &text)
+QList<TextRange> sceneRanges(const QList<qsizetype> &starts, qsizetype size)
 {
-    const QList<qsizetype> starts = Screenplay::sceneStarts(text);
     QList<TextRange> ranges;
     ranges.reserve(starts.size());
     for (qsizetype k = 0; k < starts.size(); ++k)
-        ranges.append({starts.at(k), (k + 1 < starts.size() ? starts.at(k + 1) : text.size()) - starts.at(k)});
+        ranges.append({starts.at(k), (k + 1 < starts.size() ? starts.at(k + 1) : size) - starts.at(k)});
     return ranges;
 }
 
@@ -76,11 +75,14 @@ QList<TextRange> sceneRanges(const QList<ScriptScene> &scenes)
 QHash<qsizetype, QUuid> shiftedStarts(const QList<TextRange> &scenes, const QList<QUuid> &ids,
                                       const QList<ScriptReplacement> &sorted)
 {
+    const qsizetype count = std::min(scenes.size(), ids.size());
+    // Sized once: rehashing as they grow cost more on a long script than filling them.
     QHash<qsizetype, QUuid> placed;
+    placed.reserve(count);
     QSet<QUuid> seen;
+    seen.reserve(count);
     qsizetype shift = 0;
     qsizetype next = 0;
-    const qsizetype count = std::min(scenes.size(), ids.size());
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype start = scenes.at(k).location;
         while (next < sorted.size() && sorted.at(next).range.end() <= start)
@@ -104,6 +106,7 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
     QList<QUuid> ids(scenes.size());
     QList<qsizetype> unplaced;
     QSet<QUuid> taken;
+    taken.reserve(scenes.size());
     for (qsizetype k = 0; k < scenes.size(); ++k) {
         const auto found = placed.constFind(scenes.at(k).range.location);
         if (found == placed.cend()) {
@@ -116,10 +119,13 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
     if (unplaced.isEmpty())
         return ids;
 
+    // The anchors nobody took, walked in key order and appended at the end: copying the whole map to
+    // remove the taken ones would copy every scene's anchor.
     Planning rest;
-    rest.anchors = planning.anchors;
-    for (const QUuid &id : std::as_const(taken))
-        rest.anchors.remove(id);
+    for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it) {
+        if (!taken.contains(it.key()))
+            rest.anchors.insert(rest.anchors.cend(), it.key(), it.value());
+    }
     for (const QUuid &id : planning.sceneIDs) {
         if (!taken.contains(id)) {
             taken.insert(id);
@@ -134,6 +140,18 @@ QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &sce
     for (qsizetype j = 0; j < unplaced.size(); ++j)
         ids[unplaced.at(j)] = rest.sceneIDs.at(j);
     return ids;
+}
+
+// The scene starts of the text, from the analysis when it read this very text.
+QList<qsizetype> knownSceneStarts(const QString &text, const ScriptAnalysis *read)
+{
+    if (!read || read->source.size() != text.size() || read->source.constData() != text.constData())
+        return Screenplay::sceneStarts(text);
+    QList<qsizetype> starts;
+    starts.reserve(read->scenes.size());
+    for (const ScriptScene &scene : read->scenes)
+        starts.append(scene.range.location);
+    return starts;
 }
 
 // Whether the replacements made a text other than the source: when none changes its length, only
@@ -227,7 +245,57 @@ std::optional<QString> replacedText(const QString &source, const QList<ScriptRep
     return text;
 }
 
-bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements)
+QList<qsizetype> replacedSceneStarts(const QString &source, const QString &replaced,
+                                     const QList<ScriptReplacement> &sorted, const QList<qsizetype> &sourceStarts)
+{
+    // The headings among the whole lines of the new text that hold replaced text, the lines of
+    // neighbouring replacements read once.
+    QList<qsizetype> written;
+    qsizetype regionStart = 0;
+    qsizetype regionEnd = -1;  // the line start after the region; none yet
+    qsizetype shift = 0;
+    for (const ScriptReplacement &replacement : sorted) {
+        const qsizetype from = replacement.range.location + shift;
+        const qsizetype to = from + replacement.text.size();
+        shift += replacement.delta();
+        qsizetype lineStart = from;
+        if (from >= regionEnd) {
+            if (regionEnd >= 0)
+                Screenplay::appendSceneStarts(written, replaced, regionStart, regionEnd);
+            while (lineStart > 0 && replaced.at(lineStart - 1) != u'\n')
+                --lineStart;
+            // A line the last region ended in is read with it already.
+            regionStart = std::max(lineStart, regionEnd);
+        }
+        const qsizetype lineEnd = replaced.indexOf(u'\n', to);
+        regionEnd = std::max(regionEnd, lineEnd < 0 ? replaced.size() + 1 : lineEnd + 1);
+    }
+    if (regionEnd >= 0)
+        Screenplay::appendSceneStarts(written, replaced, regionStart, regionEnd);
+
+    // The source's headings on lines no replacement reached, or the line end before them, moved by
+    // the replacements before them.
+    QList<qsizetype> kept;
+    kept.reserve(sourceStarts.size());
+    qsizetype next = 0;
+    shift = 0;
+    for (const qsizetype start : sourceStarts) {
+        while (next < sorted.size() && sorted.at(next).range.end() < start)
+            shift += sorted.at(next++).delta();
+        if (next < sorted.size()) {
+            const qsizetype lineEnd = source.indexOf(u'\n', start);
+            if (sorted.at(next).range.location <= (lineEnd < 0 ? source.size() : lineEnd))
+                continue;
+        }
+        kept.append(start + shift);
+    }
+
+    QList<qsizetype> starts(kept.size() + written.size());
+    std::merge(kept.cbegin(), kept.cend(), written.cbegin(), written.cend(), starts.begin());
+    return starts;
+}
+
+bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements, const ScriptAnalysis *read)
 {
     const QList<ScriptReplacement> sorted = sortedReplacements(replacements);
     const std::optional<QString> text = replacedText(draft.source, sorted);
@@ -235,11 +303,16 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
         return false;
 
     preparePlanning(draft);
-    const QList<TextRange> oldScenes = sceneRanges(draft.source);
+    const QList<qsizetype> oldStarts = knownSceneStarts(draft.source, read);
+    const QList<TextRange> oldScenes = sceneRanges(oldStarts, draft.source.size());
     const QList<QUuid> oldIDs = draft.planning->sceneIDs;
     // Ids are paired by heading and first line of action, all that is read of the new scenes here;
     // the store reads the whole script again for everything else.
-    const QList<ScriptScene> newScenes = Screenplay::sceneOutlines(*text);
+    // Reading only the lines the replacements wrote pays while they are few; with replacements on
+    // most lines the new text is read whole, which costs less than reading it line by line.
+    const bool sparse = sorted.size() * 128 < text->size();
+    const QList<ScriptScene> newScenes = Screenplay::sceneOutlines(
+        *text, sparse ? replacedSceneStarts(draft.source, *text, sorted, oldStarts) : Screenplay::sceneStarts(*text));
     const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
 
     const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;

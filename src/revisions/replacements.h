@@ -1,6 +1,7 @@
 // Applying a set of replacements to a project's script, keeping scene ids and breakdown tags on their text.
 #pragma once
 
+#include "model/analysis.h"
 #include "model/draft.h"
 #include "model/scriptreplacement.h"
 
@@ -29,8 +30,18 @@ bool replacementsFit(const QString &source, const QList<ScriptReplacement> &repl
 // Replacements that touch are fine; an empty set gives the text itself.
 std::optional<QString> replacedText(const QString &source, const QList<ScriptReplacement> &replacements);
 
+// The scene starts of `replaced`, the text the sorted, fitting set made of `source`, from the
+// source's own scene starts: a heading line no replacement reached only moves, and only the lines
+// the replacements wrote are read, so a long script is not read through again. The same as
+// Screenplay::sceneStarts(replaced).
+QList<qsizetype> replacedSceneStarts(const QString &source, const QString &replaced,
+                                     const QList<ScriptReplacement> &sorted, const QList<qsizetype> &sourceStarts);
+
 // Applies the whole set to the project's script, or nothing of it (see replacedText). Scene ids
 // follow their headings through the shifted text; a heading the set moved or rewrote is paired the
 // way the planning pairs any rewritten scene, and gets a fresh id only when nothing matches. Tags
-// move with their text or lose their range. True when the script changed.
-bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements);
+// move with their text or lose their range. True when the script changed. `read` is the caller's
+// analysis of the script, when it has one: its scenes spare reading the script again, and it is
+// used only when it read this very text (the two share their data).
+bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements,
+                       const ScriptAnalysis *read = nullptr);

@@ -158,12 +158,12 @@ std::optional<QString> replaceProblem(const Draft &draft, const QString &listedF
     return std::nullopt;
 }
 
-bool replaceSelected(Draft &draft, const QList<ScriptReplacement> &selected)
+bool replaceSelected(Draft &draft, const QList<ScriptReplacement> &selected, const ScriptAnalysis *read)
 {
     // The snapshot is taken first and dropped when nothing changed, so that the new text of a long
     // script is made only once.
     takeSnapshot(draft, QString::fromUtf16(beforeReplaceName));
-    if (applyReplacements(draft, selected))
+    if (applyReplacements(draft, selected, read))
         return true;
     draft.snapshots.removeFirst();
     return false;
@@ -177,13 +177,14 @@ std::optional<QString> renameProblem(const Draft &draft, const CharacterRenamePl
     return std::nullopt;
 }
 
-bool renameCharacter(Draft &draft, const CharacterRenamePlan &plan, const QString &from, const QString &to)
+bool renameCharacter(Draft &draft, const CharacterRenamePlan &plan, const QString &from, const QString &to,
+                     const ScriptAnalysis *read)
 {
     if (!renameFits(draft, plan, from))
         return false;
     if (!plan.cues.isEmpty())
         takeSnapshot(draft, QString::fromUtf16(beforeRenameName));
-    return applyCharacterRename(draft, plan, from, to);
+    return applyCharacterRename(draft, plan, from, to, read);
 }
 
 } // namespace Rewrite

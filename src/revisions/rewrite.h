@@ -107,13 +107,15 @@ QString mergeNote(const CharacterRenamePlan &plan);
 std::optional<QString> replaceProblem(const Draft &draft, const QString &listedFrom,
                                       const QList<ScriptReplacement> &selected);
 // Keeps the script as the snapshot "Before Find & Replace", then makes the replacements; neither
-// happens when the set would not change the text or does not fit it. True when it changed.
-bool replaceSelected(Draft &draft, const QList<ScriptReplacement> &selected);
+// happens when the set would not change the text or does not fit it. True when it changed. `read`
+// as for applyReplacements.
+bool replaceSelected(Draft &draft, const QList<ScriptReplacement> &selected, const ScriptAnalysis *read = nullptr);
 
 // Why the plan cannot be applied now (the script changed since it was made), or nothing.
 std::optional<QString> renameProblem(const Draft &draft, const CharacterRenamePlan &plan, const QString &from);
 // Keeps the script as the snapshot "Before Renaming Character" when the plan changes cues, then
 // applies the plan; nothing at all when the plan no longer fits. True when it was applied.
-bool renameCharacter(Draft &draft, const CharacterRenamePlan &plan, const QString &from, const QString &to);
+bool renameCharacter(Draft &draft, const CharacterRenamePlan &plan, const QString &from, const QString &to,
+                     const ScriptAnalysis *read = nullptr);
 
 } // namespace Rewrite

@@ -606,7 +606,9 @@ void RewriteView::replaceSelected()
         render();
         return;
     }
-    m_library.update([&](Draft &draft) { Rewrite::replaceSelected(draft, selected); });
+    // The store has read the script already: its scenes spare the replacement reading it again.
+    const ScriptAnalysis read = m_library.analysis();
+    m_library.update([&](Draft &draft) { Rewrite::replaceSelected(draft, selected, &read); });
     accept();
 }
 
@@ -622,7 +624,8 @@ void RewriteView::renameCharacter()
         render();
         return;
     }
-    m_library.update([&](Draft &draft) { Rewrite::renameCharacter(draft, plan, from, to); });
+    const ScriptAnalysis read = m_library.analysis();
+    m_library.update([&](Draft &draft) { Rewrite::renameCharacter(draft, plan, from, to, &read); });
     accept();
 }
 

@@ -1,3 +1,4 @@
+#include "model/screenplay.h"
 #include "planning/projectplanning.h"
 #include "revisions/replacements.h"
 #include "revisions/search.h"
@@ -111,6 +112,9 @@ private slots:
     void headingMovedByAReplacementKeepsItsScene_data();
     void headingMovedByAReplacementKeepsItsScene();
     void headingsMadeAndUnmade();
+    void analysisOfTheScriptIsUsedOnlyForIt();
+    void sceneStartsFollowTheReplacements_data();
+    void sceneStartsFollowTheReplacements();
     void projectWithoutPlanGetsOne();
 };
 
@@ -366,6 +370,63 @@ void TestReplacements::headingsMadeAndUnmade()
     QVERIFY(!project.ids().contains(ids.at(2)));
     QCOMPARE(project.ids().last(), ids.at(3));
     QCOMPARE(project.tagged(saddle), u"(review)"_s);
+}
+
+// The caller's analysis spares reading the script, and one of another text (even of the same
+// length) is not taken for it.
+void TestReplacements::analysisOfTheScriptIsUsedOnlyForIt()
+{
+    QString other = kScript;
+    other.replace(u"INT. BARN"_s, u"int  barn"_s);
+    QCOMPARE(other.size(), kScript.size());
+    const Replacements set{replace(kScript.indexOf(u"saddle"_s), 6, u"\nEXT. RAIL\n"_s)};
+    for (const bool own : {true, false}) {
+        Project project;
+        const QList<QUuid> ids = project.ids();
+        const ScriptAnalysis analysis(own ? project.draft.source : other);
+        QVERIFY(applyReplacements(project.draft, set, &analysis));
+        QCOMPARE(project.scenes().size(), 5);
+        QCOMPARE(project.ids().mid(0, 3), ids.mid(0, 3));
+        QVERIFY(!ids.contains(project.ids().at(3)));
+        QCOMPARE(project.ids().at(4), ids.at(3));
+    }
+}
+
+void TestReplacements::sceneStartsFollowTheReplacements_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("four scenes") << kScript;
+    QTest::newRow("crowded, blank lines with spaces, no last line end")
+        << u"INT. A\nI am here.\n  \nEXT. B\n.FORCED\n\nint. c\ne\nEST. D\n \n..\nINT. E"_s;
+    QTest::newRow("headings at both ends, CR LF") << u"EXT. FIELD\r\n\r\nWind.\r\nINT. HUT\r\n"_s;
+}
+
+// Random sets of replacements, writing and breaking heading lines, joining and splitting lines
+// and touching each other, give the starts a full read of the new text gives.
+void TestReplacements::sceneStartsFollowTheReplacements()
+{
+    QFETCH(QString, source);
+    const QStringList pieces{u""_s, u"\n"_s, u"\n\n"_s, u"INT. "_s, u"EXT. YARD\n"_s, u"\nINT. ROOM"_s, u"."_s,
+                             u"e"_s, u"I"_s, u" "_s, u"x"_s, u"\r\n"_s, u"\nest. "_s};
+    QRandomGenerator dice(7);
+    const QList<qsizetype> sourceStarts = Screenplay::sceneStarts(source);
+    for (int round = 0; round < 3000; ++round) {
+        Replacements set;
+        qsizetype at = 0;
+        while (true) {
+            at += dice.bounded(0, 12);
+            const qsizetype length = 1 + dice.bounded(0, 6);
+            if (at + length > source.size())
+                break;
+            set.append(replace(at, length, pieces.at(dice.bounded(qsizetype(0), pieces.size()))
+                                           + (dice.bounded(3) == 0 ? pieces.at(dice.bounded(qsizetype(0), pieces.size())) : QString())));
+            at += length;
+            if (dice.bounded(4) == 0)
+                at += dice.bounded(0, 40);
+        }
+        const QString replaced = *::replacedText(source, set);
+        QCOMPARE(replacedSceneStarts(source, replaced, set, sourceStarts), Screenplay::sceneStarts(replaced));
+    }
 }
 
 void TestReplacements::projectWithoutPlanGetsOne()
