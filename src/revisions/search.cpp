@@ -77,6 +77,12 @@ namespace Screenplay {
 
 void FoldedText::fold() const
 {
+    if (!m_folded)
+        foldWhole();
+}
+
+void FoldedText::foldWhole() const
+{
     const qsizetype size = m_source.size();
     const auto *units = reinterpret_cast<const char16_t *>(m_source.utf16());
     // Written through a pointer: appending unit by unit costs more than the folding itself on a

@@ -26,6 +26,9 @@ public:
     // matchCase the code units must be equal; without it case and diacritics are ignored. An empty
     // query finds nothing.
     QList<TextRange> find(const QString &query, bool matchCase = false) const;
+    // Folds the text now, when it has not been: the first caseless search then folds nothing.
+    void fold() const;
+    bool folded() const { return m_folded; }
 
 private:
     // A cluster whose folded and original lengths are not both one unit (a dropped mark, a
@@ -54,7 +57,7 @@ private:
         size_t m_next = 0;  // the first span starting after the last position asked
     };
 
-    void fold() const;
+    void foldWhole() const;
 
     QString m_source;
     mutable bool m_folded = false;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -352,6 +353,8 @@ RewriteView::RewriteView(Library &library, RewriteMode mode, const QString &quer
     });
 
     render();
+    // The script is folded for caseless search once the sheet is up, not by the first key typed.
+    QTimer::singleShot(0, this, [this] { m_library.foldedSource().fold(); });
 }
 
 QWidget *RewriteView::buildReplace()

@@ -90,6 +90,8 @@ private Q_SLOTS:
         QVERIFY(view.replaceButton()->isDefault());
         QCOMPARE(view.size(), QSize(685, 510));
         QCOMPARE(view.focusWidget(), view.findField());
+        // The script is folded for the search while the sheet opens, before any key is typed.
+        QTRY_VERIFY(sheet.library().foldedSource().folded());
     }
 
     void findUntickAndReplace()
