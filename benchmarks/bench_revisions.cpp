@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "coldcaches.h"
 #include "dice.h"
 #include "realscript.h"
 
@@ -127,11 +128,18 @@ const Draft &realRevision(int scale)
     return found->second;
 }
 
+// With a second argument of 1 the caches are emptied before each comparison, as they are when the
+// user picks the versions after other work.
 void compare(benchmark::State &state, const Draft &draft)
 {
     const Snapshot snapshot = draft.snapshots.first();
     qsizetype changes = 0;
     for (auto _ : state) {
+        if (state.range(1)) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         const QList<RevisionChange> result = revisionChanges(draft, snapshot, std::nullopt);
         changes = result.size();
         benchmark::DoNotOptimize(result);
@@ -144,13 +152,13 @@ void compareTwoVersions(benchmark::State &state)
 {
     compare(state, generatedRevision(int(state.range(0))));
 }
-BENCHMARK(compareTwoVersions)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(compareTwoVersions)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void compareTwoVersionsOfRealScript(benchmark::State &state)
 {
     compare(state, realRevision(int(state.range(0))));
 }
-BENCHMARK(compareTwoVersionsOfRealScript)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(compareTwoVersionsOfRealScript)->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A scene of 2,000 lines (argument 1) or 20,000 (10) of which every line (second argument 1) or
 // every other line (2) was rewritten; or (0) shaped as a screenplay, cues and blank lines between

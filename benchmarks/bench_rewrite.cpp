@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "coldcaches.h"
 #include "dice.h"
 #include "realscript.h"
 
@@ -25,7 +26,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -187,20 +187,10 @@ void previewEveryRow(benchmark::State &state)
 }
 BENCHMARK(previewEveryRow)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Writes over more memory than the processor caches hold.
-void evictCaches()
-{
-    static std::vector<char> junk(64 << 20);
-    for (size_t i = 0; i < junk.size(); i += 64)
-        junk[i] = char(junk[i] + 1);
-    benchmark::ClobberMemory();
-}
-
 // Makes the change to a new copy of the project each time; the copy is made and let go of untimed,
 // as the store changes its own project in place, and the store's analysis of the script is handed
 // on as the sheet does. With a second argument of 1 the caches are emptied first, as they are when
-// the user presses the button after other work: otherwise a short script runs wholly from the
-// processor's cache, time after time, where a long one cannot.
+// the user presses the button after other work.
 template<typename Change>
 void changeEachTime(benchmark::State &state, const Draft &original, Change change)
 {

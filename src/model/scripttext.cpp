@@ -334,7 +334,12 @@ qsizetype headingPrefix(QStringView upper)
     static constexpr std::array<QLatin1StringView, 6> prefixes{
         QLatin1StringView("INT./EXT."), QLatin1StringView("EXT./INT."), QLatin1StringView("I/E."),
         QLatin1StringView("INT."),      QLatin1StringView("EXT."),      QLatin1StringView("EST.")};
-    if (upper.isEmpty() || (upper[0] != u'I' && upper[0] != u'E'))
+    // Every prefix is at least four letters and starts IN, EX, ES or I/: most lines that start
+    // with an I or an E are let go here.
+    if (upper.size() < 4 || (upper[0] != u'I' && upper[0] != u'E'))
+        return 0;
+    const char16_t second = upper[1].unicode();
+    if (second != u'N' && second != u'X' && second != u'S' && second != u'/')
         return 0;
     for (QLatin1StringView prefix : prefixes) {
         const qsizetype length = prefix.size();
@@ -357,6 +362,13 @@ bool headingMatchesUpper(QStringView text, QString *upperOut)
     // Only I, E and their lower-case forms upper-case to a text starting with I or E, in ASCII.
     if (first < 0x80 && first != u'I' && first != u'E' && first != u'i' && first != u'e')
         return false;
+    // After an ASCII first letter, an ASCII second one upper-cases on its own: only N, X, S or a
+    // slash can go on to a prefix.
+    if (first < 0x80 && text.size() > 1 && text[1].unicode() < 0x80) {
+        const char16_t second = text[1].unicode() & ~char16_t(0x20);
+        if (second != u'N' && second != u'X' && second != u'S' && text[1] != u'/')
+            return false;
+    }
     // Upper-casing maps code point by code point, so an ASCII start upper-cases on its own.
     constexpr qsizetype window = 10;  // the longest prefix and the character after it
     const qsizetype n = std::min(text.size(), window);
