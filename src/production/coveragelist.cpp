@@ -22,22 +22,6 @@ void setText(QLabel *label, const QString &text)
         label->setText(text);
 }
 
-// Layouts keep their measures until they are next laid out; a widget shown or hidden inside one
-// only asks for that later. Measuring at once needs every level told to measure afresh.
-void invalidate(QLayout *layout)
-{
-    layout->invalidate();
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout *inner = layout->itemAt(i)->layout())
-            invalidate(inner);
-    }
-}
-
-int heightOf(QWidget *widget, int width)
-{
-    invalidate(widget->layout());
-    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-}
 
 } // namespace
 
@@ -207,7 +191,7 @@ int CoverageList::headerHeight(bool opensBoard)
     if (const auto found = m_heights.constFind(shape); found != m_heights.constEnd())
         return *found;
     m_measuredHeader->setGroup(Coverage::Group{std::nullopt, u"x"_s, {}, opensBoard});
-    const int height = heightOf(m_measuredHeader, m_measuredWidth);
+    const int height = measuredHeight(m_measuredHeader, m_measuredWidth);
     m_heights.insert(shape, height);
     return height;
 }
@@ -226,7 +210,7 @@ int CoverageList::shotHeight(const PlannedShot &row, int width)
             && (notes->size() * metrics.maxWidth() <= room - 2 || metrics.horizontalAdvance(*notes) <= room - 2);
         if (!oneLine) {
             m_measuredRow->setRow(row);
-            return heightOf(m_measuredRow, width);
+            return measuredHeight(m_measuredRow, width);
         }
         shape += 2;
     }
@@ -240,7 +224,7 @@ int CoverageList::shotHeight(const PlannedShot &row, int width)
     if (notes)
         sample.shot.coverageNotes = u"x"_s;
     m_measuredRow->setRow(sample);
-    const int height = heightOf(m_measuredRow, width);
+    const int height = measuredHeight(m_measuredRow, width);
     m_heights.insert(shape, height);
     return height;
 }
@@ -256,7 +240,7 @@ void CoverageList::layOut()
         PlannedShot sample;
         sample.shot.coverageNotes = u"x"_s;
         m_measuredRow->setRow(sample);
-        m_measuredRow->resize(inner, heightOf(m_measuredRow, inner));
+        m_measuredRow->resize(inner, measuredHeight(m_measuredRow, inner));
         m_measuredRow->layout()->activate();
         m_measuredRow->layout()->setGeometry(m_measuredRow->rect());
         m_textRoom = m_measuredRow->m_notesText->width() + m_measuredRow->m_label->width();

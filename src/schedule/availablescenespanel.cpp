@@ -25,17 +25,6 @@ using ShootSchedule::Grouping;
 
 namespace {
 
-// Layouts keep their measures until they are next laid out; a widget shown or hidden inside one
-// only asks for that later. Measuring at once needs every level told to measure afresh.
-void invalidate(QLayout *layout)
-{
-    layout->invalidate();
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout *inner = layout->itemAt(i)->layout())
-            invalidate(inner);
-    }
-}
-
 void setText(QLabel *label, const QString &text)
 {
     if (label->text() != text)
@@ -203,8 +192,7 @@ int AvailableList::cardHeight(const QString &label)
     if (const auto found = m_cardHeights.constFind(labelHeight); found != m_cardHeights.constEnd())
         return *found;
     m_measuredCard->setScene(QUuid(), label);
-    invalidate(m_measuredCard->layout());
-    const int height = m_measuredCard->heightForWidth(m_measuredWidth);
+    const int height = measuredHeight(m_measuredCard, m_measuredWidth);
     m_cardHeights.insert(labelHeight, height);
     return height;
 }
@@ -217,8 +205,7 @@ void AvailableList::layOut()
         m_cardHeights.clear();
         // The room a card's label has once the card's margins and its "+" are taken off.
         m_measuredCard->setScene(QUuid(), u"x"_s);
-        invalidate(m_measuredCard->layout());
-        m_measuredCard->resize(width, m_measuredCard->heightForWidth(width));
+        m_measuredCard->resize(width, measuredHeight(m_measuredCard, width));
         m_measuredCard->layout()->activate();
         m_measuredCard->layout()->setGeometry(m_measuredCard->rect());
         m_labelRoom = m_measuredCard->m_label->width();

@@ -18,17 +18,6 @@ using namespace StudioWidgets;
 
 namespace {
 
-// Layouts keep their measures until they are next laid out; a widget shown or hidden inside one
-// only asks for that later. Measuring at once needs every level told to measure afresh.
-void invalidate(QLayout *layout)
-{
-    layout->invalidate();
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout *inner = layout->itemAt(i)->layout())
-            invalidate(inner);
-    }
-}
-
 // A text shorter than the room by this much is one line however a label measures it.
 constexpr int oneLineSlack = 2;
 
@@ -164,8 +153,7 @@ void ScheduledList::measure(int width)
     lines.label = u"x"_s;
     lines.live = true;
     m_measuredRow->setScene(scene, lines, 0, m_day, m_otherDays);
-    invalidate(m_measuredRow->layout());
-    m_measuredRow->resize(width, m_measuredRow->heightForWidth(width));
+    m_measuredRow->resize(width, measuredHeight(m_measuredRow, width));
     m_measuredRow->layout()->activate();
     m_measuredRow->layout()->setGeometry(m_measuredRow->rect());
     m_room = m_measuredRow->m_label->width();
@@ -214,8 +202,7 @@ int ScheduledList::rowHeight(qsizetype row)
     if (const auto found = m_heights.constFind(key); found != m_heights.constEnd())
         return *found;
     m_measuredRow->setScene(m_scenes.at(row), lines, int(row), m_day, m_otherDays);
-    invalidate(m_measuredRow->layout());
-    const int height = m_measuredRow->heightForWidth(m_measuredWidth);
+    const int height = measuredHeight(m_measuredRow, m_measuredWidth);
     m_heights.insert(key, height);
     return height;
 }

@@ -50,17 +50,6 @@ void fitLines(QPlainTextEdit *field)
     field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + frame + 2);
 }
 
-// Forgets the sizes every layout inside has worked out: a field that grew marks only its own
-// parent's layout as changed, not the nested rows that hold it.
-void invalidateAll(QLayout *layout)
-{
-    layout->invalidate();
-    for (int index = 0; index < layout->count(); ++index) {
-        if (QLayout *nested = layout->itemAt(index)->layout())
-            invalidateAll(nested);
-    }
-}
-
 } // namespace
 
 QString ShootDaySheet::rawValue(Section section)

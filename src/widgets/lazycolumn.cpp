@@ -346,3 +346,9 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     m_redirecting = false;
     return false;
 }
+int LazyColumn::measuredHeight(QWidget *widget, int width)
+{
+    if (widget->layout())
+        StudioWidgets::invalidateAll(widget->layout());
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+}

@@ -46,6 +46,10 @@ public:
     // Builds what is in view now rather than on the next scroll or resize.
     void placeVisible();
 
+    // The height the widget asks for at this width, measured now: layouts keep their measures
+    // until they are next laid out, and a widget shown or hidden inside one only asks for that later.
+    static int measuredHeight(QWidget *widget, int width);
+
     // How far beyond the view widgets are kept ready, in pixels.
     static constexpr int overscan = 120;
 

@@ -210,6 +210,15 @@ void widenAlert(QMessageBox *alert)
                       grid->columnCount());
 }
 
+void invalidateAll(QLayout *layout)
+{
+    layout->invalidate();
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout *nested = layout->itemAt(index)->layout())
+            invalidateAll(nested);
+    }
+}
+
 void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor &fill)
 {
     painter.setRenderHint(QPainter::Antialiasing);

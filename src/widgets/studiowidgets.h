@@ -12,6 +12,7 @@
 #include <functional>
 
 class QFileDialog;
+class QLayout;
 class QPainter;
 class QPushButton;
 
@@ -150,6 +151,10 @@ void widenAlert(QMessageBox *alert);
 // sidebar's folder names and the type and date columns. `roomyFileDialog` gives it room before it
 // opens; a desktop's dialog is left as the desktop sizes it.
 void roomyFileDialog(QFileDialog &dialog);
+
+// Tells every layout inside to measure afresh: a widget shown, hidden or grown inside nested
+// layouts marks only its own parent's layout as changed.
+void invalidateAll(QLayout *layout);
 
 // Fills a rounded card, smoothed, in `fill`: the one shape every card of the window is painted with.
 void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor &fill);
