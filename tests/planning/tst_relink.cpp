@@ -134,6 +134,7 @@ private slots:
     void typingChangesNothing();
     void aPlanChangedBetweenEditsIsCheckedAgain();
     void preferredIDsAreTakenAsGiven();
+    void manyChangedAnchorsKeepTheOthers();
     void changedHeadingsAreNotedOnShootDays();
     void headingNotesNeedADayThatSchedulesTheScene();
 };
@@ -456,6 +457,40 @@ void TestRelink::preferredIDsAreTakenAsGiven()
     QCOMPARE(repeated.anchors.value(idFor("B")).title, QStringLiteral("T2"));
     relink(repeated, scenesFrom({"T7|S7", "T2|S2"}), QList<QUuid>{idFor("B"), idFor("B")});
     QCOMPARE(repeated.anchors.value(idFor("B")).title, QStringLiteral("T2"));
+}
+
+// When most anchors change they are written into a new map in one pass: the anchors of scenes no
+// longer in the script stay, each id gets its last scene's anchor, and unchanged ones are kept.
+void TestRelink::manyChangedAnchorsKeepTheOthers()
+{
+    QStringList linked;
+    QList<QUuid> ids;
+    for (int k = 0; k < 40; ++k) {
+        linked.append(QStringLiteral("S%1:T%1|old").arg(k));
+        ids.append(idFor(QStringLiteral("S%1").arg(k)));
+    }
+    Planning planning = planFrom(linked, {"GONE:Elsewhere|long ago"});
+    // Every scene but the first gets a new first action line; scene 5 repeats the id of scene 4,
+    // and a new id comes last.
+    QStringList now;
+    for (int k = 0; k < 40; ++k)
+        now.append(k == 0 ? QStringLiteral("T0|old") : QStringLiteral("T%1|new").arg(k));
+    now.append(QStringLiteral("T40|new"));
+    QList<QUuid> preferred = ids;
+    preferred[5] = ids.at(4);
+    preferred.append(idFor(QStringLiteral("S40")));
+    relink(planning, scenesFrom(now), preferred);
+
+    QCOMPARE(planning.sceneIDs, preferred);
+    QCOMPARE(planning.anchors.size(), 42);
+    QCOMPARE(planning.anchors.value(idFor(QStringLiteral("GONE"))).title, QStringLiteral("Elsewhere"));
+    QCOMPARE(planning.anchors.value(ids.at(0)).summary, QStringLiteral("old"));
+    QCOMPARE(planning.anchors.value(ids.at(4)).title, QStringLiteral("T5"));
+    // Scene 5's own id is no longer used: its anchor stays as it was.
+    QCOMPARE(planning.anchors.value(ids.at(5)).summary, QStringLiteral("old"));
+    QCOMPARE(planning.anchors.value(ids.at(39)).summary, QStringLiteral("new"));
+    QCOMPARE(planning.anchors.value(idFor(QStringLiteral("S40"))).title, QStringLiteral("T40"));
+    QVERIFY(std::is_sorted(planning.anchors.keyBegin(), planning.anchors.keyEnd()));
 }
 
 void TestRelink::changedHeadingsAreNotedOnShootDays()
