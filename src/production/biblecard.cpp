@@ -29,8 +29,7 @@ BibleCard::BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *p
     if (!texts.value(2).isEmpty()) {
         auto *summary = new Label(texts.value(2), Palette::Color::amber, this);
         summary->setFont(systemFont(11));
-        summary->setWordWrap(true);
-        summary->setMaximumHeight(QFontMetrics(summary->font()).lineSpacing() * 2 + 2);
+        summary->setLineLimit(2);
         heading->addWidget(summary);
     }
     top->addLayout(heading, 1);

@@ -43,8 +43,7 @@ BreakdownTagSheet::BreakdownTagSheet(const QString &excerpt, qsizetype matchCoun
 
     m_excerpt = new StudioWidgets::Label(u"\u201C"_s + excerpt + u"\u201D"_s, Palette::Color::muted, this);
     m_excerpt->setFont(systemFont(12));
-    m_excerpt->setWordWrap(true);
-    m_excerpt->setMaximumHeight(QFontMetrics(m_excerpt->font()).lineSpacing() * 3 + 2);
+    m_excerpt->setLineLimit(3);
     column->addWidget(m_excerpt);
 
     auto *departmentRow = new QFormLayout;

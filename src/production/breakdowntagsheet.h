@@ -11,10 +11,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+namespace StudioWidgets {
+class Label;
+} // namespace StudioWidgets
 
 // It changes nothing itself: "Save Tag" hands the name as typed, the department and whether every
 // match in the scene is to be tagged to its presenter, which tags and closes it.
@@ -49,7 +51,7 @@ private:
 
     QList<BreakdownItem> m_items;
     Save m_onSave;
-    QLabel *m_excerpt;
+    StudioWidgets::Label *m_excerpt;
     QComboBox *m_department;
     QLineEdit *m_name;
     QToolButton *m_existing;

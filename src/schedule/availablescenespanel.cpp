@@ -43,8 +43,7 @@ Label *cardLabel(QWidget *parent)
 {
     auto *label = new Label(QString(), Palette::Color::text, parent);
     label->setFont(systemFont(11));
-    label->setWordWrap(true);
-    label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * 2 + 2);
+    label->setLineLimit(2);
     return label;
 }
 

@@ -423,8 +423,7 @@ void InspectorPanel::renderHistory()
         texts->setSpacing(4);
         auto *title = new Label(InspectorFigures::snapshotTitle(snapshot), Palette::Color::text, row);
         title->setFont(systemFont(11, QFont::DemiBold));
-        title->setWordWrap(true);
-        title->setMaximumHeight(QFontMetrics(title->font()).lineSpacing() * 2 + 2);
+        title->setLineLimit(2);
         texts->addWidget(title);
         auto *subtitle = new Label(InspectorFigures::snapshotSubtitle(snapshot), Palette::Color::muted, row);
         subtitle->setFont(systemFont(10));

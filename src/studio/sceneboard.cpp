@@ -121,8 +121,7 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
 
     auto *heading = new Label(StudioFigures::capitalizedWords(scene.heading()), Palette::Color::text, this);
     heading->setFont(titleFont(19));
-    heading->setWordWrap(true);
-    heading->setMaximumHeight(QFontMetrics(heading->font()).lineSpacing() * 2 + 2);
+    heading->setLineLimit(2);
     m_heading = heading;
     column->addWidget(heading);
 
@@ -146,9 +145,8 @@ SceneCard::SceneCard(StudioState &state, const ScriptScene &scene, const SceneBo
 
     m_text = new Label(SceneBoard::cardText(scene, facts), Palette::Color::muted, this);
     m_text->setFont(systemFont(12));
-    m_text->setWordWrap(true);
+    m_text->setLineLimit(3);
     m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 3 + 2);
     column->addWidget(m_text, 1, Qt::AlignTop);
 
     auto *bottom = new QHBoxLayout;

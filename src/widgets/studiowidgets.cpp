@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <algorithm>
@@ -123,11 +124,105 @@ void Label::setElided(bool elided)
     update();
 }
 
+void Label::setLineLimit(int lines)
+{
+    m_lineLimit = std::max(0, lines);
+    if (m_lineLimit > 0)
+        setWordWrap(true);
+    updateGeometry();
+    update();
+}
+
+int Label::limitHeight() const
+{
+    const QMargins margins = contentsMargins();
+    return m_lineLimit * fontMetrics().lineSpacing() + 2 + margins.top() + margins.bottom() + 2 * margin();
+}
+
 QSize Label::minimumSizeHint() const
 {
-    if (!m_elided)
-        return QLabel::minimumSizeHint();
-    return {0, QLabel::minimumSizeHint().height()};
+    QSize size = QLabel::minimumSizeHint();
+    if (m_elided)
+        size.setWidth(0);
+    if (m_lineLimit > 0)
+        size.setHeight(std::min(size.height(), limitHeight()));
+    return size;
+}
+
+QSize Label::sizeHint() const
+{
+    QSize size = QLabel::sizeHint();
+    if (m_lineLimit > 0)
+        size.setHeight(std::min(size.height(), limitHeight()));
+    return size;
+}
+
+QStringList Label::limitedLines() const
+{
+    if (m_lineLimit <= 0)
+        return {};
+    const int width = contentsRect().width() - 2 * margin();
+    // Line breaks of the text's own break the layout's lines, as the label shows them.
+    QString broken = text();
+    broken.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(broken, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    while (lines.size() <= m_lineLimit) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append(line);
+    }
+    layout.endLayout();
+    if (lines.size() <= m_lineLimit)
+        return {};
+    QStringList shown;
+    for (int k = 0; k + 1 < m_lineLimit; ++k)
+        shown.append(text().mid(lines.at(k).textStart(), lines.at(k).textLength()).trimmed());
+    // The last line holds the rest of the text, up to a line break of its own, on one line and cut
+    // where it no longer fits; an ellipsis always ends it, as more text follows.
+    const QString rest = text().mid(lines.at(m_lineLimit - 1).textStart());
+    const qsizetype lineBreak = rest.indexOf(u'\n');
+    const QString last = (lineBreak < 0 ? rest : rest.first(lineBreak)).simplified();
+    const QChar ellipsis(0x2026);
+    QString elided = fontMetrics().elidedText(last, Qt::ElideRight, width - fontMetrics().horizontalAdvance(ellipsis));
+    if (!elided.endsWith(ellipsis))
+        elided += ellipsis;
+    shown.append(elided);
+    return shown;
+}
+
+bool Label::paintLimited(const QColor &color)
+{
+    const QStringList lines = limitedLines();
+    if (lines.isEmpty())
+        return false;
+    const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int spacing = fontMetrics().lineSpacing();
+    const int height = spacing * int(lines.size());
+    int top = box.top();
+    if (alignment() & Qt::AlignBottom)
+        top = box.bottom() + 1 - height;
+    else if (!(alignment() & Qt::AlignTop))
+        top = box.top() + (box.height() - height) / 2;
+    QPainter painter(this);
+    painter.setPen(color);
+    painter.setFont(font());
+    const int flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        painter.drawText(QRect(box.left(), top + spacing * int(k), box.width(), spacing), flags, lines.at(k));
+    return true;
+}
+
+int Label::heightForWidth(int width) const
+{
+    const int height = QLabel::heightForWidth(width);
+    return m_lineLimit > 0 ? std::min(height, limitHeight()) : height;
 }
 
 void Label::paintEvent(QPaintEvent *event)
@@ -143,6 +238,8 @@ void Label::paintEvent(QPaintEvent *event)
                          fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
         return;
     }
+    if (m_lineLimit > 0 && paintLimited(color))
+        return;
     QPalette shown = palette();
     if (shown.color(QPalette::WindowText) != color) {
         // Only the text colour is set; the window colour the scheme is read from stays inherited.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStringList>
 #include <QToolButton>
 #include <QWidget>
 
@@ -50,8 +51,16 @@ public:
     void setOpacity(qreal opacity);
     // Cut to one line with an ellipsis when the text is wider than the label.
     void setElided(bool elided);
+    // Wraps the text and shows at most this many lines, the last ending in an ellipsis when the
+    // text goes on; 0 for no limit.
+    void setLineLimit(int lines);
+    // The lines shown when the text needs more than the limit at the label's width; empty when it
+    // fits (it is then shown as wrapped).
+    QStringList limitedLines() const;
 
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,7 +68,14 @@ protected:
 private:
     Palette::Color m_color;
     qreal m_opacity = 1;
+    // The height of `lines` lines of text with the label's margins.
+    int limitHeight() const;
+    // Paints a text that needs more lines than the limit: the lines that fit, the last cut with
+    // an ellipsis. False, painting nothing, when the text fits.
+    bool paintLimited(const QColor &color);
+
     bool m_elided = false;
+    int m_lineLimit = 0;
 };
 
 // A symbol drawn in a named colour, at a given point size.
