@@ -50,8 +50,8 @@ CoverageShotRow::CoverageShotRow(std::function<void(const PlannedShot &, ShotSta
     m_name = addText(Palette::Color::text, systemFont(12, QFont::Medium));
     m_take = addText(Palette::Color::muted, systemFont(10));
     m_notesText = addText(Palette::Color::muted, systemFont(10));
-    m_notesText->setWordWrap(true);
-    // At most two lines of the notes.
+    // At most two lines of the notes, the second cut with an ellipsis when they go on.
+    m_notesText->setLineLimit(2);
     m_notesText->setMaximumHeight(2 * QFontMetrics(m_notesText->font()).lineSpacing());
     line->addLayout(texts, 1);
     line->addSpacing(5);

@@ -90,7 +90,7 @@ FrameCard::FrameCard(StoryboardActions &actions, QWidget *parent)
 
     m_details = new Label(QString(), Palette::Color::muted, this);
     m_details->setFont(detailsFont());
-    m_details->setWordWrap(true);
+    m_details->setLineLimit(2);
     m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     caption->addWidget(m_details);
 
