@@ -258,14 +258,14 @@ QList<qsizetype> replacedSceneStarts(const QString &source, const QString &repla
         const qsizetype from = replacement.range.location + shift;
         const qsizetype to = from + replacement.text.size();
         shift += replacement.delta();
-        qsizetype lineStart = from;
+        // A replacement starting past the region's last line begins a region of its own, from the
+        // start of its line (never before the last region's end, which is a line start).
         if (from >= regionEnd) {
             if (regionEnd >= 0)
                 Screenplay::appendSceneStarts(written, replaced, regionStart, regionEnd);
-            while (lineStart > 0 && replaced.at(lineStart - 1) != u'\n')
-                --lineStart;
-            // A line the last region ended in is read with it already.
-            regionStart = std::max(lineStart, regionEnd);
+            regionStart = from;
+            while (regionStart > 0 && replaced.at(regionStart - 1) != u'\n')
+                --regionStart;
         }
         const qsizetype lineEnd = replaced.indexOf(u'\n', to);
         regionEnd = std::max(regionEnd, lineEnd < 0 ? replaced.size() + 1 : lineEnd + 1);

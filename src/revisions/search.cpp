@@ -205,8 +205,7 @@ QList<TextRange> FoldedText::find(const QString &query, bool matchCase) const
     const QString needle = foldedQuery(query);
     if (needle.isEmpty())
         return ranges;
-    if (!m_folded)
-        fold();
+    fold();
     const qsizetype size = m_text.size();
     // Starts and ends of the matches each only grow: one cursor follows each.
     Cursor starts(*this);

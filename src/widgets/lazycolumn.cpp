@@ -346,6 +346,7 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     m_redirecting = false;
     return false;
 }
+
 int LazyColumn::measuredHeight(QWidget *widget, int width)
 {
     if (widget->layout())

@@ -68,7 +68,7 @@ protected:
 private:
     Palette::Color m_color;
     qreal m_opacity = 1;
-    // The height of `lines` lines of text with the label's margins.
+    // The height of as many lines as the limit allows, with the label's margins.
     int limitHeight() const;
     // Paints a text that needs more lines than the limit: the lines that fit, the last cut with
     // an ellipsis. False, painting nothing, when the text fits.
