@@ -3,6 +3,7 @@
 
 #include "library/palette.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -10,6 +11,24 @@
 ApplicationStyle::ApplicationStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void ApplicationStyle::polish(QApplication *application)
+{
+    QProxyStyle::polish(application);
+    application->installEventFilter(&m_wheelGuard);
+}
+
+void ApplicationStyle::unpolish(QApplication *application)
+{
+    application->removeEventFilter(&m_wheelGuard);
+    QProxyStyle::unpolish(application);
+}
+
+void ApplicationStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    WheelGuard::adjustFocusPolicy(widget);
 }
 
 int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

@@ -1,6 +1,8 @@
 // ApplicationStyle: the desktop style every window is drawn in, with checked buttons made plain.
 #pragma once
 
+#include "widgets/wheelguard.h"
+
 #include <QProxyStyle>
 
 // Fusion, except that a checked button (a picker's chosen segment, a toggled tab) is filled with
@@ -9,12 +11,23 @@
 // On the dark appearance a check box is outlined in the muted colour, which shows on every surface.
 // Buttons take the keyboard focus by Tab only, never by a click: the writer's caret stays in the
 // script when a panel's button opens a sheet, and the keys typed after the sheet reach the script.
+// Set as the application's style, it also keeps the wheel from pickers, spin boxes, sliders and
+// calendars the user has not focused (WheelGuard), for every window.
 class ApplicationStyle : public QProxyStyle {
 public:
     ApplicationStyle();
+
+    using QProxyStyle::polish;
+    using QProxyStyle::unpolish;
+    void polish(QApplication *application) override;
+    void unpolish(QApplication *application) override;
+    void polish(QWidget *widget) override;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+
+private:
+    WheelGuard m_wheelGuard;
 };
