@@ -11,6 +11,7 @@
 #include "library/workspace.h"
 #include "model/element.h"
 #include "revisions/rewritemode.h"
+#include "studio/studio.h"
 #include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
@@ -92,7 +93,11 @@ InkwardenApp::InkwardenApp(Options options)
     layout->addWidget(m_pages);
     m_bookshelf = new BookshelfView(
         [this](const QUuid &id) {
-            if (m_store.select)
+            // The project window leaves focus mode and drops a pending editor request as it opens
+            // the project; without one the store alone selects it.
+            if (auto *studio = qobject_cast<Studio *>(m_project))
+                studio->state().openProject(id);
+            else if (m_store.select)
                 m_store.select(id);
             setShowsLibrary(false);
         },
@@ -107,17 +112,16 @@ InkwardenApp::InkwardenApp(Options options)
         },
         m_pages);
     m_pages->addWidget(m_bookshelf);
-    QWidget *project = nullptr;
     if (options.projectWindow) {
-        project = options.projectWindow({[this] { return m_appearance; },
-                                         [this](StudioAppearance value) { setAppearance(value); }},
-                                        {[this] { return m_showsLibrary; }, [this](bool shows) { setShowsLibrary(shows); }},
-                                        m_pages);
+        m_project = options.projectWindow({[this] { return m_appearance; },
+                                           [this](StudioAppearance value) { setAppearance(value); }},
+                                          {[this] { return m_showsLibrary; }, [this](bool shows) { setShowsLibrary(shows); }},
+                                          m_pages);
     }
-    if (!project)
-        project = new QWidget(m_pages);
-    project->setObjectName(QStringLiteral("project"));
-    m_pages->addWidget(project);
+    if (!m_project)
+        m_project = new QWidget(m_pages);
+    m_project->setObjectName(QStringLiteral("project"));
+    m_pages->addWidget(m_project);
     m_window->setCentralWidget(content);
 
     std::unique_ptr<UpdateBackend> backend = std::move(options.updates);

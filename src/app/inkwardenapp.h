@@ -130,6 +130,8 @@ private:
 
     QStackedWidget *m_pages = nullptr;
     BookshelfView *m_bookshelf = nullptr;
+    // The page shown while a project is open.
+    QWidget *m_project = nullptr;
     UpdateCard *m_updateCard = nullptr;
     AppearancePicker *m_picker = nullptr;
     QPointer<QMessageBox> m_about;

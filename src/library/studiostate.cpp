@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSettings>
+#include <QTimer>
 
 #include <cmath>
 
@@ -236,6 +237,13 @@ void StudioState::projectChanged()
     assign(m_workspace, Workspace::script);
 }
 
+void StudioState::openProject(const QUuid &id)
+{
+    assign(m_request, std::optional<EditorRequest>());
+    assign(m_focused, false);
+    m_library.select(id);
+}
+
 void StudioState::editorSelected(TextRange range, std::optional<Element> element)
 {
     assign(m_scriptSelection, range);
@@ -348,4 +356,15 @@ void StudioState::closeSearch()
     setShowSearch(false);
     setSearchField(false);
     requestEditor(EditorCommand::focusing());
+}
+
+void StudioState::findCharacter(const QString &name)
+{
+    // Forgetting the match first makes every click start at the first appearance.
+    assign(m_match, std::optional<SearchMatch>());
+    setQuery(name);
+    switchWorkspace(Workspace::script);
+    setShowSearch(true);
+    setSearchField(true);
+    QTimer::singleShot(0, this, [this] { jumpMatch(+1); });
 }

@@ -195,6 +195,9 @@ public:
 
     // The window shows another project: every per-project value goes back to its start.
     void projectChanged();
+    // The bookshelf opens a project: a pending editor request goes, focus mode ends, and the store
+    // makes the project current.
+    void openProject(const QUuid &id);
 
     // --- script column --------------------------------------------------------------------------
     // The editor reported a selection: remember it, its line's element and the scene holding it.
@@ -218,6 +221,9 @@ public:
     void advanceSearch(int step);
     // Closes the find bar, keeping its text, and gives the editor the keyboard focus back.
     void closeSearch();
+    // The cast list's Find: opens the find bar on the name in the script and, on the next turn,
+    // shows its first occurrence, whatever match was shown before.
+    void findCharacter(const QString &name);
 
 Q_SIGNALS:
     void changed();

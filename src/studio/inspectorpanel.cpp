@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -371,7 +370,7 @@ void InspectorPanel::addCastRow(const QString &characterName)
     cues->setObjectName(u"castCues"_s);
     cues->setFont(monospacedFont(10));
     label->addWidget(cues);
-    connect(find, &QAbstractButton::clicked, this, [this, characterName] { findCharacter(characterName); });
+    connect(find, &QAbstractButton::clicked, this, [this, characterName] { m_state.findCharacter(characterName); });
     line->addWidget(find, 1);
 
     auto *bible = new QToolButton(row);
@@ -386,15 +385,6 @@ void InspectorPanel::addCastRow(const QString &characterName)
     m_castWidgets.append(row);
     m_castFind.append(find);
     m_castBible.append(bible);
-}
-
-void InspectorPanel::findCharacter(const QString &name)
-{
-    m_state.setQuery(name);
-    m_state.switchWorkspace(Workspace::script);
-    m_state.setShowSearch(true);
-    m_state.setSearchField(true);
-    QTimer::singleShot(0, this, [this] { m_state.jumpMatch(+1); });
 }
 
 void InspectorPanel::renderHistory()

@@ -64,7 +64,6 @@ private:
     void renderDraft();
     void renderHistory();
     void addCastRow(const QString &characterName);
-    void findCharacter(const QString &name);
 
     StudioState &m_state;
     QButtonGroup *m_tabs;

@@ -87,6 +87,8 @@ void StudioCommands::confirmRestore()
     if (const std::optional<Snapshot> snapshot = m_state.restore()) {
         m_state.library().update([&](Draft &draft) { InspectorFigures::restoreSnapshot(draft, *snapshot); });
         m_state.setSelectedScene(1);
+        // The restored script may lack the scene the storyboard was narrowed to.
+        m_state.setStoryboardScope(StoryboardScope::all());
         m_state.requestEditor(EditorCommand::jump(TextRange{0, 0}));
     }
     m_state.setRestore(std::nullopt);

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void tagButtonNeedsASelection();
     void anotherProjectResetsTheWindow();
     void applicationShowsTheWindowForAnOpenProject();
+    void openingFromTheBookshelfEndsFocusMode();
     void selectedSceneRowScrollsIntoView();
     void editorSettingsReachTheEditorAtOnce();
 
@@ -436,21 +437,28 @@ void TestStudio::anotherProjectResetsTheWindow()
     QCOMPARE(window.studio->writingRoom()->heading()->title(), QStringLiteral("Other"));
 }
 
-void TestStudio::applicationShowsTheWindowForAnOpenProject()
+// The application as it runs, with the project window over the fixture's store.
+static InkwardenApp::Options applicationOptions(StudioFixture &fixture)
 {
-    StudioFixture fixture;
-    Library &library = *fixture.library;
+    Library *library = fixture.library.get();
     InkwardenApp::Options options;
     options.settings = fixture.settings.get();
     options.updates = std::make_unique<FakeUpdateBackend>();
     options.relocation = ApplicationsFolder::Environment{};
-    options.store.drafts = [&library] { return library.drafts(); };
-    options.store.select = [&library](const QUuid &id) { library.select(id); };
-    options.projectWindow = [&](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
-                                QWidget *parent) -> QWidget * {
-        return new Studio(library, std::move(appearance), std::move(showsLibrary), fixture.settings.get(), parent);
+    options.store.drafts = [library] { return library->drafts(); };
+    options.store.select = [library](const QUuid &id) { library->select(id); };
+    options.projectWindow = [&fixture](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                       QWidget *parent) -> QWidget * {
+        return new Studio(*fixture.library, std::move(appearance), std::move(showsLibrary), fixture.settings.get(),
+                          parent);
     };
-    InkwardenApp app(std::move(options));
+    return options;
+}
+
+void TestStudio::applicationShowsTheWindowForAnOpenProject()
+{
+    StudioFixture fixture;
+    InkwardenApp app(applicationOptions(fixture));
     app.show();
     auto *studio = app.window()->findChild<Studio *>();
     QVERIFY(studio);
@@ -466,6 +474,40 @@ void TestStudio::applicationShowsTheWindowForAnOpenProject()
     app.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(app.window()));
     QTRY_VERIFY(studio->editor()->hasFocus());
+}
+
+// The window once came back from the bookshelf in focus mode, with no sidebar to find the way.
+void TestStudio::openingFromTheBookshelfEndsFocusMode()
+{
+    StudioFixture fixture;
+    Library &library = *fixture.library;
+    const Draft other = fixture.open(StudioTest::script(2), u"Other"_s);
+    InkwardenApp app(applicationOptions(fixture));
+    app.show();
+    auto *studio = app.window()->findChild<Studio *>();
+    QVERIFY(studio);
+    app.setShowsLibrary(false);
+    post(Action::focus);
+    QCoreApplication::processEvents();
+    QVERIFY(studio->state().focused());
+    QVERIFY(!studio->sidebar()->isVisible());
+
+    for (const QUuid &id : {Draft::sample().id, other.id}) {
+        app.setShowsLibrary(true);
+        app.storeChanged();
+        if (!studio->state().focused())
+            post(Action::focus); // switched on behind the bookshelf, it ends all the same
+        QVERIFY(studio->state().focused());
+        BookCover *cover = app.bookshelf()->shelves()->covers().value(id);
+        QVERIFY(cover);
+        cover->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!app.showsLibrary());
+        QCOMPARE(library.selected(), id);
+        QVERIFY(!studio->state().focused());
+        QVERIFY(studio->sidebar()->isVisible());
+        QVERIFY(studio->inspectorPanel()->isVisible());
+    }
 }
 
 void TestStudio::selectedSceneRowScrollsIntoView()

@@ -126,6 +126,9 @@ private Q_SLOTS:
         QCOMPARE(window.library().draft().source, StudioTest::script(1));
 
         window.state().setSelectedScene(3);
+        // A storyboard narrowed to one scene shows every scene of the restored script.
+        const StoryboardScope narrowed = StoryboardScope::scene(window.library().draft().planning->sceneIDs.front());
+        window.state().setStoryboardScope(narrowed);
         window.state().setRestore(snapshot);
         window.settle();
         QMessageBox *alert = window.commands().restoreAlert();
@@ -144,6 +147,7 @@ private Q_SLOTS:
         QCOMPARE(draft.snapshots.front().source, StudioTest::script(1));
         QCOMPARE(draft.planning->sceneIDs, *snapshot.sceneIDs);
         QCOMPARE(window.state().selectedScene(), 1);
+        QVERIFY(window.state().storyboardScope() == StoryboardScope::all());
         QVERIFY(!window.state().restore());
     }
 

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The project window's view state, checked without any widget.
 class TestStudioState : public QObject {
     Q_OBJECT
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void findWithoutMatchesDoesNothing();
     void findNextFromAnotherWorkspaceOpensTheFindBar();
     void closingTheFindBarKeepsTheText();
+    void findingACharacterAlwaysStartsAtTheFirstAppearance();
 
     void taggingNeedsOneLineInsideAScene();
     void taggingOpensTheSheetWithItsMatches();
@@ -55,6 +58,7 @@ private Q_SLOTS:
 
     void commandsReachTheState();
     void projectChangeResetsTheWindow();
+    void openingFromTheBookshelfEndsFocusMode();
 };
 
 namespace {
@@ -720,6 +724,54 @@ void TestStudioState::projectChangeResetsTheWindow()
     // Left as they are.
     QVERIFY(!state.showInspector());
     QVERIFY(state.focused());
+}
+
+
+// The cast list's Find once stepped on from the remembered match, so a second click went to the
+// character's second appearance.
+void TestStudioState::findingACharacterAlwaysStartsAtTheFirstAppearance()
+{
+    StudioFixture fixture;
+    fixture.open(u"INT. DOCK - DAY\n\nTOMAS\nGo.\n\nEXT. PIER - NIGHT\n\nTOMAS\nNow.\n\nTOMAS\nQuick.\n"_s);
+    StudioState state(*fixture.library, fixture.settings.get());
+    const QList<TextRange> matches = fixture.library->matches(u"TOMAS"_s);
+    QCOMPARE(matches.size(), 3);
+    state.switchWorkspace(Workspace::production);
+    for (int click = 0; click < 3; ++click) {
+        state.findCharacter(u"TOMAS"_s);
+        QCOMPARE(state.workspace(), Workspace::script);
+        QVERIFY(state.showSearch());
+        QVERIFY(state.searchField());
+        QCOMPARE(state.query(), u"TOMAS"_s);
+        QVERIFY(!state.match()); // forgotten at once; the jump follows on the next turn
+        QCoreApplication::processEvents();
+        QCOMPARE(state.currentMatch(), std::optional<int>(0));
+        QCOMPARE(state.request()->command, EditorCommand::find(matches.front()));
+        state.jumpMatch(+1); // the user steps on with Find Next before the next click
+        QCOMPARE(state.currentMatch(), std::optional<int>(1));
+    }
+}
+
+void TestStudioState::openingFromTheBookshelfEndsFocusMode()
+{
+    StudioFixture fixture;
+    const Draft first = fixture.open(StudioTest::script(2), u"First"_s);
+    fixture.open(StudioTest::script(3), u"Second"_s);
+    StudioState state(*fixture.library, fixture.settings.get());
+    state.perform(Action::focus, {});
+    QVERIFY(state.focused());
+    state.requestEditor(EditorCommand::jump(TextRange{4, 0}));
+
+    state.openProject(first.id);
+    QVERIFY(!state.focused());
+    QVERIFY(!state.request());
+    QCOMPARE(fixture.library->selected(), first.id);
+
+    // Opening the project that is already current still ends focus mode.
+    state.perform(Action::focus, {});
+    state.openProject(first.id);
+    QVERIFY(!state.focused());
+    QCOMPARE(fixture.library->selected(), first.id);
 }
 
 QTEST_GUILESS_MAIN(TestStudioState)
