@@ -178,6 +178,9 @@ void ProductionView::hideEvent(QHideEvent *event)
 void ProductionView::render()
 {
     const ProductionReport tab = m_state.productionTab();
+    // Coming back to the memos, by their tab or by the workspace, is a new panel: its target is the
+    // selected scene again, its title and note are empty and no deletion waits.
+    const bool memosEntered = tab == ProductionReport::memos && (m_fresh || m_shownTab != tab);
     if (m_fresh) {
         m_fresh = false;
         m_query.clear();
@@ -206,8 +209,9 @@ void ProductionView::render()
             m_filter->setText(m_query);
     }
 
-    // A new project starts the memo panel afresh (its recorder and fields belong to the old one).
-    if (draft.id != m_shownProject) {
+    // A new project starts the memo panel afresh too (its recorder and fields belong to the old one).
+    // The old panel saves a recording still running as it goes.
+    if (draft.id != m_shownProject || memosEntered) {
         m_shownProject = draft.id;
         if (const Tab memos = m_tabs.take(ProductionReport::memos); memos.view) {
             m_content->removeWidget(memos.view);
@@ -388,16 +392,17 @@ void ProductionView::openBoard(const QUuid &sceneID)
 
 void ProductionView::openTag(const BreakdownTagRow &row)
 {
-    if (!row.scene) {
-        m_state.switchWorkspace(Workspace::script);
+    // A tag whose scene is gone has nowhere to show.
+    if (!row.scene)
         return;
-    }
-    TextRange target = row.scene->range;
-    if (row.tag.range && row.tag.range->location >= 0 && row.tag.range->location <= row.scene->range.length)
-        target = TextRange{row.scene->range.location + row.tag.range->location, row.tag.range->length};
-    m_state.setSelectedScene(row.scene->number);
+    const ScriptScene &scene = *row.scene;
+    m_state.setSelectedScene(scene.number);
     m_state.switchWorkspace(Workspace::script);
-    m_state.requestEditor(EditorCommand::jump(target));
+    const std::optional<TextRange> &range = row.tag.range;
+    if (range && range->location >= 0 && range->length >= 0 && range->location + range->length <= scene.range.length)
+        m_state.requestEditor(EditorCommand::find(TextRange{scene.range.location + range->location, range->length}));
+    else
+        m_state.requestEditor(EditorCommand::jump(scene.range));
 }
 
 void ProductionView::relinkTag(const BreakdownTagRow &row)

@@ -57,7 +57,8 @@ public:
     void openScene(const ScriptScene &scene);
     // The storyboard of one planning scene.
     void openBoard(const QUuid &sceneID);
-    // The tag's text in the script (its scene when the tag lost its range).
+    // The tag's text shown as found in the script (its scene's start when the tag lost its range);
+    // nothing when the tag's scene is gone.
     void openTag(const BreakdownTagRow &row);
     void relinkTag(const BreakdownTagRow &row);
     // The character bible sheet of that cast name.

@@ -9,6 +9,7 @@
 #include "production/tagoccurrencerow.h"
 #include "widgets/cardframe.h"
 #include "widgets/growingtextedit.h"
+#include "widgets/symbols.h"
 #include "widgets/unavailableview.h"
 
 #include <QHBoxLayout>
@@ -93,6 +94,9 @@ QWidget *SceneBreakdownView::buildForm()
     auto *buttons = new QHBoxLayout;
     m_openScript = new QPushButton(u"Open Script"_s, form);
     m_openBoard = new QPushButton(u"Open Storyboard"_s, form);
+    // Tinted when drawn, so an appearance switch re-tints them.
+    m_openScript->setIcon(Symbols::themed(u"doc.text"_s, Palette::Color::text, 12));
+    m_openBoard->setIcon(Symbols::themed(u"photo.on.rectangle"_s, Palette::Color::text, 12));
     for (QPushButton *button : {m_openScript, m_openBoard}) {
         button->setFont(systemFont(11));
         buttons->addWidget(button);
@@ -226,9 +230,7 @@ void SceneBreakdownView::render()
     for (Field field : SceneBreakdown::allFields()) {
         GrowingTextEdit *editor = m_fields.value(field);
         editor->setText(SceneBreakdown::text(draft, *id, field));
-        const QString hint = SceneBreakdown::placeholder(field, *scene);
-        if (editor->placeholderText() != hint)
-            editor->setPlaceholderText(hint);
+        editor->setPlaceholder(SceneBreakdown::placeholder(field, *scene));
     }
 
     const QStringList people = SceneBreakdown::people(draft, *scene);

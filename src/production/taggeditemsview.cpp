@@ -7,6 +7,7 @@
 #include "production/taggeditemslist.h"
 #include "production/tagoccurrencerow.h"
 #include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 #include "widgets/unavailableview.h"
 
 #include <QComboBox>
@@ -62,7 +63,8 @@ QWidget *TaggedItemsView::buildHeader()
     m_export->setText(u"Export Department List"_s);
     m_export->setToolTip(u"Exports all tagged items in the selected department"_s);
     m_export->setPopupMode(QToolButton::InstantPopup);
-    m_export->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setIcon(Symbols::themed(u"square.and.arrow.up"_s, Palette::Color::text, 12));
     auto *menu = new QMenu(m_export);
     // The text filter plays no part in what is exported: the whole department list is written.
     menu->addAction(u"Export PDF\u2026"_s, this,

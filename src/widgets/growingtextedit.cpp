@@ -42,6 +42,14 @@ void GrowingTextEdit::setText(const QString &text)
     m_loading = false;
 }
 
+void GrowingTextEdit::setPlaceholder(const QString &text)
+{
+    if (placeholderText() == text)
+        return;
+    setPlaceholderText(text);
+    viewport()->update();
+}
+
 void GrowingTextEdit::fitHeight()
 {
     if (m_maximumLines <= 0)

@@ -14,6 +14,9 @@ public:
     // Replaces the text only when it differs, so the caret and undo survive an unchanged render.
     void setText(const QString &text);
     QString text() const { return toPlainText(); }
+    // Shows a new hint over an empty field at once. Qt repaints a changed placeholder only when it
+    // appears or goes, so one hint replacing another stayed on screen until something else redrew.
+    void setPlaceholder(const QString &text);
     // Called with the new text after each change the user made.
     void setEdited(std::function<void(const QString &)> edited) { m_edited = std::move(edited); }
 

@@ -2,6 +2,8 @@
 #include "helpers_production.h"
 
 #include "library/production.h"
+#include "library/voicememos.h"
+#include "memos/voicememospanel.h"
 #include "planning/breakdowntagging.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
@@ -29,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void pickerFollowsAndSetsTheWindowsTab();
     void filterShowsOnThreeTabsAndEmptiesOnEveryTabChange();
     void leavingTheWorkspaceStartsTheViewStateAfresh();
+    void memosStartAfreshOnEveryEntry_data();
+    void memosStartAfreshOnEveryEntry();
     void scheduleAndCoverageActionsSwitchTabs();
     void shootDaysTabHostsTheScheduleAndItsActions();
     void removingATagAsksFirst();
@@ -68,6 +73,8 @@ private Q_SLOTS:
     void breakdownFormFollowsTheSelectedScene();
     void typingInABreakdownFieldKeepsFocusAndCaret();
     void breakdownWithoutScenesSaysSo();
+    void storyBeatHintOnScreenIsTheShownScenesOwn();
+    void showInScriptFindsTheTaggedText();
     void taggedItemsFilterByDepartmentAndText();
     void taggedItemsRelinkAndRemove();
     void twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView();
@@ -168,6 +175,58 @@ void TestProductionView::leavingTheWorkspaceStartsTheViewStateAfresh()
     QCOMPARE(view.query(), QString());
     QCOMPARE(view.filterField()->text(), QString());
     QVERIFY(!view.department());
+}
+
+void TestProductionView::memosStartAfreshOnEveryEntry_data()
+{
+    QTest::addColumn<bool>("byWorkspace");
+    QTest::newRow("by the Memos tab") << false;
+    QTest::newRow("by the Production workspace") << true;
+}
+
+// A target picked by hand, a title and a note typed, a deletion asked for: none of them is there
+// when the user comes back to the memos, so the next memo is filed where the window says.
+void TestProductionView::memosStartAfreshOnEveryEntry()
+{
+    QFETCH(bool, byWorkspace);
+    ProductionWindow window(script);
+    window.state().setSelectedScene(2);
+    window.state().setProductionTab(ProductionReport::memos);
+    window.settle();
+    const VoiceMemos::Attachment sceneTwo = VoiceMemos::forSelectedScene(window.library->draft(), 2);
+    QCOMPARE(sceneTwo.kind, VoiceMemos::Attachment::Kind::scene);
+    const auto panel = [&] { return dynamic_cast<VoiceMemosPanel *>(window.view().tabView(ProductionReport::memos)); };
+    QVERIFY(panel() && panel()->isVisible());
+    QVERIFY(panel()->attachment() == sceneTwo);
+
+    panel()->chooseAttachment(VoiceMemos::Attachment::project());
+    QTest::keyClicks(panel()->titleField(), u"Blocking"_s);
+    QTest::keyClicks(panel()->noteField(), u"Move the car"_s);
+    panel()->requestDelete(QUuid::createUuid());
+    QVERIFY(panel()->deleteConfirmation());
+    window.settle();
+    // Staying on the tab keeps all of it.
+    QVERIFY(panel()->attachment() == VoiceMemos::Attachment::project());
+    QCOMPARE(panel()->titleField()->text(), u"Blocking"_s);
+
+    if (byWorkspace) {
+        window.state().switchWorkspace(Workspace::script);
+        window.settle();
+        window.state().switchWorkspace(Workspace::production);
+    } else {
+        window.state().setProductionTab(ProductionReport::cast);
+        window.settle();
+        window.state().setProductionTab(ProductionReport::memos);
+    }
+    window.settle();
+    window.settle();
+    QVERIFY(panel() && panel()->isVisible());
+    QVERIFY(panel()->attachment() == sceneTwo);
+    QCOMPARE(panel()->titleField()->text(), QString());
+    QCOMPARE(panel()->noteField()->toPlainText(), QString());
+    QVERIFY(!panel()->deleteConfirmation());
+    const QList<QMessageBox *> alerts = window.studio->findChildren<QMessageBox *>();
+    QVERIFY(std::none_of(alerts.cbegin(), alerts.cend(), [](QMessageBox *alert) { return alert->isVisible(); }));
 }
 
 void TestProductionView::scheduleAndCoverageActionsSwitchTabs()
@@ -284,6 +343,89 @@ void TestProductionView::breakdownFormFollowsTheSelectedScene()
     window.settle();
     QCOMPARE(window.state().workspace(), Workspace::script);
     QCOMPARE(window.state().selectedScene(), 1);
+}
+
+// What the window shows of a widget now: the painted pixels, not a fresh rendering of it.
+static QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+// Qt repaints a changed placeholder only when it appears or goes: choosing scenes one after
+// another kept the hint of the scene shown before on screen.
+void TestProductionView::storyBeatHintOnScreenIsTheShownScenesOwn()
+{
+    ProductionWindow window(u"INT. KITCHEN - DAY\n\nANNA lifts the red mug.\n\n"
+                            u"EXT. GARDEN - NIGHT\n\nWind bends the tall grass.\n\n"
+                            u"INT. CAR - DAY\n\nRain hammers the roof.\n"_s);
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    QVERIFY(form);
+    QWidget *beat = form->field(SceneBreakdown::Field::storyBeat)->viewport();
+    QHash<int, QImage> shown;
+    for (int scene : {1, 2, 1, 3, 1, 3, 2}) {
+        window.state().setSelectedScene(scene);
+        window.settle();
+        window.settle();
+        const QString summary = window.library->analysis().scenes.at(scene - 1).summary;
+        QCOMPARE(form->field(SceneBreakdown::Field::storyBeat)->placeholderText(), summary);
+        const QImage image = onScreen(beat);
+        QVERIFY(!image.isNull());
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+            if (it.key() == scene)
+                QVERIFY2(image == it.value(), qPrintable(u"scene %1 drawn differently"_s.arg(scene)));
+            else
+                QVERIFY2(image != it.value(), qPrintable(u"scene %1 shows the hint of scene %2"_s.arg(scene).arg(it.key())));
+        }
+        shown.insert(scene, image);
+    }
+}
+
+// With its range known, a tag is shown as found in the script; a tag without a range opens its
+// scene; a tag whose scene is gone does nothing.
+void TestProductionView::showInScriptFindsTheTaggedText()
+{
+    ProductionWindow window(script);
+    tagMug(*window.library);
+    window.library->update([](Draft &draft) {
+        const qsizetype at = draft.source.indexOf(u"grass"_s);
+        QVERIFY(tag(draft, TextRange{at, 5}, u"Grass"_s, BreakdownDepartment::props));
+    });
+    window.settle();
+    const QList<ScriptScene> scenes = window.library->analysis().scenes;
+    const QList<BreakdownTagRow> rows = breakdownTagRows(window.library->draft());
+    const auto named = std::find_if(rows.cbegin(), rows.cend(),
+                                    [](const BreakdownTagRow &row) { return row.item.name == u"Grass"_s; });
+    QVERIFY(named != rows.cend());
+    const BreakdownTagRow grass = *named;
+
+    window.view().openTag(grass);
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().selectedScene(), 2);
+    QVERIFY(window.state().request());
+    QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::find);
+    const TextRange found = window.state().request()->command.range;
+    QCOMPARE(window.library->draft().source.mid(found.location, found.length), u"grass"_s);
+
+    // Needs review: no range, so the scene opens at its start.
+    BreakdownTagRow unplaced = grass;
+    unplaced.tag.range.reset();
+    window.state().switchWorkspace(Workspace::production);
+    window.view().openTag(unplaced);
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::jump);
+    QCOMPARE(window.state().request()->command.range.location, scenes.at(1).range.location);
+
+    // The scene is gone: the window stays where it is, with no request.
+    BreakdownTagRow orphan = grass;
+    orphan.scene.reset();
+    window.state().switchWorkspace(Workspace::production);
+    window.settle();
+    QVERIFY(!window.state().request());
+    window.view().openTag(orphan);
+    QCOMPARE(window.state().workspace(), Workspace::production);
+    QVERIFY(!window.state().request());
 }
 
 void TestProductionView::typingInABreakdownFieldKeepsFocusAndCaret()

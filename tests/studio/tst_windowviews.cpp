@@ -9,6 +9,8 @@
 #include "library/palette.h"
 #include "library/studiostate.h"
 #include "production/productionview.h"
+#include "production/scenebreakdownview.h"
+#include "production/taggeditemsview.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/inspectorpanel.h"
 #include "studio/projectdetailssheet.h"
@@ -174,10 +176,24 @@ private Q_SLOTS:
         Window window(u"INT. DOCK - DAY\n\nTOMAS\nWe leave tonight.\n"_s);
         window.state().switchWorkspace(Workspace::production);
         window.settle();
-        QVERIFY(window.studio->productionView());
+        ProductionView *production = window.studio->productionView();
+        QVERIFY(production);
+        auto *form = dynamic_cast<SceneBreakdownView *>(production->tabView(ProductionReport::scenes));
+        QVERIFY(form);
+        window.state().setProductionTab(ProductionReport::items);
+        window.settle();
+        auto *items = dynamic_cast<TaggedItemsView *>(production->tabView(ProductionReport::items));
+        QVERIFY(items);
+        // The breakdown form's two buttons and the department export once showed no symbol at all.
+        QCOMPARE(items->exportMenu()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
         const QList<std::pair<QIcon, Palette::Color>> icons{
-            {window.studio->productionView()->exportButton()->icon(), Palette::Color::text},
+            {production->exportButton()->icon(), Palette::Color::text},
+            {form->openScriptButton()->icon(), Palette::Color::text},
+            {form->openStoryboardButton()->icon(), Palette::Color::text},
+            {items->exportMenu()->icon(), Palette::Color::text},
             {window.inspector()->castBibleButtons().front()->icon(), Palette::Color::muted}};
+        for (const auto &[icon, color] : icons)
+            QVERIFY(!icon.isNull());
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             useScheme(scheme);
             for (const auto &[icon, color] : icons)
