@@ -112,15 +112,6 @@ bool keepsTogether(Element element, std::optional<Element> previous)
         || previous == Element::dialogue;
 }
 
-// Whether a dialogue text is a marker alone ("@", "!"): the writer keeps a marker line that has no
-// text of its own as such a paragraph, and it comes back as typed.
-bool markerAlone(const QString &text)
-{
-    bool dialogue = true;
-    const ScriptLine line = Screenplay::classifyLine(text, dialogue, true);
-    return line.element && line.text.isEmpty();
-}
-
 QString scriptText(const QList<Paragraph> &paragraphs)
 {
     QStringList lines;
@@ -131,7 +122,7 @@ QString scriptText(const QList<Paragraph> &paragraphs)
     const auto append = [&](QString line, const QString *dialogue) {
         if (!lines.isEmpty())
             Screenplay::classifyLine(lines.last(), open, !QStringView(line).trimmed().isEmpty());
-        if (dialogue && open && !markerAlone(*dialogue))
+        if (dialogue && open)
             line = Screenplay::marked(*dialogue, Element::dialogue);
         lines.append(std::move(line));
     };
@@ -506,7 +497,8 @@ QByteArray write(const Draft &draft)
         else if (!ScriptText::trimmedSpacesTabs(line.raw).isEmpty())
             // A marker with nothing after it ("@" alone) has no text of its element. Written as
             // typed, as dialogue (the one element whose text reads back unchanged), the line and
-            // what follows it come back as they were.
+            // what follows it come back as they were; right after a speech it comes back as a
+            // line of that speech, since dialogue there is always read as dialogue.
             paragraph(xml, rawValue(Element::dialogue), line.raw);
     }
     xml.writeEndElement();

@@ -1,3 +1,4 @@
+#include "exchange/exchange.h"
 #include "exchange/fdx.h"
 #include "helpers_exchange.h"
 #include "model/screenplay.h"
@@ -230,6 +231,50 @@ private Q_SLOTS:
         draft.importedFDX.reset();
         const ParsedDocument written = parseDocument(FDX::write(draft));
         QCOMPARE(written.content, parseDocument(bytes).content);
+    }
+
+    // A dialogue paragraph that is a marker alone, or starts with one, is a line of the speech after
+    // the import, and again after a Fountain or an FDX export read back in; nothing else changes.
+    void dialogueOfMarkersStaysDialogue_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("paragraph");
+        const ParsedDocument fixture = parseDocument(readBytes(hostile(QStringLiteral("fdx-dialogue-markers-alone.fdx"))));
+        QVERIFY(fixture.wellFormed);
+        for (const char *path : {"import", "Fountain export then import", "FDX export then import"}) {
+            for (int k = 0; k < fixture.content.size(); ++k) {
+                if (fixture.content.at(k).first == QLatin1String("Dialogue"))
+                    QTest::addRow("%s: \"%s\" (paragraph %d)", path, qPrintable(fixture.content.at(k).second), k)
+                        << QString::fromLatin1(path) << k;
+            }
+        }
+    }
+
+    void dialogueOfMarkersStaysDialogue()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, paragraph);
+        const QByteArray bytes = readBytes(hostile(QStringLiteral("fdx-dialogue-markers-alone.fdx")));
+        const ParsedDocument fixture = parseDocument(bytes);
+        const FDX::ReadResult imported = FDX::read(bytes, QStringLiteral("f"));
+        QVERIFY2(imported.draft, qPrintable(imported.error));
+        Draft draft = *imported.draft;
+        QString source = draft.source;
+        if (path.startsWith(QLatin1String("Fountain"))) {
+            source = Exchange::readText(Exchange::writeText(draft), QStringLiteral("f")).source;
+        } else if (path.startsWith(QLatin1String("FDX"))) {
+            draft.importedFDX.reset();
+            const FDX::ReadResult again = FDX::read(FDX::write(draft), QStringLiteral("f"));
+            QVERIFY2(again.draft, qPrintable(again.error));
+            source = again.draft->source;
+        }
+
+        const QList<ScriptEntry> script = scriptOf(source);
+        QVERIFY2(script.size() == fixture.content.size(), qPrintable(describe(script)));
+        QCOMPARE(describe({script.at(paragraph)}),
+                 describe({ScriptEntry(Element::dialogue, fixture.content.at(paragraph).second)}));
+        QCOMPARE(Screenplay::scenes(Screenplay::lines(source), source.size()).size(), 1);
+        QCOMPARE(textsOf(source, Element::character).size(), 9);
     }
 
     // Written out and read again, a script keeps every line.
