@@ -2,6 +2,7 @@
 
 #include "exchange/atomicfile.h"
 #include "exchange/safename.h"
+#include "exchange/trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,13 +91,15 @@ Result replace(const QString &parent, const QString &name,
                                                  "that name is in the way.")
                                       .arg(name)};
     } else if (existing.exists()) {
-        if (!QFile::moveToTrash(*target, &trashed))
+        const std::optional<QString> inTrash = Trash::move(*target);
+        if (!inTrash)
             return {std::nullopt,
                     QStringLiteral("The earlier \u201c%1\u201d couldn\u2019t be moved to the Trash.").arg(name)};
+        trashed = *inTrash;
     }
     if (!QDir().rename(staging.path(), *target)) {
         if (!trashed.isEmpty())
-            QDir().rename(trashed, *target);
+            Trash::restore(trashed, *target);
         else if (!linkedTo.isEmpty())
             QFile::link(linkedTo, *target);
         return {std::nullopt, QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be created.").arg(name)};

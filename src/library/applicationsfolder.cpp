@@ -1,11 +1,12 @@
 #include "library/applicationsfolder.h"
 
+#include "exchange/trash.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace {
@@ -21,21 +22,6 @@ bool onRemovableMedia(const QString &path)
     return path.startsWith(QLatin1String("/media/")) || path.startsWith(QLatin1String("/run/media/"));
 }
 
-// The home trash lives in the data folder; without that folder some Qt versions fall back to a
-// folder relative to the working directory. Make sure it exists, and undo a move that still ends up
-// anywhere but an absolute trash location.
-bool moveToTrash(const QString &path)
-{
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
-        return false;
-    if (QDir::isAbsolutePath(inTrash))
-        return true;
-    QFile::rename(inTrash, path);
-    return false;
-}
-
 } // namespace
 
 ApplicationsFolder::Environment ApplicationsFolder::systemEnvironment(QSettings *settings)
@@ -44,7 +30,7 @@ ApplicationsFolder::Environment ApplicationsFolder::systemEnvironment(QSettings 
     environment.home = QDir::homePath();
     environment.appImage = qEnvironmentVariable("APPIMAGE");
     environment.settings = settings;
-    environment.moveToTrash = [](const QString &path) { return moveToTrash(path); };
+    environment.moveToTrash = [](const QString &path) { return Trash::move(path).has_value(); };
     environment.launch = [](const QString &program) {
         return QProcess::startDetached(program, QStringList());
     };

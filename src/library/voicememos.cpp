@@ -130,7 +130,7 @@ VoiceMemo makeMemo(const QByteArray &audio, double duration, const QString &titl
     memo.title = title;
     memo.note = note;
     memo.audio = audio;
-    memo.duration = VoiceMemo::finiteDuration(duration);
+    memo.duration = VoiceMemo::boundedDuration(duration);
     memo.created = Date::now();
     if (attachment.kind == Attachment::Kind::scene)
         memo.sceneID = attachment.id;

@@ -103,7 +103,7 @@ void addVoiceMemo(Draft &draft, const VoiceMemo &memo)
     if (!draft.voiceMemos)
         draft.voiceMemos = QList<VoiceMemo>();
     VoiceMemo stored = memo;
-    stored.duration = VoiceMemo::finiteDuration(memo.duration);
+    stored.duration = VoiceMemo::boundedDuration(memo.duration);
     draft.voiceMemos->prepend(stored);
 }
 

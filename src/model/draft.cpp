@@ -56,9 +56,9 @@ bool LocationBibleEntry::hasDetails() const
     return anyHasText({&address, &parking, &power, &soundNotes, &notes});
 }
 
-double VoiceMemo::finiteDuration(double seconds)
+double VoiceMemo::boundedDuration(double seconds)
 {
-    return std::isfinite(seconds) ? seconds : 0.0;
+    return seconds >= 0 && seconds <= longestDuration ? seconds : 0.0;  // false for NaN as well
 }
 
 QString VoiceMemo::label() const
@@ -71,9 +71,8 @@ QString VoiceMemo::label() const
 
 QString VoiceMemo::durationLabel() const
 {
-    // Halves round away from zero; anything negative, non-finite or absurdly long is clamped.
-    const double rounded = std::round(finiteDuration(duration));
-    const qint64 seconds = rounded <= 0 ? 0 : rounded >= 9.2e18 ? Q_INT64_C(9200000000000000000) : qint64(rounded);
+    // Halves round away from zero; a length no memo can have shows as 0:00.
+    const qint64 seconds = qint64(std::round(boundedDuration(duration)));
     return QString::asprintf("%lld:%02lld", static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
 }
 

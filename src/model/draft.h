@@ -102,13 +102,16 @@ struct VoiceMemo {
     QString title;
     Date created = Date::now();
     QByteArray audio;
-    double duration = 0;  // seconds; always finite (see finiteDuration)
+    double duration = 0;  // seconds; always within bounds (see boundedDuration)
     std::optional<QUuid> sceneID;
     std::optional<QUuid> shootDayID;
     QString note;
 
-    // A duration safe to store: a non-finite one would make the archive unwritable, so it becomes 0.
-    static double finiteDuration(double seconds);
+    // The longest a memo can run: no recording goes on for a day, so a longer length is damage.
+    static constexpr double longestDuration = 24 * 60 * 60;
+    // A duration safe to store and show: one that is not a number (it would make the archive
+    // unwritable), negative or longer than `longestDuration` is not a memo's length, and becomes 0.
+    static double boundedDuration(double seconds);
 
     // The trimmed title, or the creation date with the time to the minute.
     QString label() const;
@@ -117,7 +120,7 @@ struct VoiceMemo {
 
     friend bool operator==(const VoiceMemo &, const VoiceMemo &) = default;
 
-    void jsonNormalize() { duration = finiteDuration(duration); }
+    void jsonNormalize() { duration = boundedDuration(duration); }
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &VoiceMemo::id), Json::field("title", &VoiceMemo::title),

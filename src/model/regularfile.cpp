@@ -13,9 +13,17 @@ std::optional<Failure> open(QFile &file)
 {
     // Not blocking, so that a pipe without a writer opens at once and can be told apart; the
     // kind is read from what was opened, so nothing can be swapped in after the check.
-    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return Failure{qt_error_string(errno)};
+    const QByteArray name = QFile::encodeName(file.fileName());
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error != ENOENT)
+            return Failure{qt_error_string(error)};
+        // Said plainly: a link whose file was moved or deleted is the usual way to get here.
+        struct stat link {};
+        const bool dangling = ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+        return Failure{dangling ? QStringLiteral("it is a link to a file that is missing") : QStringLiteral("it is missing")};
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         const int error = errno;

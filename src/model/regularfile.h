@@ -8,8 +8,8 @@
 
 namespace RegularFile {
 
-// Why a file was not opened, in words for the user: "it is a pipe, not a file", or the system's
-// reason ("No such file or directory").
+// Why a file was not opened, in words for the user: "it is a pipe, not a file", "it is missing",
+// or the system's reason ("Permission denied").
 struct Failure {
     QString reason;
     bool notAFile = false;  // a pipe, a device, a folder: there is no document to read

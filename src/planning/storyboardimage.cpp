@@ -118,11 +118,10 @@ std::optional<QByteArray> choose(Chooser &chooser)
 QByteArray read(const QString &path)
 {
     QFile file(path);
-    if (const std::optional<RegularFile::Failure> failure = RegularFile::open(file)) {
-        if (failure->notAFile)
-            throw Refused(QStringLiteral("The image could not be opened: %1.").arg(failure->reason));
-        throw CorruptFileError();
-    }
+    // A file that cannot be opened (missing, a dangling link, not readable) is not one of the wrong
+    // format: the reason is said as it is.
+    if (const std::optional<RegularFile::Failure> failure = RegularFile::open(file))
+        throw Refused(QStringLiteral("The image could not be opened: %1.").arg(failure->reason));
     QImageReader reader(&file);
     QSize stored;
     QImage image = reduced(reader, maxPixelSize, largestPixelCount, &stored);

@@ -46,9 +46,10 @@ QStringList pictureNameFilters();
 std::optional<QByteArray> choose(Chooser &chooser);
 
 // The stored frame made from a picture file: JPEG, upright, neither side above maxPixelSize.
-// Throws Refused at once when the file is not a regular file (a pipe, a device, a folder), and when
-// the picture is too large to decode (the message gives its size); CorruptFileError when it is
-// missing, unreadable, not a picture or cannot be converted.
+// Throws Refused at once when the file cannot be opened (missing, a link to a missing file, not
+// readable) or is not a regular file (a pipe, a device, a folder), with the reason, and when the
+// picture is too large to decode (the message gives its size); CorruptFileError when it is not a
+// picture or cannot be converted.
 QByteArray read(const QString &path);
 
 // Decodes picture bytes (a stored frame, which may come from an imported project) for display,

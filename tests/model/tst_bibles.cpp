@@ -24,7 +24,7 @@ VoiceMemo memo(const QString &title, std::optional<QUuid> sceneID = {}, std::opt
 {
     VoiceMemo m;
     m.title = title;
-    m.duration = VoiceMemo::finiteDuration(3);
+    m.duration = VoiceMemo::boundedDuration(3);
     m.sceneID = sceneID;
     m.shootDayID = dayID;
     return m;

@@ -415,6 +415,33 @@ private Q_SLOTS:
         QVERIFY(!Json::tryDecode<Draft>("[]", &error));
     }
 
+    void memoDurationIsBounded_data()
+    {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("read");
+        QTest::newRow("a minute") << 60.5 << 60.5;
+        QTest::newRow("a day") << 86400.0 << 86400.0;
+        QTest::newRow("longer than a day") << 86400.5 << 0.0;
+        QTest::newRow("1e308") << 1e308 << 0.0;
+        QTest::newRow("negative") << -3.0 << 0.0;
+    }
+    // A length no memo can have, read from the archive, is read as 0 instead of shown as hours
+    // upon hours.
+    void memoDurationIsBounded()
+    {
+        QFETCH(double, duration);
+        QFETCH(double, read);
+        Draft draft = fullProject();
+        QJsonObject json = QJsonDocument::fromJson(Json::encode(draft)).object();
+        QJsonArray memos = json.value(QStringLiteral("voiceMemos")).toArray();
+        QJsonObject memo = memos.at(0).toObject();
+        memo.insert(QStringLiteral("duration"), duration);
+        memos.replace(0, memo);
+        json.insert(QStringLiteral("voiceMemos"), memos);
+        const Draft decoded = Json::decode<Draft>(QJsonDocument(json).toJson());
+        QCOMPARE(decoded.voiceMemos->at(0).duration, read);
+    }
+
     void memoDurationIsKeptFinite()
     {
         // A duration JSON cannot hold is written as 0 instead of failing the whole archive.
@@ -425,8 +452,8 @@ private Q_SLOTS:
             const Draft decoded = Json::decode<Draft>(Json::encode(draft));
             QCOMPARE(decoded.voiceMemos->at(0).duration, 0.0);
         }
-        QCOMPARE(VoiceMemo::finiteDuration(12.5), 12.5);
-        QCOMPARE(VoiceMemo::finiteDuration(std::numeric_limits<double>::quiet_NaN()), 0.0);
+        QCOMPARE(VoiceMemo::boundedDuration(12.5), 12.5);
+        QCOMPARE(VoiceMemo::boundedDuration(std::numeric_limits<double>::quiet_NaN()), 0.0);
         // Anything else that is not finite still refuses to be written.
         Json::Writer writer;
         QVERIFY_THROWS_EXCEPTION(Json::Error, writer.number(std::numeric_limits<double>::infinity()));

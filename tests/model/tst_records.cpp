@@ -80,6 +80,9 @@ private Q_SLOTS:
         QTest::newRow("no hours") << 3600.0 << "60:00";
         QTest::newRow("negative") << -5.0 << "0:00";
         QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << "0:00";
+        QTest::newRow("a day") << 86400.0 << "1440:00";
+        QTest::newRow("longer than a day") << 86401.0 << "0:00";
+        QTest::newRow("1e308 from a damaged archive") << 1e308 << "0:00";
     }
     void durationLabel()
     {

@@ -56,6 +56,36 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Pack")});
     }
 
+    // With no data folder yet (a new account), the trash is made first: the earlier package goes
+    // into it, and nothing lands in the working folder.
+    void anEarlierPackageGoesToATrashMadeFirst()
+    {
+        QTemporaryDir home;
+        QTemporaryDir working;
+        QTemporaryDir parent;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QString oldWorking = QDir::currentPath();
+        const QString data = home.filePath(QStringLiteral(".local/share"));
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        QVERIFY(QDir::setCurrent(working.path()));
+        const auto first = PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                                                  [](const QString &folder) { return writeOne(folder, "one"); });
+        const auto second = PackageFolder::replace(parent.path(), QStringLiteral("Pack"),
+                                                   [](const QString &folder) { return writeOne(folder, "two"); });
+        QDir::setCurrent(oldWorking);
+        qputenv("HOME", oldHome);
+        qputenv("XDG_DATA_HOME", oldData);
+
+        QVERIFY(!first.error);
+        QVERIFY2(!second.error, qPrintable(second.error.value_or(QString())));
+        QCOMPARE(readAll(parent.path() + QStringLiteral("/Pack/a.txt")), QStringLiteral("two"));
+        QCOMPARE(readAll(data + QStringLiteral("/Trash/files/Pack/a.txt")), QStringLiteral("one"));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/Trash/info/Pack.trashinfo")));
+        QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
     void failureKeepsTheEarlierPackage()
     {
         QTemporaryDir parent;

@@ -195,7 +195,6 @@ void TestStoryboardImage::readRejectsWhatIsNoPicture_data()
     QTest::newRow("text with a picture extension") << QByteArray("Not a picture at all.\n") << "notes.png";
     QTest::newRow("empty file") << QByteArray() << "empty.jpg";
     QTest::newRow("truncated header") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) << "cut.jpg";
-    QTest::newRow("removed before reading") << QByteArray() << QString();
 }
 
 void TestStoryboardImage::readRejectsWhatIsNoPicture()
@@ -203,9 +202,8 @@ void TestStoryboardImage::readRejectsWhatIsNoPicture()
     QFETCH(QByteArray, content);
     QFETCH(QString, name);
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("gone.jpg"));
-    if (!name.isEmpty()) {
-        path = dir.filePath(name);
+    const QString path = dir.filePath(name);
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
@@ -220,9 +218,11 @@ void TestStoryboardImage::readRejectsWhatIsNoPicture()
 
 void TestStoryboardImage::readRefusesWhatIsNoFileAtOnce_data()
 {
-    QTest::addColumn<QString>("kind"); // "pipe", "folder", or the target of a link
+    QTest::addColumn<QString>("kind"); // "pipe", "folder", "missing", or the target of a link
     QTest::addColumn<QString>("reason");
     QTest::newRow("pipe") << "pipe" << "it is a pipe, not a file";
+    QTest::newRow("missing (removed before reading)") << "missing" << "it is missing";
+    QTest::newRow("dangling link") << "moved-away.png" << "it is a link to a file that is missing";
     QTest::newRow("link to /dev/zero") << "/dev/zero" << "it is a device, not a file";
     QTest::newRow("folder") << "folder" << "it is a folder, not a file";
 }
@@ -239,7 +239,7 @@ void TestStoryboardImage::readRefusesWhatIsNoFileAtOnce()
         QVERIFY(fifo->made());
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(path));
-    } else {
+    } else if (kind != QLatin1String("missing")) {
         QVERIFY(QFile::link(kind, path));
     }
     try {
