@@ -3,6 +3,8 @@
 #include "app/inkwardenapp.h"
 #include "library/appupdates.h"
 #include "library/library.h"
+#include "library/quitsignals.h"
+#include "library/voicememosession.h"
 #include "studio/studio.h"
 #include "widgets/applicationstyle.h"
 
@@ -17,6 +19,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(INKWARDEN_VERSION));
     // One style everywhere, so the named colours look the same on every desktop.
     QApplication::setStyle(new ApplicationStyle);
+    // Asked to end (at logout, by a service manager, Ctrl+C in a terminal): quit as the menu does,
+    // saving and ending a recording, but without an alert nobody is there to answer.
+    QuitSignals quitSignals([](int) { QCoreApplication::exit(0); });
+    // Recording folders of runs that were killed.
+    VoiceMemoSession::removeStaleFolders();
 
     // The one store, loaded before any view reads it; it saves one last time when the
     // application quits, before anything here is destroyed.

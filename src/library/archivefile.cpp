@@ -2,9 +2,13 @@
 
 #include "exchange/atomicfile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
 
 namespace ArchiveFile {
 
@@ -17,6 +21,28 @@ std::optional<QString> writeAtomically(const QString &path, const QByteArray &by
     if (const auto reason = AtomicFile::write(path, bytes))
         return QStringLiteral("The file “%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), *reason);
     return std::nullopt;
+}
+
+int removeStaleTemporaries(const QString &path)
+{
+    // A write in progress (another copy of the application saving right now) touches its file
+    // within seconds; one left alone for a minute belongs to a write that ended without finishing.
+    constexpr qint64 busyWriteSeconds = 60;
+    const QFileInfo archive(path);
+    // QSaveFile's temporary name: the file's own name and six letters or digits.
+    const QRegularExpression pattern(u"^"_s + QRegularExpression::escape(archive.fileName()) + u"\\.[A-Za-z0-9]{6}$"_s);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int removed = 0;
+    const QFileInfoList entries = archive.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!pattern.match(entry.fileName()).hasMatch() || entry.isSymLink() || !entry.isFile())
+            continue;
+        if (entry.lastModified().toUTC().secsTo(now) <= busyWriteSeconds)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<QString> preserveCopy(const QString &path)

@@ -13,6 +13,11 @@ namespace ArchiveFile {
 // target and renames it into place. Returns the reason for a failure, or nothing on success.
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
 
+// Removes what writes of the file that never finished left beside it (a kill or a crash between
+// writing and renaming): the temporary files of its own name pattern ("Library.json.XXXXXX"), in
+// its folder only, that no write is still busy with (untouched for a minute). Returns how many.
+int removeStaleTemporaries(const QString &path);
+
 // Copies the file byte for byte to a name beside it that is not taken yet (the extension kept).
 // Returns the new path, or nothing when no copy could be made.
 std::optional<QString> preserveCopy(const QString &path);

@@ -165,6 +165,8 @@ void Library::load()
         RecordIDs::makeUnique(m_drafts);
         m_selected = archive->selected;
         m_selected = m_drafts.at(selectedIndex()).id;
+        // The archive read whole, so a copy a kill left half-written beside it is of no use.
+        ArchiveFile::removeStaleTemporaries(m_url);
         return;
     }
 

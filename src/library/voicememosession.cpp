@@ -4,13 +4,20 @@
 #include "library/audiofile.h"
 #include "library/voicememos.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QStorageInfo>
 
 #include <cmath>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +27,28 @@ namespace {
 constexpr int finishTimeoutMs = 10000;
 // Less than this is no sound a listener would hear: such a memo "plays" in silence and ends.
 constexpr double minimumPlayableSeconds = 0.1;
+
+// The recording folders' name, and the file in each that a running session holds locked.
+constexpr QLatin1StringView folderPrefix("Inkwarden-Memos-");
+constexpr QLatin1StringView lockName(".in-use");
+// A folder without a lock file is left alone this long: its session may be about to lock it.
+constexpr int unlockedFolderGraceSeconds = 60;
+
+// A lock on the file in the folder: nonblocking, held until the descriptor closes (or the
+// process ends, however it ends). The descriptor, or -1 when another process holds the lock or it
+// cannot be taken.
+int lockFolder(const QString &folder, bool create)
+{
+    const QByteArray path = QFile::encodeName(folder + u'/' + lockName);
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void removeFile(const QString &path)
 {
@@ -46,12 +75,22 @@ VoiceMemoSession::VoiceMemoSession(std::shared_ptr<MemoAudio> audio, QObject *pa
     : QObject(parent)
     , m_audio(std::move(audio))
     // A folder of our own (mode 0700), so no other account can read a recording in progress.
-    , m_folder(QDir::tempPath() + u"/Inkwarden-Memos-XXXXXX"_s)
+    , m_folder(QDir::tempPath() + u'/' + folderPrefix + u"XXXXXX"_s)
 {
+    // Locked for as long as this session lives, so that another run sweeping stale folders at its
+    // start leaves this one alone.
+    if (m_folder.isValid())
+        m_folderLock = lockFolder(m_folder.path(), true);
     m_timer.setInterval(meterIntervalMs);
     // Each tick queues its work, so a tick that fires while the recording is being torn down
     // finds the state it needs or nothing.
     connect(&m_timer, &QTimer::timeout, this, [this] { QTimer::singleShot(0, this, &VoiceMemoSession::meter); });
+    m_startTimeout.setSingleShot(true);
+    m_startTimeout.setInterval(startTimeoutMs);
+    connect(&m_startTimeout, &QTimer::timeout, this, [this] {
+        if (isStarting())
+            recordingFailed(m_recorderSerial, startFailedMessage);
+    });
 }
 
 VoiceMemoSession::~VoiceMemoSession()
@@ -67,7 +106,31 @@ VoiceMemoSession::~VoiceMemoSession()
         m_player->stop();
         m_player.reset();
     }
+    if (m_folderLock >= 0)
+        ::close(m_folderLock);
     // m_folder removes itself with every file in it.
+}
+
+void VoiceMemoSession::removeStaleFolders()
+{
+    static const QRegularExpression name(u"^"_s + QRegularExpression::escape(folderPrefix) + u"[A-Za-z0-9]{6}$"_s);
+    const QDir temporary(QDir::tempPath());
+    const QFileInfoList folders = temporary.entryInfoList({folderPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo &folder : folders) {
+        if (!name.match(folder.fileName()).hasMatch() || folder.isSymLink() || folder.ownerId() != ::getuid())
+            continue;
+        const QString path = folder.absoluteFilePath();
+        if (QFileInfo::exists(path + u'/' + lockName)) {
+            const int fd = lockFolder(path, false);
+            if (fd < 0)
+                continue;  // a running session's
+            QDir(path).removeRecursively();
+            ::close(fd);
+        } else if (folder.lastModified().toUTC().secsTo(now) > unlockedFolderGraceSeconds) {
+            QDir(path).removeRecursively();
+        }
+    }
 }
 
 QString VoiceMemoSession::folder() const
@@ -207,6 +270,7 @@ void VoiceMemoSession::startRecording()
     }, Qt::QueuedConnection);
     connect(raw, &MemoRecorder::interrupted, this, [this, serial] { recordingFailed(serial, interruptedMessage); },
             Qt::QueuedConnection);
+    connect(raw, &MemoRecorder::started, this, [this, serial] { beginRecording(serial); }, Qt::QueuedConnection);
     if (!raw->record()) {
         raw->disconnect(this);
         recorder.reset();
@@ -218,8 +282,25 @@ void VoiceMemoSession::startRecording()
     m_recorderSerial = serial;
     m_elapsed = 0;
     m_level = 0;
+    // The microphone and the encoder take a moment to open, and what is said meanwhile never
+    // reaches the file: the recording is shown only once sound does, so that nothing said after
+    // the panel shows it is lost.
+    m_starting = true;
+    if (raw->hasStarted())
+        beginRecording(serial);
+    else
+        m_startTimeout.start();
+}
+
+void VoiceMemoSession::beginRecording(quint64 recorder)
+{
+    if (!m_recorder || m_recorderSerial != recorder || !m_starting)
+        return;
+    m_starting = false;
+    m_startTimeout.stop();
     m_running.start();
     m_timer.start();
+    Q_EMIT changed();
 }
 
 void VoiceMemoSession::meter()
@@ -252,6 +333,8 @@ void VoiceMemoSession::resetRecording()
 {
     m_permissionRequest.reset();
     m_timer.stop();
+    m_startTimeout.stop();
+    m_starting = false;
     if (m_recorder) {
         // Cut off before stopping, so a stop of our own never reads as an interruption.
         m_recorder->disconnect(this);
@@ -266,7 +349,7 @@ void VoiceMemoSession::resetRecording()
 
 void VoiceMemoSession::finishRecording(std::function<void(std::optional<Recording>)> done)
 {
-    if (!m_recorder || m_finishing)
+    if (!m_recorder || m_finishing || m_starting)
         return;
     const double duration = m_recorder->currentTime();
     const double ran = double(m_running.elapsed()) / 1000.0;

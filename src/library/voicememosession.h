@@ -33,8 +33,11 @@ class MemoRecorder : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    // Starts recording; false when it could not start.
+    // Starts recording; false when it could not start. Sound reaches the file some time later:
+    // started() says when.
     virtual bool record() = 0;
+    // Whether sound has reached the file since record(): what is said from then on is recorded.
+    virtual bool hasStarted() const = 0;
     // Asks the recorder to stop; finished() follows once the file is complete.
     virtual void stop() = 0;
     // Seconds recorded so far.
@@ -46,6 +49,8 @@ public:
     virtual QString path() const = 0;
 
 Q_SIGNALS:
+    // The first sound reached the file (once, after record()).
+    void started();
     // The file is complete after stop().
     void finished();
     // An encoding error; the message may be empty.
@@ -111,6 +116,8 @@ public:
     static inline const QString noAudioMessage = QStringLiteral("This memo cannot be played: it holds no audio.");
     static inline const QString unfinishedPlayMessage = QStringLiteral("Could not finish playing this memo.");
     static constexpr int meterIntervalMs = 200;
+    // A recorder that has not started after this long never will: the start failed.
+    static constexpr int startTimeoutMs = 10000;
     // Room a recording needs before it starts: a quarter of an hour of memo at the recorder's rate.
     static constexpr qint64 minimumFreeBytes = 16 * 1024 * 1024;
     // Room kept back while recording, so the recorder can always write its file's index at the end;
@@ -121,7 +128,16 @@ public:
     // Deletes every recording file it made, with its private folder.
     ~VoiceMemoSession() override;
 
-    bool isRecording() const { return m_recorder != nullptr && !m_finishing; }
+    // Removes the recording folders that sessions of ended runs left in the temporary folder (a
+    // run that was killed or crashed): only this account's folders of this name, and only those no
+    // running session holds.
+    static void removeStaleFolders();
+
+    // Sound reaches the file: what is said now is recorded. Not while starting.
+    bool isRecording() const { return m_recorder != nullptr && !m_finishing && !m_starting; }
+    // The recorder runs but no sound has reached its file yet (opening the microphone and the
+    // encoder takes a moment); the panel says "Starting…" and shows no time.
+    bool isStarting() const { return m_recorder != nullptr && m_starting; }
     // "Stop & Save" was pressed and the recorder has not yet completed its file.
     bool isFinishing() const { return m_finishing; }
     bool isRequestingPermission() const { return m_permissionRequest.has_value(); }
@@ -140,7 +156,7 @@ public:
     // Stops the recording; `done` gets its audio and length once the file is complete, or nothing
     // (with the error set) when the recorder failed while stopping, or the file cannot be read, is
     // not whole audio or does not play for about the time recorded. The file is deleted either way.
-    // Does nothing without a running recording.
+    // Does nothing without a running recording, or while it is still starting.
     void finishRecording(std::function<void(std::optional<Recording>)> done);
     // Stops and discards the running recording, or abandons a pending microphone request.
     void cancelRecording();
@@ -172,6 +188,8 @@ Q_SIGNALS:
 
 private:
     void startRecording();
+    // Sound reaches the file of that recorder: the recording is shown and timed from here.
+    void beginRecording(quint64 recorder);
     void resetRecording();
     void meter();
     // Reports name the recorder or player by its serial number, so one that is gone is never
@@ -188,6 +206,7 @@ private:
 
     std::shared_ptr<MemoAudio> m_audio;
     QTemporaryDir m_folder;
+    int m_folderLock = -1;  // held open and locked while the folder is in use
     std::unique_ptr<MemoRecorder> m_recorder;
     std::unique_ptr<MemoPlayer> m_player;
     quint64 m_serial = 0;
@@ -196,6 +215,8 @@ private:
     QTimer m_timer;
     QElapsedTimer m_running;  // since the recording in hand started
     bool m_finishing = false;
+    bool m_starting = false;  // the recorder in hand has not reported sound in its file yet
+    QTimer m_startTimeout;
     bool m_stoppedForSpace = false;  // the recording in hand was ended for want of room
     double m_elapsed = 0;
     std::optional<QString> m_error;

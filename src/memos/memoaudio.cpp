@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -54,17 +55,30 @@ QMediaFormat recordingFormat()
 
 class QtMemoRecorder : public MemoRecorder {
 public:
-    explicit QtMemoRecorder(const QString &path)
+    // Records from `input` when one is given (`release` is called when the recorder is done with
+    // it), else from an input of its own.
+    QtMemoRecorder(const QString &path, QAudioInput *input, std::function<void()> release)
         : m_path(path)
-        , m_input(QMediaDevices::defaultAudioInput())
+        , m_release(std::move(release))
     {
-        m_session.setAudioInput(&m_input);
+        if (!input) {
+            m_ownInput = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
+            input = m_ownInput.get();
+        }
+        m_session.setAudioInput(input);
         m_session.setRecorder(&m_recorder);
         m_recorder.setMediaFormat(recordingFormat());
         m_recorder.setAudioSampleRate(44100);
         m_recorder.setAudioChannelCount(1);
         m_recorder.setQuality(QMediaRecorder::HighQuality);
         m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
+        // The recorder reports the time it has encoded: the first report means sound is in the file.
+        connect(&m_recorder, &QMediaRecorder::durationChanged, this, [this](qint64 duration) {
+            if (m_started || duration <= 0)
+                return;
+            m_started = true;
+            Q_EMIT started();
+        });
         connect(&m_recorder, &QMediaRecorder::errorOccurred, this,
                 [this](QMediaRecorder::Error, const QString &message) { Q_EMIT failed(message); });
         connect(&m_recorder, &QMediaRecorder::recorderStateChanged, this, [this](QMediaRecorder::RecorderState state) {
@@ -82,6 +96,10 @@ public:
         m_recorder.disconnect(this);
         if (m_meter)
             m_meter->stop();
+        m_session.setRecorder(nullptr);
+        m_session.setAudioInput(nullptr);
+        if (m_release)
+            m_release();
     }
 
     bool record() override
@@ -105,6 +123,8 @@ public:
         m_stopping = true;
         m_recorder.stop();
     }
+
+    bool hasStarted() const override { return m_started; }
 
     double currentTime() const override { return double(m_recorder.duration()) / 1000.0; }
 
@@ -159,14 +179,16 @@ private:
     }
 
     QString m_path;
+    std::function<void()> m_release;
+    std::unique_ptr<QAudioInput> m_ownInput;
     QMediaCaptureSession m_session;
-    QAudioInput m_input;
     QMediaRecorder m_recorder;
     std::unique_ptr<QAudioSource> m_meter;
     QAudioFormat m_meterFormat;
     double m_sumOfSquares = 0;
     qint64 m_samples = 0;
     bool m_stopping = false;
+    bool m_started = false;
 };
 
 class QtMemoPlayer : public MemoPlayer {
@@ -212,6 +234,7 @@ QtMemoAudio::QtMemoAudio()
     : m_microphone(std::make_unique<DesktopMicrophone>())
 {
     chooseBackend();
+    m_input = std::make_unique<QAudioInput>(QMediaDevices::defaultAudioInput());
 }
 
 QtMemoAudio::~QtMemoAudio() = default;
@@ -233,7 +256,20 @@ std::unique_ptr<MemoRecorder> QtMemoAudio::makeRecorder(const QString &path, QSt
         error = VoiceMemoSession::startFailedMessage;
         return nullptr;
     }
-    return std::make_unique<QtMemoRecorder>(path);
+    // The kept input, when no other recording has it: opened long before, it has read its format,
+    // which a new one does on a thread of its own. (The media backend of the Qt release we build on
+    // spins for good, holding the sound server's lock, when a recording starts before that.)
+    QAudioInput *input = nullptr;
+    std::function<void()> release;
+    if (!m_inputInUse) {
+        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        if (m_input->device() != device)
+            m_input->setDevice(device);  // a microphone plugged in or chosen since
+        input = m_input.get();
+        m_inputInUse = true;
+        release = [this] { m_inputInUse = false; };
+    }
+    return std::make_unique<QtMemoRecorder>(path, input, std::move(release));
 }
 
 std::unique_ptr<MemoPlayer> QtMemoAudio::makePlayer(const QByteArray &audio, QString &error)

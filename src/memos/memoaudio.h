@@ -4,6 +4,8 @@
 
 #include "library/voicememosession.h"
 
+class QAudioInput;
+
 class QtMemoAudio : public MemoAudio {
 public:
     QtMemoAudio();
@@ -19,6 +21,10 @@ public:
 
 private:
     std::unique_ptr<MicrophoneAccess> m_microphone;
+    // The microphone's input, made with the audio and lent to one recording at a time, so that a
+    // recording starts from an input that is already set up.
+    std::unique_ptr<QAudioInput> m_input;
+    bool m_inputInUse = false;
 };
 
 // The audio the window's memo panels use: QtMultimedia unless a test put fakes in its place.

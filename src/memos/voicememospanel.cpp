@@ -528,23 +528,33 @@ void VoiceMemosPanel::render()
 void VoiceMemosPanel::updateControls()
 {
     const VoiceMemoSession &session = *m_session;
-    const bool recording = session.isRecording() || session.isFinishing();
+    const bool recording = session.isRecording() || session.isFinishing() || session.isStarting();
     const bool busy = session.isBusy();
-    // The keyboard follows the control that takes the place of the one it was on.
-    QWidget *focus = recording && m_record->hasFocus()                        ? m_stop
-                     : !recording && (m_stop->hasFocus() || m_cancel->hasFocus()) ? static_cast<QWidget *>(m_record)
-                                                                                   : nullptr;
+    // The keyboard follows the control that takes the place of the one it was on: Stop & Save, or
+    // Cancel Recording until Stop & Save can be used.
+    QWidget *focus = nullptr;
+    if (recording && m_record->hasFocus()) {
+        focus = session.isRecording() ? m_stop : m_cancel;
+        m_stopTakesFocus = !session.isRecording();
+    } else if (!recording && (m_stop->hasFocus() || m_cancel->hasFocus())) {
+        focus = m_record;
+    } else if (session.isRecording() && m_stopTakesFocus && m_cancel->hasFocus()) {
+        focus = m_stop;
+    }
+    if (!session.isStarting())
+        m_stopTakesFocus = false;
     m_record->setVisible(!recording);
     m_record->setEnabled(!session.isRequestingPermission());
     m_record->setText(session.isRequestingPermission() ? u"Waiting for Microphone Access…"_s : u"Record Memo"_s);
     m_record->updateGeometry();
     m_stop->setVisible(recording);
-    m_stop->setEnabled(!session.isFinishing());
+    // Nothing is in the file before the recorder has started: there is nothing to save yet.
+    m_stop->setEnabled(session.isRecording());
     m_cancel->setVisible(recording);
     m_cancel->setEnabled(!session.isFinishing());
     m_retry->setVisible(m_unsaved.has_value() && !recording);
     m_timer->setVisible(recording);
-    m_timer->setText(VoiceMemos::timerText(session.elapsed()));
+    m_timer->setText(session.isStarting() ? u"Starting\u2026"_s : VoiceMemos::timerText(session.elapsed()));
     m_level->setVisible(recording);
     static_cast<LevelBar *>(m_level)->setLevel(session.level());
     if (focus)
@@ -690,8 +700,8 @@ void VoiceMemosPanel::leave()
     m_left = true;
     if (m_session->isRecording())
         saveRecording();
-    else if (m_session->isRequestingPermission())
-        m_session->cancelRecording();
+    else if (m_session->isRequestingPermission() || m_session->isStarting())
+        m_session->cancelRecording();  // nothing is recorded yet
     m_session->stopPlayback();
 }
 

@@ -113,6 +113,7 @@ private:
     std::optional<QUuid> m_pendingDelete;
     std::unique_ptr<Shown> m_shown;
     bool m_left = false;
+    bool m_stopTakesFocus = false;  // the keyboard went to Cancel while starting, for Stop & Save
 
     StudioWidgets::Label *m_count = nullptr;
     QPushButton *m_done = nullptr;

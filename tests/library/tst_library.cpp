@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -284,6 +285,75 @@ private Q_SLOTS:
         Library next(dir.path());
         QCOMPARE(next.error(), std::nullopt);
         QCOMPARE(next.draft().title, QStringLiteral("New work"));
+    }
+
+    // A save killed between writing its temporary file and renaming it leaves a whole copy of the
+    // library beside it. Once the archive reads, such copies go: only the store's own, only in its
+    // folder, and none another running copy of the application may be writing.
+    void staleTemporaryFilesOfTheArchiveGoOnceItReads()
+    {
+        QTemporaryDir dir;
+        const QString path = archiveIn(dir.path());
+        writeFile(path, archiveJson({Draft::sample()}, Json::uuidText(Draft::sample().id)));
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+        const auto plant = [&](const QString &name, const QDateTime &modified) {
+            const QString file = dir.filePath(name);
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            writeFile(file, "a copy of the library");
+            QFile handle(file);
+            QVERIFY(handle.open(QIODevice::ReadWrite));
+            QVERIFY(handle.setFileTime(modified, QFileDevice::FileModificationTime));
+        };
+        plant(QStringLiteral("Library.json.AbC123"), old);
+        plant(QStringLiteral("Library.json.zz9ZZ9"), old);
+        plant(QStringLiteral("Library.json.Fresh1"), QDateTime::currentDateTime());  // being written now
+        plant(QStringLiteral("Library.json.bak"), old);
+        plant(QStringLiteral("Library.json.AbC1234"), old);
+        plant(QStringLiteral("Notes.json.AbC123"), old);
+        plant(QStringLiteral("Library (unreadable).json"), old);
+        plant(QStringLiteral("inner/Library.json.AbC123"), old);
+        const QString elsewhere = dir.filePath(QStringLiteral("inner/kept"));
+        writeFile(elsewhere, "not the store's");
+        QVERIFY(QFile::link(elsewhere, dir.filePath(QStringLiteral("Library.json.Link01"))));
+
+        // The name Qt gives the file a save renames into place (QSaveFile links its data under the
+        // archive's name and six letters, then renames) is one that is swept.
+        QTemporaryFile namedAsASave(path);
+        QVERIFY(namedAsASave.open());
+        namedAsASave.setAutoRemove(false);
+        const QString qtName = QFileInfo(namedAsASave.fileName()).fileName();
+        QVERIFY2(qtName.startsWith(QLatin1String("Library.json.")), qPrintable(qtName));
+        namedAsASave.close();
+        plant(qtName, old);
+
+        Library library(dir.path());
+        QCOMPARE(library.error(), std::nullopt);
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        left.sort();
+        QCOMPARE(left, (QStringList{QStringLiteral("Library (unreadable).json"), QStringLiteral("Library.json"),
+                                    QStringLiteral("Library.json.AbC1234"), QStringLiteral("Library.json.Fresh1"),
+                                    QStringLiteral("Library.json.Link01"), QStringLiteral("Library.json.bak"),
+                                    QStringLiteral("Notes.json.AbC123"), QStringLiteral("inner")}));
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("inner/Library.json.AbC123"))));
+        QCOMPARE(readFile(elsewhere), QByteArray("not the store's"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(qtName)));
+    }
+
+    // When the archive itself does not read, a temporary copy beside it may hold the newest work:
+    // it stays.
+    void temporaryFilesStayWhenTheArchiveDoesNotRead()
+    {
+        QTemporaryDir dir;
+        writeFile(archiveIn(dir.path()), "{\"drafts\": [");
+        const QString copy = dir.filePath(QStringLiteral("Library.json.AbC123"));
+        writeFile(copy, "a copy of the library");
+        QFile handle(copy);
+        QVERIFY(handle.open(QIODevice::ReadWrite));
+        QVERIFY(handle.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        handle.close();
+        Library library(dir.path());
+        QVERIFY(library.error());
+        QVERIFY(QFileInfo::exists(copy));
     }
 
     void anArchiveThatCannotBeCopiedIsNeverWritten()

@@ -35,6 +35,7 @@ std::unique_ptr<MemoRecorder> FakeAudio::makeRecorder(const QString &path, QStri
     }
     auto made = std::make_unique<FakeRecorder>(path);
     made->recordSucceeds = recordSucceeds;
+    made->startsAtOnce = startsAtOnce;
     recorder = made.get();
     ++recordersMade;
     return made;

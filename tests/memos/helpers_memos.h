@@ -25,6 +25,8 @@ public:
     explicit FakeRecorder(const QString &path) : m_path(path) {}
 
     bool recordSucceeds = true;
+    // Whether sound is in the file as soon as record() returns; otherwise begin() says when.
+    bool startsAtOnce = true;
     double time = 0;
     float power = -160;
     // What the completed file holds; by default a whole MPEG-4 file as long as `time`.
@@ -33,6 +35,9 @@ public:
     bool recording = false;
 
     bool record() override;
+    bool hasStarted() const override { return recording && startsAtOnce; }
+    // Sound reaches the file, as a real recorder reports some time after record().
+    void begin() { Q_EMIT started(); }
     void stop() override { stopAsked = true; recording = false; }
     double currentTime() const override { return time; }
     float averagePower() override { return power; }
@@ -65,6 +70,7 @@ public:
     QString recorderFailure;          // when set, no recorder can be made
     QString playerFailure;            // when set, no player can be made
     bool recordSucceeds = true;
+    bool startsAtOnce = true;
     bool playSucceeds = true;
     QPointer<FakeRecorder> recorder;  // the last one made
     QPointer<FakePlayer> player;      // the last one made

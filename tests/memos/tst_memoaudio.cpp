@@ -5,7 +5,10 @@
 #include "library/voicememosession.h"
 #include "memos/memoaudio.h"
 
+#include <QAudioBuffer>
+#include <QAudioDecoder>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -21,6 +24,7 @@ class TestMemoAudio : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void recordsTwoSecondsAndPlaysThemBack();
+    void theFileStartsWhenTheRecordingIsShown();
     void refusesToRecordOntoAFullDisk();
     void stopsAndKeepsTheRecordingWhenTheDiskFillsUp();
     void cleanup();
@@ -37,6 +41,7 @@ private:
     QProcess m_server;
     QProcess m_tone;
     QString m_toneFile;
+    QStringList m_beepFiles;
     QStringList m_mounts;
     QByteArray m_tempFolder;
 };
@@ -57,6 +62,60 @@ void fill(const QString &folder, qint64 leave)
         if (filler.write(block.constData(), step) != step || !filler.flush())
             break;  // full
     }
+}
+
+// The audio file's samples as mono floats, with its sample rate; nothing when it cannot be decoded.
+std::pair<QList<float>, int> decodedSamples(const QString &path)
+{
+    QList<float> samples;
+    int rate = 0;
+    QAudioDecoder decoder;
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Float);
+    format.setChannelCount(1);
+    format.setSampleRate(44100);
+    decoder.setAudioFormat(format);
+    decoder.setSource(QUrl::fromLocalFile(path));
+    bool done = false;
+    QObject::connect(&decoder, &QAudioDecoder::bufferReady, [&] {
+        const QAudioBuffer buffer = decoder.read();
+        const QAudioFormat got = buffer.format();
+        rate = got.sampleRate();
+        const int frameBytes = got.bytesPerFrame();
+        const char *data = buffer.constData<char>();
+        for (qsizetype frame = 0; frame < buffer.frameCount(); ++frame)
+            samples.append(got.normalizedSampleValue(data + frame * frameBytes));  // the first channel
+    });
+    QObject::connect(&decoder, &QAudioDecoder::finished, [&] { done = true; });
+    QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), [&] { done = true; });
+    decoder.start();
+    for (int waited = 0; !done && waited < 20000; waited += 10)
+        QTest::qWait(10);
+    return {done ? samples : QList<float>(), rate};
+}
+
+// Where each beep starts and how long it lasts, in seconds from the file's start: runs of 10 ms
+// windows louder than a tenth of full scale.
+QList<std::pair<double, double>> beeps(const QList<float> &samples, int rate)
+{
+    QList<std::pair<double, double>> found;
+    const qsizetype window = std::max(1, rate / 100);
+    std::optional<qsizetype> start;
+    for (qsizetype at = 0; at + window <= samples.size(); at += window) {
+        double sum = 0;
+        for (qsizetype k = at; k < at + window; ++k)
+            sum += double(samples.at(k)) * samples.at(k);
+        const bool loud = std::sqrt(sum / double(window)) > 0.1;
+        if (loud && !start)
+            start = at;
+        if (!loud && start) {
+            found.append({double(*start) / rate, double(at - *start) / rate});
+            start.reset();
+        }
+    }
+    if (start)
+        found.append({double(*start) / rate, double(samples.size() - *start) / rate});
+    return found;
 }
 
 bool run(const QString &program, const QStringList &arguments)
@@ -114,6 +173,14 @@ void TestMemoAudio::initTestCase()
     sox.start(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, m_toneFile, u"synth"_s, u"30"_s, u"sine"_s,
                          u"440"_s, u"vol"_s, u"0.5"_s});
     QVERIFY(sox.waitForFinished(10000) && sox.exitCode() == 0);
+    // Beeps of 0.1, 0.2, 0.3 and 0.4 s.
+    for (int k = 1; k <= 4; ++k) {
+        m_beepFiles.append(m_home.filePath(u"beep-%1.wav"_s.arg(k)));
+        QProcess beep;
+        beep.start(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, m_beepFiles.last(), u"synth"_s,
+                              QString::number(k / 10.0), u"sine"_s, u"660"_s, u"vol"_s, u"0.5"_s});
+        QVERIFY(beep.waitForFinished(10000) && beep.exitCode() == 0);
+    }
     QtMemoAudio::chooseBackend();
 }
 
@@ -121,12 +188,15 @@ void TestMemoAudio::recordsTwoSecondsAndPlaysThemBack()
 {
     auto audio = std::make_shared<QtMemoAudio>();
     QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    QTest::qWait(500);  // as the panel is open a moment before Record is clicked
     VoiceMemoSession session(audio);
     float loudest = 0;
     connect(&session, &VoiceMemoSession::changed, this, [&] { loudest = std::max(loudest, session.level()); });
 
     playTone();
     session.start();
+    // Recording once sound reaches the file, a moment after the start.
+    QTRY_VERIFY_WITH_TIMEOUT(session.isRecording() || !session.isBusy(), 15000);
     QVERIFY2(session.isRecording(), qPrintable(session.error().value_or(u"not recording"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(session.elapsed() >= 2.0, 15000);
 
@@ -148,6 +218,73 @@ void TestMemoAudio::recordsTwoSecondsAndPlaysThemBack()
     // Played to its end, the memo unloads itself and leaves no message.
     QTRY_VERIFY_WITH_TIMEOUT(!session.loadedMemo(), 20000);
     QVERIFY2(!session.error(), qPrintable(session.error().value_or(QString())));
+}
+
+// What is said from the moment the session shows it is recording is in the file: beeps of 0.1,
+// 0.2, 0.3 and 0.4 s (each known by its length) played 0.5, 1.5, 2.5 and 3.5 s after that moment
+// are all heard in the file, each where its moment lies from the file's start, give or take 0.3 s.
+void TestMemoAudio::theFileStartsWhenTheRecordingIsShown()
+{
+    auto audio = std::make_shared<QtMemoAudio>();
+    QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    QTest::qWait(500);  // as the panel is open a moment before Record is clicked
+    VoiceMemoSession session(audio);
+    QElapsedTimer clock;
+    std::optional<qint64> shown;
+    connect(&session, &VoiceMemoSession::changed, this, [&] {
+        if (!shown && session.isRecording())
+            shown = clock.elapsed();
+    });
+    clock.start();
+    session.start();
+    QTRY_VERIFY_WITH_TIMEOUT(shown || session.error(), 10000);
+    QVERIFY2(shown, qPrintable(session.error().value_or(u"not recording"_s)));
+    const auto since = [&] { return double(clock.elapsed() - *shown) / 1000.0; };
+
+    QList<double> played;
+    for (int k = 0; k < 4; ++k) {
+        while (since() < 0.5 + k)
+            QTest::qWait(1);
+        played.append(since());
+        QVERIFY(run(u"paplay"_s, {u"-d"_s, u"memo_sink"_s, m_beepFiles.at(k)}));
+    }
+    QTest::qWait(800);
+    const double stopped = since();
+    std::optional<std::optional<VoiceMemoSession::Recording>> result;
+    session.finishRecording([&](std::optional<VoiceMemoSession::Recording> recording) { result = recording; });
+    QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 15000);
+    QVERIFY2(result->has_value(), qPrintable(session.error().value_or(QString())));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"memo.m4a"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write((*result)->audio);
+    }
+    const auto [samples, rate] = decodedSamples(path);
+    QVERIFY(rate > 0 && !samples.isEmpty());
+
+    // Each beep heard, by its length; a click shorter than the shortest beep is none.
+    QList<std::optional<double>> heard(4);
+    QStringList figures;
+    for (const auto &[at, lasting] : beeps(samples, rate)) {
+        const int k = int(std::lround(lasting * 10)) - 1;
+        if (k >= 0 && k < 4 && std::abs(lasting - (k + 1) / 10.0) <= 0.03 && !heard.at(k))
+            heard[k] = at;
+    }
+    for (int k = 0; k < 4; ++k) {
+        figures.append(heard.at(k) ? u"%1 s at %2 s"_s.arg(played.at(k), 0, 'f', 3).arg(*heard.at(k), 0, 'f', 3)
+                                   : u"%1 s missing"_s.arg(played.at(k), 0, 'f', 3));
+    }
+    const QString report = u"shown as recording %1 s after Record; beeps played after that, and where the file has "
+                           u"them: %2; stopped at %3 s; file %4 s long"_s.arg(double(*shown) / 1000.0, 0, 'f', 3)
+                               .arg(figures.join(u", "_s)).arg(stopped, 0, 'f', 3)
+                               .arg(double(samples.size()) / rate, 0, 'f', 3);
+    qInfo("%s", qPrintable(report));
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY2(heard.at(k), qPrintable(report));
+        QVERIFY2(std::abs(*heard.at(k) - played.at(k)) <= 0.3, qPrintable(report));
+    }
 }
 
 QString TestMemoAudio::mountTemporaryFolder(const QString &size)
@@ -178,6 +315,7 @@ void TestMemoAudio::refusesToRecordOntoAFullDisk()
     fill(disk, 0);
     auto audio = std::make_shared<QtMemoAudio>();
     QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    QTest::qWait(500);  // as the panel is open a moment before Record is clicked
     playTone();
     // The recorder used to start here and crash in the audio library's muxer thread.
     VoiceMemoSession session(audio);
@@ -195,6 +333,7 @@ void TestMemoAudio::stopsAndKeepsTheRecordingWhenTheDiskFillsUp()
         QSKIP("cannot mount a memory file system here (needs root)");
     auto audio = std::make_shared<QtMemoAudio>();
     QTRY_VERIFY_WITH_TIMEOUT(audio->microphone().status() == MicrophoneAccess::Status::authorized, 5000);
+    QTest::qWait(500);  // as the panel is open a moment before Record is clicked
     playTone();
     VoiceMemoSession session(audio);
     std::optional<std::optional<VoiceMemoSession::Recording>> result;
@@ -204,6 +343,8 @@ void TestMemoAudio::stopsAndKeepsTheRecordingWhenTheDiskFillsUp()
         session.finishRecording([&](std::optional<VoiceMemoSession::Recording> recording) { result = recording; });
     });
     session.start();
+    // Recording once sound reaches the file, a moment after the start.
+    QTRY_VERIFY_WITH_TIMEOUT(session.isRecording() || !session.isBusy(), 15000);
     QVERIFY2(session.isRecording(), qPrintable(session.error().value_or(u"not recording"_s)));
     QTRY_VERIFY_WITH_TIMEOUT(session.elapsed() >= 2.0, 15000);
     // Another program takes nearly all of the rest.

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/time.h>
+
 using namespace Qt::StringLiterals;
 using Recording = VoiceMemoSession::Recording;
 
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void recordingStopsPlaybackAndLocksIt();
     void removePlaybackUnloadsOnlyThatMemo();
     void recordingsArePrivateAndGoWithTheSession();
+    void staleFoldersOfEndedRunsAreSwept();
+    void aRecordingStartsWhenSoundReachesItsFile();
+    void aRecorderThatNeverStartsFails();
 };
 
 void TestVoiceMemoSession::levelFollowsDecibels_data()
@@ -616,6 +621,123 @@ void TestVoiceMemoSession::recordingsArePrivateAndGoWithTheSession()
     // A session that goes mid-recording (as at quit) leaves nothing behind.
     QVERIFY(!QFile::exists(file));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// The recording folders a killed run leaves in the temporary folder go at the next start; a running
+// session's folder, a folder just made, and anything not of this name stay.
+void TestVoiceMemoSession::staleFoldersOfEndedRunsAreSwept()
+{
+    QTemporaryDir temporary;
+    QTemporaryDir outside;
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto plant = [&](const QString &name, bool lockFile, bool old) {
+        const QString folder = temporary.filePath(name);
+        QVERIFY(QDir().mkpath(folder));
+        QFile recording(folder + u"/Inkwarden-Memo-1.m4a"_s);
+        QVERIFY(recording.open(QIODevice::WriteOnly));
+        recording.write("half a recording");
+        recording.close();
+        if (lockFile) {
+            QFile lock(folder + u"/.in-use"_s);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        if (old) {
+            timeval times[2];
+            gettimeofday(&times[0], nullptr);
+            times[0].tv_sec -= 120;
+            times[1] = times[0];
+            QVERIFY(::utimes(QFile::encodeName(folder).constData(), times) == 0);
+        }
+    };
+    plant(u"Inkwarden-Memos-k1LLed"_s, true, false);  // a killed run's: its lock file, held by nobody
+    plant(u"Inkwarden-Memos-0ld000"_s, false, true);  // an earlier build's, long untouched
+    plant(u"Inkwarden-Memos-n3w000"_s, false, false); // just made, its session about to lock it
+    plant(u"Inkwarden-Memos-abc"_s, true, true);      // not the folders' name
+    plant(u"Notes-Memos-abc123"_s, true, true);
+    QVERIFY(QDir().mkpath(outside.filePath(u"kept"_s)));
+    QVERIFY(QFile::link(outside.filePath(u"kept"_s), temporary.filePath(u"Inkwarden-Memos-L1nked"_s)));
+    QString live;
+    {
+        Fixture running;
+        live = QFileInfo(running.session.folder()).fileName();
+        running.session.start();
+        VoiceMemoSession::removeStaleFolders();
+        QStringList left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        left.sort();
+        QStringList expected{u"Inkwarden-Memos-L1nked"_s, u"Inkwarden-Memos-abc"_s, u"Inkwarden-Memos-n3w000"_s,
+                             u"Notes-Memos-abc123"_s, live};
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(running.files().size(), 1);
+        QVERIFY(running.session.isRecording());
+        running.session.cancelRecording();
+    }
+    QVERIFY(QFileInfo::exists(outside.filePath(u"kept"_s)));
+    QVERIFY(!QFileInfo::exists(temporary.filePath(live)));
+    if (oldTemporary.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTemporary);
+}
+
+// The recorder runs before sound reaches its file; the session is "starting" until then: not
+// recording, no time, no meter, nothing to save, and its wall clock begins only with the sound.
+void TestVoiceMemoSession::aRecordingStartsWhenSoundReachesItsFile()
+{
+    Fixture f;
+    f.audio->startsAtOnce = false;
+    f.session.start();
+    QVERIFY(f.session.isStarting());
+    QVERIFY(!f.session.isRecording());
+    QVERIFY(f.session.isBusy());
+    f.audio->recorder->time = 0.5;
+    QTest::qWait(2 * VoiceMemoSession::meterIntervalMs);
+    QCOMPARE(f.session.elapsed(), 0.0);
+    bool called = false;
+    f.session.finishRecording([&](std::optional<Recording>) { called = true; });
+    settle();
+    QVERIFY(!called);
+    QVERIFY(!f.audio->recorder->stopAsked);
+
+    QTest::qWait(1200);  // a slow start is not recording time
+    f.audio->recorder->begin();
+    settle();
+    QVERIFY(f.session.isRecording());
+    QVERIFY(!f.session.isStarting());
+    f.audio->recorder->time = 1.0;
+    QTRY_COMPARE(f.session.elapsed(), 1.0);
+    // The recording ran 1 s by the clock, not the 2 s since Record: a file of 1 s is whole, and
+    // one of 2.5 s could not have been recorded in that time.
+    f.audio->recorder->content = mpeg4Audio(2.6);
+    const std::optional<std::optional<Recording>> result = f.finish();
+    QVERIFY(result.has_value());
+    QVERIFY(!result->has_value());
+    QVERIFY(f.session.error());
+
+    // Cancelled while starting, its file goes.
+    f.session.start();
+    QVERIFY(f.session.isStarting());
+    QCOMPARE(f.files().size(), 1);
+    f.session.cancelRecording();
+    QVERIFY(!f.session.isBusy());
+    QVERIFY(f.files().isEmpty());
+}
+
+void TestVoiceMemoSession::aRecorderThatNeverStartsFails()
+{
+    Fixture f;
+    f.audio->startsAtOnce = false;
+    f.session.start();
+    QVERIFY(f.session.isStarting());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.session.isBusy(), VoiceMemoSession::startTimeoutMs + 2000);
+    QCOMPARE(f.session.error(), VoiceMemoSession::startFailedMessage);
+    QVERIFY(f.files().isEmpty());
+    // A report that comes after all changes nothing.
+    if (f.audio->recorder)
+        f.audio->recorder->begin();
+    settle();
+    QVERIFY(!f.session.isRecording());
 }
 
 QTEST_GUILESS_MAIN(TestVoiceMemoSession)

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QFileInfo>
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 using VoiceMemos::Attachment;
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void emptyPanelInvitesARecording();
     void stopAndSaveStoresTheMemoOnceTheFileIsComplete();
     void controlsFollowTheRecording();
+    void recordingIsShownOnlyOnceSoundReachesTheFile();
     void failedSaveKeepsTheTypedText_data();
     void failedSaveKeepsTheTypedText();
     void aDiskFillingUpStopsAndKeepsTheRecording();
@@ -178,6 +180,49 @@ void TestVoiceMemosPanel::controlsFollowTheRecording()
     QCOMPARE(panel->errorLabel()->text(), VoiceMemoSession::permissionMessage);
     QVERIFY(panel->errorLabel()->isVisible());
     QCOMPARE(panel->recordButton()->text(), u"Record Memo"_s);
+}
+
+// Until the recorder has sound in its file the panel says "Starting…", shows no time and offers
+// nothing to save; the keyboard waits on Cancel Recording and goes to Stop & Save once it can.
+void TestVoiceMemosPanel::recordingIsShownOnlyOnceSoundReachesTheFile()
+{
+    Fixture f;
+    f.audio->startsAtOnce = false;
+    auto panel = f.panel();
+    panel->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+    panel->recordButton()->setFocus();
+    QVERIFY(panel->recordButton()->hasFocus());
+    panel->recordButton()->click();
+    QVERIFY(panel->session().isStarting());
+    QCOMPARE(panel->timerLabel()->text(), u"Starting…"_s);
+    QVERIFY(panel->stopButton()->isVisible());
+    QVERIFY(!panel->stopButton()->isEnabled());
+    QVERIFY(panel->cancelButton()->isEnabled());
+    QVERIFY(!panel->targetButton()->isEnabled());
+    QVERIFY(panel->cancelButton()->hasFocus());
+    f.audio->recorder->time = 0.02;
+    QTest::qWait(2 * VoiceMemoSession::meterIntervalMs);
+    QCOMPARE(panel->timerLabel()->text(), u"Starting…"_s);
+
+    f.audio->recorder->begin();
+    QTRY_VERIFY(panel->session().isRecording());
+    QCOMPARE(panel->timerLabel()->text(), u"0:00"_s);
+    QVERIFY(panel->stopButton()->isEnabled());
+    QVERIFY(panel->stopButton()->hasFocus());
+    f.audio->recorder->time = 2;
+    panel->stopButton()->click();
+    f.audio->recorder->completeStop();
+    settle();
+    QCOMPARE(f.stored().size(), 1);
+
+    // Leaving while it starts keeps nothing: nothing was recorded.
+    panel->recordButton()->click();
+    QVERIFY(panel->session().isStarting());
+    panel->leave();
+    QVERIFY(!panel->session().isBusy());
+    QCOMPARE(f.stored().size(), 1);
+    QVERIFY(QDir(panel->session().folder()).entryList(QDir::Files).isEmpty());
 }
 
 void TestVoiceMemosPanel::failedSaveKeepsTheTypedText_data()
