@@ -58,14 +58,14 @@ void WheelGuard::adjustFocusPolicy(QWidget *widget)
 
 bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType())
+    // Every event of the application passes here: the type is the cheapest test.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Wheel && type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType())
         return false;
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (type != QEvent::Wheel) {
         focusMoved(static_cast<QWidget *>(watched), event);
         return false;
     }
-    if (event->type() != QEvent::Wheel)
-        return false;
     auto *receiver = static_cast<QWidget *>(watched);
     QWidget *control = guardedControl(receiver);
     if (!control)
