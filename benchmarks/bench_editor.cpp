@@ -1,13 +1,18 @@
 // The script editor on a 150-page script and on one of 1,500 pages (the argument), driven offscreen
 // like the real window drives it: loading a text, and one typed character (edit, reading the lines
 // around it again, restyle of the touched lines, report to the store, which builds the script's
-// analysis from the editor's lines and the analysis before the edit).
+// analysis from the editor's lines and the analysis before the edit); with spelling checked, the
+// same key, and the whole script checked in the idle slices.
+#include "library/enchantspellchecker.h"
 #include "model/analysis.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
+#include "studio/editor/scriptspelling.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextCursor>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +22,15 @@
 #include <memory>
 
 namespace {
+
+// A name of letters only, different for every number: a word the dictionary has never seen.
+QString inventedName(int number)
+{
+    QString name = QStringLiteral("Vel");
+    for (; number > 0; number /= 26)
+        name += QChar(u'a' + number % 26);
+    return name;
+}
 
 QString scene(int number)
 {
@@ -29,7 +43,9 @@ QString scene(int number)
         text += QStringLiteral("THOMAS (O.S.)\nThe roads were flooded past the bridge, and I had to go "
                                "round by the mill.\n\n");
     }
-    text += QStringLiteral("She folds the last letter and puts it in her pocket.\n\nCUT TO:\n\n");
+    // Each scene names someone new, as a script's places and people are words of its own.
+    text += QStringLiteral("She folds the last letter from %1 and puts it in her pocket.\n\nCUT TO:\n\n")
+                .arg(inventedName(number));
     return text;
 }
 
@@ -60,21 +76,25 @@ struct Bench {
     std::unique_ptr<ScriptEditor> editor;
     ScriptAnalysis analysis;
 
-    explicit Bench(const QString &text)
+    explicit Bench(const QString &text, std::shared_ptr<SpellChecker> checker = nullptr)
     {
         ScriptEditor::Description description;
         description.source = text;
+        description.spellChecking = checker != nullptr;
         analysis = ScriptAnalysis(text);
         description.onEdit = [this](const QString &source, const QList<ScriptLine> &lines,
                                     const ScriptAnalysis::KnownEdit &edit) {
             analysis = ScriptAnalysis(source, lines, analysis, edit);
         };
         editor = std::make_unique<ScriptEditor>(description);
+        if (checker)
+            editor->setSpellChecker(std::move(checker));
         editor->resize(720, 900);
         editor->show();
         QApplication::processEvents();
-        // Typing is timed once the idle layout of the whole script is done.
+        // Typing is timed once the idle layout and spelling of the whole script are done.
         layout()->layoutAll();
+        editor->spelling().checkAll();
     }
 
     ScriptDocumentLayout *layout() const
@@ -136,9 +156,10 @@ BENCHMARK(BM_LayOutWholeScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMilliseco
 
 // One key at a time in the middle of the script: a letter, then Backspace, so the text stays the same size.
 // In a line of action, or on a blank line, which the letter turns into action and Backspace back.
-void typeInTheMiddle(benchmark::State &state, bool repaint, bool blankLine = false)
+void typeInTheMiddle(benchmark::State &state, bool repaint, bool blankLine = false,
+                     std::shared_ptr<SpellChecker> checker = nullptr)
 {
-    Bench bench(scriptOf(int(state.range(0))));
+    Bench bench(scriptOf(int(state.range(0))), std::move(checker));
     const QList<ScriptLine> &lines = bench.editor->parsed();
     qsizetype index = lines.size() / 2 + 2;
     while (lines[index].raw.isEmpty() != blankLine)
@@ -179,6 +200,64 @@ void BM_TypeCharacterAndRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_TypeCharacterAndRepaint)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+std::shared_ptr<SpellChecker> english()
+{
+    static std::shared_ptr<SpellChecker> checker = EnchantSpellChecker::open({QStringLiteral("en_US")});
+    return checker;
+}
+
+// A key and the repaint after it with spelling checked (1) and not (0): the key checks its line.
+void BM_TypeCharacterSpelling(benchmark::State &state)
+{
+    typeInTheMiddle(state, true, false, state.range(1) ? english() : nullptr);
+}
+BENCHMARK(BM_TypeCharacterSpelling)
+    ->ArgsProduct({{150, 1500}, {0, 1}})
+    ->ArgNames({"pages", "spelling"})
+    ->Unit(benchmark::kMillisecond);
+
+// The whole script checked in the idle slices, as after turning spelling on: with a dictionary
+// just opened (cold, 0) or one that has seen the script's words (warm, 1). Counts the slices and
+// the longest turn of the event loop among them.
+void BM_CheckWholeScript(benchmark::State &state)
+{
+    const QString &text = scriptOf(int(state.range(0)));
+    Bench bench(text);
+    std::shared_ptr<SpellChecker> warm = english();
+    double slices = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shared_ptr<SpellChecker> checker =
+            state.range(1) ? warm : std::shared_ptr<SpellChecker>(EnchantSpellChecker::open({QStringLiteral("en_US")}));
+        bench.editor->setSpellChecker(nullptr);
+        bench.editor->setDescription([&] {
+            ScriptEditor::Description description = bench.editor->description();
+            description.spellChecking = true;
+            return description;
+        }());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        bench.editor->setSpellChecker(checker);
+        slices = 0;
+        QElapsedTimer turn;
+        while (!bench.editor->spelling().isComplete()) {
+            turn.start();
+            QApplication::processEvents();
+            longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+            ++slices;
+        }
+    }
+    state.counters["slices"] = slices;
+    state.counters["longest slice ms"] = longest;
+    state.counters["flagged"] = double(bench.editor->spelling().misspellings().size());
+}
+BENCHMARK(BM_CheckWholeScript)
+    ->ArgsProduct({{150, 1500}, {0, 1}})
+    ->ArgNames({"pages", "warm"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // The parts of one keystroke that are not the editor's own: the parse and the store's analysis.
 void BM_ParseScript(benchmark::State &state)
 {
@@ -203,6 +282,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    // Opening a dictionary writes Enchant's personal word list: here, not in the user's home.
+    QTemporaryDir enchant;
+    qputenv("ENCHANT_CONFIG_DIR", QFile::encodeName(enchant.path()));
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

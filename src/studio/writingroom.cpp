@@ -1,6 +1,7 @@
 #include "studio/writingroom.h"
 
 #include "library/library.h"
+#include "library/spellchecker.h"
 #include "library/studiofigures.h"
 #include "library/studiostate.h"
 #include "studio/editor/scripteditor.h"
@@ -296,8 +297,13 @@ void WritingRoom::buildSettingsMenu(QMenu *menu)
     QAction *markers = menu->addAction(tr("Hide Fountain Markers"));
     markers->setCheckable(true);
     connect(markers, &QAction::triggered, this, [this](bool on) { m_state.setHideMarkers(on); });
+    // Without a dictionary the toggle cannot work: it says why, and the setting stays as chosen.
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, [this, spelling, markers] {
-        spelling->setChecked(m_state.spellChecking());
+        const std::optional<QString> problem = spellCheckingProblem();
+        spelling->setEnabled(!problem);
+        spelling->setToolTip(problem.value_or(QString()));
+        spelling->setChecked(m_state.spellChecking() && !problem);
         markers->setChecked(m_state.hideMarkers());
     });
 }

@@ -690,28 +690,6 @@ private Q_SLOTS:
         QVERIFY(h.view()->extraSelections().isEmpty());
     }
 
-    void spellCheckingNeedsAChecker()
-    {
-        struct Fake : SpellChecker {
-            QList<TextRange> misspellings(const QString &text) const override
-            {
-                const qsizetype at = text.indexOf(u"teh"_s);
-                return at < 0 ? QList<TextRange>{} : QList<TextRange>{{at, 3}};
-            }
-        };
-        Harness h(u"He took teh gun."_s);
-        h.render([](ScriptEditor::Description &d) { d.spellChecking = true; });
-        QVERIFY(!h.editor->spellCheckingActive());  // no checker on this system
-        QVERIFY(h.view()->extraSelections().isEmpty());
-        h.editor->setSpellChecker(std::make_shared<Fake>());
-        QVERIFY(h.editor->spellCheckingActive());
-        QCOMPARE(h.view()->extraSelections().size(), 1);
-        QCOMPARE(h.view()->extraSelections().first().format.underlineStyle(),
-                 QTextCharFormat::SpellCheckUnderline);
-        h.render([](ScriptEditor::Description &d) { d.spellChecking = false; });
-        QVERIFY(h.view()->extraSelections().isEmpty());
-    }
-
     void selectionFollowsTheAppearance()
     {
         Harness h(u"He runs."_s, {0, 3});

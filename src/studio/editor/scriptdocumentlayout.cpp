@@ -248,6 +248,15 @@ size_t ScriptDocumentLayout::indexAt(qint64 y) const
     return std::min(index, n - 1);
 }
 
+std::pair<size_t, size_t> ScriptDocumentLayout::paragraphsBetween(qreal top, qreal bottom) const
+{
+    if (m_blocks.empty() || bottom < top)
+        return {0, 0};
+    const size_t first = indexAt(toUnits(top - m_geometry.top));
+    const size_t last = indexAt(toUnits(bottom - m_geometry.top));
+    return {first, last + 1};
+}
+
 QRectF ScriptDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid() || block.document() != document())
@@ -382,24 +391,48 @@ void ScriptDocumentLayout::reportSize()
     }
 }
 
+void ScriptDocumentLayout::setIdleWork(IdleWork first, IdleWork last)
+{
+    m_firstIdleWork = std::move(first);
+    m_lastIdleWork = std::move(last);
+}
+
+void ScriptDocumentLayout::scheduleIdleWork()
+{
+    if (!m_idle->isActive())
+        m_idle->start();
+}
+
+void ScriptDocumentLayout::redraw(const QTextBlock &block)
+{
+    const QRectF band = blockBoundingRect(block);
+    if (band.isValid())
+        emit update(band.adjusted(-m_geometry.left, -m_naturalLineHeight, qreal(INT_MAX), m_naturalLineHeight));
+}
+
 void ScriptDocumentLayout::layOutWhileIdle()
 {
     QElapsedTimer clock;
     clock.start();
+    bool moreWork = m_firstIdleWork && m_firstIdleWork(clock, idleSliceNanoseconds);
     const size_t n = m_blocks.size();
     const qint64 before = totalHeight();
     size_t firstMoved = n;
-    QTextBlock block = document()->findBlockByNumber(int(std::min(m_frontier, n)));
-    for (size_t index = m_frontier; index < n && block.isValid(); ++index, block = block.next()) {
-        const qint64 estimated = m_blocks[index].height;
-        ensureLaidOut(index, block);
-        m_frontier = index + 1;
-        if (m_blocks[index].height != estimated)
-            firstMoved = std::min(firstMoved, index);
-        if (clock.nsecsElapsed() >= idleSliceNanoseconds)
-            break;
+    if (clock.nsecsElapsed() < idleSliceNanoseconds) {
+        QTextBlock block = document()->findBlockByNumber(int(std::min(m_frontier, n)));
+        for (size_t index = m_frontier; index < n && block.isValid(); ++index, block = block.next()) {
+            const qint64 estimated = m_blocks[index].height;
+            ensureLaidOut(index, block);
+            m_frontier = index + 1;
+            if (m_blocks[index].height != estimated)
+                firstMoved = std::min(firstMoved, index);
+            if (clock.nsecsElapsed() >= idleSliceNanoseconds)
+                break;
+        }
     }
-    if (m_waiting > 0)
+    if (m_lastIdleWork && m_lastIdleWork(clock, idleSliceNanoseconds))
+        moreWork = true;
+    if (m_waiting > 0 || moreWork)
         m_idle->start();
     // Only what lies below everything shown so far moved: the scroll bar follows.
     if (firstMoved < n) {
@@ -453,6 +486,8 @@ void ScriptDocumentLayout::drawBlock(QPainter *painter, const PaintContext &cont
     const int length = block.length();
 
     QList<QTextLayout::FormatRange> selections;
+    if (m_marks)
+        selections = m_marks(block);
     for (const Selection &selection : context.selections) {
         const int start = selection.cursor.selectionStart() - position;
         const int end = selection.cursor.selectionEnd() - position;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
+class QElapsedTimer;
 class QTimer;
 
 // Lays out the script editor's document: one column of paragraphs, each with its own margins,
@@ -15,7 +19,8 @@ class QTimer;
 // while the editor is idle; below that frontier they hold an estimate from the column width, which
 // sizes the scroll bar but never places what is shown. A paragraph asked for its place is laid out
 // alone; `layOutBefore` makes its place exact before the view scrolls to it. The editor's formats
-// set no paragraph spacing, floats or frames, so none are laid out.
+// set no paragraph spacing, floats or frames, so none are laid out. The editor draws its own marks
+// over a paragraph's text (misspelled words) and shares the idle slices for its own work.
 class ScriptDocumentLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
     // The text control sets the caret's width through this property.
@@ -39,6 +44,21 @@ public:
     void layoutAll();
     // Lays out every paragraph before `end`, so that the place of paragraph `end` is exact.
     void layOutBefore(size_t end) const;
+
+    // Marks drawn over a paragraph's text, in the paragraph's own positions, under the selections.
+    using Marks = std::function<QList<QTextLayout::FormatRange>(const QTextBlock &)>;
+    void setMarks(Marks marks) { m_marks = std::move(marks); }
+    // The editor's work in the idle slices: given the slice's clock and the time (on that clock)
+    // at which the slice ends, it works until then and answers whether work remains. `first` runs
+    // at the start of a slice, before the paragraphs still to be laid out; `last` in what is left.
+    using IdleWork = std::function<bool(const QElapsedTimer &clock, qint64 deadline)>;
+    void setIdleWork(IdleWork first, IdleWork last);
+    // Starts the idle slices when the editor has work waiting.
+    void scheduleIdleWork();
+    // Paints a paragraph again where it is shown.
+    void redraw(const QTextBlock &block);
+    // The paragraphs [first, end) that lie between two heights of the document.
+    std::pair<size_t, size_t> paragraphsBetween(qreal top, qreal bottom) const;
 
 protected:
     void documentChanged(int from, int removed, int added) override;
@@ -86,4 +106,7 @@ private:
     QSizeF m_reportedSize;
     int m_cursorWidth = 1;
     QTimer *m_idle = nullptr;
+    Marks m_marks;
+    IdleWork m_firstIdleWork;
+    IdleWork m_lastIdleWork;
 };

@@ -1,6 +1,7 @@
 #include "studio/editor/scripteditor.h"
 
 #include "studio/editor/scriptdocumentlayout.h"
+#include "studio/editor/scriptspelling.h"
 
 #include "exchange/pdfdocument.h"
 #include "library/palette.h"
@@ -47,8 +48,8 @@ int kindKey(const std::optional<Element> &kind)
 
 // The find indicator stays this long on a found range.
 constexpr int findIndicatorMilliseconds = 1000;
-// Spelling is checked once the writer pauses.
-constexpr int spellingDelayMilliseconds = 300;
+// Spellings offered for a misspelled word.
+constexpr int offeredSpellings = 5;
 
 QColor findIndicator()
 {
@@ -198,7 +199,42 @@ QMenu *ScriptTextView::contextMenu(const QPoint &position)
         redo->setEnabled(m_editor->canRedo());
         connect(redo, &QAction::triggered, m_editor, [editor] { if (editor) editor->redo(); });
     }
+    if (const std::optional<TextRange> word = m_editor->misspellingAt(cursorForPosition(position).position()))
+        addSpellingActions(menu, *word);
     return menu;
+}
+
+void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
+{
+    QPointer<ScriptEditor> editor(m_editor);
+    const QString word = m_editor->text().mid(range.location, range.length);
+    QList<QAction *> actions;
+    for (const QString &spelling : m_editor->spellingSuggestions(range)) {
+        auto *offer = new QAction(spelling, menu);
+        connect(offer, &QAction::triggered, m_editor, [editor, range, word, spelling] {
+            if (editor)
+                editor->replaceMisspelling(range, word, spelling);
+        });
+        actions.append(offer);
+    }
+    if (!actions.isEmpty()) {
+        actions.append(new QAction(menu));
+        actions.last()->setSeparator(true);
+    }
+    auto *learn = new QAction(tr("Learn Spelling"), menu);
+    connect(learn, &QAction::triggered, m_editor, [editor, word] {
+        if (editor)
+            editor->learnSpelling(word);
+    });
+    auto *ignore = new QAction(tr("Ignore Spelling"), menu);
+    connect(ignore, &QAction::triggered, m_editor, [editor, word] {
+        if (editor)
+            editor->ignoreSpelling(word);
+    });
+    auto *separator = new QAction(menu);
+    separator->setSeparator(true);
+    actions << learn << ignore << separator;
+    menu->insertActions(menu->actions().value(0), actions);
 }
 
 void ScriptTextView::contextMenuEvent(QContextMenuEvent *event)
@@ -214,7 +250,6 @@ void ScriptTextView::contextMenuEvent(QContextMenuEvent *event)
 ScriptEditor::ScriptEditor(Description description, QWidget *parent)
     : QWidget(parent)
     , m_parent(std::move(description))
-    , m_spellChecker(systemSpellChecker())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -229,10 +264,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         m_findSelections.clear();
         refreshExtraSelections();
     });
-    m_spellTimer = new QTimer(this);
-    m_spellTimer->setSingleShot(true);
-    m_spellTimer->setInterval(spellingDelayMilliseconds);
-    connect(m_spellTimer, &QTimer::timeout, this, &ScriptEditor::checkSpelling);
+    m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed);
 
     m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth)) + 2 * horizontalInset));
     applyPalette();
@@ -247,6 +279,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
 
     load(m_parent.source, m_parent.initialSelection);
+    m_spelling->setOn(m_parent.spellChecking);
 }
 
 ScriptEditor::~ScriptEditor()
@@ -280,6 +313,8 @@ void ScriptEditor::applyPalette()
     p.setColor(QPalette::Highlight, ScriptEditing::selectionBackground(dark));
     p.setColor(QPalette::HighlightedText, ScriptEditing::ink());
     m_view->setPalette(p);
+    if (m_spelling)
+        m_spelling->setColor(Palette::of(Palette::Color::red, palette()));
 }
 
 QFont ScriptEditor::scriptFont(bool bold) const
@@ -311,7 +346,7 @@ void ScriptEditor::setDescription(Description description)
     if (widthChanged)
         m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth))) + 2 * horizontalInset);
     if (spellingChanged)
-        checkSpelling();
+        m_spelling->setOn(m_parent.spellChecking);
 
     const QString &source = m_parent.source;
     const bool shown = source == m_text
@@ -400,8 +435,7 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     m_hint.reset();
     m_multipleCharacterEdits = false;
     ++m_loadCount;
-    if (spellCheckingActive())
-        m_spellTimer->start();
+    m_spelling->reload();
     m_loading = false;
 }
 
@@ -639,7 +673,7 @@ void ScriptEditor::highlightTags()
 
 void ScriptEditor::refreshExtraSelections()
 {
-    m_view->setExtraSelections(m_tagSelections + m_spellingSelections + m_findSelections);
+    m_view->setExtraSelections(m_tagSelections + m_findSelections);
 }
 
 const ScriptLine *ScriptEditor::line(qsizetype position) const
@@ -731,11 +765,11 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
         m_lastStyled = {splice.first + run.first, splice.first + run.second};
     }
     style(m_lastStyled.first, m_lastStyled.second);
+    m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added,
+                             typing ? std::optional<qsizetype>(change.position + change.inserted.size()) : std::nullopt);
 
     if (m_hasHighlights || !m_parent.tagRanges.isEmpty())
         m_tagsNeedRefresh = true;
-    if (spellCheckingActive())
-        m_spellTimer->start();
     return true;
 }
 
@@ -773,6 +807,7 @@ void ScriptEditor::selectionDidChange()
 {
     if (m_loading || m_styling || m_editing || m_hint)
         return;
+    m_spelling->caretMoved(m_view->textCursor().position());
     // One move of the caret can arrive as a position change and a selection change.
     if (m_lastSeenSelection == selection())
         return;
@@ -911,34 +946,41 @@ void ScriptEditor::applyHistory(const TextChange &change, bool undoing)
 // ---------------------------------------------------------------------------------------------
 // Spelling
 
-void ScriptEditor::setSpellChecker(std::shared_ptr<const SpellChecker> checker)
+void ScriptEditor::setSpellChecker(std::shared_ptr<SpellChecker> checker)
 {
-    m_spellChecker = std::move(checker);
-    checkSpelling();
+    m_spelling->setChecker(std::move(checker));
 }
 
 bool ScriptEditor::spellCheckingActive() const
 {
-    return m_parent.spellChecking && m_spellChecker;
+    return m_spelling->isChecking();
 }
 
-void ScriptEditor::checkSpelling()
+std::optional<TextRange> ScriptEditor::misspellingAt(qsizetype position) const
 {
-    m_spellTimer->stop();
-    m_spellingSelections.clear();
-    if (spellCheckingActive()) {
-        const qsizetype n = m_text.size();
-        for (const TextRange &range : m_spellChecker->misspellings(m_text)) {
-            if (range.location < 0 || range.length <= 0 || range.end() > n)
-                continue;
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(m_view->document());
-            mark.cursor.setPosition(int(range.location));
-            mark.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-            mark.format.setUnderlineColor(Qt::red);
-            m_spellingSelections.append(mark);
-        }
-    }
-    refreshExtraSelections();
+    return m_spelling->misspellingAt(position);
+}
+
+QStringList ScriptEditor::spellingSuggestions(TextRange word) const
+{
+    if (word.location < 0 || word.end() > m_text.size())
+        return {};
+    return m_spelling->suggestions(m_text.mid(word.location, word.length), offeredSpellings);
+}
+
+void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, const QString &spelling)
+{
+    if (range.location < 0 || range.end() > m_text.size() || QStringView(m_text).sliced(range.location, range.length) != word)
+        return;
+    replaceText(range, spelling, range.location + spelling.size());
+}
+
+void ScriptEditor::learnSpelling(const QString &word)
+{
+    m_spelling->learn(word);
+}
+
+void ScriptEditor::ignoreSpelling(const QString &word)
+{
+    m_spelling->ignore(word);
 }

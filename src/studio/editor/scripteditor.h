@@ -4,7 +4,7 @@
 #include "model/analysis.h"
 #include "model/screenplay.h"
 #include "studio/editor/scriptediting.h"
-#include "studio/editor/spellchecker.h"
+#include "library/spellchecker.h"
 #include "studio/editor/texthistory.h"
 
 #include <QColor>
@@ -22,6 +22,7 @@
 
 class QMenu;
 class QTimer;
+class ScriptSpelling;
 class ScriptTextView;
 
 // The screenplay text editor: classifies every line as it is typed, lays it out like a printed
@@ -82,9 +83,22 @@ public:
     bool canRedo() const { return m_history.canRedo(); }
     const TextHistory &history() const { return m_history; }
 
-    // Spell checking runs only while the setting is on and a checker is present.
-    void setSpellChecker(std::shared_ptr<const SpellChecker> checker);
+    // Spell checking runs only while the setting is on and a checker is present; the system's
+    // checker is asked for when the setting is first on, unless one was given here.
+    void setSpellChecker(std::shared_ptr<SpellChecker> checker);
     bool spellCheckingActive() const;
+    const ScriptSpelling &spelling() const { return *m_spelling; }
+    ScriptSpelling &spelling() { return *m_spelling; }
+    // The misspelled word at a position of the text (its end included), or none.
+    std::optional<TextRange> misspellingAt(qsizetype position) const;
+    // Up to five spellings offered for a misspelled word of the text, best first.
+    QStringList spellingSuggestions(TextRange word) const;
+    // Replaces a misspelled word, found as `word`, with a spelling: one edit, undone in one step.
+    // Nothing when the text there is no longer the word.
+    void replaceMisspelling(TextRange range, const QString &word, const QString &spelling);
+    // Adds the word to the personal word list / accepts it until the application quits.
+    void learnSpelling(const QString &word);
+    void ignoreSpelling(const QString &word);
 
     TextView *textView() const { return m_view; }
     // The text as shown, line ends as "\n".
@@ -140,7 +154,6 @@ private:
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
     void placeExactly(qsizetype position);
-    void checkSpelling();
     void refreshExtraSelections();
     void applyPalette();
     QString documentText() const;
@@ -170,12 +183,10 @@ private:
     std::pair<qsizetype, qsizetype> m_lastStyled{0, 0};
     int m_loadCount = 0;
     TextHistory m_history;
-    std::shared_ptr<const SpellChecker> m_spellChecker;
+    std::unique_ptr<ScriptSpelling> m_spelling;
     QList<QTextEdit::ExtraSelection> m_tagSelections;
-    QList<QTextEdit::ExtraSelection> m_spellingSelections;
     QList<QTextEdit::ExtraSelection> m_findSelections;
     QTimer *m_findTimer = nullptr;
-    QTimer *m_spellTimer = nullptr;
 };
 
 // The script editor's text widget (`ScriptEditor::TextView`).
@@ -187,7 +198,8 @@ public:
     std::function<bool()> onReturn;
     std::function<bool()> onTab;
 
-    // The standard context menu, its Undo and Redo acting on the editor's history.
+    // The standard context menu, its Undo and Redo acting on the editor's history; over a
+    // misspelled word, the spellings offered for it, "Learn Spelling" and "Ignore Spelling" first.
     QMenu *contextMenu(const QPoint &position);
 
 public Q_SLOTS:
@@ -204,5 +216,6 @@ protected:
 
 private:
     bool composing() const;
+    void addSpellingActions(QMenu *menu, TextRange word);
     ScriptEditor *m_editor;
 };

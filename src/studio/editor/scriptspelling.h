@@ -1,0 +1,94 @@
+// The script editor's spelling: which words are flagged, checked as the text changes and while idle.
+#pragma once
+
+#include "library/spellchecker.h"
+#include "model/screenplay.h"
+
+#include <QColor>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <memory>
+#include <optional>
+
+class QElapsedTimer;
+class QTextEdit;
+class ScriptDocumentLayout;
+class SpellingMarks;
+
+// Checks the spelling of the editor's lines and draws the misspelled words with the desktop's
+// spelling underline. What it finds is kept with each paragraph of the document, beside the text:
+// the text, its history and the store never see it. An edit checks the lines it changed at once;
+// the rest of the script is checked in the layout's idle slices, the part on screen first. The
+// word being typed is flagged only once the caret leaves it.
+class ScriptSpelling {
+public:
+    // `lines` are the editor's parsed lines, one per paragraph of the view's document.
+    ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines);
+    ~ScriptSpelling();
+    ScriptSpelling(const ScriptSpelling &) = delete;
+    ScriptSpelling &operator=(const ScriptSpelling &) = delete;
+
+    // Spelling is checked while it is on and there is a checker. Turning it on asks the system for
+    // its checker unless one was given; turning it off drops every mark at once.
+    void setOn(bool on);
+    void setChecker(std::shared_ptr<SpellChecker> checker);
+    const std::shared_ptr<SpellChecker> &checker() const { return m_checker; }
+    bool isChecking() const { return m_on && m_checker; }
+    // The underline's colour.
+    void setColor(const QColor &color);
+
+    // The document was filled anew: every line waits to be checked.
+    void reload();
+    // Lines [first, first + removed) became [first, first + added) (in the lines before and after
+    // the edit); these are checked now. `caret` is where a typed key left the caret: the word it
+    // touches is not flagged until the caret leaves it.
+    void linesChanged(qsizetype first, qsizetype removed, qsizetype added, std::optional<qsizetype> caret);
+    // The caret moved to a position of the text.
+    void caretMoved(qsizetype position);
+
+    // The flagged word at a position of the text (its end included), or none.
+    std::optional<TextRange> misspellingAt(qsizetype position) const;
+    // Every word flagged now, in text positions.
+    QList<TextRange> misspellings() const;
+    // Up to `count` spellings offered for a word of the text, best first, written as the word was.
+    QStringList suggestions(const QString &word, int count) const;
+    // The word goes into the personal word list / is accepted for this run; every line is checked again.
+    void learn(const QString &word);
+    void ignore(const QString &word);
+
+    // Whether every line has been checked since the last change that called for it.
+    bool isComplete() const;
+    // Checks every line still waiting, now.
+    void checkAll();
+
+private:
+    SpellingMarks *marksOf(const QTextBlock &block) const;
+    bool isCurrent(const SpellingMarks *marks, bool boneyard) const;
+    // Whether the boneyard is open where line `index` starts.
+    bool boneyardBefore(size_t index) const;
+    // Checks one line that starts in `boneyard`; answers where the next one starts. `changed` says
+    // whether the flagged words differ from those drawn.
+    bool check(QTextBlock &block, size_t index, bool boneyard, bool *changed = nullptr);
+    // Checks the lines on screen that wait, then those from the first still unchecked on.
+    bool checkShown(const QElapsedTimer &clock, qint64 deadline);
+    bool checkRest(const QElapsedTimer &clock, qint64 deadline);
+    std::pair<size_t, size_t> shownLines() const;
+    void release();
+    void restart();
+    void clear();
+    QList<QTextLayout::FormatRange> marks(const QTextBlock &block) const;
+
+    QTextEdit *m_view;
+    ScriptDocumentLayout *m_layout;
+    const QList<ScriptLine> &m_lines;
+    std::shared_ptr<SpellChecker> m_checker;
+    bool m_checkerChosen = false;
+    bool m_on = false;
+    int m_generation = 0;  // raised when every line must be checked again
+    size_t m_checkedBefore = 0;  // every line before it is checked and current
+    QTextCharFormat m_underline;
+    std::optional<qsizetype> m_holdCaret;  // the caret of the last typed key, while a word is held
+    QTextCursor m_held;                    // in the line holding that word
+};

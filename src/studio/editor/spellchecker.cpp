@@ -1,6 +1,0 @@
-#include "studio/editor/spellchecker.h"
-
-std::shared_ptr<const SpellChecker> systemSpellChecker()
-{
-    return nullptr;
-}

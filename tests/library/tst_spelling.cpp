@@ -1,0 +1,145 @@
+#include "library/enchantspellchecker.h"
+#include "library/helpers_spelling.h"
+#include "library/spelling.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using SpellingTest::flagged;
+
+class TestSpelling : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        m_english = SpellingTest::english(m_config);
+        QVERIFY2(m_english, "hunspell-en-us is installed");
+        QCOMPARE(m_english->language(), u"en_US"_s);
+    }
+
+    void flaggedWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const QString &text, const QString &expected) {
+            QTest::newRow(name) << text << expected;
+        };
+        row("plain misspelling", u"He took teh gun."_s, u"He took [teh] gun."_s);
+        row("capitalised cue", u"JOHNN\nHello thre."_s, u"JOHNN\nHello [thre]."_s);
+        row("heading in capitals", u"INT. KICHEN - DAY\n\nShe waits."_s, u"INT. KICHEN - DAY\n\nShe waits."_s);
+        row("heading typed in lower case", u"int. kichen - day"_s, u"int. [kichen] - day"_s);
+        row("transition", u"SMASH CUTT TO:"_s, u"SMASH CUTT TO:"_s);
+        row("note line", u"[[Fix teh ending]]\nteh"_s, u"[[Fix teh ending]]\n[teh]"_s);
+        row("note inside a line", u"She waits [[teh pause]] for teh clock."_s,
+            u"She waits [[teh pause]] for [teh] clock."_s);
+        row("unclosed note is text", u"She waits [[teh"_s, u"She waits [[[teh]"_s);
+        row("boneyard inside a line", u"She /* teh */ runs teh mile."_s, u"She /* teh */ runs [teh] mile."_s);
+        row("boneyard over lines", u"/* Cut:\nteh scene\n*/ teh end"_s, u"/* Cut:\nteh scene\n*/ [teh] end"_s);
+        row("boneyard never closed", u"Fine.\n/* teh\nteh"_s, u"Fine.\n/* teh\nteh"_s);
+        row("apostrophes inside words", u"Don't go, O'Brien, don’t."_s, u"Don't go, O'Brien, don’t."_s);
+        row("misspelled with an apostrophe", u"You shoudn't."_s, u"You [shoudn't]."_s);
+        row("apostrophe after a word", u"The dogs' bones."_s, u"The dogs' bones."_s);
+        row("hyphenated words", u"A well-known, well-knwon face."_s, u"A well-known, [well-knwon] face."_s);
+        row("double hyphen is a dash", u"He was--teh end."_s, u"He was--[teh] end."_s);
+        row("words with digits", u"Room 12b, 3rd floor, teh 1980s."_s, u"Room 12b, 3rd floor, [teh] 1980s."_s);
+        row("accented words are whole", u"A café in Zürich."_s, u"A [café] in [Zürich]."_s);
+        row("decomposed accent stays in the word", u"A cafe\u0301 here."_s, u"A [cafe\u0301] here."_s);
+        row("markers are not words", u"!teh door\n@Margaret\n.kichen\n> fade out <"_s,
+            u"![teh] door\n@Margaret\n.[kichen]\n> fade out <"_s);
+        row("emphasis markup", u"*teh* _word_ **bold**"_s, u"*[teh]* _word_ **bold**"_s);
+        row("blank and empty lines", u"\n\n  \nteh\n"_s, u"\n\n  \n[teh]\n"_s);
+    }
+
+    void flaggedWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(flagged(text, Spelling::misspellings(text, *m_english)), expected);
+    }
+
+    void boneyardStateFollowsTheLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("opens") << u"a /* b"_s << false << true;
+        QTest::newRow("closes") << u"b */ a"_s << true << false;
+        QTest::newRow("stray close outside") << u"b */ a"_s << false << false;
+        QTest::newRow("opens and closes") << u"/* b */"_s << false << false;
+        QTest::newRow("slash star slash stays open") << u"/*/"_s << false << true;
+        QTest::newRow("nothing") << u"plain"_s << true << true;
+    }
+
+    void boneyardStateFollowsTheLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        QCOMPARE(Spelling::boneyardAfter(line, before), after);
+        bool state = before;
+        Spelling::words(line, state);
+        QCOMPARE(state, after);
+        if (!Spelling::touchesBoneyard(line))
+            QCOMPARE(after, before);
+    }
+
+    void suggestionsComeBestFirstAndAsTyped()
+    {
+        const QStringList offered = m_english->suggestions(u"teh"_s);
+        QVERIFY(!offered.isEmpty());
+        QCOMPARE(offered.first(), u"the"_s);
+        QVERIFY(!offered.contains(u"teh"_s));
+        QCOMPARE(Spelling::dictionaryForm(u"O’Brien"_s), u"O'Brien"_s);
+        QCOMPARE(Spelling::dictionaryForm(u"cafe\u0301"_s), u"café"_s);
+        QCOMPARE(Spelling::asTyped(u"shouldn't"_s, u"shoudn’t"), u"shouldn’t"_s);
+        QCOMPARE(Spelling::asTyped(u"shouldn't"_s, u"shoudn't"), u"shouldn't"_s);
+    }
+
+    void learnedWordsSurviveANewChecker()
+    {
+        const QString word = u"Zorblatt"_s;
+        QVERIFY(!m_english->isCorrect(word));
+        m_english->learn(word);
+        QVERIFY(m_english->isCorrect(word));
+        // Kept by Enchant in its own folder, which the test moved here.
+        QVERIFY(!QDir(m_config.path()).entryList({u"*.dic"_s}, QDir::Files).isEmpty());
+
+        const auto again = EnchantSpellChecker::open({u"en_US"_s});
+        QVERIFY(again);
+        QVERIFY(again->isCorrect(word));
+        QCOMPARE(flagged(u"Zorblatt waits."_s, Spelling::misspellings(u"Zorblatt waits."_s, *again)),
+                 u"Zorblatt waits."_s);
+    }
+
+    void ignoredWordsLastOnlyForTheChecker()
+    {
+        const QString word = u"Quibbix"_s;
+        QVERIFY(!m_english->isCorrect(word));
+        m_english->ignore(word);
+        QVERIFY(m_english->isCorrect(word));
+        const auto again = EnchantSpellChecker::open({u"en_US"_s});
+        QVERIFY(!again->isCorrect(word));
+    }
+
+    void languagesWithoutADictionary()
+    {
+        QVERIFY(!EnchantSpellChecker::open({u"xx_XX"_s}));
+        QCOMPARE(EnchantSpellChecker::installedLanguage({u"xx_XX"_s}), std::nullopt);
+        QCOMPARE(EnchantSpellChecker::installedLanguage({u"xx_XX"_s, u"en_US"_s}), u"en_US"_s);
+        const auto fallback = EnchantSpellChecker::open({u"xx_XX"_s, u"en_US"_s});
+        QVERIFY(fallback);
+        QCOMPARE(fallback->language(), u"en_US"_s);
+        // The tests run in the C locale, which names no language: English (US) alone.
+        QCOMPARE(spellingLanguages(), QStringList{u"en_US"_s});
+    }
+
+private:
+    QTemporaryDir m_config;
+    std::unique_ptr<EnchantSpellChecker> m_english;
+};
+
+QTEST_GUILESS_MAIN(TestSpelling)
+#include "tst_spelling.moc"
