@@ -164,6 +164,25 @@ QString asTyped(const QString &suggestion, QStringView word)
     return typed;
 }
 
+QStringList suggestions(SpellChecker &checker, QStringView word, int count)
+{
+    const QString form = dictionaryForm(word);
+    QStringList offered;
+    const auto offer = [&](const QString &spelling) {
+        const QString typed = asTyped(spelling, word);
+        if (offered.size() < count && !spelling.isEmpty() && typed != word && !offered.contains(typed))
+            offered.append(typed);
+    };
+    const QString rest = form.mid(1);
+    if (form.size() > 1 && form.front().isUpper() && rest == rest.toLower()) {
+        for (const QString &spelling : checker.suggestions(form.toLower()))
+            offer(spelling.front().toUpper() + spelling.mid(1));
+    }
+    for (const QString &spelling : checker.suggestions(form))
+        offer(spelling);
+    return offered;
+}
+
 QList<TextRange> misspelledWords(QStringView line, bool &inBoneyard, SpellChecker &checker)
 {
     QList<TextRange> misspelled;

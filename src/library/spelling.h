@@ -31,6 +31,11 @@ QString dictionaryForm(QStringView word);
 // A suggestion written the way the word was: plain apostrophes typographic where the word's were.
 QString asTyped(const QString &suggestion, QStringView word);
 
+// Up to `count` spellings offered for a word, best first, written as the word was. A capitalised
+// word (a sentence's first) also gets its lower-case form's spellings, capitalised, ahead of its
+// own, which the dictionary may answer with capitalised names only.
+QStringList suggestions(SpellChecker &checker, QStringView word, int count);
+
 // The misspelled words of one line, in its positions; `inBoneyard` as for words().
 QList<TextRange> misspelledWords(QStringView line, bool &inBoneyard, SpellChecker &checker);
 

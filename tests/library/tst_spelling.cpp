@@ -92,6 +92,10 @@ private Q_SLOTS:
         QVERIFY(!offered.isEmpty());
         QCOMPARE(offered.first(), u"the"_s);
         QVERIFY(!offered.contains(u"teh"_s));
+        // A sentence's first word is offered what its lower-case form is, capitalised, first.
+        QCOMPARE(Spelling::suggestions(*m_english, u"Teh", 5).first(), u"The"_s);
+        QCOMPARE(Spelling::suggestions(*m_english, u"teh", 5).first(), u"the"_s);
+        QCOMPARE(Spelling::suggestions(*m_english, u"teh", 5).size(), 5);
         QCOMPARE(Spelling::dictionaryForm(u"O’Brien"_s), u"O'Brien"_s);
         QCOMPARE(Spelling::dictionaryForm(u"cafe\u0301"_s), u"café"_s);
         QCOMPARE(Spelling::asTyped(u"shouldn't"_s, u"shoudn’t"), u"shouldn’t"_s);

@@ -87,6 +87,10 @@ private Q_SLOTS:
         QTRY_VERIFY(r.room->editor()->spelling().isComplete());
         QCOMPARE(r.room->editor()->spelling().misspellings(), (QList<TextRange>{{8, 3}}));
         QVERIFY(r.toggle()->isChecked());
+        // A chosen spelling is an edit of the project like any other.
+        r.room->editor()->replaceMisspelling({8, 3}, u"teh"_s, u"the"_s);
+        QCOMPARE(r.fixture.library->draft().source, u"He took the gun."_s);
+        QVERIFY(r.room->editor()->spelling().misspellings().isEmpty());
         r.toggle()->trigger();
         r.room->render();
         QVERIFY(r.room->editor()->spelling().misspellings().isEmpty());

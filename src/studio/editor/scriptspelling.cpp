@@ -274,15 +274,7 @@ QList<TextRange> ScriptSpelling::misspellings() const
 
 QStringList ScriptSpelling::suggestions(const QString &word, int count) const
 {
-    QStringList offered;
-    if (!m_checker)
-        return offered;
-    for (const QString &suggestion : m_checker->suggestions(Spelling::dictionaryForm(word))) {
-        if (offered.size() >= count)
-            break;
-        offered.append(Spelling::asTyped(suggestion, word));
-    }
-    return offered;
+    return m_checker ? Spelling::suggestions(*m_checker, word, count) : QStringList();
 }
 
 void ScriptSpelling::learn(const QString &word)
