@@ -199,17 +199,18 @@ int AvailableList::cardHeight(const QString &label)
 void AvailableList::layOut()
 {
     const int width = this->width();
-    if (width != m_measuredWidth) {
-        m_measuredWidth = width;
+    const int measured = measureWidth();
+    if (measured != m_measuredWidth) {
+        m_measuredWidth = measured;
         m_cardHeights.clear();
         // The room a card's label has once the card's margins and its "+" are taken off.
         m_measuredCard->setScene(QUuid(), u"x"_s);
-        m_measuredCard->resize(width, measuredHeight(m_measuredCard, width));
+        m_measuredCard->resize(measured, measuredHeight(m_measuredCard, measured));
         m_measuredCard->layout()->activate();
         m_measuredCard->layout()->setGeometry(m_measuredCard->rect());
         m_labelRoom = m_measuredCard->m_label->width();
         m_measuredHeader->setText(u"x"_s);
-        m_headerLine = m_measuredHeader->heightForWidth(width);
+        m_headerLine = m_measuredHeader->heightForWidth(measured);
         m_measuredText->setText(u"x"_s);
         m_labelLine = m_measuredText->heightForWidth(m_labelRoom);
     }
@@ -312,7 +313,6 @@ AvailableScenesPanel::AvailableScenesPanel(ShootScheduleView &view, QWidget *par
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list = new AvailableList(view, m_scroll);
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);

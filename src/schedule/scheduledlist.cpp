@@ -210,8 +210,9 @@ int ScheduledList::rowHeight(qsizetype row)
 void ScheduledList::layOut()
 {
     const int cardWidth = std::max(0, width() - 2 * margin);
-    if (cardWidth != m_measuredWidth)
-        measure(cardWidth);
+    const int measuredWidth = std::max(0, measureWidth() - 2 * margin);
+    if (measuredWidth != m_measuredWidth)
+        measure(measuredWidth);
 
     QList<Row> rows;
     rows.reserve(m_scenes.size());

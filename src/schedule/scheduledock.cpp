@@ -2,6 +2,7 @@
 #include "schedule/scheduledock.h"
 
 #include "planning/strippalette.h"
+#include "widgets/dragscroll.h"
 #include "widgets/symbols.h"
 
 #include <QComboBox>
@@ -56,6 +57,8 @@ ScheduleDock::ScheduleDock(Actions actions, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Day cards take drops: a strip dragged to a day out of view scrolls the dock to it.
+    DragScroll::follow(m_scroll);
     m_content = new Fill(Palette::Color::rail, m_scroll);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(14, 14, 14, 14);

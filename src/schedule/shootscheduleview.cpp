@@ -228,7 +228,6 @@ QWidget *ShootScheduleView::buildDayColumn()
     m_rowsScroll->setWidgetResizable(true);
     m_rowsScroll->setFrameShape(QFrame::NoFrame);
     m_rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_rowsScroll->setFocusPolicy(Qt::StrongFocus);
     m_list = new ScheduledList(*this, m_rowsScroll);
     m_rowsScroll->setWidget(m_list);

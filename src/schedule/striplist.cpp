@@ -4,6 +4,7 @@
 #include "library/palette.h"
 #include "planning/strippalette.h"
 #include "schedule/scenedrag.h"
+#include "widgets/dragscroll.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 
@@ -35,6 +36,7 @@ StripList::StripList(Actions actions, QWidget *parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(stripHeight / 2);
+    DragScroll::follow(this);
 }
 
 void StripList::setStrips(const QList<Stripboard::Strip> &strips, int selectedScene, bool canAssign,

@@ -2,6 +2,7 @@
 #include "widgets/lazycolumn.h"
 
 #include "library/palette.h"
+#include "widgets/dragscroll.h"
 #include "widgets/studiowidgets.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent)
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyColumn::placeVisible);
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyColumn::placeVisible);
     scroll->viewport()->installEventFilter(this);
+    DragScroll::follow(scroll);
     // Kept after each change, so a focus arriving in a row knows where it came from.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { m_lastFocus = now; });
 }
@@ -345,6 +347,14 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     focusRow(start, next, focus->reason());
     m_redirecting = false;
     return false;
+}
+
+int LazyColumn::measureWidth() const
+{
+    const QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (m_scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || bar->isVisibleTo(m_scroll))
+        return width();
+    return std::max(0, width() - bar->sizeHint().width());
 }
 
 int LazyColumn::measuredHeight(QWidget *widget, int width)

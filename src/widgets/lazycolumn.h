@@ -19,6 +19,7 @@ class QScrollArea;
 // subclass paints. The row holding the keyboard focus keeps its widget while the focus stays in
 // it, even out of view, and keeps it across new rows when its key is still listed; Tab and
 // Shift+Tab walk the rows in order, bringing each into view, as they would a column of widgets.
+// A drag over the list scrolls it near its edges and by the wheel.
 class LazyColumn : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,12 @@ public:
     QWidget *reveal(int kind, const QUuid &key);
     // Builds what is in view now rather than on the next scroll or resize.
     void placeVisible();
+
+    // The width the rows are measured at: the column's, less the room of the scroll bar while the
+    // bar is hidden. Rows keep their heights whether the bar shows or not, so the bar appearing
+    // cannot make them taller and the list longer, and the bar shows only when there is something
+    // to scroll.
+    int measureWidth() const;
 
     // The height the widget asks for at this width, measured now: layouts keep their measures
     // until they are next laid out, and a widget shown or hidden inside one only asks for that later.

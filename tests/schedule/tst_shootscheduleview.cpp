@@ -217,6 +217,23 @@ QUuid draggedScene(const QWidget *widget)
     return {};
 }
 
+// The room the list's scroll bar takes when shown, while it is hidden; else none.
+int barRoom(const QScrollArea *scroll)
+{
+    const QScrollBar *bar = scroll->verticalScrollBar();
+    return bar->isVisible() ? 0 : bar->sizeHint().width();
+}
+
+// The widget that takes a drop at the point of the viewport, as the window finds it.
+QWidget *dropTargetAt(QWidget *viewport, const QPoint &at)
+{
+    QWidget *window = viewport->window();
+    QWidget *under = window->childAt(viewport->mapTo(window, at));
+    while (under && !under->acceptDrops())
+        under = under->parentWidget();
+    return under;
+}
+
 bool focusOnAButton()
 {
     return qobject_cast<QAbstractButton *>(QApplication::focusWidget()) != nullptr;
@@ -621,6 +638,52 @@ private Q_SLOTS:
         Q_UNUSED(dayID);
     }
 
+    // Mend: a drag never scrolled the day, so a scene could be dropped only among the rows on screen.
+    void aDragHeldNearTheBottomEdgeScrollsTheDayAndDropsAtTheReachedRow()
+    {
+        Fixture f(longScript(42));
+        QList<int> all;
+        for (int number = 1; number <= 42; ++number)
+            all << number;
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), all);
+        QScrollBar *bar = f.view->rowsScrollArea()->verticalScrollBar();
+        QWidget *viewport = f.view->rowsScrollArea()->viewport();
+        QCOMPARE(bar->value(), 0);
+
+        // The first scene's handle dragged to just above the bottom edge, over the row there.
+        QMimeData data;
+        data.setText(ShootSchedule::payload(f.id(1)));
+        const QPoint at(viewport->width() / 2, viewport->height() - 3);
+        QWidget *hovered = dropTargetAt(viewport, at);
+        QVERIFY(qobject_cast<ScheduledRow *>(hovered));
+        const QString first = static_cast<ScheduledRow *>(hovered)->label();
+        const QPoint local = hovered->mapFrom(viewport, at);
+        QDragEnterEvent enter(local, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(hovered, &enter);
+        QDragMoveEvent move(local, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(hovered, &move);
+
+        // Held there, the day scrolls on by itself.
+        QTRY_VERIFY(bar->value() > 2 * viewport->height());
+        auto *reached = qobject_cast<ScheduledRow *>(dropTargetAt(viewport, at));
+        QVERIFY(reached);
+        const QString below = reached->label();
+        const QUuid belowID = reached->sceneID();
+        QVERIFY(below != first);
+
+        // Let go there: the window hands the drop to the widget it last saw under the pointer, and
+        // the scene still lands just above the row reached.
+        QDropEvent drop(QPointF(hovered->mapFrom(viewport, at)), Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(hovered, &drop);
+        QVERIFY(drop.isAccepted());
+        f.view->render();
+        const QStringList labels = f.view->list()->labels();
+        QCOMPARE(labels.size(), 42);
+        QCOMPARE(labels.at(labels.indexOf(below) - 1), u"1. INT. ROOM 1 - DAY"_s);
+        QCOMPARE(f.day(dayID).sceneIDs.indexOf(f.id(1)) + 1, f.day(dayID).sceneIDs.indexOf(belowID));
+    }
+
     // Each row gets the height its own layout asks for, whatever its lines.
     void everyRowIsAsTallAsItsContent_data()
     {
@@ -670,7 +733,8 @@ private Q_SLOTS:
             QCOMPARE(row->width(), f.view->rowsScrollArea()->viewport()->width() - 2 * ScheduledList::margin);
             ScheduledRow fresh(*f.view);
             fresh.setScene(scenes.at(i), ShootSchedule::rowLines(scenes.at(i), day), int(i), day, {});
-            QCOMPARE(row->height(), fresh.heightForWidth(row->width()));
+            QCOMPARE(row->height(), fresh.heightForWidth(row->width() - barRoom(f.view->rowsScrollArea())));
+            QVERIFY(row->height() >= fresh.heightForWidth(row->width()));
             QCOMPARE(row->y(), i == 0 ? ScheduledList::margin : shown.at(i - 1)->geometry().bottom() + 1 + ScheduledList::spacing);
         }
         QCOMPARE(f.view->endZone()->y(), shown.constLast()->geometry().bottom() + 1 + ScheduledList::spacing);
@@ -779,16 +843,50 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < shown.size(); ++i) {
                 QWidget *widget = shown.at(i);
                 QCOMPARE(widget->width(), panel->scrollArea()->viewport()->width());
-                int wanted = widget->heightForWidth(widget->width());
+                // Measured at the width the scroll bar would leave, so that a bar coming or going
+                // never changes a height.
+                const int measured = widget->width() - barRoom(panel->scrollArea());
+                int wanted = widget->heightForWidth(measured);
+                int least = widget->heightForWidth(widget->width());
                 if (auto *card = qobject_cast<AvailableCard *>(widget)) {
                     AvailableCard fresh(*f.view);
                     fresh.setScene(card->sceneID(), card->label());
-                    wanted = fresh.heightForWidth(widget->width());
+                    wanted = fresh.heightForWidth(measured);
+                    least = fresh.heightForWidth(widget->width());
                 }
                 QCOMPARE(widget->height(), wanted);
+                QVERIFY(widget->height() >= least);
                 QCOMPARE(widget->y(), i == 0 ? 0 : shown.at(i - 1)->geometry().bottom() + 1 + AvailableList::spacing);
             }
         }
+    }
+
+    // Mend: both lists showed an empty scroll bar, even with one scene or none.
+    void theListsShowAScrollBarOnlyWithSomethingToScroll()
+    {
+        Fixture f(longScript(40));
+        const QUuid dayID = f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {1});
+        QApplication::processEvents();
+        const QScrollBar *dayBar = f.view->rowsScrollArea()->verticalScrollBar();
+        const QScrollBar *availableBar = f.view->availablePanel()->scrollArea()->verticalScrollBar();
+        QVERIFY(!dayBar->isVisible());
+        QVERIFY(availableBar->isVisible());
+        const int height = f.view->rows().constFirst()->height();
+
+        // All the scenes on the day: its list scrolls, the available one is empty, and the first
+        // row keeps its height as the bar takes its room.
+        f.library->update([&](Draft &draft) {
+            ShootSchedule::update(draft, dayID, [&](ShootDay &day) {
+                for (int number = 2; number <= 40; ++number)
+                    day.sceneIDs << f.id(number);
+            });
+        });
+        f.view->render();
+        QApplication::processEvents();
+        QVERIFY(dayBar->isVisible());
+        QVERIFY(!availableBar->isVisible());
+        QCOMPARE(f.view->availablePanel()->emptyText(), u"No available scenes match these filters."_s);
+        QCOMPARE(f.view->rows().constFirst()->height(), height);
     }
 
     void tabWalksTheCardsAndTheFocusedCardKeepsTheFocus()
