@@ -20,6 +20,7 @@
 #include "widgets/symbols.h"
 #include "widgets/unavailableview.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -450,6 +451,18 @@ QAbstractButton *ProductionView::tabButton(ProductionReport tab) const
 bool ProductionView::showsFilter() const
 {
     return !m_filterRow->isHidden();
+}
+
+QWidget *ProductionView::mainView() const
+{
+    QWidget *shown = m_content->currentWidget();
+    if (!shown)
+        return nullptr;
+    for (auto *area : shown->findChildren<QAbstractScrollArea *>()) {
+        if (area->isVisible() && area->isEnabled() && (area->focusPolicy() & Qt::TabFocus))
+            return area;
+    }
+    return shown;
 }
 
 QWidget *ProductionView::tabView(ProductionReport tab) const

@@ -34,6 +34,9 @@ public:
     ~ProductionView() override;
 
     void render();
+    // What takes the keyboard as the workspace is entered: the shown tab's first list or page that
+    // scrolls, else the tab itself.
+    QWidget *mainView() const;
 
     StudioState &state() const { return m_state; }
 

@@ -7,6 +7,7 @@
 #include "storyboard/imagefilechooser.h"
 #include "storyboard/shotgrid.h"
 #include "storyboard/storyboardfonts.h"
+#include "widgets/dragscroll.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 #include "widgets/toolsymbols.h"
@@ -103,8 +104,15 @@ StoryboardView::StoryboardView(StudioState &state, QWidget *parent)
     m_contentScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid = new ShotGrid(*this, m_contentScroll);
     m_contentScroll->setWidget(m_grid);
+    // A frame dragged to a place out of view scrolls the frames (and the shot list) to it.
+    DragScroll::follow(m_contentScroll);
     m_pages->addWidget(m_contentScroll);
     column->addWidget(m_pages, 1);
+}
+
+QWidget *StoryboardView::mainView() const
+{
+    return m_pages->currentWidget();
 }
 
 StoryboardView::~StoryboardView()

@@ -38,6 +38,9 @@ public:
     void render();
     // Back to the start: frames, no status filter, no sheet.
     void reset();
+    // What takes the keyboard as the workspace is entered: the frames or the shot list, or the
+    // page of the empty state.
+    QWidget *mainView() const;
 
     // The visible rows of the last render.
     const QList<StoryboardRow> &rows() const { return m_rows; }

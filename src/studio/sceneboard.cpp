@@ -71,6 +71,8 @@ protected:
         painter.setPen(color);
         painter.setFont(font());
         painter.drawText(rect().adjusted(glyph + gap, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (hasFocus())
+            paintFocusRing(painter, QRectF(rect()), 3, palette());
     }
 
 private:
@@ -296,6 +298,11 @@ QString SceneBoardView::headerLine() const
 QString SceneBoardView::emptyText() const
 {
     return m_empty->isHidden() ? QString() : m_empty->text();
+}
+
+QWidget *SceneBoardView::mainView() const
+{
+    return m_scroll;
 }
 
 void SceneBoardView::render()

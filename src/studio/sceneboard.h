@@ -57,6 +57,8 @@ class SceneBoardView : public StudioWidgets::Fill {
 public:
     explicit SceneBoardView(StudioState &state, QWidget *parent = nullptr);
     void render();
+    // What takes the keyboard as the workspace is entered: the board of cards.
+    QWidget *mainView() const;
 
     QList<SceneCard *> cards() const { return m_cards; }
     QLineEdit *queryField() const { return m_query; }

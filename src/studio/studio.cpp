@@ -187,6 +187,33 @@ void Studio::render()
     m_productionSheets->present();
     if (RewriteView *rewrite = m_commands->rewriteView())
         rewrite->render();
+    if (workspace != m_shownWorkspace) {
+        m_shownWorkspace = workspace;
+        focusWorkspace();
+    }
+}
+
+void Studio::focusWorkspace()
+{
+    QWidget *view = nullptr;
+    switch (m_state->workspace()) {
+    case Workspace::script:
+        // The find command has put the keyboard in the find field.
+        if (!m_state->searchField())
+            view = m_writingRoom->editor();
+        break;
+    case Workspace::board:
+        view = m_board->mainView();
+        break;
+    case Workspace::storyboard:
+        view = m_storyboard->mainView();
+        break;
+    case Workspace::production:
+        view = m_production->mainView();
+        break;
+    }
+    if (view)
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 ScriptEditor *Studio::editor() const

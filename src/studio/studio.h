@@ -72,6 +72,9 @@ private:
     void command(const QString &name, const QVariant &object);
     // Puts the keyboard focus in the script when the Script workspace is shown.
     void focusScript();
+    // Gives the keyboard to the main view of the workspace just entered (the script page in
+    // Script), rather than to whichever control follows the one hidden with the old workspace.
+    void focusWorkspace();
 
     Library &m_library;
     Binding<StudioAppearance> m_appearance;
@@ -80,6 +83,7 @@ private:
     QUuid m_project;
     bool m_renderPending = false;
     bool m_viewsStale = false;
+    Workspace m_shownWorkspace = Workspace::script;
 
     Sidebar *m_sidebar;
     QWidget *m_sidebarRule;

@@ -11,7 +11,9 @@
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
+#include "studio/sceneboard.h"
 #include "studio/studio.h"
+#include "studio/studiotoolbar.h"
 #include "studio/writingroom.h"
 
 #include <QHash>
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void openingFromTheBookshelfEndsFocusMode();
     void selectedSceneRowScrollsIntoView();
     void editorSettingsReachTheEditorAtOnce();
+    void enteringAWorkspaceGivesTheKeyboardToItsMainView_data();
+    void enteringAWorkspaceGivesTheKeyboardToItsMainView();
 
 private:
     struct Window {
@@ -536,6 +540,76 @@ void TestStudio::editorSettingsReachTheEditorAtOnce()
     QCOMPARE(window.editor()->description().fontSize, 16.0);
     QVERIFY(!window.editor()->description().hideMarkers);
     QCOMPARE(window.fixture.settings->value(QStringLiteral("editor.fontSize")).toDouble(), 16.0);
+}
+
+void TestStudio::enteringAWorkspaceGivesTheKeyboardToItsMainView_data()
+{
+    QTest::addColumn<bool>("toolbar");
+    QTest::newRow("Ctrl+1 to Ctrl+4") << false;
+    QTest::newRow("the toolbar's buttons") << true;
+}
+
+// Mend: back in the Script workspace the keys went to the Editor Settings button, which Space opened.
+void TestStudio::enteringAWorkspaceGivesTheKeyboardToItsMainView()
+{
+    QFETCH(bool, toolbar);
+    StudioFixture fixture;
+    fixture.open(StudioTest::script(3));
+    Library &library = *fixture.library;
+    InkwardenApp::Options options;
+    options.settings = fixture.settings.get();
+    options.updates = std::make_unique<FakeUpdateBackend>();
+    options.relocation = ApplicationsFolder::Environment{};
+    options.store.drafts = [&library] { return library.drafts(); };
+    options.store.select = [&library](const QUuid &id) { library.select(id); };
+    options.projectWindow = [&](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                QWidget *parent) -> QWidget * {
+        return new Studio(library, std::move(appearance), std::move(showsLibrary), fixture.settings.get(), parent);
+    };
+    InkwardenApp app(std::move(options));
+    app.show();
+    app.setShowsLibrary(false);
+    app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    auto *studio = app.window()->findChild<Studio *>();
+    QVERIFY(studio);
+
+    const auto mainView = [studio](Workspace workspace) -> QWidget * {
+        switch (workspace) {
+        case Workspace::script:
+            return studio->editor();
+        case Workspace::board:
+            return studio->sceneBoard()->mainView();
+        case Workspace::storyboard:
+            return studio->storyboard()->mainView();
+        case Workspace::production:
+            return studio->productionView()->mainView();
+        }
+        return nullptr;
+    };
+    const auto enter = [&](Workspace workspace) {
+        const auto index = int(allWorkspaces().indexOf(workspace));
+        if (toolbar)
+            studio->toolbar()->workspaceSegments().at(index)->click();
+        else
+            QTest::keyClick(app.window(), Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
+    };
+    // Every switch, from each workspace to each other.
+    for (const Workspace from : allWorkspaces()) {
+        for (const Workspace to : allWorkspaces()) {
+            if (from == to)
+                continue;
+            enter(from);
+            QTRY_COMPARE(studio->state().workspace(), from);
+            enter(to);
+            QTRY_COMPARE(studio->state().workspace(), to);
+            QTRY_VERIFY2(mainView(to) && mainView(to)->hasFocus(),
+                         qPrintable(u"%1 to %2: the focus is on %3"_s.arg(
+                             rawValue(from), rawValue(to),
+                             QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                         : u"nothing"_s)));
+        }
+    }
 }
 
 QTEST_MAIN(TestStudio)
