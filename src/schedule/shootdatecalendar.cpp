@@ -3,6 +3,9 @@
 
 #include "planning/shootdayform.h"
 
+#include <QKeyEvent>
+#include <QTableView>
+
 using namespace Qt::StringLiterals;
 
 ShootDateCalendar::ShootDateCalendar(Binding<Date> date, QWidget *parent)
@@ -19,7 +22,23 @@ ShootDateCalendar::ShootDateCalendar(Binding<Date> date, QWidget *parent)
     });
     // A click on the day already shown still moves a bound time of day to the day's start.
     connect(this, &QCalendarWidget::clicked, this, &ShootDateCalendar::pick);
+    // The days' table keeps Return to itself and does nothing with it.
+    if (auto *days = findChild<QTableView *>())
+        days->installEventFilter(this);
     render();
+}
+
+bool ShootDateCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QTableView *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Passed on to the sheet, with the day the arrows chose already stored.
+            event->ignore();
+            return true;
+        }
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void ShootDateCalendar::setBinding(Binding<Date> date)

@@ -13,8 +13,10 @@
 #include "studio/snapshotnamesheet.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <functional>
@@ -49,6 +51,21 @@ QList<QPushButton *> otherButtons(QDialog *sheet)
             buttons.append(button);
     }
     return buttons;
+}
+
+// The other controls a user can reach in the sheet by Tab, where Return is no key of their own: all
+// but buttons and the fields that take Return as a new line.
+QList<QWidget *> fields(QDialog *sheet)
+{
+    QCoreApplication::processEvents();
+    QList<QWidget *> fields;
+    for (QWidget *widget : sheet->findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()
+            && widget->window() == sheet && !widget->focusProxy() && !qobject_cast<QAbstractButton *>(widget)
+            && !qobject_cast<QTextEdit *>(widget) && !qobject_cast<QPlainTextEdit *>(widget))
+            fields.append(widget);
+    }
+    return fields;
 }
 
 QPushButton *defaultButton(QDialog *sheet)
@@ -148,6 +165,45 @@ private Q_SLOTS:
             QVERIFY2(defaultClicks.size() == 1,
                      qPrintable(u"Return with %1 focused did not press %2"_s.arg(name, fallback->text())));
             QCOMPARE(chooser.asked, 0);
+        }
+    }
+
+    void returnInAFieldRunsTheDefaultButton_data()
+    {
+        returnRunsTheDefaultButtonWhereverTheFocusIs_data();
+    }
+
+    // Mend: Return in the shoot day sheet's calendar did nothing.
+    void returnInAFieldRunsTheDefaultButton()
+    {
+        QFETCH(Build, build);
+        FakeChooser chooser;
+        auto probeFixture = std::make_unique<StudioFixture>();
+        probeFixture->open(script);
+        std::unique_ptr<QDialog> probe(build(*probeFixture, chooser));
+        probe->show();
+        QVERIFY(QTest::qWaitForWindowActive(probe.get()));
+        QStringList names;
+        for (QWidget *field : fields(probe.get()))
+            names << QString::fromLatin1(field->metaObject()->className());
+        probe.reset();
+
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            StudioFixture fixture;
+            fixture.open(script);
+            std::unique_ptr<QDialog> sheet(build(fixture, chooser));
+            sheet->show();
+            QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+            const QList<QWidget *> reachable = fields(sheet.get());
+            QCOMPARE(reachable.size(), names.size());
+            QWidget *field = reachable.at(i);
+            QPushButton *fallback = defaultButton(sheet.get());
+            QVERIFY(fallback && fallback->isEnabled());
+            field->setFocus(Qt::TabFocusReason);
+            QVERIFY(field->hasFocus());
+            QSignalSpy defaultClicks(fallback, &QAbstractButton::clicked);
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY2(defaultClicks.size() == 1, qPrintable(u"Return in the %1 did not press %2"_s.arg(names.at(i), fallback->text())));
         }
     }
 };
