@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -85,6 +84,8 @@ protected:
         painter.drawPixmap(left, (height() - iconSize) / 2, icon);
         painter.setPen(text);
         painter.drawText(QRect(left + iconSize + 6, 0, textWidth + 2, height()), Qt::AlignVCenter, this->text());
+        if (hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 4, text);
     }
     QSize sizeHint() const override
     {
@@ -117,12 +118,8 @@ protected:
         const int inset = segmentBorder + segmentPaddingX;
         painter.drawText(frame.adjusted(inset, segmentBorder + segmentPaddingY, -inset, -segmentBorder - segmentPaddingY),
                          Qt::AlignCenter | Qt::TextShowMnemonic, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = frame.adjusted(segmentBorder, segmentBorder, -segmentBorder, -segmentBorder);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        if (hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(frame), 0, palette());
     }
 };
 
@@ -292,34 +289,32 @@ void BookCover::paintFace(QPainter &painter, const QRectF &face)
         bottom = box.top() - 9;
     }
 
-    // The title stands between the rule and the author, shrinking to fit four lines.
+    // The title stands between the rule and the author, in up to four lines, shrunk to fit.
     const QRectF space(column.left(), ruleTop + 1 + 9 + 5, column.width(),
                        std::max(0.0, bottom - 5 - (ruleTop + 1 + 9 + 5)));
     QFont title = serifFont(25, QFont::Medium);
-    QRectF titleBox;
-    for (double size = 25; size >= 25 * 0.68 - 0.01; size -= 0.5) {
-        title.setPixelSize(qRound(size));
-        const QFontMetricsF metrics(title);
-        titleBox = metrics.boundingRect(QRectF(0, 0, space.width(), 1e6), Qt::TextWordWrap, m_title);
-        if (titleBox.width() <= space.width() + 0.5 && titleBox.height() <= 4 * metrics.lineSpacing() + 0.5
-            && titleBox.height() <= space.height())
-            break;
-    }
-    const QFontMetricsF metrics(title);
-    const double titleHeight = std::min({titleBox.height(), 4 * metrics.lineSpacing(), space.height()});
-    const QRectF titleRect(space.left(), space.top() + (space.height() - titleHeight) / 2, space.width(),
-                           titleHeight);
+    const Bookshelf::CoverTitle shown = Bookshelf::coverTitle(m_title, title, space.width(), space.height());
+    title.setPixelSize(shown.pixelSize);
+    const double lineSpacing = QFontMetricsF(title).lineSpacing();
+    const double titleHeight = std::min(shown.lines.size() * lineSpacing, space.height());
+    double lineTop = space.top() + (space.height() - titleHeight) / 2;
     painter.save();
-    painter.setClipRect(titleRect);
     painter.setFont(title);
     painter.setPen(QColor::fromRgbF(1, 0.96f, 0.88f));
-    painter.drawText(titleRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, m_title);
+    for (const QString &line : shown.lines) {
+        painter.drawText(QRectF(space.left(), lineTop, space.width(), lineSpacing),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        lineTop += lineSpacing;
+    }
     painter.restore();
 
     painter.restore();
     painter.setPen(QPen(QColor(255, 255, 255, qRound((m_hovered ? 0.43 : 0.22) * 255)), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(rounded(face.adjusted(0.5, 0.5, -0.5, -0.5), 4));
+    // The covers' cloths differ: the title's colour shows on every one of them.
+    if (hasFocus())
+        StudioWidgets::paintFocusRing(painter, face.adjusted(2, 2, -2, -2), 3, QColor::fromRgbF(1, 0.96f, 0.88f));
 }
 
 // ---------------------------------------------------------------------------------------------- //

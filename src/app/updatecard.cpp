@@ -2,6 +2,7 @@
 
 #include "library/appupdates.h"
 #include "library/palette.h"
+#include "widgets/studiowidgets.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
@@ -90,6 +91,12 @@ void CapsuleButton::paintEvent(QPaintEvent *)
         painter.setPen(Palette::of(Color::muted, palette()));
     }
     painter.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        if (m_filled)
+            StudioWidgets::paintFocusRing(painter, bounds.adjusted(2, 2, -2, -2), radius - 2, Palette::of(Color::onAmber, palette()));
+        else
+            StudioWidgets::paintFocusRing(painter, bounds, radius, palette());
+    }
 }
 
 UpdateCard::UpdateCard(AppUpdates *updates, QWidget *host)

@@ -3,6 +3,10 @@
 #include "model/strings.h"
 #include "revisions/search.h"
 
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +22,51 @@ bool contains(const QString &text, const QString &query)
 QString formatText(const Draft &draft)
 {
     return draft.projectFormat ? rawValue(*draft.projectFormat) : QStringLiteral("Screenplay");
+}
+
+// Where each line of the text starts and how long it is, wrapped at the width: at most `limit` + 1
+// lines, enough to tell a text that needs more than `limit`.
+QList<std::pair<int, int>> wrappedLines(const QString &text, const QFont &font, double width, int limit,
+                                        QTextOption::WrapMode mode)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    QList<std::pair<int, int>> lines;
+    layout.beginLayout();
+    while (lines.size() <= limit) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Whether a line ends inside a word: a word wider than a line was broken.
+bool brokeInsideAWord(const QString &text, const QList<std::pair<int, int>> &lines)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (const auto &[start, length] : lines) {
+        const int end = start + length;
+        if (end >= text.size())
+            continue;
+        breaks.setPosition(end);
+        if (!breaks.isAtBoundary())
+            return true;
+    }
+    return false;
+}
+
+QString lineText(const QString &text, std::pair<int, int> line)
+{
+    QString shown = text.mid(line.first, line.second);
+    while (!shown.isEmpty() && (shown.back().isSpace() || shown.back() == QChar::LineSeparator))
+        shown.chop(1);
+    return shown;
 }
 
 } // namespace
@@ -103,6 +152,53 @@ QString accessibilityValue(const Draft &draft)
     if (draft.author.isEmpty())
         return formatText(draft);
     return formatText(draft) + QStringLiteral(", written by ") + draft.author;
+}
+
+CoverTitle coverTitle(const QString &title, QFont font, double width, double height)
+{
+    // A line break of the title's own breaks a line of the cover.
+    QString text = title;
+    text.replace(u'\n', QChar::LineSeparator);
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF()));
+    const int smallest = int(std::ceil(largest * coverTitleShrink - 1e-9));
+    CoverTitle result;
+    QList<std::pair<int, int>> lines;
+    double spacing = 0;
+    for (int size = largest; size >= smallest; --size) {
+        font.setPixelSize(size);
+        spacing = QFontMetricsF(font).lineSpacing();
+        result.pixelSize = size;
+        // Between words where the words fit; a word wider than a line breaks where a line is full,
+        // as a lone piece of it (a hyphen) would waste a line of four.
+        for (const QTextOption::WrapMode mode : {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere}) {
+            lines = wrappedLines(text, font, width, coverTitleLines, mode);
+            if (lines.size() <= coverTitleLines && lines.size() * spacing <= height + 0.5) {
+                for (const auto &line : std::as_const(lines))
+                    result.lines.append(lineText(text, line));
+                return result;
+            }
+            if (!brokeInsideAWord(text, lines))
+                break;
+        }
+    }
+    // At the smallest size: the lines the box holds, the last one cut where the rest no longer fits.
+    const int shown = std::clamp(int((height + 0.5) / spacing), 1, coverTitleLines);
+    for (int k = 0; k + 1 < shown; ++k)
+        result.lines.append(lineText(text, lines.at(k)));
+    QString rest = text.mid(lines.at(shown - 1).first);
+    rest.replace(QChar::LineSeparator, u' ');
+    const QFontMetricsF metrics(font);
+    const QChar ellipsis(0x2026);
+    QString last = metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
+    if (!last.endsWith(ellipsis)) {
+        // Elided to nothing but the mark, or whole when only white space was left out.
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+            last.chop(1);
+        last += ellipsis;
+    }
+    result.lines.append(last);
+    result.elided = true;
+    return result;
 }
 
 } // namespace Bookshelf

@@ -3,9 +3,11 @@
 #include "model/draft.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -58,5 +60,19 @@ Binding binding(const QUuid &id);
 QString formatLabel(const Draft &draft);
 // "Movie", "Series" or "Screenplay", then ", written by " and the author when there is one.
 QString accessibilityValue(const Draft &draft);
+
+// A cover's title as it is drawn: its lines, set at a pixel size.
+struct CoverTitle {
+    int pixelSize = 0;
+    QStringList lines;
+    bool elided = false;  // the last line ends in an ellipsis, the rest of the title left out
+};
+constexpr int coverTitleLines = 4;
+constexpr double coverTitleShrink = 0.68;
+// The title in `font` (its pixel size the largest tried) in a box of `width` by `height`: in at
+// most four lines, broken between words or, for a word wider than a line, inside it; shrunk down
+// to 0.68 of the size until it fits; only when it fits at no size, set at the smallest and cut
+// with "…" at the end of the last line the box holds.
+CoverTitle coverTitle(const QString &title, QFont font, double width, double height);
 
 } // namespace Bookshelf

@@ -101,11 +101,9 @@ protected:
         painter.setFont(font());
         painter.drawText(QRect(12 + symbol + 6, 0, width() - symbol - 24, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
-        if (hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Palette::of(Palette::Color::accent, palette()), 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-        }
+        // The accent of the dark appearance is close to the amber: the ink shows on it instead.
+        if (hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 4, ink);
     }
 
 private:
@@ -182,6 +180,8 @@ protected:
         painter.drawPixmap((width() - size) / 2, (height() - size) / 2,
                            Symbols::pixmap(m_symbol, Palette::of(Palette::Color::amber, palette()), size,
                                            devicePixelRatioF()));
+        if (hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(rect()), height() / 2.0, palette());
     }
 
 private:

@@ -20,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using StudioWidgets::Label;
 using StudioWidgets::monospacedFont;
+using StudioWidgets::paintFocusRing;
 using StudioWidgets::systemFont;
 
 namespace {
@@ -58,9 +59,11 @@ protected:
         QColor fill = Palette::of(Palette::Color::card, palette());
         if (isDown())
             fill = fill.darker(110);
-        painter.setPen(hasFocus() ? QPen(Palette::of(Palette::Color::accent, palette()), 1) : QPen(Qt::NoPen));
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        if (hasFocus())
+            paintFocusRing(painter, QRectF(rect()), 5, palette());
     }
 };
 

@@ -53,6 +53,8 @@ protected:
         QPainter painter(this);
         drawRoundedFill(painter, rect(), 7, Palette::of(Palette::Color::card, palette()),
                         Palette::of(Palette::Color::line, palette()));
+        if (hasFocus())
+            paintFocusRing(painter, QRectF(rect()), 7, palette());
     }
 };
 
@@ -133,6 +135,8 @@ protected:
         painter.drawText(QRectF(left, top + titleMetrics.height() + 4, available, headingMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          headingMetrics.elidedText(scene.title, Qt::ElideRight, available));
+        if (hasFocus())
+            paintFocusRing(painter, QRectF(rect()), 6, palette());
     }
 
 private:

@@ -2,11 +2,28 @@
 #include "widgets/applicationstyle.h"
 
 #include "library/palette.h"
+#include "widgets/focusmark.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionToolButton>
+#include <QTextEdit>
+
+namespace {
+
+// A tool button with a menu that opens at once, where the style marks the menu over the label.
+bool marksDropDown(const QStyleOption *option)
+{
+    const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+    return button && (button->features & QStyleOptionToolButton::HasMenu)
+        && !(button->features & QStyleOptionToolButton::MenuButtonPopup);
+}
+
+} // namespace
 
 ApplicationStyle::ApplicationStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
@@ -29,6 +46,51 @@ void ApplicationStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
     WheelGuard::adjustFocusPolicy(widget);
+    if (qobject_cast<QAbstractScrollArea *>(widget) && !qobject_cast<QAbstractItemView *>(widget)
+        && !qobject_cast<QTextEdit *>(widget) && !qobject_cast<QPlainTextEdit *>(widget))
+        FocusMark::follow(widget);
+}
+
+QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                         const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ToolButton && marksDropDown(option))
+        result.rwidth() += dropDownRoom;
+    return result;
+}
+
+void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                          QPainter *painter, const QWidget *widget) const
+{
+    if (control != CC_ToolButton || !marksDropDown(option)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+    // The frame, the hover and the focus mark over the whole button, without the label or the mark.
+    QStyleOptionToolButton frame = *button;
+    frame.features &= ~QStyleOptionToolButton::HasMenu;
+    frame.text.clear();
+    frame.icon = QIcon();
+    frame.arrowType = Qt::NoArrow;
+    QProxyStyle::drawComplexControl(control, &frame, painter, widget);
+
+    // The label before the room kept for the mark, and the mark in it, on the trailing side.
+    const QRect whole = button->rect;
+    const int frameWidth = proxy()->pixelMetric(PM_DefaultFrameWidth, option, widget);
+    QStyleOptionToolButton label = *button;
+    label.features &= ~QStyleOptionToolButton::HasMenu;
+    label.rect = visualRect(button->direction, whole,
+                            whole.adjusted(frameWidth, frameWidth, -frameWidth - dropDownRoom, -frameWidth));
+    proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+
+    QStyleOption mark = *button;
+    constexpr int side = 8;
+    const QRect markBox(whole.right() - frameWidth - dropDownRoom + (dropDownRoom - side) / 2,
+                        whole.top() + (whole.height() - side) / 2, side, side);
+    mark.rect = visualRect(button->direction, whole, markBox);
+    proxy()->drawPrimitive(PE_IndicatorArrowDown, &mark, painter, widget);
 }
 
 int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

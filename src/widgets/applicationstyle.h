@@ -13,9 +13,17 @@
 // script when a panel's button opens a sheet, and the keys typed after the sheet reach the script.
 // Set as the application's style, it also keeps the wheel from pickers, spin boxes, sliders and
 // calendars the user has not focused (WheelGuard), for every window.
+// A button that opens its menu at once (a menu button, "Export", "Move to Day") keeps room of its
+// own for the drop-down mark after its label, where Fusion lays the mark over the last letter.
+// A view that scrolls and takes the focus (a list, a board, a form) shows the kit's focus ring over
+// its edge while it holds the focus, as Fusion draws no mark for it; text fields show their caret
+// and item views their current item.
 class ApplicationStyle : public QProxyStyle {
 public:
     ApplicationStyle();
+
+    // The width kept for the drop-down mark of a menu button.
+    static constexpr int dropDownRoom = 14;
 
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
@@ -25,6 +33,10 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
 

@@ -37,11 +37,8 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         painter.setPen(Palette::of(Palette::Color::text, palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(Palette::of(Palette::Color::accent, palette()), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
-        }
+        if (hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(rect()), height() / 2.0, palette());
     }
 };
 

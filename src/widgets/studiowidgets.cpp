@@ -324,6 +324,23 @@ void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor
     painter.fillPath(path, fill);
 }
 
+void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius, const QPalette &palette)
+{
+    paintFocusRing(painter, shape, radius, Palette::of(Palette::Color::accent, palette));
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, focusRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = focusRingWidth / 2;
+    painter.drawRoundedRect(shape.adjusted(half, half, -half, -half), std::max(0.0, radius - half),
+                            std::max(0.0, radius - half));
+    painter.restore();
+}
+
 void roomyFileDialog(QFileDialog &dialog)
 {
     auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter"));
@@ -412,6 +429,8 @@ void IconButton::paintEvent(QPaintEvent *)
         color = color.darker(130);
     const QPixmap picture = Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF());
     painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, picture);
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), std::min(width(), height()) / 4.0, palette());
 }
 
 RowButton::RowButton(QWidget *parent, qreal checkedOpacity, qreal radius)
@@ -472,12 +491,8 @@ void RowButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     }
-    if (hasFocus()) {
-        QColor ring = Palette::of(Palette::Color::accent, palette());
-        painter.setPen(QPen(ring, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
+    if (hasFocus())
+        paintFocusRing(painter, QRectF(rect()), m_radius, palette());
 }
 
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent)

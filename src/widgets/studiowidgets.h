@@ -175,6 +175,13 @@ void invalidateAll(QLayout *layout);
 // Fills a rounded card, smoothed, in `fill`: the one shape every card of the window is painted with.
 void fillCard(QPainter &painter, const QRectF &shape, qreal radius, const QColor &fill);
 
+// The mark of the keyboard focus on the controls that paint themselves: a ring 2 points wide in the
+// accent colour just inside the shape, which shows on either appearance and on any surface.
+void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius, const QPalette &palette);
+// The same ring in another colour, for a control filled with the accent or the amber: its ink.
+void paintFocusRing(QPainter &painter, const QRectF &shape, qreal radius, const QColor &color);
+constexpr qreal focusRingWidth = 2;
+
 // A section heading: a small symbol and a title in capitals, in the muted colour.
 QWidget *sectionLabel(const QString &title, const QString &symbol, QWidget *parent = nullptr);
 

@@ -1,6 +1,8 @@
 // A flat button that is only text.
 #include "widgets/textbutton.h"
 
+#include "widgets/studiowidgets.h"
+
 #include <QPainter>
 
 namespace {
@@ -74,9 +76,6 @@ void TextButton::paintEvent(QPaintEvent *)
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          small.elidedText(m_subtitle, Qt::ElideRight, width()));
     }
-    if (hasFocus()) {
-        QPen focus(Palette::of(Palette::Color::accent, palette()), 1, Qt::DotLine);
-        painter.setPen(focus);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (hasFocus())
+        StudioWidgets::paintFocusRing(painter, QRectF(rect()), 3, palette());
 }

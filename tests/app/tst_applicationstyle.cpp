@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -17,6 +18,8 @@ private slots:
     void checkedSegmentStandsOut();
     void untickedCheckBoxShowsOnACard_data();
     void untickedCheckBoxShowsOnACard();
+    void dropDownMarkHasARoomOfItsOwn_data();
+    void dropDownMarkHasARoomOfItsOwn();
 };
 
 namespace {
@@ -89,6 +92,68 @@ void TestApplicationStyle::untickedCheckBoxShowsOnACard()
             strongest = std::max(strongest, distance(image.pixelColor(x, y), card));
     }
     QVERIFY2(strongest > 120, qPrintable(u"edge differs from the card by %1"_s.arg(strongest)));
+}
+
+void TestApplicationStyle::dropDownMarkHasARoomOfItsOwn_data()
+{
+    QTest::addColumn<ColorScheme>("scheme");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("Move to Day, light") << ColorScheme::light << u"Move to Day"_s << false;
+    QTest::newRow("More Exports, dark") << ColorScheme::dark << u"More Exports"_s << false;
+    QTest::newRow("toolbar's Export, dark") << ColorScheme::dark << u"Export"_s << true;
+    QTest::newRow("Record for, light") << ColorScheme::light << u"Scene 12"_s << true;
+}
+
+// Mend: a menu button's drop-down mark sat on the last letter of its label.
+void TestApplicationStyle::dropDownMarkHasARoomOfItsOwn()
+{
+    QFETCH(ColorScheme, scheme);
+    QFETCH(QString, text);
+    QFETCH(bool, raised);
+    ApplicationStyle style;
+    const QPalette palette = Palette::widgetPalette(scheme);
+    const auto make = [&](QToolButton &button, bool menu) {
+        button.setStyle(&style);
+        button.setPalette(palette);
+        button.setText(text);
+        button.setAutoRaise(raised);
+        if (menu) {
+            button.setPopupMode(QToolButton::InstantPopup);
+            button.setMenu(new QMenu(&button));
+        }
+        button.resize(button.sizeHint());
+    };
+    QToolButton plain;
+    make(plain, false);
+    QToolButton menu;
+    make(menu, true);
+    QCOMPARE(menu.width(), plain.width() + ApplicationStyle::dropDownRoom);
+
+    // Where text or mark is drawn: the columns whose pixels stand out from the button's middle row
+    // at its left end, where only the button's surface shows.
+    const QImage image = menu.grab().toImage();
+    const QColor surface = image.pixelColor(2, image.height() / 2);
+    QList<bool> inked;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 3; y < image.height() - 3 && !ink; ++y)
+            ink = distance(image.pixelColor(x, y), surface) > 150;
+        inked << ink;
+    }
+    const int room = image.width() - ApplicationStyle::dropDownRoom;
+    // The mark is drawn in its room, and the label ends before it with a blank column between.
+    QVERIFY(inked.mid(room).contains(true));
+    int lastLabel = -1;
+    for (int x = 0; x < room; ++x) {
+        if (inked.at(x))
+            lastLabel = x;
+    }
+    QVERIFY(lastLabel > 0);
+    int firstMark = room;
+    while (firstMark < inked.size() && !inked.at(firstMark))
+        ++firstMark;
+    QVERIFY2(firstMark > lastLabel + 1, qPrintable(u"label ends at %1, mark starts at %2"_s.arg(lastLabel).arg(firstMark)));
 }
 
 QTEST_MAIN(TestApplicationStyle)

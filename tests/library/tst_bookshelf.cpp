@@ -1,6 +1,10 @@
 #include "library/bookshelf.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -159,7 +163,75 @@ private Q_SLOTS:
         // The author as stored: a blank one still counts as an author.
         QCOMPARE(Bookshelf::accessibilityValue(project("A", " ")), "Screenplay, written by  ");
     }
+
+    // The title's box on a cover without an author, in the serif titles are set in.
+    void coverTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("short, at full size") << u"Pilot"_s << u"full size"_s;
+        QTest::newRow("words, shrunk to fit") << u"The Long Night of the Salt Flats Motel"_s << u"shrunk"_s;
+        QTest::newRow("the long one-word title an import gives")
+            << u"ebScreenplays-Cyber_Bob_epWinDebateAgainstLincoln"_s << u"four lines"_s;
+        QTest::newRow("far too long, cut at the smallest size")
+            << u"The Extraordinary and Entirely Unbelievable Misadventures of the Late Professor Bartholomew "
+               "Quince and His Reluctant Assistant"_s
+            << u"cut"_s;
+        QTest::newRow("a line break of its own") << u"Salt\nFlats"_s << u"full size"_s;
+    }
+
+    // Mend: a long one-word title was cut mid-letter after two lines, with no ellipsis.
+    void coverTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QFont font(u"DejaVu Serif"_s);
+        font.setPixelSize(25);
+        font.setWeight(QFont::Medium);
+        const double width = 129;
+        const double height = 146;
+        const Bookshelf::CoverTitle shown = Bookshelf::coverTitle(title, font, width, height);
+
+        // Four lines at most, each within the width, the whole between 0.68 of the size and the size.
+        QVERIFY(shown.pixelSize <= 25 && shown.pixelSize >= 17);
+        font.setPixelSize(shown.pixelSize);
+        const QFontMetricsF metrics(font);
+        QVERIFY(!shown.lines.isEmpty() && shown.lines.size() <= Bookshelf::coverTitleLines);
+        QVERIFY(shown.lines.size() * metrics.lineSpacing() <= height + 0.5);
+        for (const QString &line : shown.lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= width + 0.5, qPrintable(line));
+
+        // Every letter shown, in order, or up to an ellipsis that ends the last line.
+        const auto letters = [](QString text) {
+            text.remove(QRegularExpression(u"\\s"_s));
+            return text;
+        };
+        const QString shownLetters = letters(shown.lines.join(QString()));
+        if (shown.elided) {
+            QCOMPARE(shown.pixelSize, 17);
+            QVERIFY(shown.lines.constLast().endsWith(QChar(0x2026)));
+            QVERIFY(letters(title).startsWith(shownLetters.chopped(1)));
+        } else {
+            QCOMPARE(shownLetters, letters(title));
+        }
+
+        if (expected == u"full size"_s) {
+            QCOMPARE(shown.pixelSize, 25);
+            QVERIFY(!shown.elided);
+        } else if (expected == u"shrunk"_s) {
+            QVERIFY(shown.pixelSize < 25);
+            QVERIFY(!shown.elided);
+        } else if (expected == u"four lines"_s) {
+            // Broken inside the word rather than cut after two lines.
+            QCOMPARE(shown.lines.size(), Bookshelf::coverTitleLines);
+            QVERIFY(shown.pixelSize < 25);
+        } else {
+            QVERIFY(shown.elided);
+            QCOMPARE(shown.lines.size(), Bookshelf::coverTitleLines);
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestBookshelf)
+// A GUI application: the cover titles are measured in a font.
+QTEST_MAIN(TestBookshelf)
 #include "tst_bookshelf.moc"
