@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,6 +21,7 @@ LazyColumn::LazyColumn(QScrollArea *scroll, QWidget *parent)
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyColumn::placeVisible);
     connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyColumn::placeVisible);
     scroll->viewport()->installEventFilter(this);
+    scroll->installEventFilter(this);
     DragScroll::follow(scroll);
     // Kept after each change, so a focus arriving in a row knows where it came from.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { m_lastFocus = now; });
@@ -321,6 +323,23 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
             placeVisible();
         return false;
     }
+    if (watched == m_scroll) {
+        // Tab from the list itself goes into its rows. Their widgets stand in the window's focus
+        // order where they were made, after those another lazy list made meanwhile, so Tab would
+        // otherwise leave for that list's rows.
+        if (event->type() != QEvent::KeyPress || m_redirecting)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab || (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const qsizetype start = rowInView(true);
+        if (start < 0)
+            return false;
+        m_redirecting = true;
+        const bool moved = focusRow(start, true, Qt::TabFocusReason);
+        m_redirecting = false;
+        return moved;
+    }
     if (event->type() != QEvent::FocusIn || m_redirecting)
         return false;
     const auto *focus = static_cast<QFocusEvent *>(event);
@@ -329,24 +348,29 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     if (m_lastFocus && (m_lastFocus == this || isAncestorOf(m_lastFocus)))
         return false;
     // Arriving from outside: the first row in view going forwards, the last going backwards.
-    const QRect area = visibleArea();
     const bool next = focus->reason() == Qt::TabFocusReason;
-    qsizetype start = -1;
-    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
-        const QRect &box = m_rows.at(it.key()).box;
-        if (box.bottom() < area.top() || box.top() > area.bottom())
-            continue;
-        if (next ? start < 0 : true)
-            start = it.key();
-        if (next)
-            break;
-    }
+    const qsizetype start = rowInView(next);
     if (start < 0)
         return false;
     m_redirecting = true;
     focusRow(start, next, focus->reason());
     m_redirecting = false;
     return false;
+}
+
+qsizetype LazyColumn::rowInView(bool first) const
+{
+    const QRect area = visibleArea();
+    qsizetype found = -1;
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it) {
+        const QRect &box = m_rows.at(it.key()).box;
+        if (box.bottom() < area.top() || box.top() > area.bottom())
+            continue;
+        found = it.key();
+        if (first)
+            break;
+    }
+    return found;
 }
 
 int LazyColumn::measureWidth() const

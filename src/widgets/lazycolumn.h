@@ -18,7 +18,8 @@ class QScrollArea;
 // length costs what one screen of it costs. What lies between the widgets (cards, dividers) the
 // subclass paints. The row holding the keyboard focus keeps its widget while the focus stays in
 // it, even out of view, and keeps it across new rows when its key is still listed; Tab and
-// Shift+Tab walk the rows in order, bringing each into view, as they would a column of widgets.
+// Shift+Tab walk the rows in order, bringing each into view, as they would a column of widgets,
+// and Tab from the list's own scroll area goes to its first row in view.
 // A drag over the list scrolls it near its edges and by the wheel.
 class LazyColumn : public QWidget {
     Q_OBJECT
@@ -82,6 +83,8 @@ protected:
 
 private:
     QRect visibleArea() const;
+    // The first (or last) row in view with a widget; -1 when none.
+    qsizetype rowInView(bool first) const;
     QWidget *take(int kind);
     void release(QWidget *widget, int kind);
     void hideSpare();

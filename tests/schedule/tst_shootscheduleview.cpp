@@ -891,13 +891,15 @@ private Q_SLOTS:
 
     void tabWalksTheCardsAndTheFocusedCardKeepsTheFocus()
     {
+        // The day's rows are made before the cards, so they come first in the window's focus order.
         Fixture f(longScript(300));
-        f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {});
+        f.addDay(u"Day 1"_s, QDate(2026, 6, 1), {299, 300});
         QApplication::setActiveWindow(f.view.get());
         QVERIFY(QTest::qWaitForWindowActive(f.view.get()));
         AvailableScenesPanel *panel = f.view->availablePanel();
 
-        // From "Unscheduled only", past the list itself, to the first card's "+", then card after card.
+        // From "Unscheduled only", past the list itself, to the first card's "+" (not to the day's
+        // rows), then card after card.
         panel->unscheduledOnlyToggle()->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), panel->scrollArea());
