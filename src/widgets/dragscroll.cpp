@@ -107,13 +107,16 @@ private:
             m_takenIn = area;
             return false;
         }
-        // Between the rows at an edge, a drag a row took stays taken while the list scrolls, so
-        // that letting go there drops on the row the scrolling brought under the pointer.
-        if (delta != 0 && m_takenIn == area) {
+        // The list itself takes the drag in, or it would hear of no move after this one (a widget
+        // that refused a drag gets none of its moves), but no drop lands on it: its moves are
+        // refused. Between the rows at an edge, though, a drag a row took stays taken while the
+        // list scrolls, so that letting go there drops on the row the scrolling brought under the
+        // pointer.
+        if (drag->type() == QEvent::DragEnter || (delta != 0 && m_takenIn == area))
             drag->acceptProposedAction();
-            return true;
-        }
-        return false;
+        else
+            drag->ignore();
+        return true;
     }
 
     bool dropped(QWidget *widget, QDropEvent *drop)

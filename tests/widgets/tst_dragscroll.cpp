@@ -132,6 +132,26 @@ private Q_SLOTS:
         QCOMPARE(list.bar()->value(), left);
     }
 
+    // The stripboard's strips take no drop, but a strip dragged to the list's edge still scrolls it.
+    void aListThatTakesNoDropScrollsToo()
+    {
+        List list;
+        for (DropRow *row : std::as_const(list.rows))
+            row->setAcceptDrops(false);
+        QWidget *viewport = list.viewport();
+        const QPoint middle(viewport->width() / 2, viewport->height() / 2);
+        QDragEnterEvent enter(middle, Qt::MoveAction, &list.data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        const QPoint edge(middle.x(), viewport->height() - 2);
+        QDragMoveEvent move(edge, Qt::MoveAction, &list.data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        // Nothing can be dropped there.
+        QVERIFY(!move.isAccepted());
+        QTRY_VERIFY(list.bar()->value() > 200);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(viewport, &leave);
+    }
+
     // The window hands a drop to the widget the pointer last moved over, though the list scrolled
     // another one under it since: the drop goes on to that one.
     void aDropAfterScrollingLandsOnTheRowUnderThePointer()
