@@ -120,14 +120,4 @@ void setText(Draft &draft, const QUuid &sceneID, Field field, const QString &tex
     breakdown.*member(field) = text;
 }
 
-QList<BreakdownTagRow> tagRows(const QList<BreakdownTagRow> &rows, const QUuid &sceneID)
-{
-    QList<BreakdownTagRow> result;
-    for (const BreakdownTagRow &row : rows) {
-        if (row.tag.sceneID == sceneID)
-            result.append(row);
-    }
-    return result;
-}
-
 } // namespace SceneBreakdown

@@ -43,7 +43,4 @@ QString text(const Draft &draft, const QUuid &sceneID, Field field);
 // Stores the text exactly as given, creating the scene's entry when needed; nothing without a plan.
 void setText(Draft &draft, const QUuid &sceneID, Field field, const QString &text);
 
-// The tag rows of the scene, in the order of all tag rows.
-QList<BreakdownTagRow> tagRows(const QList<BreakdownTagRow> &rows, const QUuid &sceneID);
-
 } // namespace SceneBreakdown

@@ -59,18 +59,58 @@ EmptyState emptyState(bool hasRows)
     return {u"No matching tags"_s, u"Change the department or search terms."_s};
 }
 
+namespace {
+
+// The text filter over many rows: they repeat a few item names, headings and excerpts thousands of
+// times, so each distinct text is case-folded and searched once.
+class Matcher {
+public:
+    explicit Matcher(const QString &query) : m_query(query) {}
+
+    bool passes(const BreakdownTagRow &row)
+    {
+        return m_query.isEmpty() || holds(row.item.name) || holds(row.heading) || holds(row.tag.excerpt)
+            || holds(rawValue(row.item.department));
+    }
+
+private:
+    bool holds(const QString &text)
+    {
+        const auto found = m_known.constFind(text);
+        if (found != m_known.constEnd())
+            return *found;
+        const bool held = Strings::containsIgnoringCase(text, m_query);
+        m_known.insert(text, held);
+        return held;
+    }
+
+    QString m_query;
+    QHash<QString, bool> m_known;
+};
+
+} // namespace
+
 Report report(const QList<BreakdownTagRow> &rows, const std::optional<BreakdownDepartment> &department,
               const QString &query)
 {
     Report report;
-    QList<BreakdownTagRow> shown;
-    const QList<BreakdownTagRow> ofDepartment = departmentRows(rows, department);
-    for (const BreakdownTagRow &row : ofDepartment) {
-        if (passes(row, query))
-            shown.append(row);
+    Matcher matcher(query);
+    // One pass, each row kept copied once, straight into its item's card (as `cards` groups them).
+    QHash<QUuid, qsizetype> cardOf;
+    for (const BreakdownTagRow &row : rows) {
+        if (department && row.item.department != *department)
+            continue;
+        report.canExport = true;
+        if (!matcher.passes(row))
+            continue;
+        const auto found = cardOf.constFind(row.item.id);
+        if (found != cardOf.constEnd()) {
+            report.cards[*found].rows.append(row);
+            continue;
+        }
+        cardOf.insert(row.item.id, report.cards.size());
+        report.cards.append(Card{row.item, {row}});
     }
-    report.cards = cards(shown);
-    report.canExport = !ofDepartment.isEmpty();
     if (report.cards.isEmpty())
         report.empty = emptyState(!rows.isEmpty());
     return report;

@@ -42,6 +42,18 @@ QString sceneHeading(const Planning &planning, const QUuid &sceneID, const Scrip
     return QStringLiteral("Unknown scene");
 }
 
+BreakdownTagRowInputs BreakdownTagRowInputs::of(const Draft &draft, const QList<ScriptScene> &scenes)
+{
+    BreakdownTagRowInputs inputs;
+    if (draft.planning) {
+        inputs.catalog = draft.planning->tagCatalog;
+        inputs.sceneIDs = draft.planning->sceneIDs;
+        inputs.anchors = draft.planning->anchors;
+    }
+    inputs.scenes = scenes;
+    return inputs;
+}
+
 QList<BreakdownTagRow> breakdownTagRows(const Draft &draft)
 {
     if (!draft.planning || !draft.planning->tagCatalog)

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -33,6 +34,18 @@ QHash<QUuid, qsizetype> scenePositions(const Planning &planning, const QList<Scr
 // The heading shown for a scene id: the scene's title, else the title last anchored for the id,
 // else "Unknown scene".
 QString sceneHeading(const Planning &planning, const QUuid &sceneID, const ScriptScene *scene);
+
+// What the rows read of a project and its parsed scenes: equal inputs give equal rows. Lists the
+// project has not changed share their data with the ones kept, so comparing costs next to nothing.
+struct BreakdownTagRowInputs {
+    std::optional<BreakdownCatalog> catalog;
+    QList<QUuid> sceneIDs;
+    QMap<QUuid, SceneAnchor> anchors;
+    QList<ScriptScene> scenes;
+
+    static BreakdownTagRowInputs of(const Draft &draft, const QList<ScriptScene> &scenes);
+    friend bool operator==(const BreakdownTagRowInputs &, const BreakdownTagRowInputs &) = default;
+};
 
 // The project's tag rows in display order: item name (localized), department (raw value, plain),
 // scene number (removed scenes last), range location (lost ranges last); otherwise catalog order.

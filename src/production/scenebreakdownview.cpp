@@ -239,7 +239,13 @@ void SceneBreakdownView::render()
     if (m_castNames->text() != names)
         m_castNames->setText(names);
 
-    renderTags(SceneBreakdown::tagRows(breakdownTagRows(draft, scenes), *id));
+    // Joined again only when the tags, the scenes or the scene shown change: not on a key typed in
+    // a field above.
+    std::pair<BreakdownTagRowInputs, QUuid> tagsFrom{BreakdownTagRowInputs::of(draft, scenes), *id};
+    if (tagsFrom != m_tagsFrom) {
+        m_tagsFrom = std::move(tagsFrom);
+        renderTags(breakdownTagRows(draft, scenes, QSet<QUuid>{*id}));
+    }
 }
 
 void SceneBreakdownView::renderTags(const QList<BreakdownTagRow> &rows)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "library/scenebreakdown.h"
+#include "planning/breakdowntagrows.h"
 #include "widgets/studiowidgets.h"
 
 #include <QHash>
@@ -63,4 +64,6 @@ private:
 
     std::optional<ScriptScene> m_scene;
     std::optional<QUuid> m_sceneID;
+    // What the tag rows shown were joined from, and for which scene.
+    std::optional<std::pair<BreakdownTagRowInputs, QUuid>> m_tagsFrom;
 };

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,10 +84,21 @@ void TaggedItemsView::render()
     if (m_department->currentIndex() != pick)
         m_department->setCurrentIndex(pick);
 
+    // The rows are joined again only when the tags or the scenes change, and the cards only when
+    // those or the filters do: a render with the same inputs (another view changed) does nothing.
     Library &library = m_production.state().library();
-    const TaggedItems::Report report = TaggedItems::report(
-        breakdownTagRows(library.draft(), library.analysis().scenes), chosen, m_production.query());
-    const QList<TaggedItems::Card> &cards = report.cards;
+    const QList<ScriptScene> &scenes = library.analysis().scenes;
+    const Draft draft = library.draft();
+    BreakdownTagRowInputs inputs = BreakdownTagRowInputs::of(draft, scenes);
+    const Filter filter{chosen, m_production.query()};
+    const bool newRows = inputs != m_rowsFrom;
+    if (!newRows && filter == m_shownFilter)
+        return;
+    if (newRows) {
+        m_rows = breakdownTagRows(draft, scenes);
+        m_rowsFrom = std::move(inputs);
+    }
+    const TaggedItems::Report report = TaggedItems::report(m_rows, chosen, filter.query);
     m_export->setEnabled(report.canExport);
 
     m_empty->setVisible(report.empty.has_value());
@@ -95,7 +107,12 @@ void TaggedItemsView::render()
         m_empty->setContent(u"tag"_s, report.empty->title, report.empty->description);
 
     // The rows in view show their tags' new state at once; the rest when they come into view.
-    m_list->setCards(cards);
+    m_list->setCards(report.cards);
+    // A new filter shows its results from the top; a change to the tags keeps the place.
+    if (filter != m_shownFilter) {
+        m_shownFilter = filter;
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
 }
 
 QStringList TaggedItemsView::cardTexts() const

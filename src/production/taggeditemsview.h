@@ -2,10 +2,13 @@
 #pragma once
 
 #include "library/taggeditems.h"
+#include "planning/breakdowntagrows.h"
 #include "widgets/studiowidgets.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class ProductionView;
 class QComboBox;
@@ -35,10 +38,21 @@ public:
 private:
     QWidget *buildHeader();
 
+    // The department and text the list was last filtered by.
+    struct Filter {
+        std::optional<BreakdownDepartment> department;
+        QString query;
+        friend bool operator==(const Filter &, const Filter &) = default;
+    };
+
     ProductionView &m_production;
     QComboBox *m_department;
     QToolButton *m_export;
     UnavailableView *m_empty;
     QScrollArea *m_scroll;
     TaggedItemsList *m_list;
+    // The project's rows and what they were joined from; the filter the cards were last made for.
+    QList<BreakdownTagRow> m_rows;
+    std::optional<BreakdownTagRowInputs> m_rowsFrom;
+    std::optional<Filter> m_shownFilter;
 };

@@ -62,6 +62,13 @@ void TestTaggedItems::textFilter()
             kept << row.tag.excerpt;
     }
     QCOMPARE(kept, excerpts);
+    // The report filters the same way (its cards keep the rows' order here).
+    QStringList reported;
+    for (const TaggedItems::Card &card : TaggedItems::report(sample(), std::nullopt, query).cards) {
+        for (const BreakdownTagRow &row : card.rows)
+            reported << row.tag.excerpt;
+    }
+    QCOMPARE(reported, excerpts);
 }
 
 void TestTaggedItems::departmentAndCards()
