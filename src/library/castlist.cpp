@@ -5,8 +5,11 @@
 #include "model/common.h"
 #include "model/strings.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -68,11 +71,24 @@ QList<ScriptScene> scenes(const CharacterStat &stat, const QList<ScriptScene> &s
 
 QList<Card> cards(const Draft &draft, const ScriptAnalysis &analysis, const QString &query)
 {
+    // Where each scene number stands, found once for the whole cast rather than once a character:
+    // each card then costs its own scenes, not the script's.
+    QHash<int, QList<qsizetype>> places;
+    for (qsizetype k = 0; k < analysis.scenes.size(); ++k)
+        places[analysis.scenes.at(k).number].append(k);
     QList<Card> cards;
     for (const CharacterStat &stat : stats(analysis.characterStats, query)) {
         const CharacterBibleEntry entry = characterBibleEntry(draft, stat.name);
+        QList<qsizetype> spoken;
+        for (int number : stat.sceneNumbers)
+            spoken.append(places.value(number));
+        std::sort(spoken.begin(), spoken.end());
+        QList<ScriptScene> scenes;
+        scenes.reserve(spoken.size());
+        for (qsizetype k : std::as_const(spoken))
+            scenes.append(analysis.scenes.at(k));
         cards.append({stat.name, countsLine(stat), entry.hasDetails() ? summary(entry) : QString(),
-                      !stat.sceneNumbers.isEmpty(), scenes(stat, analysis.scenes)});
+                      !stat.sceneNumbers.isEmpty(), scenes});
     }
     return cards;
 }

@@ -20,19 +20,18 @@ BibleCard::BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *p
 
     auto *heading = new QVBoxLayout;
     heading->setSpacing(4);
-    auto *title = new Label(texts.value(0), Palette::Color::text, this);
-    title->setFont(titleFont(18));
-    heading->addWidget(title);
-    auto *counts = new Label(texts.value(1), Palette::Color::muted, this);
-    counts->setFont(systemFont(11));
-    heading->addWidget(counts);
-    if (!texts.value(2).isEmpty()) {
-        auto *summary = new Label(texts.value(2), Palette::Color::amber, this);
-        summary->setFont(systemFont(11));
-        summary->setLineLimit(2);
-        heading->addWidget(summary);
-    }
+    m_title = new Label(QString(), Palette::Color::text, this);
+    m_title->setFont(titleFont(18));
+    heading->addWidget(m_title);
+    m_counts = new Label(QString(), Palette::Color::muted, this);
+    m_counts->setFont(systemFont(11));
+    heading->addWidget(m_counts);
+    m_summary = new Label(QString(), Palette::Color::amber, this);
+    m_summary->setFont(systemFont(11));
+    m_summary->setLineLimit(2);
+    heading->addWidget(m_summary);
     top->addLayout(heading, 1);
+    setTexts(texts);
 
     m_buttons = new QVBoxLayout;
     m_buttons->setSpacing(6);
@@ -40,6 +39,19 @@ BibleCard::BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *p
     // The column of buttons keeps its own height, placed against the heading's.
     top->setAlignment(m_buttons, buttons & Qt::AlignVertical_Mask);
     m_column->addLayout(top);
+}
+
+void BibleCard::setTexts(const QStringList &texts)
+{
+    if (m_title->text() != texts.value(0))
+        m_title->setText(texts.value(0));
+    if (m_counts->text() != texts.value(1))
+        m_counts->setText(texts.value(1));
+    const QString summary = texts.value(2);
+    if (m_summary->text() != summary)
+        m_summary->setText(summary);
+    if (m_summary->isHidden() != summary.isEmpty())
+        m_summary->setHidden(summary.isEmpty());
 }
 
 QPushButton *BibleCard::addButton(const QString &title, const QString &objectName, std::function<void()> action)
@@ -54,5 +66,16 @@ QPushButton *BibleCard::addButton(const QString &title, const QString &objectNam
 
 void BibleCard::addChips(const QList<ScriptScene> &scenes, std::function<void(const ScriptScene &)> open)
 {
-    m_column->addWidget(new SceneChips(scenes, std::move(open), this));
+    m_chips = new SceneChips(scenes, std::move(open), this);
+    m_column->addWidget(m_chips);
+}
+
+void BibleCard::setChips(const std::optional<QList<ScriptScene>> &scenes)
+{
+    if (!m_chips)
+        return;
+    if (scenes && m_chips->scenes() != *scenes)
+        m_chips->setScenes(*scenes);
+    if (m_chips->isHidden() != !scenes)
+        m_chips->setHidden(!scenes);
 }

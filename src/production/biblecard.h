@@ -9,9 +9,15 @@
 
 #include <functional>
 
+#include <optional>
+
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
+class SceneChips;
+namespace StudioWidgets {
+class Label;
+}
 
 // The name in serif over its counts and, when there is one, a summary of at most two lines in
 // amber; the card's buttons beside them; under those, the scene chips when they are added.
@@ -21,12 +27,20 @@ public:
     // top right (`Qt::AlignTop`) or stand centred beside the heading (`Qt::AlignVCenter`).
     BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *parent = nullptr);
 
+    // Shows other texts, as the constructor's; an empty summary takes no room.
+    void setTexts(const QStringList &texts);
     // A button below those added before, named `objectName` so that it can be found.
     QPushButton *addButton(const QString &title, const QString &objectName, std::function<void()> action);
     // The chips of `scenes`, each opening its scene through `open`.
     void addChips(const QList<ScriptScene> &scenes, std::function<void(const ScriptScene &)> open);
+    // The chips added, shown with these scenes, or hidden for none (nothing without chips added).
+    void setChips(const std::optional<QList<ScriptScene>> &scenes);
 
 private:
     QVBoxLayout *m_column;
     QVBoxLayout *m_buttons;
+    StudioWidgets::Label *m_title;
+    StudioWidgets::Label *m_counts;
+    StudioWidgets::Label *m_summary;
+    SceneChips *m_chips = nullptr;
 };

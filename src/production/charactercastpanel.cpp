@@ -5,11 +5,12 @@
 #include "library/library.h"
 #include "library/studiostate.h"
 #include "production/biblecard.h"
+#include "production/biblecardlist.h"
 #include "production/productionview.h"
-#include "widgets/cardlist.h"
 #include "widgets/unavailableview.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace StudioWidgets;
@@ -25,8 +26,23 @@ CharacterCastPanel::CharacterCastPanel(ProductionView &production, QWidget *pare
     column->setSpacing(0);
     m_empty = new UnavailableView(u"person.2"_s, QString(), QString(), this);
     column->addWidget(m_empty, 1);
-    m_list = new CardList(25, 10, this);
-    column->addWidget(m_list, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    const QList<BibleCardList::Button> buttons{
+        {u"Bible"_s, u"bible"_s, QString()},
+        {u"Sides"_s, u"sides"_s, u"Export this character\u2019s scene sides as PDF"_s}};
+    m_list = new BibleCardList(
+        m_scroll, Qt::AlignTop, buttons,
+        [this](qsizetype button, const QString &name) {
+            if (button == 0)
+                m_production.openCharacter(name);
+            else
+                m_production.exportCastSides(name);
+        },
+        [this](const ScriptScene &scene) { m_production.openScene(scene); });
+    m_scroll->setWidget(m_list);
+    column->addWidget(m_scroll, 1);
 }
 
 void CharacterCastPanel::render()
@@ -35,7 +51,7 @@ void CharacterCastPanel::render()
     const QList<CastList::Card> cards = CastList::cards(library.draft(), library.analysis(), m_query);
 
     m_empty->setVisible(cards.isEmpty());
-    m_list->setVisible(!cards.isEmpty());
+    m_scroll->setVisible(!cards.isEmpty());
     if (cards.isEmpty()) {
         const CastList::EmptyState empty = CastList::emptyState(m_query);
         m_empty->setContent(u"person.2"_s, empty.title, empty.description);
@@ -44,44 +60,31 @@ void CharacterCastPanel::render()
     if (cards == m_shown)
         return;
     m_shown = cards;
-    QList<QWidget *> frames;
-    m_cardTexts.clear();
+    QList<BibleCardList::Card> shown;
+    shown.reserve(cards.size());
     for (const CastList::Card &card : cards) {
-        const QStringList texts{card.name, card.counts, card.summary};
-        frames.append(buildCard(texts, card));
-        m_cardTexts << texts.join(u" | "_s);
+        shown.append(BibleCardList::Card{card.name, {card.name, card.counts, card.summary}, {true, card.offersSides},
+                                         card.offersSides ? std::optional(card.scenes) : std::nullopt});
     }
-    m_list->setCards(frames);
+    m_list->setCards(shown);
 }
 
-QWidget *CharacterCastPanel::buildCard(const QStringList &texts, const CastList::Card &shown)
+QStringList CharacterCastPanel::cardTexts() const
 {
-    const QString name = shown.name;
-    auto *card = new BibleCard(texts, Qt::AlignTop);
-    card->setObjectName(name);
-    card->addButton(u"Bible"_s, u"bible"_s, [this, name] { m_production.openCharacter(name); });
-    QPushButton *sides = card->addButton(u"Sides"_s, u"sides"_s, [this, name] { m_production.exportCastSides(name); });
-    sides->setToolTip(u"Export this character\u2019s scene sides as PDF"_s);
-    sides->setEnabled(shown.offersSides);
-    if (shown.offersSides)
-        card->addChips(shown.scenes, [this](const ScriptScene &scene) { m_production.openScene(scene); });
-    return card;
+    QStringList texts;
+    for (const BibleCardList::Card &card : m_list->cards())
+        texts << card.texts.join(u" | "_s);
+    return texts;
 }
 
 QPushButton *CharacterCastPanel::bibleButton(const QString &name) const
 {
-    for (QWidget *card : m_list->cards()) {
-        if (card->objectName() == name)
-            return card->findChild<QPushButton *>(u"bible"_s);
-    }
-    return nullptr;
+    BibleCard *card = m_list->revealCard(name);
+    return card ? card->findChild<QPushButton *>(u"bible"_s) : nullptr;
 }
 
 QPushButton *CharacterCastPanel::sidesButton(const QString &name) const
 {
-    for (QWidget *card : m_list->cards()) {
-        if (card->objectName() == name)
-            return card->findChild<QPushButton *>(u"sides"_s);
-    }
-    return nullptr;
+    BibleCard *card = m_list->revealCard(name);
+    return card ? card->findChild<QPushButton *>(u"sides"_s) : nullptr;
 }

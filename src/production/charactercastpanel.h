@@ -8,9 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-class CardList;
+class BibleCardList;
 class ProductionView;
 class QPushButton;
+class QScrollArea;
 class UnavailableView;
 
 // It changes nothing itself: "Bible" and "Sides" and the chips ask the production view.
@@ -24,17 +25,19 @@ public:
 
     UnavailableView *emptyState() const { return m_empty; }
     // Each card as "NAME | counts | summary", in order.
-    QStringList cardTexts() const { return m_cardTexts; }
+    QStringList cardTexts() const;
+    // The card's buttons, its card scrolled into view; none for a name not listed.
     QPushButton *bibleButton(const QString &name) const;
     QPushButton *sidesButton(const QString &name) const;
+    // The cards; widgets exist only for those in view.
+    BibleCardList *list() const { return m_list; }
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 private:
-    QWidget *buildCard(const QStringList &texts, const CastList::Card &shown);
-
     ProductionView &m_production;
     QString m_query;
     UnavailableView *m_empty;
-    CardList *m_list;
-    QStringList m_cardTexts;
-    QList<CastList::Card> m_shown;  // what the cards were built from
+    QScrollArea *m_scroll;
+    BibleCardList *m_list;
+    QList<CastList::Card> m_shown;  // what the cards were made from
 };

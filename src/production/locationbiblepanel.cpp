@@ -6,15 +6,15 @@
 #include "library/studiofigures.h"
 #include "library/studiostate.h"
 #include "model/bibles.h"
-#include "production/biblecard.h"
+#include "production/biblecardlist.h"
 #include "production/biblesheetparts.h"
 #include "production/productionview.h"
-#include "widgets/cardlist.h"
 #include "widgets/growingtextedit.h"
 #include "widgets/unavailableview.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace StudioWidgets;
@@ -63,8 +63,15 @@ LocationBiblePanel::LocationBiblePanel(ProductionView &production, QWidget *pare
     column->setSpacing(0);
     m_empty = new UnavailableView(u"mappin.and.ellipse"_s, u"No locations yet"_s, QString(), this);
     column->addWidget(m_empty, 1);
-    m_list = new CardList(25, 10, this);
-    column->addWidget(m_list, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_list = new BibleCardList(
+        m_scroll, Qt::AlignVCenter, {{u"Edit Bible"_s, u"editBible"_s, QString()}},
+        [this](qsizetype, const QString &location) { edit(location); },
+        [this](const ScriptScene &scene) { m_production.openScene(scene); });
+    m_scroll->setWidget(m_list);
+    column->addWidget(m_scroll, 1);
 }
 
 void LocationBiblePanel::render()
@@ -72,32 +79,29 @@ void LocationBiblePanel::render()
     Library &library = m_production.state().library();
     const QList<LocationList::Card> cards = LocationList::cards(library.draft(), library.analysis().scenes, m_query);
     m_empty->setVisible(cards.isEmpty());
-    m_list->setVisible(!cards.isEmpty());
+    m_scroll->setVisible(!cards.isEmpty());
 
     if (cards == m_shown)
         return;
     m_shown = cards;
-    QList<QWidget *> frames;
-    m_cardTexts.clear();
-    for (const LocationList::Card &card : cards) {
-        const QStringList texts{card.title, card.counts, card.summary};
-        frames.append(buildCard(card.name, texts, card.scenes));
-        m_cardTexts << texts.join(u" | "_s);
-    }
-    m_list->setCards(frames);
+    QList<BibleCardList::Card> shown;
+    shown.reserve(cards.size());
+    for (const LocationList::Card &card : cards)
+        shown.append(BibleCardList::Card{card.name, {card.title, card.counts, card.summary}, {}, card.scenes});
+    m_list->setCards(shown);
 }
 
-QWidget *LocationBiblePanel::buildCard(const QString &name, const QStringList &texts, const QList<ScriptScene> &scenes)
+QStringList LocationBiblePanel::cardTexts() const
 {
-    auto *card = new BibleCard(texts, Qt::AlignVCenter);
-    card->addButton(u"Edit Bible"_s, u"editBible"_s, [this, name] { edit(name); });
-    card->addChips(scenes, [this](const ScriptScene &scene) { m_production.openScene(scene); });
-    return card;
+    QStringList texts;
+    for (const BibleCardList::Card &card : m_list->cards())
+        texts << card.texts.join(u" | "_s);
+    return texts;
 }
 
 QPushButton *LocationBiblePanel::editButton(qsizetype card) const
 {
-    QWidget *found = m_list->cards().value(card);
+    QWidget *found = m_list->reveal(card);
     return found ? found->findChild<QPushButton *>(u"editBible"_s) : nullptr;
 }
 

@@ -13,11 +13,12 @@
 #include <functional>
 #include <optional>
 
-class CardList;
+class BibleCardList;
 class GrowingTextEdit;
 class ProductionView;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class UnavailableView;
 
 // The form over one location's bible entry. It never closes itself: its panel stores and closes.
@@ -57,20 +58,19 @@ public:
 
     UnavailableView *emptyState() const { return m_empty; }
     // Each card as "Title | counts | summary", in order.
-    QStringList cardTexts() const { return m_cardTexts; }
+    QStringList cardTexts() const;
+    // The card's "Edit Bible" button, its card scrolled into view; none for a card not listed.
     QPushButton *editButton(qsizetype card) const;
     // "Edit Bible": the sheet over the location's entry (stored, or new and empty).
     void edit(const QString &location);
     LocationBibleSheet *sheet() const { return m_sheet; }
 
 private:
-    QWidget *buildCard(const QString &name, const QStringList &texts, const QList<ScriptScene> &scenes);
-
     ProductionView &m_production;
     QString m_query;
     UnavailableView *m_empty;
-    CardList *m_list;
-    QStringList m_cardTexts;
+    QScrollArea *m_scroll;
+    BibleCardList *m_list;
     QList<LocationList::Card> m_shown;
     QPointer<LocationBibleSheet> m_sheet;
     QUuid m_sheetProject;

@@ -4,11 +4,17 @@
 #include "library/production.h"
 #include "library/voicememos.h"
 #include "memos/voicememospanel.h"
+#include "model/bibles.h"
 #include "planning/breakdowntagging.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
 #include "planning/shootschedule.h"
+#include "production/biblecard.h"
+#include "production/biblecardlist.h"
 #include "production/breakdowntaglist.h"
+#include "production/characterbiblesheet.h"
+#include "production/charactercastpanel.h"
+#include "production/productionsheets.h"
 #include "production/continuitypanel.h"
 #include "production/productionview.h"
 #include "production/scenebreakdownview.h"
@@ -27,6 +33,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -77,7 +84,9 @@ private Q_SLOTS:
     void showInScriptFindsTheTaggedText();
     void taggedItemsFilterByDepartmentAndText();
     void taggedItemsRelinkAndRemove();
+    void aNewTaggedItemsFilterShowsItsResultsFromTheTop();
     void twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView();
+    void aLongCastMakesCardsOnlyForWhatIsInView();
     void bothExportsWriteTheirFiles();
     void continuityOpensTheSceneAWarningNames();
     void sceneChipsShowTheCardBehindThem();
@@ -530,6 +539,74 @@ void TestProductionView::taggedItemsRelinkAndRemove()
     QCOMPARE(items->emptyState()->title(), u"No tagged items yet"_s);
 }
 
+// Mend: a new filter kept the list's old offset, so it showed the last rows of its results.
+void TestProductionView::aNewTaggedItemsFilterShowsItsResultsFromTheTop()
+{
+    ProductionWindow window(script);
+    // Eighty tags of each of two items, enough for several screens.
+    window.library->update([](Draft &draft) {
+        if (!draft.planning)
+            preparePlanning(draft);
+        BreakdownCatalog catalog;
+        catalog.items = {BreakdownItem{QUuid::createUuid(), u"Red Mug"_s, BreakdownDepartment::props},
+                         BreakdownItem{QUuid::createUuid(), u"Grass"_s, BreakdownDepartment::wardrobe}};
+        for (int n = 0; n < 160; ++n) {
+            BreakdownTag tag;
+            tag.itemID = catalog.items.at(n % 2).id;
+            tag.sceneID = draft.planning->sceneIDs.at(n % 2);
+            tag.excerpt = catalog.items.at(n % 2).name;
+            tag.range = TextRange{n, 3};
+            catalog.tags.append(tag);
+        }
+        draft.planning->tagCatalog = catalog;
+    });
+    window.state().setProductionTab(ProductionReport::items);
+    window.settle();
+    auto *items = dynamic_cast<TaggedItemsView *>(window.view().tabView(ProductionReport::items));
+    QVERIFY(items && items->isVisible());
+    QScrollBar *bar = items->scrollArea()->verticalScrollBar();
+    const auto firstShown = [&] {
+        const QList<QWidget *> shown = items->list()->shownWidgets();
+        const auto *header = shown.isEmpty() ? nullptr : dynamic_cast<TaggedItemHeader *>(shown.constFirst());
+        return header ? header->name() : QString();
+    };
+    const auto scrollDown = [&] {
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+    };
+
+    // Each new text, and the department, start the list at the item heading.
+    scrollDown();
+    QTest::keyClicks(window.view().filterField(), u"mug"_s);
+    window.settle();
+    QCOMPARE(items->cardTexts().size(), 1);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(firstShown(), u"Red Mug"_s);
+    scrollDown();
+    QTest::keyClick(window.view().filterField(), Qt::Key_Backspace);
+    QTest::keyClick(window.view().filterField(), Qt::Key_Backspace);
+    window.settle();
+    QCOMPARE(items->cardTexts().size(), 2);  // "Wardrobe & Makeup" holds an "m" too
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(firstShown(), u"Grass"_s);
+    scrollDown();
+    items->departmentPicker()->setCurrentIndex(items->departmentPicker()->findText(u"Wardrobe & Makeup"_s));
+    Q_EMIT items->departmentPicker()->activated(items->departmentPicker()->currentIndex());
+    window.settle();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(firstShown(), u"Grass"_s);
+
+    // A change to the tags themselves keeps the place.
+    window.view().setDepartment(std::nullopt);
+    window.settle();
+    scrollDown();
+    const int kept = bar->value();
+    window.library->update([](Draft &draft) { draft.planning->tagCatalog->tags.removeLast(); });
+    window.settle();
+    QVERIFY(bar->value() > 0);
+    QVERIFY(std::abs(bar->value() - kept) < 200);
+}
+
 // Mend: 20,000 tags took a minute to open the workspace, which made a widget for every tag row.
 void TestProductionView::twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView()
 {
@@ -570,6 +647,79 @@ void TestProductionView::twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView()
     QCOMPARE(items->rows().constLast()->row().id(), last.id());
     QCOMPARE(items->rows().constLast()->title(), last.sceneLabel());
     QVERIFY2(made() < 120, qPrintable(QString::number(made())));
+}
+
+// Mend: the Cast tab made a card, its buttons and a chip for every scene of every character, and
+// destroyed them all whenever the cards changed; 2,000 scenes took over half a second.
+void TestProductionView::aLongCastMakesCardsOnlyForWhatIsInView()
+{
+    // Speaker n talks in scenes n and n + 1 of 301.
+    QString source;
+    for (int scene = 1; scene <= 301; ++scene) {
+        source += u"INT. ROOM %1 - DAY\n\nA lamp.\n\n"_s.arg(scene);
+        if (scene > 1)
+            source += u"SPEAKER %1\nAgain.\n\n"_s.arg(scene - 1, 3, 10, QLatin1Char('0'));
+        if (scene <= 300)
+            source += u"SPEAKER %1\nFirst.\n\n"_s.arg(scene, 3, 10, QLatin1Char('0'));
+    }
+    ProductionWindow window(source);
+    window.library->update([](Draft &draft) {
+        CharacterBibleEntry entry;
+        entry.name = u"SPEAKER 300"_s;
+        entry.role = u"The last to speak"_s;
+        upsertCharacterBible(draft, entry);
+    });
+    window.state().setProductionTab(ProductionReport::cast);
+    window.settle();
+    auto *panel = dynamic_cast<CharacterCastPanel *>(window.view().tabView(ProductionReport::cast));
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->cardTexts().size(), 300);
+    // (The cards have no meta-object of their own, so they are told apart by their type.)
+    const auto made = [&] {
+        const QList<QWidget *> widgets = panel->findChildren<QWidget *>();
+        return std::count_if(widgets.cbegin(), widgets.cend(),
+                             [](QWidget *widget) { return dynamic_cast<BibleCard *>(widget); });
+    };
+    QVERIFY2(made() < 20, qPrintable(QString::number(made())));
+
+    // Scrolled to the end, the cards in view show their own texts and chips, the last with its summary.
+    QScrollBar *bar = panel->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QVERIFY2(made() < 20, qPrintable(QString::number(made())));
+    const QList<QWidget *> shown = panel->list()->shownWidgets();
+    QVERIFY(!shown.isEmpty());
+    auto *last = static_cast<BibleCard *>(shown.constLast());
+    QCOMPARE(last->objectName(), u"SPEAKER 300"_s);
+    QStringList labels;
+    for (auto *label : last->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(last))
+            labels << label->text();
+    }
+    QCOMPARE(labels.constLast(), u"The last to speak"_s);
+    QStringList chips;
+    SceneChips *row = nullptr;
+    for (QWidget *widget : last->findChildren<QWidget *>()) {
+        if (auto *found = dynamic_cast<SceneChips *>(widget))
+            row = found;
+    }
+    QVERIFY(row);
+    for (QPushButton *chip : row->chips())
+        chips << chip->text();
+    QCOMPARE(chips, (QStringList{u"300"_s, u"301"_s}));
+    // A card above, with no summary, is as tall as its own texts.
+    auto *before = static_cast<BibleCard *>(shown.at(shown.size() - 2));
+    QCOMPARE(before->objectName(), u"SPEAKER 299"_s);
+    QCOMPARE(before->height(), LazyColumn::measuredHeight(before, before->width()));
+    QCOMPARE(last->height(), LazyColumn::measuredHeight(last, last->width()));
+
+    // A card's buttons act on the card they show, wherever it stands.
+    panel->bibleButton(u"SPEAKER 001"_s)->click();
+    window.settle();
+    CharacterBibleSheet *sheet = window.studio->productionSheets()->characterSheet();
+    QVERIFY(sheet && sheet->isVisible());
+    QCOMPARE(sheet->title(), u"SPEAKER 001"_s);
+    QCOMPARE(bar->value(), BibleCardList::margin);  // the card was brought into view
+    QVERIFY2(made() < 20, qPrintable(QString::number(made())));
 }
 
 void TestProductionView::bothExportsWriteTheirFiles()
