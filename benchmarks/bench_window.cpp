@@ -2,8 +2,6 @@
 // store and every view (sidebar, inspector, status bar, toolbar, commands, bookshelf) add to it,
 // up to the window's one render of that turn of the event loop.
 #include "app/bookshelfview.h"
-#include "app/inkwardenapp.h"
-#include "library/appupdates.h"
 #include "library/library.h"
 #include "model/analysis.h"
 #include "studio/editor/scriptdocumentlayout.h"
@@ -21,6 +19,8 @@
 #include <QTextCursor>
 
 #include <benchmark/benchmark.h>
+
+#include "fullwindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,70 +46,25 @@ QString script(int pages)
     }
 }
 
-// The application as main() wires it, over a store in a temporary folder.
-struct FullWindow {
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<Library> library;
-    std::unique_ptr<InkwardenApp> app;
-    Studio *studio = nullptr;
+Draft longScript(const QString &source)
+{
+    Draft draft;
+    draft.title = QStringLiteral("Long Script");
+    draft.source = source;
+    return draft;
+}
 
-    explicit FullWindow(const QString &source)
-    {
-        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        library = std::make_unique<Library>(folder.filePath(QStringLiteral("Inkwarden")));
-        for (int other = 0; other < 12; ++other) {
-            Draft draft;
-            draft.title = QStringLiteral("Other %1").arg(other);
-            draft.source = QStringLiteral("INT. ROOM - DAY\n\nA line.\n");
-            library->add(draft);
-        }
-        Draft draft;
-        draft.title = QStringLiteral("Long Script");
-        draft.source = source;
-        library->add(draft);
-
-        InkwardenApp::Options options;
-        options.settings = settings.get();
-        options.relocation = ApplicationsFolder::Environment{};
-        Library &store = *library;
-        options.store.drafts = [&store] { return store.drafts(); };
-        options.store.select = [&store](const QUuid &id) { store.select(id); };
-        options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
-                                               QWidget *parent) -> QWidget * {
-            studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);
-            return studio;
-        };
-        app = std::make_unique<InkwardenApp>(std::move(options));
-        QObject::connect(library.get(), &Library::changed, app.get(), &InkwardenApp::storeChanged);
-        app->window()->resize(1420, 900);
-        app->show();
-        app->setShowsLibrary(false);
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int turn = 0; turn < 4; ++turn)
-            QApplication::processEvents();
-    }
-
-    void key(int key, const QString &text)
-    {
-        QWidget *view = studio->editor()->textView();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(view, &release);
-    }
-};
+void key(FullWindow &window, int key, const QString &text)
+{
+    FullWindow::key(window.studio->editor()->textView(), key, text);
+}
 
 // A letter, then Backspace, in a line of action in the middle of a script of 150 or 1,500 pages
 // (the argument), once the editor has laid it all out; each followed
 // by the event-loop turns that carry the change to the views.
 void BM_TypeCharacterInWindow(benchmark::State &state)
 {
-    FullWindow window(script(int(state.range(0))));
+    FullWindow window(longScript(script(int(state.range(0)))));
     // Typing is timed once the idle layout of the whole script is done.
     qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
     ScriptEditor *editor = window.studio->editor();
@@ -123,9 +78,9 @@ void BM_TypeCharacterInWindow(benchmark::State &state)
     bool letter = true;
     for (auto _ : state) {
         if (letter)
-            window.key(Qt::Key_X, QStringLiteral("x"));
+            key(window, Qt::Key_X, QStringLiteral("x"));
         else
-            window.key(Qt::Key_Backspace, QString());
+            key(window, Qt::Key_Backspace, QString());
         letter = !letter;
         FullWindow::settle();
     }
@@ -139,7 +94,7 @@ BENCHMARK(BM_TypeCharacterInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMilli
 // repaint. The layout is started afresh every 60 keys so that every key meets it running.
 void BM_TypeRightAfterOpening(benchmark::State &state)
 {
-    FullWindow window(script(int(state.range(0))));
+    FullWindow window(longScript(script(int(state.range(0)))));
     const QUuid script = window.library->draft().id;
     const QUuid other = window.library->drafts().first().id;
     const auto open = [&] {
@@ -172,9 +127,9 @@ void BM_TypeRightAfterOpening(benchmark::State &state)
         clock.start();
         QApplication::processEvents();
         if (typed % 2 == 0)
-            window.key(Qt::Key_X, QStringLiteral("x"));
+            key(window, Qt::Key_X, QStringLiteral("x"));
         else
-            window.key(Qt::Key_Backspace, QString());
+            key(window, Qt::Key_Backspace, QString());
         QApplication::sendPostedEvents();
         slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
         runningAtKey += layout()->isComplete() ? 0 : 1;
@@ -190,7 +145,7 @@ BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMilli
 // again whenever the layout is done.
 void BM_IdleLayoutTurn(benchmark::State &state)
 {
-    FullWindow window(script(int(state.range(0))));
+    FullWindow window(longScript(script(int(state.range(0)))));
     const QUuid script = window.library->draft().id;
     const QUuid other = window.library->drafts().first().id;
     const auto layout = [&] {
@@ -236,7 +191,7 @@ BENCHMARK(BM_ToolbarSymbolsRemade)->Unit(benchmark::kMillisecond);
 // ...and the hidden bookshelf was filled again with every project's cover.
 void BM_HiddenBookshelfRefilled(benchmark::State &state)
 {
-    FullWindow window(script(150));
+    FullWindow window(longScript(script(150)));
     for (auto _ : state)
         window.app->bookshelf()->setDrafts(window.library->drafts());
 }

@@ -1,0 +1,256 @@
+// The Production workspace driven in the whole project window as the user drives it, offscreen,
+// each step up to the window's render and paint: entering the workspace, choosing the Tagged Items
+// tab, typing a letter in its filter, scrolling its list a page, dragging its scroll bar to the
+// middle; and opening the Cast tab. The plans: 2,000 or 20,000 tags (the argument) on four items
+// over three scenes, shaped like the 20,000-tag project of the test fixtures; scripts of 200 or
+// 2,000 scenes with a cast of 200.
+#include "library/studiostate.h"
+#include "library/workspace.h"
+#include "model/analysis.h"
+#include "planning/projectplanning.h"
+#include "planning/shootschedule.h"
+#include "production/productionview.h"
+#include "production/taggeditemsview.h"
+#include "widgets/applicationstyle.h"
+
+#include "dice.h"
+#include "fullwindow.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Four props tagged over and over: half the tags in the first scene, a quarter in each of two others.
+Draft tagPlan(int tags)
+{
+    Draft draft;
+    draft.title = u"The Quiet Distance"_s;
+    draft.source = u"EXT. SALT FLATS - DAWN\n\nA road cuts across the flats. A station wagon waits, its radio on.\n\n"
+                   u"INT. STATION WAGON - CONTINUOUS\n\nWREN holds a folded map and the brass keys.\n\n"
+                   u"EXT. SERVICE ROAD - MORNING\n\nWren shuts the car door.\n\n"
+                   u"INT. ROADSIDE MOTEL - NIGHT\n\nA lamp burns in an empty lobby.\n"_s;
+    preparePlanning(draft);
+    BreakdownCatalog catalog;
+    const QStringList names{u"station wagon"_s, u"radio"_s, u"map"_s, u"brass keys"_s};
+    for (const QString &name : names)
+        catalog.items.append(BreakdownItem{QUuid::createUuid(), name, BreakdownDepartment::props});
+    catalog.tags.reserve(tags);
+    for (int i = 0; i < tags; ++i) {
+        const int scene = i % 4 < 2 ? 0 : i % 4 - 1;
+        const BreakdownItem &item = catalog.items.at(i % 4);
+        BreakdownTag tag;
+        tag.itemID = item.id;
+        tag.sceneID = draft.planning->sceneIDs.at(scene);
+        tag.excerpt = item.name;
+        tag.range = TextRange{i % 7, 4};
+        catalog.tags.append(tag);
+    }
+    draft.planning->tagCatalog = catalog;
+    return draft;
+}
+
+// A script of `scenes` scenes over 300 locations with a cast of 200, planned, twenty scenes on a day.
+Draft scriptPlan(int scenes)
+{
+    Dice dice(41);
+    QString source;
+    for (int scene = 1; scene <= scenes; ++scene) {
+        source += u"%1. WAREHOUSE %2 - %3\n\n"_s.arg(dice.roll(2) ? u"INT"_s : u"EXT"_s)
+                      .arg(dice.roll(300))
+                      .arg(dice.roll(2) ? u"DAY"_s : u"NIGHT"_s);
+        source += u"Rain on the glass. The lantern sits by the radio.\n\n"_s;
+        for (int exchange = 0; exchange < 3; ++exchange) {
+            source += u"WITNESS %1\nYou said you would be home by six. It is nearly nine.\n\n"_s.arg(dice.roll(200));
+            source += u"WITNESS %1\nThe roads were flooded past the bridge.\n\n"_s.arg(dice.roll(200));
+        }
+    }
+    Draft draft;
+    draft.title = u"Long Night"_s;
+    draft.source = source;
+    preparePlanning(draft);
+    ShootDay day = ShootSchedule::newDay(draft);
+    day.name = u"Day 1"_s;
+    day.sceneIDs = draft.planning->sceneIDs.mid(0, 20);
+    ShootSchedule::saveDay(draft, day);
+    return draft;
+}
+
+ProductionView &production(FullWindow &window)
+{
+    return *window.studio->productionView();
+}
+
+// The window in the Production workspace on the tab, as a click on the tab's button leaves it.
+void chooseTab(FullWindow &window, ProductionReport tab)
+{
+    window.studio->state().switchWorkspace(Workspace::production);
+    FullWindow::settle();
+    production(window).tabButton(tab)->click();
+    FullWindow::settle();
+}
+
+TaggedItemsView &taggedItems(FullWindow &window)
+{
+    return *static_cast<TaggedItemsView *>(production(window).tabView(ProductionReport::items));
+}
+
+// Entering the workspace from the script, on the tab it was left on (the Breakdown of the first
+// scene, which holds half the tags).
+void BM_EnterProduction(benchmark::State &state)
+{
+    FullWindow window(tagPlan(int(state.range(0))));
+    window.studio->state().setSelectedScene(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.studio->state().switchWorkspace(Workspace::script);
+        FullWindow::settle();
+        state.ResumeTiming();
+        window.studio->state().switchWorkspace(Workspace::production);
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_EnterProduction)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Choosing Tagged Items in a window that has not shown it yet.
+void BM_ChooseTaggedItems(benchmark::State &state)
+{
+    const Draft draft = tagPlan(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FullWindow>(draft);
+        window->studio->state().setSelectedScene(1);
+        chooseTab(*window, ProductionReport::scenes);
+        state.ResumeTiming();
+        production(*window).tabButton(ProductionReport::items)->click();
+        FullWindow::settle();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChooseTaggedItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Choosing it again after another tab.
+void BM_ChooseTaggedItemsAgain(benchmark::State &state)
+{
+    FullWindow window(tagPlan(int(state.range(0))));
+    window.studio->state().setSelectedScene(1);
+    chooseTab(window, ProductionReport::items);
+    for (auto _ : state) {
+        state.PauseTiming();
+        production(window).tabButton(ProductionReport::scenes)->click();
+        FullWindow::settle();
+        state.ResumeTiming();
+        production(window).tabButton(ProductionReport::items)->click();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ChooseTaggedItemsAgain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A letter typed in the filter ("r": radio and brass keys stay), then Backspace; one key each.
+void BM_TypeTaggedItemsFilter(benchmark::State &state)
+{
+    FullWindow window(tagPlan(int(state.range(0))));
+    chooseTab(window, ProductionReport::items);
+    QLineEdit *filter = production(window).filterField();
+    filter->setFocus();
+    bool letter = true;
+    for (auto _ : state) {
+        if (letter)
+            FullWindow::key(filter, Qt::Key_R, u"r"_s);
+        else
+            FullWindow::key(filter, Qt::Key_Backspace, QString());
+        FullWindow::settle();
+        letter = !letter;
+    }
+}
+BENCHMARK(BM_TypeTaggedItemsFilter)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A page further down the list (back to the top at the end), as Page Down on the scroll bar.
+void BM_ScrollTaggedItemsPage(benchmark::State &state)
+{
+    FullWindow window(tagPlan(int(state.range(0))));
+    chooseTab(window, ProductionReport::items);
+    QScrollBar *bar = taggedItems(window).scrollArea()->verticalScrollBar();
+    for (auto _ : state) {
+        if (bar->value() + bar->pageStep() > bar->maximum())
+            bar->setValue(0);
+        else
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ScrollTaggedItemsPage)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The scroll bar dragged from the top to the middle of the list, or back.
+void BM_DragTaggedItemsToMiddle(benchmark::State &state)
+{
+    FullWindow window(tagPlan(int(state.range(0))));
+    chooseTab(window, ProductionReport::items);
+    QScrollBar *bar = taggedItems(window).scrollArea()->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->value() == 0 ? bar->maximum() / 2 : 0);
+        bar->setSliderDown(false);
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_DragTaggedItemsToMiddle)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Choosing the Cast tab of a script of 200 or 2,000 scenes (the argument) for the first time.
+void BM_ChooseCast(benchmark::State &state)
+{
+    const Draft draft = scriptPlan(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FullWindow>(draft);
+        window->studio->state().setSelectedScene(1);
+        chooseTab(*window, ProductionReport::scenes);
+        state.ResumeTiming();
+        production(*window).tabButton(ProductionReport::cast)->click();
+        FullWindow::settle();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChooseCast)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Choosing it again after another tab: the cards are made afresh from the store.
+void BM_ChooseCastAgain(benchmark::State &state)
+{
+    FullWindow window(scriptPlan(int(state.range(0))));
+    window.studio->state().setSelectedScene(1);
+    chooseTab(window, ProductionReport::cast);
+    for (auto _ : state) {
+        state.PauseTiming();
+        production(window).tabButton(ProductionReport::locations)->click();
+        FullWindow::settle();
+        state.ResumeTiming();
+        production(window).tabButton(ProductionReport::cast)->click();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ChooseCastAgain)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    // The application's own style, as the window uses it.
+    QApplication::setStyle(new ApplicationStyle);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
