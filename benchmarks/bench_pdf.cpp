@@ -1,29 +1,111 @@
 // The screenplay PDF of a script of about 150 pages and of one of about 1,500 pages (the argument is
-// the number of scenes): planning the pages, and the whole document with the PDF writer's own work;
-// and what the writer's compression of the pages costs.
+// the number of scenes of a generated script, or the pages of a real one): planning the pages, and
+// the whole document with the PDF writer's own work; and what the writer's compression of the pages
+// costs.
 #include "exchange/scriptpdf.h"
 #include "model/screenplay.h"
 
+#include "dice.h"
+#include "realscript.h"
+
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Scenes of action, a cue, a parenthetical, dialogue that wraps, a transition: about a page each.
-QString longScript(int scenes)
+// The words of action and dialogue: short and long, some with capitals, accents or apostrophes,
+// so that lines break, wrap and shape the way a real script's do.
+const QStringList vocabulary = QStringLiteral(
+    "the a and of to in that it was for on are as with his they at be this have from or one had by "
+    "word but not what all were we when your can said there use an each which she do how their if "
+    "will up other about out many then them these so some her would make like him into time has look "
+    "two more write go see number no way could people my than first water been call who oil its now "
+    "find long down day did get come made may part rain window kitchen staircase headlights motorway "
+    "unbelievable nevertheless overwhelmingly Margarethe José Zoë café naïve façade Brontë fiancée "
+    "don't can't she'll we're o'clock ice-cold half-light forty-two — … quietly suddenly carefully "
+    "CRASH BANG telephone receiver cigarette photographs extraordinary whispering thunderstorm glass "
+    "door hallway flickers trembling envelope typewriter radio static lighthouse harbour fog sirens").split(QLatin1Char(' '));
+
+// A cast whose names run from three letters to a long title, a few with extensions.
+const QStringList cast{QStringLiteral("WREN"), QStringLiteral("ODA"), QStringLiteral("DETECTIVE MARGARETHE OKAFOR"),
+                       QStringLiteral("MAE"), QStringLiteral("HARLAN"), QStringLiteral("MRS. DELACROIX-BRANDT"),
+                       QStringLiteral("JUNO"), QStringLiteral("THE NIGHT CLERK"), QStringLiteral("JOSÉ"),
+                       QStringLiteral("YOUNG WREN"), QStringLiteral("RADIO ANNOUNCER"), QStringLiteral("BO")};
+const QStringList extensions{QStringLiteral(" (V.O.)"), QStringLiteral(" (O.S.)"), QStringLiteral(" (CONT'D)")};
+const QStringList places{QStringLiteral("KITCHEN"), QStringLiteral("MOTORWAY SERVICE STATION - CAR PARK"),
+                         QStringLiteral("LIGHTHOUSE"), QStringLiteral("HOTEL CORRIDOR"),
+                         QStringLiteral("POLICE STATION - INTERVIEW ROOM 3"), QStringLiteral("HARBOUR"),
+                         QStringLiteral("WREN'S FLAT - BATHROOM")};
+const QStringList times{QStringLiteral("DAY"), QStringLiteral("NIGHT"), QStringLiteral("CONTINUOUS"),
+                        QStringLiteral("LATER"), QStringLiteral("DAWN")};
+const QStringList transitions{QStringLiteral("CUT TO:"), QStringLiteral("DISSOLVE TO:"),
+                              QStringLiteral("SMASH CUT TO:"), QStringLiteral("MATCH CUT TO:"),
+                              QStringLiteral("> FADE TO BLACK.")};
+const QStringList parentheticals{QStringLiteral("(quietly)"), QStringLiteral("(beat)"),
+                                 QStringLiteral("(into the phone, not looking up from the papers)"),
+                                 QStringLiteral("(to Oda)")};
+
+// `count` words, capitalised and closed with a full stop, question or exclamation mark.
+QString sentence(Dice &dice, int count)
 {
     QString text;
+    for (int i = 0; i < count; ++i) {
+        QString word = vocabulary.at(int(dice.roll(uint32_t(vocabulary.size()))));
+        if (i == 0)
+            word[0] = word[0].toUpper();
+        text += (i ? QStringLiteral(" ") : QString()) + word;
+    }
+    static const QString ends = QStringLiteral("...?!");
+    return text + ends.at(int(dice.roll(uint32_t(ends.size()))));
+}
+
+QString sentences(Dice &dice, int count, int shortest, int longest)
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << sentence(dice, shortest + int(dice.roll(uint32_t(longest - shortest + 1))));
+    return parts.join(QLatin1Char(' '));
+}
+
+// A script shaped like a real one, the same on every run: headings of varied places and times,
+// action of one line to a long paragraph, exchanges between speakers of different name lengths
+// (extensions, parentheticals, speeches of one word to half a page, now and then dual dialogue),
+// and a scene in three ending on a transition. About half a page a scene.
+QString longScript(int scenes)
+{
+    Dice dice(1815);
+    QString text;
     for (int scene = 1; scene <= scenes; ++scene) {
-        text += QStringLiteral("INT. KITCHEN %1 - NIGHT\n\n").arg(scene);
-        text += QStringLiteral("Wren stands at the sink, staring at the window where the rain beats a long and "
-                               "steady rhythm against the glass.\n\n");
-        for (int exchange = 0; exchange < 4; ++exchange) {
-            text += QStringLiteral("WREN\n(quietly)\nI never asked for any of this, and you know it better than "
-                                   "anyone else here tonight.\n\n");
-            text += QStringLiteral("ODA\nThen why are you still here?\n\n");
+        text += QStringLiteral("%1 %2 - %3\n\n")
+                    .arg(dice.roll(3) ? QStringLiteral("INT.") : QStringLiteral("EXT."),
+                         places.at(int(dice.roll(uint32_t(places.size())))),
+                         times.at(int(dice.roll(uint32_t(times.size())))));
+        const int blocks = 2 + int(dice.roll(5));
+        for (int block = 0; block < blocks; ++block) {
+            if (dice.roll(3) == 0) {
+                text += sentences(dice, 1 + int(dice.roll(4)), 3, 22) + QStringLiteral("\n\n");
+                continue;
+            }
+            const QString &speaker = cast.at(int(dice.roll(uint32_t(cast.size()))));
+            text += speaker;
+            if (dice.roll(6) == 0)
+                text += extensions.at(int(dice.roll(uint32_t(extensions.size()))));
+            text += QLatin1Char('\n');
+            if (dice.roll(5) == 0)
+                text += parentheticals.at(int(dice.roll(uint32_t(parentheticals.size())))) + QLatin1Char('\n');
+            // Mostly a line or two, sometimes a long speech.
+            text += sentences(dice, dice.roll(8) ? 1 + int(dice.roll(3)) : 6 + int(dice.roll(6)), 1, 16)
+                + QStringLiteral("\n\n");
+            if (dice.roll(12) == 0) {
+                // The reply spoken at the same time, beside the speech.
+                text += cast.at(int(dice.roll(uint32_t(cast.size())))) + QStringLiteral(" ^\n")
+                    + sentences(dice, 1 + int(dice.roll(2)), 2, 10) + QStringLiteral("\n\n");
+            }
         }
-        text += QStringLiteral("CUT TO:\n\n");
+        if (dice.roll(3) == 0)
+            text += transitions.at(int(dice.roll(uint32_t(transitions.size())))) + QStringLiteral("\n\n");
     }
     return text;
 }
@@ -47,6 +129,21 @@ void countPages(benchmark::State &state, const Draft &draft)
 void screenplayPdf(benchmark::State &state)
 {
     const Draft draft = draftOf(int(state.range(0)));
+    for (auto _ : state) {
+        const auto bytes = ScriptPDF::make(draft);
+        benchmark::DoNotOptimize(bytes);
+    }
+    countPages(state, draft);
+}
+
+// A real script (sections, notes, dual dialogue, accented lines) repeated to about the pages of the
+// argument, as a check on the generated one.
+void screenplayPdfOfRealScript(benchmark::State &state)
+{
+    Draft draft;
+    draft.title = QStringLiteral("Client");
+    draft.author = QStringLiteral("Ann Author");
+    draft.source = realScript(int(state.range(0)));
     for (auto _ : state) {
         const auto bytes = ScriptPDF::make(draft);
         benchmark::DoNotOptimize(bytes);
@@ -113,7 +210,7 @@ QList<QByteArray> pageStreams(const QByteArray &pdf)
 // page's content at level 6, the default, and offers no other; 1 is zlib's fastest, 9 its smallest.
 void pageCompression(benchmark::State &state)
 {
-    const QList<QByteArray> streams = pageStreams(*ScriptPDF::make(draftOf(180)));
+    const QList<QByteArray> streams = pageStreams(*ScriptPDF::make(draftOf(300)));
     qsizetype raw = 0, packed = 0;
     for (auto _ : state) {
         raw = packed = 0;
@@ -130,10 +227,11 @@ void pageCompression(benchmark::State &state)
 
 } // namespace
 
-// 180 scenes: about 150 pages; 1,800 scenes: about 1,500 pages.
-BENCHMARK(screenplayPdf)->Arg(180)->Arg(1800)->Unit(benchmark::kMillisecond);
-BENCHMARK(screenplayPdfShapedAgain)->Arg(180)->Arg(1800)->Unit(benchmark::kMillisecond);
-BENCHMARK(screenplayPlan)->Arg(180)->Arg(1800)->Unit(benchmark::kMillisecond);
+// 300 scenes: about 150 pages; 3,000 scenes: about 1,500 pages.
+BENCHMARK(screenplayPdf)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(screenplayPdfOfRealScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(screenplayPdfShapedAgain)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(screenplayPlan)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 // The pages of the 150-page document.
 BENCHMARK(pageCompression)->Arg(1)->Arg(6)->Arg(9)->Unit(benchmark::kMillisecond);
 
