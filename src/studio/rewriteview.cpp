@@ -208,6 +208,10 @@ RewritePreviewList::RewritePreviewList(RewritePreviewModel *model, QWidget *pare
     setItemDelegate(new PreviewDelegate(this));
     // Rows are built as they scroll into view; all have the same height.
     setUniformItemSizes(true);
+    // A query of one letter lists hundreds of thousands of rows: they are placed a batch at a time
+    // once the first screen shows, not all before the key does.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(4096);
     setSpacing(4);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -230,6 +234,19 @@ void RewritePreviewList::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+QModelIndex RewritePreviewList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd || action == MovePageDown) {
+        setLayoutMode(QListView::SinglePass);
+        doItemsLayout();
+        setLayoutMode(QListView::Batched);
+    }
+    // The batched list counts only the rows placed when it last looked: the last row is the model's.
+    if (action == MoveEnd && model() && model()->rowCount() > 0)
+        return model()->index(model()->rowCount() - 1, 0);
+    return QListView::moveCursor(action, modifiers);
 }
 
 RewriteEmptyState::RewriteEmptyState(QWidget *parent) : QWidget(parent)

@@ -71,6 +71,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // End and Page Down first place the rows still waiting for their batch, so they reach them.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };
 
 // An empty list's stand-in: a symbol, a title and, sometimes, a line of description.

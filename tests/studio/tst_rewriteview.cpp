@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -312,6 +313,29 @@ private Q_SLOTS:
         QVERIFY(sheet.closed());
         QCOMPARE(sheet.draft().source, kScript);
         QVERIFY(sheet.draft().snapshots.isEmpty());
+    }
+
+    // Tens of thousands of rows are placed in batches after the first screen; the keys still reach
+    // the last row and show it.
+    void aLongListReachesItsLastRowByKey()
+    {
+        QStringList lines;
+        for (int i = 0; i < 20000; ++i)
+            lines << u"The door %1 shuts."_s.arg(i);
+        Sheet sheet(RewriteMode::replace, QString(), lines.join(u"\n\n"_s));
+        QTest::keyClick(sheet.view->findField(), Qt::Key_D);
+        QListView *list = nullptr;
+        for (QListView *candidate : sheet.view->findChildren<QListView *>()) {
+            if (candidate->isVisible())
+                list = candidate;
+        }
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 20000);
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(list->currentIndex().row(), 19999);
+        QTRY_VERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
     }
 
     void windowOpensTheSheet()
