@@ -118,39 +118,50 @@ void BM_EnterProduction(benchmark::State &state)
 }
 BENCHMARK(BM_EnterProduction)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// Choosing Tagged Items in a window that has not shown it yet.
-void BM_ChooseTaggedItems(benchmark::State &state)
+// Choosing a tab in a window that has not shown it yet, from the scenes tab.
+void chooseFirstTime(benchmark::State &state, const Draft &draft, ProductionReport tab)
 {
-    const Draft draft = tagPlan(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<FullWindow>(draft);
         window->studio->state().setSelectedScene(1);
         chooseTab(*window, ProductionReport::scenes);
         state.ResumeTiming();
-        production(*window).tabButton(ProductionReport::items)->click();
+        production(*window).tabButton(tab)->click();
         FullWindow::settle();
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
 }
+
+// Choosing a tab again after another one.
+void chooseAgain(benchmark::State &state, const Draft &draft, ProductionReport tab, ProductionReport other)
+{
+    FullWindow window(draft);
+    window.studio->state().setSelectedScene(1);
+    chooseTab(window, tab);
+    for (auto _ : state) {
+        state.PauseTiming();
+        production(window).tabButton(other)->click();
+        FullWindow::settle();
+        state.ResumeTiming();
+        production(window).tabButton(tab)->click();
+        FullWindow::settle();
+    }
+}
+
+// Choosing Tagged Items in a window that has not shown it yet.
+void BM_ChooseTaggedItems(benchmark::State &state)
+{
+    chooseFirstTime(state, tagPlan(int(state.range(0))), ProductionReport::items);
+}
 BENCHMARK(BM_ChooseTaggedItems)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Choosing it again after another tab.
 void BM_ChooseTaggedItemsAgain(benchmark::State &state)
 {
-    FullWindow window(tagPlan(int(state.range(0))));
-    window.studio->state().setSelectedScene(1);
-    chooseTab(window, ProductionReport::items);
-    for (auto _ : state) {
-        state.PauseTiming();
-        production(window).tabButton(ProductionReport::scenes)->click();
-        FullWindow::settle();
-        state.ResumeTiming();
-        production(window).tabButton(ProductionReport::items)->click();
-        FullWindow::settle();
-    }
+    chooseAgain(state, tagPlan(int(state.range(0))), ProductionReport::items, ProductionReport::scenes);
 }
 BENCHMARK(BM_ChooseTaggedItemsAgain)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -207,36 +218,14 @@ BENCHMARK(BM_DragTaggedItemsToMiddle)->Arg(2000)->Arg(20000)->Unit(benchmark::kM
 // Choosing the Cast tab of a script of 200 or 2,000 scenes (the argument) for the first time.
 void BM_ChooseCast(benchmark::State &state)
 {
-    const Draft draft = scriptPlan(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<FullWindow>(draft);
-        window->studio->state().setSelectedScene(1);
-        chooseTab(*window, ProductionReport::scenes);
-        state.ResumeTiming();
-        production(*window).tabButton(ProductionReport::cast)->click();
-        FullWindow::settle();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    chooseFirstTime(state, scriptPlan(int(state.range(0))), ProductionReport::cast);
 }
 BENCHMARK(BM_ChooseCast)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Choosing it again after another tab: the cards are made afresh from the store.
 void BM_ChooseCastAgain(benchmark::State &state)
 {
-    FullWindow window(scriptPlan(int(state.range(0))));
-    window.studio->state().setSelectedScene(1);
-    chooseTab(window, ProductionReport::cast);
-    for (auto _ : state) {
-        state.PauseTiming();
-        production(window).tabButton(ProductionReport::locations)->click();
-        FullWindow::settle();
-        state.ResumeTiming();
-        production(window).tabButton(ProductionReport::cast)->click();
-        FullWindow::settle();
-    }
+    chooseAgain(state, scriptPlan(int(state.range(0))), ProductionReport::cast, ProductionReport::locations);
 }
 BENCHMARK(BM_ChooseCastAgain)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
