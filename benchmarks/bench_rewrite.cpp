@@ -287,7 +287,7 @@ void typeInField(benchmark::State &state, RewriteMode mode, QLineEdit *(RewriteV
         edit->insert(word.mid(key - 1, 1));
         Sheet::settle();
     }
-    state.counters["rows"] = double(mode == RewriteMode::replace ? sheet.view->replacements().size()
+    state.counters["rows"] = double(mode == RewriteMode::replace ? sheet.view->listing().size()
                                                                  : (sheet.view->plan() ? sheet.view->plan()->cues.size() : 0));
 }
 
@@ -311,7 +311,7 @@ void firstKeyInFindField(benchmark::State &state)
         sheet->view->findField()->insert(QStringLiteral("a"));
         Sheet::settle();
         state.PauseTiming();
-        rows = sheet->view->replacements().size();
+        rows = sheet->view->listing().size();
         sheet.reset();
         state.ResumeTiming();
     }

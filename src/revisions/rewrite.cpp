@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -15,15 +16,24 @@ namespace Rewrite {
 
 namespace {
 
+// Exact equality whatever matchCase says: "wren" found for "Wren" stays listed.
+bool readsAs(const QString &source, const TextRange &range, const QString &replacement)
+{
+    return range.length == replacement.size() && QStringView(source).sliced(range.location, range.length) == replacement;
+}
+
 QList<ScriptReplacement> listed(const QString &source, const QList<TextRange> &found, const QString &replacement)
 {
-    QList<ScriptReplacement> listed;
-    listed.reserve(found.size());
+    // Made whole and then written through a pointer: a one-letter query lists a few hundred
+    // thousand, and appending them one by one costs more than finding them.
+    QList<ScriptReplacement> listed(found.size(), ScriptReplacement{{}, replacement});
+    ScriptReplacement *out = listed.data();
+    qsizetype used = 0;
     for (const TextRange &range : found) {
-        // Exact equality whatever matchCase says: "wren" found for "Wren" stays listed.
-        if (QStringView(source).sliced(range.location, range.length) != replacement)
-            listed.append({range, replacement});
+        if (!readsAs(source, range, replacement))
+            out[used++].range = range;
     }
+    listed.resize(used);
     return listed;
 }
 
@@ -41,15 +51,28 @@ QList<ScriptReplacement> replacements(const Screenplay::FoldedText &script, cons
     return listed(script.source(), script.find(query, matchCase), replacement);
 }
 
-const QList<ScriptReplacement> &Derived::replacements(const Screenplay::FoldedText &script, const QString &query,
-                                                      const QString &replacement, bool matchCase)
+const Listing &Derived::replacements(const Screenplay::FoldedText &script, const QString &query,
+                                     const QString &replacement, bool matchCase)
 {
     if (!m_found || m_found->source != script.source() || m_found->query != query || m_found->matchCase != matchCase) {
         m_found = Found{script.source(), query, matchCase, script.find(query, matchCase)};
         m_listedReplacement.reset();
     }
     if (m_listedReplacement != replacement) {
-        m_listed = listed(m_found->source, m_found->ranges, replacement);
+        const QString &source = m_found->source;
+        const QList<TextRange> &found = m_found->ranges;
+        // Nothing found reads as an empty replacement: every range is at least one unit long.
+        const auto first = replacement.isEmpty()
+            ? found.cend()
+            : std::find_if(found.cbegin(), found.cend(),
+                           [&](const TextRange &range) { return readsAs(source, range, replacement); });
+        QList<TextRange> kept = found;
+        if (first != found.cend()) {
+            kept = QList<TextRange>(found.cbegin(), first);
+            std::copy_if(first, found.cend(), std::back_inserter(kept),
+                         [&](const TextRange &range) { return !readsAs(source, range, replacement); });
+        }
+        m_listed = Listing(std::move(kept), replacement);
         m_listedReplacement = replacement;
     }
     return m_listed;
@@ -107,6 +130,50 @@ QList<ScriptReplacement> selected(const QList<ScriptReplacement> &listed, const 
             kept.append(replacement);
     }
     return kept;
+}
+
+Listing::Listing(const QList<ScriptReplacement> &replacements)
+{
+    ranges.reserve(replacements.size());
+    texts.reserve(replacements.size());
+    for (const ScriptReplacement &replacement : replacements) {
+        ranges.append(replacement.range);
+        texts.append(replacement.text);
+    }
+}
+
+bool Listing::contains(qsizetype id) const
+{
+    const auto at = std::lower_bound(ranges.cbegin(), ranges.cend(), id,
+                                     [](const TextRange &range, qsizetype location) { return range.location < location; });
+    return at != ranges.cend() && at->location == id;
+}
+
+QList<ScriptReplacement> Listing::replacements() const
+{
+    return selected(*this, {});
+}
+
+QList<ScriptReplacement> selected(const Listing &listed, const QSet<qsizetype> &omitted)
+{
+    QList<ScriptReplacement> kept;
+    kept.reserve(selectedCount(listed, omitted));
+    for (qsizetype row = 0; row < listed.size(); ++row) {
+        if (!omitted.contains(listed.ranges.at(row).location))
+            kept.append(listed.at(row));
+    }
+    return kept;
+}
+
+qsizetype selectedCount(const Listing &listed, const QSet<qsizetype> &omitted)
+{
+    // The ticks are few beside the rows: each is looked up, not each row.
+    qsizetype count = listed.size();
+    for (qsizetype id : omitted) {
+        if (listed.contains(id))
+            --count;
+    }
+    return count;
 }
 
 QString countText(qsizetype selected, qsizetype listed)

@@ -9,8 +9,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace Rewrite {
 
@@ -29,6 +31,31 @@ QList<ScriptReplacement> replacements(const Screenplay::FoldedText &script, cons
 // The list without the unticked occurrences (by id), in list order.
 QList<ScriptReplacement> selected(const QList<ScriptReplacement> &listed, const QSet<qsizetype> &omitted);
 
+// Replacements kept as their ranges and texts rather than one record each: a one-letter query lists
+// a few hundred thousand occurrences, and a record each costs more than finding them. Row i
+// replaces `ranges[i]` with `texts[i]`, or with `text` when `texts` is empty.
+struct Listing {
+    QList<TextRange> ranges; // in text order
+    QString text;
+    QStringList texts;
+
+    Listing() = default;
+    Listing(QList<TextRange> ranges, QString text) : ranges(std::move(ranges)), text(std::move(text)) {}
+    explicit Listing(const QList<ScriptReplacement> &replacements);
+
+    qsizetype size() const { return ranges.size(); }
+    bool isEmpty() const { return ranges.isEmpty(); }
+    ScriptReplacement at(qsizetype row) const { return {ranges.at(row), texts.isEmpty() ? text : texts.at(row)}; }
+    // Whether a row has this id (the location where its range starts).
+    bool contains(qsizetype id) const;
+    QList<ScriptReplacement> replacements() const;
+
+    friend bool operator==(const Listing &, const Listing &) = default;
+};
+// The listing's replacements without the unticked ones (by id), in list order, and their count.
+QList<ScriptReplacement> selected(const Listing &listed, const QSet<qsizetype> &omitted);
+qsizetype selectedCount(const Listing &listed, const QSet<qsizetype> &omitted);
+
 // "3 of 12 replacements selected": the same words for every count.
 QString countText(qsizetype selected, qsizetype listed);
 // The empty list's title: "Enter text to find" for an empty query, else "No replacements to preview".
@@ -39,8 +66,9 @@ QString emptyListTitle(const QString &query);
 // rename over the cues read before, and a render with nothing changed does nothing.
 class Derived {
 public:
-    // The replacement list of the query over the folded script.
-    const QList<ScriptReplacement> &replacements(const Screenplay::FoldedText &script, const QString &query,
+    // The replacement list of the query over the folded script; it shares the found ranges while
+    // none of them already reads as the replacement.
+    const Listing &replacements(const Screenplay::FoldedText &script, const QString &query,
                                                  const QString &replacement, bool matchCase);
     // The project's renameable characters.
     const QStringList &characters(const Draft &draft);
@@ -68,7 +96,7 @@ private:
     };
     std::optional<Found> m_found;
     std::optional<QString> m_listedReplacement;
-    QList<ScriptReplacement> m_listed;
+    Listing m_listed;
 
     std::optional<QString> m_readSource;
     QList<ScriptLine> m_lines;

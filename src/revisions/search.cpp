@@ -207,24 +207,62 @@ QList<TextRange> FoldedText::find(const QString &query, bool matchCase) const
         return ranges;
     fold();
     const qsizetype size = m_text.size();
-    // Starts and ends of the matches each only grow: one cursor follows each.
+    const qsizetype width = needle.size();
+    const auto *units = reinterpret_cast<const char16_t *>(m_text.utf16());
+    const char16_t letter = char16_t(needle.at(0).unicode());
+    const auto next = [&](qsizetype from) -> qsizetype {
+        if (width > 1)
+            return m_text.indexOf(needle, from, Qt::CaseSensitive);
+        // One letter is found hundreds of thousands of times in a long script: a plain scan costs
+        // less than a search call per match.
+        const char16_t *hit = std::find(units + from, units + size, letter);
+        return hit == units + size ? -1 : hit - units;
+    };
+
+    // Written through a pointer, as appending match by match costs more than finding them.
+    ranges.resize(std::clamp<qsizetype>(size / (width * 8), 16, 1 << 16));
+    TextRange *out = ranges.data();
+    qsizetype used = 0;
+
+    // Most matches lie where folded and source units map one to one: between two uneven spans the
+    // source is the folded position plus the offset the spans before built up. `following` is the
+    // first span starting after the last match's start.
+    const Span *spans = m_spans.data();
+    const size_t spanCount = m_spans.size();
+    size_t following = 0;
+    // Matches touching an uneven span go the general way. Their starts and ends each only grow:
+    // one cursor follows each.
     Cursor starts(*this);
     Cursor ends(*this);
     qsizetype start = 0;
     while (start < size) {
-        const qsizetype found = m_text.indexOf(needle, start, Qt::CaseSensitive);
+        const qsizetype found = next(start);
         if (found < 0)
             break;
-        const qsizetype end = found + needle.size();
-        if (!starts.startsCluster(found) || !ends.startsCluster(end)) {
+        const qsizetype end = found + width;
+        while (following < spanCount && spans[following].folded <= found)
+            ++following;
+        const Span *before = following ? &spans[following - 1] : nullptr;
+        TextRange range{found, width};
+        if ((!before || found >= before->foldedEnd) && (following == spanCount || end <= spans[following].folded)) {
+            if (before)
+                range.location = before->sourceEnd + (found - before->foldedEnd);
+        } else if (!starts.startsCluster(found) || !ends.startsCluster(end)) {
             // Half of a folded character (one "s" of a sharp s) is not an occurrence.
             start = found + 1;
             continue;
+        } else {
+            range.location = starts.sourceAt(found);
+            range.length = ends.sourceAt(end) - range.location;
         }
-        const qsizetype location = starts.sourceAt(found);
-        ranges.append({location, ends.sourceAt(end) - location});
+        if (used == ranges.size()) {
+            ranges.resize(ranges.size() * 2);
+            out = ranges.data();
+        }
+        out[used++] = range;
         start = end;
     }
+    ranges.resize(used);
     return ranges;
 }
 

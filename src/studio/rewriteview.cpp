@@ -39,13 +39,19 @@ constexpr int checkSize = 14;
 // Paints one preview card; its tick box answers clicks and the space bar.
 class PreviewDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // The fonts are looked up and measured once: a new sheet's first list would otherwise wait
+    // for the font database when its first key shows rows.
+    explicit PreviewDelegate(QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_labelFont(systemFont(10, QFont::DemiBold))
+        , m_mono(monospacedFont(11))
+        , m_rowHeight(rowPadding * 2 + QFontMetrics(m_labelFont).height() + 2 * (lineGap + QFontMetrics(m_mono).height()))
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        const QFontMetrics label(systemFont(10, QFont::DemiBold));
-        const QFontMetrics mono(monospacedFont(11));
-        return {option.rect.width(), rowPadding * 2 + label.height() + 2 * (lineGap + mono.height())};
+        return {option.rect.width(), m_rowHeight};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -75,8 +81,6 @@ public:
             content.setLeft(box.rect.right() + 1 + rowPadding);
         }
 
-        const QFont labelFont = systemFont(10, QFont::DemiBold);
-        const QFont mono = monospacedFont(11);
         const auto line = [&](const QFont &font, Palette::Color colour, const QString &text) {
             const QFontMetrics metrics(font);
             painter->setFont(font);
@@ -87,9 +91,9 @@ public:
             content.setTop(bounds.bottom() + 1 + lineGap);
         };
         const QString after = index.data(RewritePreviewModel::afterRole).toString();
-        line(labelFont, Palette::Color::muted, index.data(RewritePreviewModel::sceneLabelRole).toString());
-        line(mono, Palette::Color::red, u"\u2212 "_s + index.data(RewritePreviewModel::beforeRole).toString());
-        line(mono, Palette::Color::green, u"+ "_s + (after.isEmpty() ? u"(empty line)"_s : after));
+        line(m_labelFont, Palette::Color::muted, index.data(RewritePreviewModel::sceneLabelRole).toString());
+        line(m_mono, Palette::Color::red, u"\u2212 "_s + index.data(RewritePreviewModel::beforeRole).toString());
+        line(m_mono, Palette::Color::green, u"+ "_s + (after.isEmpty() ? u"(empty line)"_s : after));
         painter->restore();
     }
 
@@ -121,6 +125,10 @@ private:
     {
         return {card.left() + rowPadding, card.top() + rowPadding, checkSize, checkSize};
     }
+
+    QFont m_labelFont;
+    QFont m_mono;
+    int m_rowHeight;
 };
 
 } // namespace
@@ -133,7 +141,7 @@ RewritePreviewModel::RewritePreviewModel(bool selectable, QObject *parent)
 {
 }
 
-void RewritePreviewModel::show(const QList<ScriptReplacement> &rows, const QString &source,
+void RewritePreviewModel::show(const Rewrite::Listing &rows, const QString &source,
                                const QList<ScriptScene> &scenes, const QSet<qsizetype> &omitted)
 {
     if (rows == m_rows && source == m_source) {
@@ -166,7 +174,7 @@ QVariant RewritePreviewModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const ScriptReplacement &row = m_rows.at(index.row());
+    const ScriptReplacement row = m_rows.at(index.row());
     switch (role) {
     case Qt::CheckStateRole:
         if (!m_selectable)
@@ -190,7 +198,7 @@ bool RewritePreviewModel::setData(const QModelIndex &index, const QVariant &valu
 {
     if (!m_selectable || role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_rows.size())
         return false;
-    Q_EMIT includedChanged(m_rows.at(index.row()).id(), value.toInt() == Qt::Checked);
+    Q_EMIT includedChanged(m_rows.ranges.at(index.row()).location, value.toInt() == Qt::Checked);
     return true;
 }
 
@@ -517,7 +525,7 @@ void RewriteView::renderReplace(const Draft &draft)
 {
     m_listed = m_derived.replacements(m_library.foldedSource(), m_find->text(), m_replacement->text(),
                                       m_matchCase->isChecked());
-    const qsizetype selected = Rewrite::selected(m_listed, m_omitted).size();
+    const qsizetype selected = Rewrite::selectedCount(m_listed, m_omitted);
     m_count->setText(Rewrite::countText(selected, m_listed.size()));
     m_selectAll->setVisible(!m_listed.isEmpty());
     m_clearSelection->setVisible(!m_listed.isEmpty());
@@ -561,7 +569,7 @@ void RewriteView::renderRename(const Draft &draft)
         m_merge->setText(Rewrite::mergeNote(*m_plan));
     }
     if (planned && !m_plan->cues.isEmpty()) {
-        m_renameModel->show(m_plan->cues, draft.source, m_library.analysis().scenes, {});
+        m_renameModel->show(Rewrite::Listing(m_plan->cues), draft.source, m_library.analysis().scenes, {});
         m_renameContent->setCurrentIndex(0);
     } else {
         m_renameModel->show({}, QString(), {}, {});
@@ -600,8 +608,9 @@ void RewriteView::selectAll()
 
 void RewriteView::clearSelection()
 {
-    for (const ScriptReplacement &replacement : std::as_const(m_listed))
-        m_omitted.insert(replacement.id());
+    m_omitted.reserve(m_listed.size());
+    for (const TextRange &range : std::as_const(m_listed.ranges))
+        m_omitted.insert(range.location);
     showProblem(std::nullopt);
     render();
 }

@@ -38,9 +38,9 @@ public:
     explicit RewritePreviewModel(bool selectable, QObject *parent = nullptr);
 
     // A new list resets the rows; the same list only refreshes the ticks.
-    void show(const QList<ScriptReplacement> &rows, const QString &source, const QList<ScriptScene> &scenes,
+    void show(const Rewrite::Listing &rows, const QString &source, const QList<ScriptScene> &scenes,
               const QSet<qsizetype> &omitted);
-    const QList<ScriptReplacement> &rows() const { return m_rows; }
+    const Rewrite::Listing &rows() const { return m_rows; }
     bool selectable() const { return m_selectable; }
 
     // The list view asks for an index of every row as it lays them out: made here without the
@@ -57,7 +57,7 @@ Q_SIGNALS:
 
 private:
     bool m_selectable;
-    QList<ScriptReplacement> m_rows;
+    Rewrite::Listing m_rows;
     QString m_source;
     Rewrite::SceneLabels m_labels{{}};
     QSet<qsizetype> m_omitted;
@@ -97,7 +97,8 @@ public:
     RewriteView(Library &library, RewriteMode mode, const QString &query, QWidget *parent = nullptr);
 
     RewriteMode mode() const { return m_mode; }
-    const QList<ScriptReplacement> &replacements() const { return m_listed; }
+    const Rewrite::Listing &listing() const { return m_listed; }
+    QList<ScriptReplacement> replacements() const { return m_listed.replacements(); }
     QList<ScriptReplacement> selectedReplacements() const;
     const std::optional<CharacterRenamePlan> &plan() const { return m_plan; }
 
@@ -153,7 +154,7 @@ private:
     QSet<qsizetype> m_omitted;
     QString m_shownSource;     // the script the list and plan were made from
     bool m_rendered = false;
-    QList<ScriptReplacement> m_listed;
+    Rewrite::Listing m_listed;
     Rewrite::Derived m_derived;
     QStringList m_characters;
     // Set to the first character when the rename first shows, so that finding and replacing

@@ -57,6 +57,14 @@ private slots:
         const QSet<qsizetype> omitted{list.at(1).id(), list.at(3).id(), 99999};
         const QList<ScriptReplacement> kept = Rewrite::selected(list, omitted);
         QCOMPARE(kept, (QList<ScriptReplacement>{list.at(0), list.at(2), list.at(4)}));
+        // The sheet keeps the same list as ranges: an id that is not listed counts for nothing.
+        const Rewrite::Listing listing(list);
+        QCOMPARE(listing.replacements(), list);
+        QCOMPARE(Rewrite::selected(listing, omitted), kept);
+        QCOMPARE(Rewrite::selectedCount(listing, omitted), 3);
+        QCOMPARE(Rewrite::selectedCount(listing, {}), 5);
+        QVERIFY(listing.contains(list.at(3).id()));
+        QVERIFY(!listing.contains(list.at(3).id() + 1));
         QCOMPARE(Rewrite::countText(kept.size(), list.size()), u"3 of 5 replacements selected"_s);
         QCOMPARE(Rewrite::countText(1, 1), u"1 of 1 replacements selected"_s);
         QCOMPARE(Rewrite::emptyListTitle(QString()), u"Enter text to find"_s);
@@ -158,7 +166,7 @@ private slots:
         const auto agrees = [&](const QString &query, const QString &replacement, bool matchCase, const QString &from,
                                 const QString &to) {
             const Screenplay::FoldedText folded(draft.source);
-            if (derived.replacements(folded, query, replacement, matchCase)
+            if (derived.replacements(folded, query, replacement, matchCase).replacements()
                 != Rewrite::replacements(draft.source, query, replacement, matchCase))
                 return false;
             return derived.characters(draft) == renameableCharacters(draft)
@@ -166,6 +174,8 @@ private slots:
         };
         QVERIFY(agrees(u"wren"_s, u"Robin"_s, false, u"WREN"_s, u"Robin"_s));
         QVERIFY(agrees(u"wren"_s, u"Jay"_s, false, u"WREN"_s, u"Jay"_s));
+        QVERIFY(agrees(u"wren"_s, u"Wren"_s, false, u"WREN"_s, u"Jay"_s));
+        QVERIFY(agrees(u"wren"_s, u"WREN"_s, false, u"WREN"_s, u"Jay"_s));
         QVERIFY(agrees(u"wren"_s, u"Jay"_s, true, u"WREN"_s, u"Jay"_s));
         QVERIFY(agrees(u"WREN"_s, u"Jay"_s, true, u"WREN"_s, u"Jay"_s));
 

@@ -291,6 +291,14 @@ private Q_SLOTS:
         const QList<TextRange> found = Screenplay::search(u"CAFE"_s, text);
         QCOMPARE(found.size(), 20000);
         QCOMPARE(found.last(), (TextRange{19999 * sentence.size() + 18, 4}));
+
+        // One letter found more often than a guess from the text's length, each after a dropped mark.
+        const QString marked = u"e\u0301a"_s.repeated(50000);
+        const QList<TextRange> letters = Screenplay::FoldedText(marked).find(u"A"_s);
+        QCOMPARE(letters.size(), 50000);
+        for (qsizetype k : {qsizetype(0), qsizetype(12345), qsizetype(49999)})
+            QCOMPARE(letters.at(k), (TextRange{3 * k + 2, 1}));
+        QCOMPARE(Screenplay::FoldedText(marked).find(u"E"_s).last(), (TextRange{3 * 49999, 2}));
     }
 };
 
