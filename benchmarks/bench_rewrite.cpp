@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -347,6 +348,27 @@ void keyInReplaceField(benchmark::State &state)
                 [](Sheet &sheet) { sheet.view->findField()->setText(QStringLiteral("action")); });
 }
 BENCHMARK(keyInReplaceField)->ArgsProduct({{1, 10}, {1, 6}})->Unit(benchmark::kMillisecond);
+
+// Clear Selection over a one-letter query's list, then one row ticked again, each up to its paint.
+void clearSelectionOfEveryOccurrence(benchmark::State &state)
+{
+    Sheet sheet(realProject(int(state.range(0))), RewriteMode::replace);
+    sheet.view->findField()->setText(QStringLiteral("a"));
+    Sheet::settle();
+    RewritePreviewModel *model = sheet.view->replacePreview();
+    for (auto _ : state) {
+        sheet.view->clearSelectionButton()->click();
+        Sheet::settle();
+        model->setData(model->index(0), Qt::Checked, Qt::CheckStateRole);
+        Sheet::settle();
+        state.PauseTiming();
+        sheet.view->selectAllButton()->click();
+        Sheet::settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(sheet.view->listing().size());
+}
+BENCHMARK(clearSelectionOfEveryOccurrence)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void keyInNewNameField(benchmark::State &state)
 {

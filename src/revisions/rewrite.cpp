@@ -154,26 +154,27 @@ QList<ScriptReplacement> Listing::replacements() const
     return selected(*this, {});
 }
 
-QList<ScriptReplacement> selected(const Listing &listed, const QSet<qsizetype> &omitted)
+QList<ScriptReplacement> selected(const Listing &listed, const Ticks &ticks)
 {
     QList<ScriptReplacement> kept;
-    kept.reserve(selectedCount(listed, omitted));
+    kept.reserve(selectedCount(listed, ticks));
     for (qsizetype row = 0; row < listed.size(); ++row) {
-        if (!omitted.contains(listed.ranges.at(row).location))
+        if (ticks.includes(listed.ranges.at(row).location))
             kept.append(listed.at(row));
     }
     return kept;
 }
 
-qsizetype selectedCount(const Listing &listed, const QSet<qsizetype> &omitted)
+qsizetype selectedCount(const Listing &listed, const Ticks &ticks)
 {
-    // The ticks are few beside the rows: each is looked up, not each row.
-    qsizetype count = listed.size();
-    for (qsizetype id : omitted) {
+    // The exceptions are few beside the rows: each is looked up, not each row. An exception may
+    // name an occurrence no longer listed, as the replacement text can drop rows.
+    qsizetype listedExceptions = 0;
+    for (qsizetype id : ticks.exceptions) {
         if (listed.contains(id))
-            --count;
+            ++listedExceptions;
     }
-    return count;
+    return ticks.noneByDefault ? listedExceptions : listed.size() - listedExceptions;
 }
 
 QString countText(qsizetype selected, qsizetype listed)

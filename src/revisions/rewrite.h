@@ -52,9 +52,27 @@ struct Listing {
 
     friend bool operator==(const Listing &, const Listing &) = default;
 };
-// The listing's replacements without the unticked ones (by id), in list order, and their count.
-QList<ScriptReplacement> selected(const Listing &listed, const QSet<qsizetype> &omitted);
-qsizetype selectedCount(const Listing &listed, const QSet<qsizetype> &omitted);
+// Which listed replacements are ticked, by id: every one but the exceptions, or after Clear
+// Selection none but the exceptions. Kept as the exceptions alone, as a list can hold a few hundred
+// thousand rows and clearing them one id at a time would take longer than a frame.
+struct Ticks {
+    bool noneByDefault = false;
+    QSet<qsizetype> exceptions;
+
+    bool includes(qsizetype id) const { return exceptions.contains(id) == noneByDefault; }
+    void set(qsizetype id, bool included)
+    {
+        if (included == noneByDefault)
+            exceptions.insert(id);
+        else
+            exceptions.remove(id);
+    }
+
+    friend bool operator==(const Ticks &, const Ticks &) = default;
+};
+// The listing's ticked replacements, in list order, and their count.
+QList<ScriptReplacement> selected(const Listing &listed, const Ticks &ticks);
+qsizetype selectedCount(const Listing &listed, const Ticks &ticks);
 
 // "3 of 12 replacements selected": the same words for every count.
 QString countText(qsizetype selected, qsizetype listed);

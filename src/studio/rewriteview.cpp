@@ -142,11 +142,11 @@ RewritePreviewModel::RewritePreviewModel(bool selectable, QObject *parent)
 }
 
 void RewritePreviewModel::show(const Rewrite::Listing &rows, const QString &source,
-                               const QList<ScriptScene> &scenes, const QSet<qsizetype> &omitted)
+                               const QList<ScriptScene> &scenes, const Rewrite::Ticks &ticks)
 {
     if (rows == m_rows && source == m_source) {
-        if (omitted != m_omitted) {
-            m_omitted = omitted;
+        if (ticks != m_ticks) {
+            m_ticks = ticks;
             if (!m_rows.isEmpty())
                 Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {Qt::CheckStateRole});
         }
@@ -156,7 +156,7 @@ void RewritePreviewModel::show(const Rewrite::Listing &rows, const QString &sour
     m_rows = rows;
     m_source = source;
     m_labels = Rewrite::SceneLabels(scenes);
-    m_omitted = omitted;
+    m_ticks = ticks;
     endResetModel();
 }
 
@@ -179,7 +179,7 @@ QVariant RewritePreviewModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (!m_selectable)
             return {};
-        return m_omitted.contains(row.id()) ? Qt::Unchecked : Qt::Checked;
+        return m_ticks.includes(row.id()) ? Qt::Checked : Qt::Unchecked;
     case sceneLabelRole: return m_labels.at(row.range.location);
     case beforeRole: return Screenplay::replacementPreview(row, m_source).first;
     case afterRole: return Screenplay::replacementPreview(row, m_source).second;
@@ -363,12 +363,12 @@ RewriteView::RewriteView(Library &library, RewriteMode mode, const QString &quer
     // The query is set before the connections so that it counts as the starting state.
     m_find->setText(query);
     connect(m_find, &QLineEdit::textChanged, this, [this] {
-        m_omitted.clear();
+        m_ticks = {};
         showProblem(std::nullopt);
         render();
     });
     connect(m_matchCase, &QCheckBox::toggled, this, [this] {
-        m_omitted.clear();
+        m_ticks = {};
         showProblem(std::nullopt);
         render();
     });
@@ -496,7 +496,7 @@ bool RewriteView::showsRenameList() const
 
 QList<ScriptReplacement> RewriteView::selectedReplacements() const
 {
-    return Rewrite::selected(m_listed, m_omitted);
+    return Rewrite::selected(m_listed, m_ticks);
 }
 
 void RewriteView::render()
@@ -504,7 +504,7 @@ void RewriteView::render()
     const Draft draft = m_library.draft();
     // Ticks name occurrences by place, and places mean nothing in another text.
     if (m_rendered && draft.source != m_shownSource)
-        m_omitted.clear();
+        m_ticks = {};
     m_rendered = true;
     m_shownSource = draft.source;
 
@@ -525,18 +525,18 @@ void RewriteView::renderReplace(const Draft &draft)
 {
     m_listed = m_derived.replacements(m_library.foldedSource(), m_find->text(), m_replacement->text(),
                                       m_matchCase->isChecked());
-    const qsizetype selected = Rewrite::selectedCount(m_listed, m_omitted);
+    const qsizetype selected = Rewrite::selectedCount(m_listed, m_ticks);
     m_count->setText(Rewrite::countText(selected, m_listed.size()));
     m_selectAll->setVisible(!m_listed.isEmpty());
     m_clearSelection->setVisible(!m_listed.isEmpty());
-    m_selectAll->setEnabled(!m_omitted.isEmpty());
+    m_selectAll->setEnabled(selected < m_listed.size());
     m_clearSelection->setEnabled(selected > 0);
     if (m_listed.isEmpty()) {
         m_replaceModel->show({}, QString(), {}, {});
         m_replaceEmpty->show(u"magnifyingglass"_s, Rewrite::emptyListTitle(m_find->text()));
         m_replaceContent->setCurrentIndex(1);
     } else {
-        m_replaceModel->show(m_listed, draft.source, m_library.analysis().scenes, m_omitted);
+        m_replaceModel->show(m_listed, draft.source, m_library.analysis().scenes, m_ticks);
         m_replaceContent->setCurrentIndex(0);
     }
     m_note->setText(selected > 0 ? u"A snapshot of the script is saved before replacing."_s : QString());
@@ -601,26 +601,21 @@ void RewriteView::setMode(RewriteMode mode)
 
 void RewriteView::selectAll()
 {
-    m_omitted.clear();
+    m_ticks = {};
     showProblem(std::nullopt);
     render();
 }
 
 void RewriteView::clearSelection()
 {
-    m_omitted.reserve(m_listed.size());
-    for (const TextRange &range : std::as_const(m_listed.ranges))
-        m_omitted.insert(range.location);
+    m_ticks = Rewrite::Ticks{true, {}};
     showProblem(std::nullopt);
     render();
 }
 
 void RewriteView::setIncluded(qsizetype id, bool included)
 {
-    if (included)
-        m_omitted.remove(id);
-    else
-        m_omitted.insert(id);
+    m_ticks.set(id, included);
     showProblem(std::nullopt);
     render();
 }

@@ -39,7 +39,7 @@ public:
 
     // A new list resets the rows; the same list only refreshes the ticks.
     void show(const Rewrite::Listing &rows, const QString &source, const QList<ScriptScene> &scenes,
-              const QSet<qsizetype> &omitted);
+              const Rewrite::Ticks &ticks);
     const Rewrite::Listing &rows() const { return m_rows; }
     bool selectable() const { return m_selectable; }
 
@@ -60,7 +60,7 @@ private:
     Rewrite::Listing m_rows;
     QString m_source;
     Rewrite::SceneLabels m_labels{{}};
-    QSet<qsizetype> m_omitted;
+    Rewrite::Ticks m_ticks;
 };
 
 // The scrolling list of preview cards; Ctrl+C copies the chosen rows as they read.
@@ -151,7 +151,7 @@ private:
 
     Library &m_library;
     RewriteMode m_mode;
-    QSet<qsizetype> m_omitted;
+    Rewrite::Ticks m_ticks;
     QString m_shownSource;     // the script the list and plan were made from
     bool m_rendered = false;
     Rewrite::Listing m_listed;

@@ -57,12 +57,22 @@ private slots:
         const QSet<qsizetype> omitted{list.at(1).id(), list.at(3).id(), 99999};
         const QList<ScriptReplacement> kept = Rewrite::selected(list, omitted);
         QCOMPARE(kept, (QList<ScriptReplacement>{list.at(0), list.at(2), list.at(4)}));
-        // The sheet keeps the same list as ranges: an id that is not listed counts for nothing.
+        // The sheet keeps the same list as ranges and its ticks as exceptions: an id that is not
+        // listed counts for nothing, either way round.
         const Rewrite::Listing listing(list);
         QCOMPARE(listing.replacements(), list);
-        QCOMPARE(Rewrite::selected(listing, omitted), kept);
-        QCOMPARE(Rewrite::selectedCount(listing, omitted), 3);
+        QCOMPARE(Rewrite::selected(listing, Rewrite::Ticks{false, omitted}), kept);
+        QCOMPARE(Rewrite::selectedCount(listing, Rewrite::Ticks{false, omitted}), 3);
         QCOMPARE(Rewrite::selectedCount(listing, {}), 5);
+        Rewrite::Ticks cleared{true, {}};
+        QCOMPARE(Rewrite::selectedCount(listing, cleared), 0);
+        cleared.set(list.at(3).id(), true);
+        cleared.set(99999, true);
+        QCOMPARE(Rewrite::selected(listing, cleared), QList<ScriptReplacement>{list.at(3)});
+        QCOMPARE(Rewrite::selectedCount(listing, cleared), 1);
+        cleared.set(list.at(3).id(), false);
+        QVERIFY(!cleared.includes(list.at(3).id()));
+        QCOMPARE(Rewrite::selectedCount(listing, cleared), 0);
         QVERIFY(listing.contains(list.at(3).id()));
         QVERIFY(!listing.contains(list.at(3).id() + 1));
         QCOMPARE(Rewrite::countText(kept.size(), list.size()), u"3 of 5 replacements selected"_s);

@@ -140,6 +140,13 @@ private Q_SLOTS:
         QVERIFY(view.selectAllButton()->isEnabled());
         QCOMPARE(view.noteLabel()->text(), QString());
         QCOMPARE(view.replacePreview()->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        // One ticked again after clearing is the only one selected.
+        view.replacePreview()->setData(view.replacePreview()->index(1), Qt::Checked, Qt::CheckStateRole);
+        QCOMPARE(view.countLabel()->text(), u"1 of 2 replacements selected"_s);
+        QCOMPARE(view.selectedReplacements(), QList<ScriptReplacement>{view.replacements().at(1)});
+        QCOMPARE(view.replacePreview()->index(1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        sheet.untick(1);
+        QCOMPARE(view.countLabel()->text(), u"0 of 2 replacements selected"_s);
 
         // A new replacement text keeps the ticks; the find text, match case and the script reset them.
         view.replacementField()->setText(u"gates"_s);
