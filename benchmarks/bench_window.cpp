@@ -6,6 +6,7 @@
 #include "model/analysis.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
+#include "studio/sidebar.h"
 #include "studio/studio.h"
 #include "widgets/symbols.h"
 
@@ -139,6 +140,38 @@ void BM_TypeRightAfterOpening(benchmark::State &state)
     state.counters["keys meeting the layout"] = benchmark::Counter(runningAtKey, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Opening a script of 150 or 1,500 pages (the argument) from another project, up to the window's
+// first render and paint of it: the editor, the sidebar's scene list and every other view.
+void BM_OpenProjectWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    const QUuid script = window.library->draft().id;
+    const QUuid other = window.library->drafts().first().id;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.library->select(other);
+        FullWindow::settle();
+        state.ResumeTiming();
+        window.library->select(script);
+        FullWindow::settle();
+    }
+    state.counters["scenes"] = double(window.studio->sidebar()->rows().size());
+}
+BENCHMARK(BM_OpenProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// A bookmark toggled from the sidebar's scene list of a 150- or 1,500-page script, up to the paint
+// that shows it: the list's rows are made again.
+void BM_ToggleBookmarkInSidebar(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    Sidebar *sidebar = window.studio->sidebar();
+    for (auto _ : state) {
+        sidebar->row(2)->bookmarkButton()->click();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ToggleBookmarkInSidebar)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
 // script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened

@@ -377,6 +377,11 @@ void Sidebar::render()
     for (const ScriptScene &scene : std::as_const(listed))
         shape.append({scene.number, hasID(scene)});
     if (shape != m_builtShape || bookmarks != m_builtBookmarks) {
+        // A row added to a column on screen shows on its own and lays the whole column out again:
+        // thousands of scenes took half a minute. Built while the column is hidden, the rows are
+        // laid out once as it shows again.
+        const int scrolled = m_scroll->verticalScrollBar()->value();
+        m_list->hide();
         for (SceneRow *row : std::as_const(m_rows))
             delete row;
         m_rows.clear();
@@ -395,6 +400,8 @@ void Sidebar::render()
             m_listLayout->insertWidget(m_listLayout->count() - 1, row);
             m_rows.append(row);
         }
+        m_list->show();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
     } else {
         for (qsizetype i = 0; i < m_rows.size(); ++i)
             m_rows.at(i)->setScene(listed.at(i));

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void findStepsThroughMatches();
     void statusBarFollowsSaving();
     void sidebarListsAndFiltersScenes();
+    void sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain();
     void typingRepaintsOnlyTheSceneRowsItChanges();
     void addSceneButtonPutsTheCaretAfterTheHeading();
     void paperFollowsTheColumnWidth();
@@ -323,6 +325,29 @@ void TestStudio::sidebarListsAndFiltersScenes()
     QCOMPARE(sidebar->rows().size(), 1);
     QCOMPARE(sidebar->rows().first()->scene().number, 2); // keeps its own number
     QCOMPARE(sidebar->countText(), QStringLiteral("1"));
+}
+
+// A bookmark makes the scene list's rows again, out of sight: the list stays where the user
+// scrolled it, every row shown.
+void TestStudio::sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain()
+{
+    Window window{QString()};
+    Sidebar *sidebar = window.studio->sidebar();
+    window.fixture.setScript(StudioTest::script(60));
+    window.settle();
+    QScrollBar *bar = sidebar->findChild<QScrollArea *>()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    SceneRow *middle = sidebar->row(30);
+    QTest::mouseClick(middle->bookmarkButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(window.fixture.library->draft().planning->bookmarkedSceneNumbers(), QSet<int>{30});
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(sidebar->rows().size(), 60);
+    for (SceneRow *row : sidebar->rows())
+        QVERIFY(row->isVisible());
+    QCOMPARE(sidebar->row(30)->bookmarkButton()->toolTip(), QStringLiteral("Remove Bookmark from Scene 30"));
 }
 
 namespace {
