@@ -156,7 +156,7 @@ void BM_OpenProjectWindow(benchmark::State &state)
         window.library->select(script);
         FullWindow::settle();
     }
-    state.counters["scenes"] = double(window.studio->sidebar()->rows().size());
+    state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
 }
 BENCHMARK(BM_OpenProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 

@@ -143,9 +143,8 @@ private:
     SceneRow *m_row;
 };
 
-SceneRow::SceneRow(const ScriptScene &scene, bool bookmarked, bool hasSceneID, QWidget *parent)
+SceneRow::SceneRow(bool hasSceneID, QWidget *parent)
     : QWidget(parent)
-    , m_scene(scene)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -157,16 +156,12 @@ SceneRow::SceneRow(const ScriptScene &scene, bool bookmarked, bool hasSceneID, Q
     });
     row->addWidget(m_button, 1);
     if (hasSceneID) {
-        const QString number = QString::number(scene.number);
-        m_bookmark = new IconButton(
-            bookmarked ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark"),
-            bookmarked ? tr("Remove Bookmark from Scene ") + number : tr("Bookmark Scene ") + number, 24,
-            bookmarked ? Palette::Color::accent : Palette::Color::muted,
-            [this] {
-                if (onToggleBookmark)
-                    onToggleBookmark();
-            },
-            this);
+        m_bookmark = new IconButton(QStringLiteral("bookmark"), QString(), 24, Palette::Color::muted,
+                                    [this] {
+                                        if (onToggleBookmark)
+                                            onToggleBookmark();
+                                    },
+                                    this);
         row->addWidget(m_bookmark);
         row->addSpacing(4);
     }
@@ -186,6 +181,17 @@ void SceneRow::setScene(const ScriptScene &scene)
     m_button->update();
 }
 
+void SceneRow::setBookmarked(bool bookmarked)
+{
+    if (!m_bookmark || m_bookmarkShown == std::pair{bookmarked, m_scene.number})
+        return;
+    m_bookmarkShown = std::pair{bookmarked, m_scene.number};
+    const QString number = QString::number(m_scene.number);
+    m_bookmark->setSymbol(bookmarked ? QStringLiteral("bookmark.fill") : QStringLiteral("bookmark"),
+                          bookmarked ? Palette::Color::accent : Palette::Color::muted);
+    m_bookmark->setLabel(bookmarked ? tr("Remove Bookmark from Scene ") + number : tr("Bookmark Scene ") + number);
+}
+
 void SceneRow::setCurrent(bool current)
 {
     if (m_current == current)
@@ -202,6 +208,104 @@ void SceneRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QColor accent = Palette::of(Palette::Color::accent, palette());
     drawRoundedFill(painter, rect(), 6, withAlpha(accent, 0.09), withAlpha(accent, 0.23));
+}
+
+// ---------------------------------------------------------------------------------------------- //
+
+SceneList::SceneList(QScrollArea *scroll, QWidget *parent)
+    : LazyColumn(scroll, parent)
+{
+    setObjectName(QStringLiteral("sceneList"));
+    setAutoFillBackground(false);
+}
+
+void SceneList::setScenes(const QList<ScriptScene> &scenes, const QSet<int> &bookmarks, qsizetype withIDs)
+{
+    m_scenes = scenes;
+    m_bookmarks = bookmarks;
+    m_withIDs = withIDs;
+    layOut();
+}
+
+void SceneList::updateScenes(const QList<ScriptScene> &scenes)
+{
+    m_scenes = scenes;
+    for (SceneRow *row : shownRows())
+        fillWidget(row, m_shownRow.value(row));
+}
+
+void SceneList::setCurrent(int sceneNumber)
+{
+    m_current = sceneNumber;
+    for (SceneRow *row : shownRows())
+        row->setCurrent(row->scene().number == sceneNumber);
+}
+
+SceneRow *SceneList::reveal(int sceneNumber)
+{
+    const qsizetype row = indexOf(sceneNumber);
+    return row < 0 ? nullptr : static_cast<SceneRow *>(LazyColumn::reveal(row));
+}
+
+QList<SceneRow *> SceneList::shownRows() const
+{
+    QList<SceneRow *> rows;
+    for (QWidget *widget : shownWidgets())
+        rows.append(static_cast<SceneRow *>(widget));
+    return rows;
+}
+
+QWidget *SceneList::makeWidget(int kind)
+{
+    auto *row = new SceneRow(kind == bookmarkableKind, this);
+    row->onChoose = [this, row] {
+        if (onChoose)
+            onChoose(row->scene());
+    };
+    row->onToggleBookmark = [this, row] {
+        if (onToggleBookmark)
+            onToggleBookmark(row->scene().number);
+    };
+    return row;
+}
+
+void SceneList::fillWidget(QWidget *widget, qsizetype row)
+{
+    auto *sceneRow = static_cast<SceneRow *>(widget);
+    const ScriptScene &scene = m_scenes.at(row);
+    m_shownRow.insert(widget, row);
+    sceneRow->setScene(scene);
+    sceneRow->setBookmarked(m_bookmarks.contains(scene.number));
+    sceneRow->setCurrent(scene.number == m_current);
+}
+
+void SceneList::widthChanged()
+{
+    layOut();
+}
+
+void SceneList::layOut()
+{
+    const int width = std::max(0, this->width() - 2 * margin);
+    QList<Row> rows;
+    rows.reserve(m_scenes.size());
+    int y = 0;
+    for (const ScriptScene &scene : std::as_const(m_scenes)) {
+        const bool hasID = scene.number - 1 < m_withIDs;
+        // The same scene keeps its widget across new rows while it holds the focus.
+        rows.append(Row{QRect(margin, y, width, rowHeight), hasID ? bookmarkableKind : plainKind,
+                        QUuid(uint(scene.number), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), true});
+        y += rowHeight + spacing;
+    }
+    setRows(std::move(rows), m_scenes.isEmpty() ? 0 : y - spacing);
+}
+
+qsizetype SceneList::indexOf(int sceneNumber) const
+{
+    // Listed in script order, so the numbers only grow.
+    const auto found = std::lower_bound(m_scenes.cbegin(), m_scenes.cend(), sceneNumber,
+                                        [](const ScriptScene &scene, int number) { return scene.number < number; });
+    return found != m_scenes.cend() && found->number == sceneNumber ? found - m_scenes.cbegin() : -1;
 }
 
 // ---------------------------------------------------------------------------------------------- //
@@ -281,12 +385,16 @@ Sidebar::Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(m_scroll);
-    m_list->setAutoFillBackground(false);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(9, 0, 9, 0);
-    m_listLayout->setSpacing(3);
-    m_listLayout->addStretch(1);
+    m_list = new SceneList(m_scroll);
+    m_list->onChoose = [this](const ScriptScene &scene) { m_state.chooseScene(scene); };
+    m_list->onToggleBookmark = [this](int number) {
+        m_state.library().update([number](Draft &draft) {
+            if (!draft.planning)
+                return;
+            if (const QUuid *id = at_safe(draft.planning->sceneIDs, qsizetype(number) - 1))
+                draft.planning->toggleBookmark(*id);
+        });
+    };
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll, 1);
 
@@ -376,65 +484,33 @@ void Sidebar::render()
     shape.reserve(listed.size());
     for (const ScriptScene &scene : std::as_const(listed))
         shape.append({scene.number, hasID(scene)});
-    if (shape != m_builtShape || bookmarks != m_builtBookmarks) {
-        // A row added to a column on screen shows on its own and lays the whole column out again:
-        // thousands of scenes took half a minute. Built while the column is hidden, the rows are
-        // laid out once as it shows again.
-        const int scrolled = m_scroll->verticalScrollBar()->value();
-        m_list->hide();
-        for (SceneRow *row : std::as_const(m_rows))
-            delete row;
-        m_rows.clear();
-        for (const ScriptScene &scene : std::as_const(listed)) {
-            auto *row = new SceneRow(scene, bookmarks.contains(scene.number), hasID(scene), m_list);
-            const int number = scene.number;
-            row->onChoose = [this, row] { m_state.chooseScene(row->scene()); };
-            row->onToggleBookmark = [this, number] {
-                m_state.library().update([number](Draft &draft) {
-                    if (!draft.planning)
-                        return;
-                    if (const QUuid *id = at_safe(draft.planning->sceneIDs, qsizetype(number) - 1))
-                        draft.planning->toggleBookmark(*id);
-                });
-            };
-            m_listLayout->insertWidget(m_listLayout->count() - 1, row);
-            m_rows.append(row);
-        }
-        m_list->show();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
-    } else {
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            m_rows.at(i)->setScene(listed.at(i));
-    }
+    if (shape != m_builtShape || bookmarks != m_builtBookmarks)
+        m_list->setScenes(listed, bookmarks, ids);
+    else
+        m_list->updateScenes(listed);
     m_builtShape = shape;
     m_builtBookmarks = bookmarks;
 
     // The storyboard marks its scope's scene; every other workspace the selected scene.
-    const bool storyboard = m_state.workspace() == Workspace::storyboard;
-    const std::optional<QUuid> scoped = m_state.storyboardScope().scopedScene();
-    for (SceneRow *row : std::as_const(m_rows)) {
-        const int number = row->scene().number;
-        if (storyboard) {
-            const QUuid *id = draft.planning ? at_safe(draft.planning->sceneIDs, qsizetype(number) - 1) : nullptr;
-            row->setCurrent(id && scoped && *id == *scoped);
-        } else {
-            row->setCurrent(number == m_state.selectedScene());
-        }
+    int current = m_state.selectedScene();
+    if (m_state.workspace() == Workspace::storyboard) {
+        const std::optional<QUuid> scoped = m_state.storyboardScope().scopedScene();
+        const qsizetype at = scoped && draft.planning ? draft.planning->sceneIDs.indexOf(*scoped) : -1;
+        current = at < 0 ? 0 : int(at + 1);
     }
+    m_list->setCurrent(current);
 
     if (m_state.selectedScene() != m_lastSelected) {
         const bool first = m_lastSelected == 0;
         m_lastSelected = m_state.selectedScene();
-        if (!first) {
-            if (SceneRow *shown = row(m_lastSelected))
-                m_scroll->ensureWidgetVisible(shown, 0, 0);
-        }
+        if (!first)
+            m_list->reveal(m_lastSelected);
     }
 }
 
 SceneRow *Sidebar::row(int sceneNumber) const
 {
-    for (SceneRow *row : m_rows) {
+    for (SceneRow *row : m_list->shownRows()) {
         if (row->scene().number == sceneNumber)
             return row;
     }

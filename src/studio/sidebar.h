@@ -2,13 +2,16 @@
 
 #include "library/binding.h"
 #include "model/screenplay.h"
+#include "widgets/lazycolumn.h"
 #include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,14 +20,16 @@ class QToolButton;
 class QVBoxLayout;
 class StudioState;
 
-// One scene of the scene list: its number badge, location and heading, and its bookmark button.
+// One scene of the scene list: its number badge, location and heading, and its bookmark button
+// (scenes not yet given an id have none). The list hands it from scene to scene as the user scrolls.
 class SceneRow : public QWidget {
 public:
-    SceneRow(const ScriptScene &scene, bool bookmarked, bool hasSceneID, QWidget *parent = nullptr);
+    explicit SceneRow(bool hasSceneID, QWidget *parent = nullptr);
 
     const ScriptScene &scene() const { return m_scene; }
-    // The same scene after an edit: its texts and range may have changed, not its number.
+    // The scene to show, or the same scene after an edit: its texts and range may have changed.
     void setScene(const ScriptScene &scene);
+    void setBookmarked(bool bookmarked);
     bool isCurrent() const { return m_current; }
     void setCurrent(bool current);
     QAbstractButton *sceneButton() const { return m_button; }
@@ -40,8 +45,49 @@ private:
     class Button;
     ScriptScene m_scene;
     bool m_current = false;
+    std::optional<std::pair<bool, int>> m_bookmarkShown; // bookmarked, for scene number
     QAbstractButton *m_button;
     StudioWidgets::IconButton *m_bookmark = nullptr;
+};
+
+// The scene rows, with widgets only for those in view: a long script lists thousands of scenes.
+class SceneList : public LazyColumn {
+public:
+    SceneList(QScrollArea *scroll, QWidget *parent = nullptr);
+
+    // The scenes to list, their bookmarks and how many of them have ids (the first ones); the rows
+    // are laid out afresh.
+    void setScenes(const QList<ScriptScene> &scenes, const QSet<int> &bookmarks, qsizetype withIDs);
+    // The same scenes after an edit (texts and ranges only): the rows in view show them.
+    void updateScenes(const QList<ScriptScene> &scenes);
+    // The scene marked as current (0 for none).
+    void setCurrent(int sceneNumber);
+    // Scrolls the scene's row into view.
+    SceneRow *reveal(int sceneNumber);
+    QList<SceneRow *> shownRows() const;
+
+    std::function<void(const ScriptScene &)> onChoose;
+    std::function<void(int sceneNumber)> onToggleBookmark;
+
+    static constexpr int rowHeight = 7 + 30 + 7;
+    static constexpr int spacing = 3;
+    static constexpr int margin = 9;
+
+protected:
+    QWidget *makeWidget(int kind) override;
+    void fillWidget(QWidget *widget, qsizetype row) override;
+    void widthChanged() override;
+
+private:
+    enum Kind { bookmarkableKind, plainKind };
+    void layOut();
+    qsizetype indexOf(int sceneNumber) const;
+
+    QList<ScriptScene> m_scenes;
+    QSet<int> m_bookmarks;
+    qsizetype m_withIDs = 0;
+    int m_current = 0;
+    QHash<const QWidget *, qsizetype> m_shownRow; // each widget's row, as last filled
 };
 
 // The left column: the project card with its menu, the scene list, New Script and import.
@@ -50,9 +96,12 @@ public:
     Sidebar(StudioState &state, Binding<bool> showsLibrary, QWidget *parent = nullptr);
     void render();
 
-    // The rows shown now, in list order.
-    QList<SceneRow *> rows() const { return m_rows; }
+    // The rows shown now, in list order (a long list shows only those in view).
+    QList<SceneRow *> rows() const { return m_list->shownRows(); }
+    // The scene's row when it is shown, else none.
     SceneRow *row(int sceneNumber) const;
+    // Scrolls the scene's row into view.
+    SceneRow *revealRow(int sceneNumber) { return m_list->reveal(sceneNumber); }
     QString headerTitle() const;
     QString countText() const;
     QString emptyMessage() const; // empty while scenes are listed
@@ -74,11 +123,9 @@ private:
     StudioWidgets::IconButton *m_filter;
     StudioWidgets::IconButton *m_add;
     QScrollArea *m_scroll;
-    QWidget *m_list;
-    QVBoxLayout *m_listLayout;
+    SceneList *m_list;
     QWidget *m_emptyBox;
     StudioWidgets::Label *m_empty;
-    QList<SceneRow *> m_rows;
 
     // What the rows were built from, so a render that changes none of it keeps them.
     QList<std::pair<int, bool>> m_builtShape; // number and whether it has an id, per row

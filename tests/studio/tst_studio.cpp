@@ -45,6 +45,7 @@ private Q_SLOTS:
     void statusBarFollowsSaving();
     void sidebarListsAndFiltersScenes();
     void sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain();
+    void sceneListKeepsTheKeyboardOnItsRow();
     void typingRepaintsOnlyTheSceneRowsItChanges();
     void addSceneButtonPutsTheCaretAfterTheHeading();
     void paperFollowsTheColumnWidth();
@@ -139,14 +140,17 @@ void TestStudio::choosingASceneMovesTheCaret()
 {
     Window window(StudioTest::script(40));
     const ScriptScene scene = window.fixture.library->analysis().scenes.at(33);
-    SceneRow *row = window.studio->sidebar()->row(34);
+    // A long list shows only the rows in view: the row is scrolled to first.
+    QVERIFY(!window.studio->sidebar()->row(34));
+    SceneRow *row = window.studio->sidebar()->revealRow(34);
     QVERIFY(row);
     QTest::mouseClick(row->sceneButton(), Qt::LeftButton);
     window.settle();
     QCOMPARE(window.editor()->selection(), (TextRange{scene.range.location, 0}));
     QCOMPARE(window.state().selectedScene(), 34);
     QVERIFY(row->isCurrent());
-    QVERIFY(!window.studio->sidebar()->row(1)->isCurrent());
+    for (SceneRow *shown : window.studio->sidebar()->rows())
+        QCOMPARE(shown->isCurrent(), shown == row);
     QVERIFY(window.editor()->textView()->hasFocus() || !window.studio->isActiveWindow());
 }
 
@@ -162,6 +166,17 @@ void TestStudio::caretMovesTheSelectedScene()
     QCOMPARE(window.state().selectedScene(), 3);
     QCOMPARE(window.state().activeElement(), std::optional<Element>(Element::scene));
     QVERIFY(window.studio->sidebar()->row(3)->isCurrent());
+
+    // The storyboard marks the scene of its scope instead, or none.
+    post(Action::workspace, QVariant::fromValue(Workspace::storyboard));
+    window.state().setStoryboardScope(StoryboardScope::scene(window.fixture.library->draft().planning->sceneIDs.at(1)));
+    window.settle();
+    for (SceneRow *row : window.studio->sidebar()->rows())
+        QCOMPARE(row->isCurrent(), row->scene().number == 2);
+    window.state().setStoryboardScope(StoryboardScope::all());
+    window.settle();
+    for (SceneRow *row : window.studio->sidebar()->rows())
+        QVERIFY(!row->isCurrent());
 }
 
 void TestStudio::returningToTheScriptStartsAtTheChosenScene()
@@ -344,10 +359,39 @@ void TestStudio::sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain()
     window.settle();
     QCOMPARE(window.fixture.library->draft().planning->bookmarkedSceneNumbers(), QSet<int>{30});
     QCOMPARE(bar->value(), scrolled);
-    QCOMPARE(sidebar->rows().size(), 60);
+    QVERIFY(!sidebar->rows().isEmpty());
     for (SceneRow *row : sidebar->rows())
         QVERIFY(row->isVisible());
     QCOMPARE(sidebar->row(30)->bookmarkButton()->toolTip(), QStringLiteral("Remove Bookmark from Scene 30"));
+    QCOMPARE(sidebar->countText(), QStringLiteral("60"));
+}
+
+// The scene list shows widgets only for the rows in view; a bookmark toggled by the keyboard lays
+// the rows out again, and the keyboard stays on that scene's bookmark, and Tab goes on to the next
+// scene's row.
+void TestStudio::sceneListKeepsTheKeyboardOnItsRow()
+{
+    Window window(StudioTest::script(300));
+    window.studio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.studio.get()));
+    Sidebar *sidebar = window.studio->sidebar();
+    QVERIFY(sidebar->rows().size() < 40);
+    SceneRow *row = sidebar->revealRow(250);
+    QVERIFY(row);
+    // (Focus given as by Tab from outside the list would go to the first row in view.)
+    row->bookmarkButton()->setFocus(Qt::OtherFocusReason);
+    QVERIFY(row->bookmarkButton()->hasFocus());
+    QTest::keyClick(row->bookmarkButton(), Qt::Key_Space);
+    window.settle();
+    QCOMPARE(window.fixture.library->draft().planning->bookmarkedSceneNumbers(), QSet<int>{250});
+    row = sidebar->row(250);
+    QVERIFY(row);
+    QVERIFY(row->bookmarkButton()->hasFocus());
+    QCOMPARE(row->bookmarkButton()->toolTip(), QStringLiteral("Remove Bookmark from Scene 250"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(sidebar->row(251));
+    QVERIFY(sidebar->row(251)->sceneButton()->hasFocus());
 }
 
 namespace {
@@ -543,16 +587,13 @@ void TestStudio::selectedSceneRowScrollsIntoView()
 {
     Window window(StudioTest::script(60));
     Sidebar *sidebar = window.studio->sidebar();
-    SceneRow *row = sidebar->row(58);
-    QWidget *viewport = row->parentWidget()->parentWidget();
-    const auto shown = [&] {
-        const QRect place(row->mapTo(viewport, QPoint(0, 0)), row->size());
-        return viewport->rect().contains(place);
-    };
-    QVERIFY(!shown());
+    QVERIFY(!sidebar->row(58));
     window.state().setSelectedScene(58); // chosen elsewhere, e.g. by the caret
     window.settle();
-    QVERIFY(shown());
+    SceneRow *row = sidebar->row(58);
+    QVERIFY(row);
+    QWidget *viewport = row->parentWidget()->parentWidget();
+    QVERIFY(viewport->rect().contains(QRect(row->mapTo(viewport, QPoint(0, 0)), row->size())));
     QVERIFY(row->isCurrent());
 }
 
