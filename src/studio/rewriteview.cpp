@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -51,7 +52,16 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        return {option.rect.width(), m_rowHeight};
+        // Measured at the width the rows have inside the list's spacing and beside the scroll bar,
+        // whether or not the bar shows yet: every row takes the first row's size, and the bar
+        // arriving as the rows are placed would otherwise leave them wider than the list.
+        int width = option.rect.width();
+        if (const auto *list = qobject_cast<const QListView *>(parent())) {
+            const QScrollBar *bar = list->verticalScrollBar();
+            width = list->viewport()->width() - 2 * list->spacing()
+                - (bar->isVisibleTo(list) ? 0 : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+        }
+        return {width, m_rowHeight};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -224,6 +234,7 @@ RewritePreviewList::RewritePreviewList(RewritePreviewModel *model, QWidget *pare
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setAccessibleName(model->selectable() ? u"Replacements"_s : u"Renamed cues"_s);

@@ -9,6 +9,7 @@
 #include "studio/studiocommands.h"
 #include "studio/studiotoolbar.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 #include <QCheckBox>
@@ -339,6 +340,10 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->model()->rowCount(), 20000);
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->model()->index(0, 0))));
+        // The rows fit beside the scroll bar their number brings, which comes after the first is measured.
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(list->visualRect(list->model()->index(0, 0)).right() < list->viewport()->width());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
         list->setFocus();
         QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(list->currentIndex().row(), 19999);
