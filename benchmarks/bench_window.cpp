@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -140,6 +141,22 @@ void BM_TypeRightAfterOpening(benchmark::State &state)
     state.counters["keys meeting the layout"] = benchmark::Counter(runningAtKey, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The pointer moved over the page of a 150- or 1,500-page script with no button held, as it is
+// whenever the user reaches for something.
+void BM_PointerOverTheScript(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    QWidget *viewport = window.studio->editor()->textView()->viewport();
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at(100 + step % 200, 100 + step % 97);
+        ++step;
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+}
+BENCHMARK(BM_PointerOverTheScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // Opening a script of 150 or 1,500 pages (the argument) from another project, up to the window's
 // first render and paint of it: the editor, the sidebar's scene list and every other view.

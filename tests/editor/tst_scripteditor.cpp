@@ -120,6 +120,24 @@ private Q_SLOTS:
         });
     }
 
+    // The pointer selects while the button is held; moved without it, it changes nothing.
+    void pointerSelectsOnlyWithTheButtonHeld()
+    {
+        Harness h(u"He runs to the door and opens it."_s);
+        QWidget *viewport = h.view()->viewport();
+        const auto at = [&](int position) {
+            QTextCursor cursor(h.view()->document());
+            cursor.setPosition(position);
+            return h.view()->cursorRect(cursor).center();
+        };
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at(3));
+        QTest::mouseMove(viewport, at(10));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(10));
+        QCOMPARE(h.view()->textCursor().selectedText(), u"runs to"_s);
+        QTest::mouseMove(viewport, at(20));
+        QCOMPARE(h.view()->textCursor().selectedText(), u"runs to"_s);
+    }
+
     void returnKey_data()
     {
         QTest::addColumn<QString>("text");

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -235,6 +236,18 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     separator->setSeparator(true);
     actions << learn << ignore << separator;
     menu->insertActions(menu->actions().value(0), actions);
+}
+
+void ScriptTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    // With no button held the text widget only looks for links and list markers under the pointer,
+    // which the script has none of, by walking every paragraph: on a long script each move of the
+    // pointer over the page cost milliseconds.
+    if (event->buttons() == Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseMoveEvent(event);
 }
 
 void ScriptTextView::contextMenuEvent(QContextMenuEvent *event)
