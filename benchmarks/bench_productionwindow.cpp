@@ -15,6 +15,7 @@
 
 #include "dice.h"
 #include "fullwindow.h"
+#include "productionplans.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -37,48 +38,7 @@ Draft tagPlan(int tags)
                    u"EXT. SERVICE ROAD - MORNING\n\nWren shuts the car door.\n\n"
                    u"INT. ROADSIDE MOTEL - NIGHT\n\nA lamp burns in an empty lobby.\n"_s;
     preparePlanning(draft);
-    BreakdownCatalog catalog;
-    const QStringList names{u"station wagon"_s, u"radio"_s, u"map"_s, u"brass keys"_s};
-    for (const QString &name : names)
-        catalog.items.append(BreakdownItem{QUuid::createUuid(), name, BreakdownDepartment::props});
-    catalog.tags.reserve(tags);
-    for (int i = 0; i < tags; ++i) {
-        const int scene = i % 4 < 2 ? 0 : i % 4 - 1;
-        const BreakdownItem &item = catalog.items.at(i % 4);
-        BreakdownTag tag;
-        tag.itemID = item.id;
-        tag.sceneID = draft.planning->sceneIDs.at(scene);
-        tag.excerpt = item.name;
-        tag.range = TextRange{i % 7, 4};
-        catalog.tags.append(tag);
-    }
-    draft.planning->tagCatalog = catalog;
-    return draft;
-}
-
-// A script of `scenes` scenes over 300 locations with a cast of 200, planned, twenty scenes on a day.
-Draft scriptPlan(int scenes)
-{
-    Dice dice(41);
-    QString source;
-    for (int scene = 1; scene <= scenes; ++scene) {
-        source += u"%1. WAREHOUSE %2 - %3\n\n"_s.arg(dice.roll(2) ? u"INT"_s : u"EXT"_s)
-                      .arg(dice.roll(300))
-                      .arg(dice.roll(2) ? u"DAY"_s : u"NIGHT"_s);
-        source += u"Rain on the glass. The lantern sits by the radio.\n\n"_s;
-        for (int exchange = 0; exchange < 3; ++exchange) {
-            source += u"WITNESS %1\nYou said you would be home by six. It is nearly nine.\n\n"_s.arg(dice.roll(200));
-            source += u"WITNESS %1\nThe roads were flooded past the bridge.\n\n"_s.arg(dice.roll(200));
-        }
-    }
-    Draft draft;
-    draft.title = u"Long Night"_s;
-    draft.source = source;
-    preparePlanning(draft);
-    ShootDay day = ShootSchedule::newDay(draft);
-    day.name = u"Day 1"_s;
-    day.sceneIDs = draft.planning->sceneIDs.mid(0, 20);
-    ShootSchedule::saveDay(draft, day);
+    tagRepeatedly(draft, tags);
     return draft;
 }
 

@@ -22,19 +22,21 @@ bool readsAs(const QString &source, const TextRange &range, const QString &repla
     return range.length == replacement.size() && QStringView(source).sliced(range.location, range.length) == replacement;
 }
 
-QList<ScriptReplacement> listed(const QString &source, const QList<TextRange> &found, const QString &replacement)
+// The occurrences found, less those that already read as the replacement; they share the found
+// list when none does, as is usual.
+Listing listing(const QString &source, const QList<TextRange> &found, const QString &replacement)
 {
-    // Made whole and then written through a pointer: a one-letter query lists a few hundred
-    // thousand, and appending them one by one costs more than finding them.
-    QList<ScriptReplacement> listed(found.size(), ScriptReplacement{{}, replacement});
-    ScriptReplacement *out = listed.data();
-    qsizetype used = 0;
-    for (const TextRange &range : found) {
-        if (!readsAs(source, range, replacement))
-            out[used++].range = range;
-    }
-    listed.resize(used);
-    return listed;
+    // Nothing found reads as an empty replacement: every range is at least one unit long.
+    const auto first = replacement.isEmpty()
+        ? found.cend()
+        : std::find_if(found.cbegin(), found.cend(),
+                       [&](const TextRange &range) { return readsAs(source, range, replacement); });
+    if (first == found.cend())
+        return Listing(found, replacement);
+    QList<TextRange> kept(found.cbegin(), first);
+    std::copy_if(first, found.cend(), std::back_inserter(kept),
+                 [&](const TextRange &range) { return !readsAs(source, range, replacement); });
+    return Listing(std::move(kept), replacement);
 }
 
 } // namespace
@@ -42,13 +44,13 @@ QList<ScriptReplacement> listed(const QString &source, const QList<TextRange> &f
 QList<ScriptReplacement> replacements(const QString &source, const QString &query, const QString &replacement,
                                       bool matchCase)
 {
-    return listed(source, Screenplay::search(query, source, matchCase), replacement);
+    return listing(source, Screenplay::search(query, source, matchCase), replacement).replacements();
 }
 
 QList<ScriptReplacement> replacements(const Screenplay::FoldedText &script, const QString &query,
                                       const QString &replacement, bool matchCase)
 {
-    return listed(script.source(), script.find(query, matchCase), replacement);
+    return listing(script.source(), script.find(query, matchCase), replacement).replacements();
 }
 
 const Listing &Derived::replacements(const Screenplay::FoldedText &script, const QString &query,
@@ -59,20 +61,7 @@ const Listing &Derived::replacements(const Screenplay::FoldedText &script, const
         m_listedReplacement.reset();
     }
     if (m_listedReplacement != replacement) {
-        const QString &source = m_found->source;
-        const QList<TextRange> &found = m_found->ranges;
-        // Nothing found reads as an empty replacement: every range is at least one unit long.
-        const auto first = replacement.isEmpty()
-            ? found.cend()
-            : std::find_if(found.cbegin(), found.cend(),
-                           [&](const TextRange &range) { return readsAs(source, range, replacement); });
-        QList<TextRange> kept = found;
-        if (first != found.cend()) {
-            kept = QList<TextRange>(found.cbegin(), first);
-            std::copy_if(first, found.cend(), std::back_inserter(kept),
-                         [&](const TextRange &range) { return !readsAs(source, range, replacement); });
-        }
-        m_listed = Listing(std::move(kept), replacement);
+        m_listed = listing(m_found->source, m_found->ranges, replacement);
         m_listedReplacement = replacement;
     }
     return m_listed;
@@ -151,11 +140,22 @@ bool Listing::contains(qsizetype id) const
 
 QList<ScriptReplacement> Listing::replacements() const
 {
-    return selected(*this, {});
+    // Made whole and then written through a pointer: a one-letter query lists a few hundred
+    // thousand, and appending them one by one costs more than finding them.
+    QList<ScriptReplacement> made(size(), ScriptReplacement{{}, text});
+    ScriptReplacement *out = made.data();
+    for (qsizetype row = 0; row < size(); ++row) {
+        out[row].range = ranges.at(row);
+        if (!texts.isEmpty())
+            out[row].text = texts.at(row);
+    }
+    return made;
 }
 
 QList<ScriptReplacement> selected(const Listing &listed, const Ticks &ticks)
 {
+    if (!ticks.noneByDefault && ticks.exceptions.isEmpty())
+        return listed.replacements();
     QList<ScriptReplacement> kept;
     kept.reserve(selectedCount(listed, ticks));
     for (qsizetype row = 0; row < listed.size(); ++row) {

@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QList>
 #include <QListView>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 

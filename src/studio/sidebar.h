@@ -17,7 +17,6 @@
 
 class QScrollArea;
 class QToolButton;
-class QVBoxLayout;
 class StudioState;
 
 // One scene of the scene list: its number badge, location and heading, and its bookmark button
