@@ -231,7 +231,7 @@ void SceneList::updateScenes(const QList<ScriptScene> &scenes)
 {
     m_scenes = scenes;
     for (SceneRow *row : shownRows())
-        fillWidget(row, m_shownRow.value(row));
+        fillWidget(row, rowHolding(row));
 }
 
 void SceneList::setCurrent(int sceneNumber)
@@ -273,7 +273,6 @@ void SceneList::fillWidget(QWidget *widget, qsizetype row)
 {
     auto *sceneRow = static_cast<SceneRow *>(widget);
     const ScriptScene &scene = m_scenes.at(row);
-    m_shownRow.insert(widget, row);
     sceneRow->setScene(scene);
     sceneRow->setBookmarked(m_bookmarks.contains(scene.number));
     sceneRow->setCurrent(scene.number == m_current);

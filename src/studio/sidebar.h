@@ -6,7 +6,6 @@
 #include "widgets/studiowidgets.h"
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
@@ -86,7 +85,6 @@ private:
     QSet<int> m_bookmarks;
     qsizetype m_withIDs = 0;
     int m_current = 0;
-    QHash<const QWidget *, qsizetype> m_shownRow; // each widget's row, as last filled
 };
 
 // The left column: the project card with its menu, the scene list, New Script and import.

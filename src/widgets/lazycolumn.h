@@ -75,6 +75,9 @@ protected:
     void paintCards(QPainter &painter, const QRect &exposed, const QList<QRect> &cards, qreal inset, int dividedKind,
                     int gap, qreal radius = 6) const;
 
+    // The row whose widget is, or holds, this widget; -1 when none does.
+    qsizetype rowHolding(const QWidget *widget) const;
+
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -88,7 +91,6 @@ private:
     QWidget *take(int kind);
     void release(QWidget *widget, int kind);
     void hideSpare();
-    qsizetype rowHolding(const QWidget *focus) const;
     QList<QWidget *> tabStops(QWidget *rowWidget) const;
     QWidget *tabStopOutside(bool next) const;
     bool focusRow(qsizetype from, bool next, Qt::FocusReason reason);
