@@ -121,11 +121,13 @@ struct VoiceMemo {
     friend bool operator==(const VoiceMemo &, const VoiceMemo &) = default;
 
     void jsonNormalize() { duration = boundedDuration(duration); }
+    // Qt writes a length that is not a number as null: such a memo reads as 0:00, like any
+    // other length no memo can have, instead of refusing the library.
     static auto jsonFields()
     {
         return std::make_tuple(Json::field("id", &VoiceMemo::id), Json::field("title", &VoiceMemo::title),
                                Json::field("created", &VoiceMemo::created), Json::field("audio", &VoiceMemo::audio),
-                               Json::field("duration", &VoiceMemo::duration),
+                               Json::field("duration", &VoiceMemo::duration, Json::Lenience::damagedNumberIsZero),
                                Json::field("sceneID", &VoiceMemo::sceneID),
                                Json::field("shootDayID", &VoiceMemo::shootDayID),
                                Json::field("note", &VoiceMemo::note));

@@ -289,6 +289,19 @@ qint64 Codec<qint64>::read(const QJsonValue &json, const Path &path)
     return readInteger(json, path, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
+bool isDamagedNumber(const QJsonValue &json)
+{
+    if (json.isNull())
+        return true;
+    if (!json.isString())
+        return false;
+    const QString text = json.toString();
+    for (const char *form : {"nan", "infinity", "+infinity", "-infinity", "inf", "+inf", "-inf"})
+        if (text.compare(QLatin1StringView(form), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 double Codec<double>::read(const QJsonValue &json, const Path &path)
 {
     if (!json.isDouble())

@@ -162,17 +162,27 @@ std::optional<T> tryDecode(const QByteArray &json, QString *error = nullptr)
 
 // ---- Field lists -------------------------------------------------------------------------------
 
+// How a field takes a value it cannot hold.
+enum class Lenience {
+    strict,           // the document fails
+    damagedNumberIsZero,  // a number written as null or as the text of a non-finite value reads as 0
+};
+
 template <class T, class M>
 struct Field {
     const char *key;
     M T::*member;
+    Lenience lenience = Lenience::strict;
 };
 
 template <class T, class M>
-constexpr Field<T, M> field(const char *key, M T::*member)
+constexpr Field<T, M> field(const char *key, M T::*member, Lenience lenience = Lenience::strict)
 {
-    return {key, member};
+    return {key, member, lenience};
 }
+
+// Null, or text such as "NaN" or "-Infinity": the forms a non-finite number takes in a file.
+bool isDamagedNumber(const QJsonValue &json);
 
 template <class T>
 concept Record = requires { T::jsonFields(); };
@@ -244,6 +254,12 @@ private:
         } else {
             if (json.isUndefined())
                 fail(here, QStringLiteral("missing required key \"%1\"").arg(key));
+            if constexpr (std::is_arithmetic_v<M>) {
+                if (f.lenience == Lenience::damagedNumberIsZero && isDamagedNumber(json)) {
+                    value.*(f.member) = M(0);
+                    return;
+                }
+            }
             if (json.isNull())
                 fail(here, QStringLiteral("required key \"%1\" is null").arg(key));
             value.*(f.member) = Json::read<M>(json, here);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+using namespace Qt::StringLiterals;
 using Mutation = std::function<void(QJsonObject &)>;
 Q_DECLARE_METATYPE(Mutation)
 
@@ -334,7 +335,9 @@ private Q_SLOTS:
                     object.toObject().value(key).isString() ? QJsonValue(7) : QJsonValue(QStringLiteral("wrong"));
                 QTest::addRow("%s missing", qPrintable(row))
                     << record.path << Mutation([key](QJsonObject &o) { o.remove(key); }) << key;
-                QTest::addRow("%s null", qPrintable(row)) << record.path << setKey(key, QJsonValue::Null) << key;
+                // A memo's length is the one required number whose null (a damaged length) reads as 0.
+                if (row != u"voiceMemos.0.duration"_s)
+                    QTest::addRow("%s null", qPrintable(row)) << record.path << setKey(key, QJsonValue::Null) << key;
                 QTest::addRow("%s wrong type", qPrintable(row)) << record.path << setKey(key, wrong) << key;
             }
         }
@@ -417,21 +420,29 @@ private Q_SLOTS:
 
     void memoDurationIsBounded_data()
     {
-        QTest::addColumn<double>("duration");
+        QTest::addColumn<QJsonValue>("duration");
         QTest::addColumn<double>("read");
-        QTest::newRow("a minute") << 60.5 << 60.5;
-        QTest::newRow("a day") << 86400.0 << 86400.0;
-        QTest::newRow("longer than a day") << 86400.5 << 0.0;
-        QTest::newRow("1e308") << 1e308 << 0.0;
-        QTest::newRow("negative") << -3.0 << 0.0;
+        QTest::newRow("a minute") << QJsonValue(60.5) << 60.5;
+        QTest::newRow("a day") << QJsonValue(86400.0) << 86400.0;
+        QTest::newRow("longer than a day") << QJsonValue(86400.5) << 0.0;
+        QTest::newRow("1e308") << QJsonValue(1e308) << 0.0;
+        QTest::newRow("negative") << QJsonValue(-3.0) << 0.0;
+        // What a length that is not a number becomes on disk: Qt writes null, other coders text.
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << 0.0;
+        QTest::newRow("\"NaN\"") << QJsonValue(u"NaN"_s) << 0.0;
+        QTest::newRow("\"-Infinity\"") << QJsonValue(u"-Infinity"_s) << 0.0;
     }
     // A length no memo can have, read from the archive, is read as 0 instead of shown as hours
-    // upon hours.
+    // upon hours or refusing the whole project; the other memos and records are kept.
     void memoDurationIsBounded()
     {
-        QFETCH(double, duration);
+        QFETCH(QJsonValue, duration);
         QFETCH(double, read);
         Draft draft = fullProject();
+        VoiceMemo second;
+        second.title = u"Second"_s;
+        second.duration = 12;
+        draft.voiceMemos->append(second);
         QJsonObject json = QJsonDocument::fromJson(Json::encode(draft)).object();
         QJsonArray memos = json.value(QStringLiteral("voiceMemos")).toArray();
         QJsonObject memo = memos.at(0).toObject();
@@ -440,6 +451,25 @@ private Q_SLOTS:
         json.insert(QStringLiteral("voiceMemos"), memos);
         const Draft decoded = Json::decode<Draft>(QJsonDocument(json).toJson());
         QCOMPARE(decoded.voiceMemos->at(0).duration, read);
+        Draft expected = draft;
+        (*expected.voiceMemos)[0].duration = read;
+        QCOMPARE(decoded, expected);
+    }
+
+    // Only a number's damaged forms are forgiven: other text, or null in any other number, still fails.
+    void otherWrongNumbersStillFail()
+    {
+        Draft draft = fullProject();
+        QJsonObject json = QJsonDocument::fromJson(Json::encode(draft)).object();
+        QJsonArray memos = json.value(QStringLiteral("voiceMemos")).toArray();
+        QJsonObject memo = memos.at(0).toObject();
+        memo.insert(QStringLiteral("duration"), u"twelve"_s);
+        memos.replace(0, memo);
+        json.insert(QStringLiteral("voiceMemos"), memos);
+        QVERIFY(!Json::tryDecode<Draft>(QJsonDocument(json).toJson()));
+        json = QJsonDocument::fromJson(Json::encode(draft)).object();
+        json.insert(QStringLiteral("goal"), QJsonValue(QJsonValue::Null));
+        QVERIFY(!Json::tryDecode<Draft>(QJsonDocument(json).toJson()));
     }
 
     void memoDurationIsKeptFinite()
