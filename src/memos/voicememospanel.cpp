@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using StudioWidgets::Label;
 
@@ -672,25 +674,24 @@ void VoiceMemosPanel::requestDelete(const QUuid &memoID)
     m_confirm->setDefaultButton(cancel);
     m_confirm->setEscapeButton(cancel);
     StudioWidgets::widenAlert(m_confirm);
-    connect(remove, &QPushButton::clicked, this, &VoiceMemosPanel::confirmDelete);
-    connect(m_confirm, &QMessageBox::finished, this, [this] {
-        m_pendingDelete.reset();
-        if (m_confirm)
-            m_confirm->deleteLater();
+    // The alert finishes before a button's own clicked signal reaches anyone else, so the answer is
+    // read from the finished alert: only Delete deletes; Cancel, Escape and closing keep the memo.
+    connect(m_confirm, &QMessageBox::finished, this, [this, alert = m_confirm, remove] {
+        const std::optional<QUuid> memoID = std::exchange(m_pendingDelete, std::nullopt);
+        // A trash button pressed again while this alert is still being deleted asks anew.
+        m_confirm.clear();
+        if (memoID && alert->clickedButton() == remove)
+            deleteMemo(*memoID);
+        alert->deleteLater();
     });
     m_confirm->open();
 }
 
-void VoiceMemosPanel::confirmDelete()
+void VoiceMemosPanel::deleteMemo(const QUuid &memoID)
 {
-    if (const std::optional<QUuid> memoID = m_pendingDelete) {
-        m_session->removePlayback(*memoID);
-        m_library.update(m_draftID, [&](Draft &draft) { removeVoiceMemo(draft, *memoID); });
-        render();
-    }
-    m_pendingDelete.reset();
-    if (m_confirm)
-        m_confirm->done(QMessageBox::Accepted);
+    m_session->removePlayback(memoID);
+    m_library.update(m_draftID, [&](Draft &draft) { removeVoiceMemo(draft, memoID); });
+    render();
 }
 
 void VoiceMemosPanel::leave()

@@ -77,8 +77,8 @@ public Q_SLOTS:
     void saveRecording();
     void cancelRecording();
     void togglePlayback(const QUuid &memo);
+    // Asks "Delete voice memo?"; only the alert's Delete button removes the memo.
     void requestDelete(const QUuid &memo);
-    void confirmDelete();
     // Leaving the panel: a running recording is saved, not lost; a pending microphone request is
     // dropped; playback stops.
     void leave();
@@ -101,6 +101,7 @@ private:
     void updateControls();
     void renderMenu(const Draft &draft, const QList<VoiceMemos::ScenePair> &pairs);
     void store(const VoiceMemo &memo);
+    void deleteMemo(const QUuid &memo);
 
     Library &m_library;
     QUuid m_draftID;

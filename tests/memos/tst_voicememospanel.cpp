@@ -26,6 +26,20 @@ using VoiceMemos::Attachment;
 
 namespace {
 
+// Presses the alert's button with this text as the user does; false when there is none.
+bool press(QMessageBox *alert, const QString &text)
+{
+    if (!alert)
+        return false;
+    for (QAbstractButton *button : alert->buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Fixture {
     QTemporaryDir folder;
     Library library{folder.path()};
@@ -307,20 +321,27 @@ void TestVoiceMemosPanel::deleteAsksFirstAndStopsItsPlayback()
     // As wide as the other alerts, so its title and text are not squeezed.
     QTRY_VERIFY(panel->deleteConfirmation()->isVisible());
     QVERIFY(panel->deleteConfirmation()->width() >= StudioWidgets::alertWidth);
-    panel->deleteConfirmation()->reject();
+    QVERIFY(press(panel->deleteConfirmation(), u"Cancel"_s));
+    settle();
+    QCOMPARE(f.stored().size(), 2);
+    QVERIFY(!panel->deleteConfirmation());
+    // Escape keeps it too.
+    panel->deleteButton(listed[0])->click();
+    QTRY_VERIFY(panel->deleteConfirmation()->isVisible());
+    QTest::keyClick(panel->deleteConfirmation(), Qt::Key_Escape);
     settle();
     QCOMPARE(f.stored().size(), 2);
 
-    // Deleting another memo leaves the playback alone.
+    // The alert's own Delete button deletes; another memo's playback goes on.
     panel->deleteButton(listed[0])->click();
-    panel->confirmDelete();
+    QVERIFY(press(panel->deleteConfirmation(), u"Delete"_s));
     settle();
     QCOMPARE(f.stored().size(), 1);
     QCOMPARE(panel->session().playing(), listed[1]);
 
     // Deleting the playing one stops it; the last memo gone, the list is stored as absent.
     panel->deleteButton(listed[1])->click();
-    panel->confirmDelete();
+    QVERIFY(press(panel->deleteConfirmation(), u"Delete"_s));
     settle();
     QVERIFY(!panel->session().loadedMemo());
     QVERIFY(!f.library.draft().voiceMemos);

@@ -49,6 +49,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Presses the alert's "Remove Tag" as the user does; false when there is no such alert.
+bool pressRemoveTag(QMessageBox *alert)
+{
+    if (!alert)
+        return false;
+    for (QAbstractButton *button : alert->buttons()) {
+        if (button->text() == u"Remove Tag"_s) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 const QString script = u"INT. KITCHEN - DAY\n\nANNA lifts the red mug.\n\nANNA\nMorning.\n\n"
                        u"EXT. GARDEN - NIGHT\n\nThe red mug lies in the grass.\n"_s;
 
@@ -318,7 +332,8 @@ void TestProductionView::removalWithoutACatalogChangesNothing()
     window.library->update([](Draft &draft) { draft.planning->tagCatalog.reset(); });
 
     view.requestRemoval(row);
-    view.confirmRemoval();
+    QVERIFY(pressRemoveTag(view.removalAlert()));
+    QApplication::processEvents();
     QVERIFY(!view.pendingRemoval());
     QVERIFY(!view.removalAlert());
     QVERIFY(!window.library->draft().planning->tagCatalog);
@@ -533,8 +548,7 @@ void TestProductionView::taggedItemsRelinkAndRemove()
     QCOMPARE(row->excerpt(), u"\u201Cblue cup\u201D"_s);
 
     row->menu()->actions().constFirst()->trigger();
-    QVERIFY(window.view().removalAlert());
-    window.view().confirmRemoval();
+    QVERIFY(pressRemoveTag(window.view().removalAlert()));
     window.settle();
     QCOMPARE(items->emptyState()->title(), u"No tagged items yet"_s);
 }
