@@ -1,6 +1,7 @@
 #include "app/dialogfilechooser.h"
 #include "app/dialogsavechooser.h"
 #include "app/inkwardenapp.h"
+#include "app/runningcopy.h"
 #include "library/appupdates.h"
 #include "library/library.h"
 #include "library/quitsignals.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +24,20 @@ int main(int argc, char *argv[])
     // Asked to end (at logout, by a service manager, Ctrl+C in a terminal): quit as the menu does,
     // saving and ending a recording, but without an alert nobody is there to answer.
     QuitSignals quitSignals([](int) { QCoreApplication::exit(0); });
+    // One copy per library: two copies saving over each other would lose one's work unseen.
+    RunningCopy runningCopy(Library::defaultFolder());
+    switch (runningCopy.claim()) {
+    case RunningCopy::Claim::first:
+        break;
+    case RunningCopy::Claim::handedOver:
+        return 0;
+    case RunningCopy::Claim::unreachable:
+        QMessageBox::warning(nullptr, QStringLiteral("Inkwarden"),
+                             QApplication::translate("main", "Inkwarden is already running with this library, but "
+                                                             "it does not answer. Quit it, or end it in your system "
+                                                             "monitor, then start Inkwarden again."));
+        return 1;
+    }
     // Recording folders of runs that were killed.
     VoiceMemoSession::removeStaleFolders();
 
@@ -44,6 +60,7 @@ int main(int argc, char *argv[])
     QObject::connect(&library, &Library::changed, &app, &InkwardenApp::storeChanged);
     library.setFileChooser(std::make_shared<DialogFileChooser>(app.window()));
     library.setSaveChooser(std::make_shared<DialogSaveChooser>(app.window()));
+    QObject::connect(&runningCopy, &RunningCopy::activationRequested, &app, &InkwardenApp::bringToFront);
     app.show();
     return application.exec();
 }

@@ -160,6 +160,14 @@ void InkwardenApp::show()
     m_window->show();
 }
 
+void InkwardenApp::bringToFront()
+{
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
 void InkwardenApp::storeChanged()
 {
     // The hidden bookshelf is filled when it is shown again, not on every keystroke in a script.

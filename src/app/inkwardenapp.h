@@ -100,6 +100,8 @@ public Q_SLOTS:
     // Re-reads the projects after the store changed them.
     void storeChanged();
     void showAbout();
+    // Shows the window in front, restored if it was minimised: another start of the application asked.
+    void bringToFront();
 
 Q_SIGNALS:
     void showsLibraryChanged(bool shows);
