@@ -7,33 +7,25 @@ using namespace Qt::StringLiterals;
 
 namespace ShootDayForm {
 
-BudgetEntry parseBudget(const QString &typed)
+std::optional<int> parseBudget(const QString &typed)
 {
     QString numbers;
     for (const char32_t c : typed.toUcs4()) {
         if (QChar::isNumber(c))
             numbers.append(QString::fromUcs4(&c, 1));
     }
-    if (numbers.isEmpty())
-        return BudgetEntry{std::nullopt, true, QString()};
-    bool ascii = true;
-    for (const QChar c : numbers)
-        ascii = ascii && c >= u'0' && c <= u'9';
+    for (const QChar c : std::as_const(numbers)) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
     bool ok = false;
-    const int value = ascii ? numbers.toInt(&ok, 10) : 0;
-    if (!ok)
-        return BudgetEntry{std::nullopt, false, typed};
-    return BudgetEntry{value, true, budgetText(value)};
+    const int value = numbers.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 QString budgetText(const std::optional<int> &budget)
 {
     return budget ? QString::number(*budget) : QString();
-}
-
-QString invalidBudgetMessage()
-{
-    return u"Not a whole number: type the eighths with the digits 0 to 9, or leave it blank."_s;
 }
 
 QString castCallPlaceholder(const ShootDay &day)
@@ -43,9 +35,9 @@ QString castCallPlaceholder(const ShootDay &day)
     return u"Time TBD"_s;
 }
 
-bool canSave(const ShootDay &day, bool budgetValid)
+bool canSave(const ShootDay &day)
 {
-    return budgetValid && !day.name.trimmed().isEmpty();
+    return !day.name.trimmed().isEmpty();
 }
 
 ShootDay finished(ShootDay day)

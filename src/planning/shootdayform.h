@@ -12,28 +12,20 @@
 
 namespace ShootDayForm {
 
-// What the eighths budget field holds. Characters that are not numbers are dropped as they are
-// typed; number characters that do not spell a whole number in the digits 0 to 9 (a fraction,
-// digits of another script, a value too large) make the entry invalid rather than vanish.
-struct BudgetEntry {
-    std::optional<int> budget;
-    bool valid = true;
-    // The text the field shows: the stored budget's digits, or the text as typed while invalid.
-    QString text;
-    friend bool operator==(const BudgetEntry &, const BudgetEntry &) = default;
-};
-BudgetEntry parseBudget(const QString &typed);
+// The budget typed into the eighths field. Characters that are not numbers are dropped; the
+// number characters left spell the budget in the digits 0 to 9, and anything they do not spell as
+// an integer (a fraction, digits of another script, a value too large) is no budget. Nothing left
+// is no budget too.
+std::optional<int> parseBudget(const QString &typed);
 // The field's text for a stored budget: its digits, or "" for none.
 QString budgetText(const std::optional<int> &budget);
-// Shown beside the field while the entry is invalid.
-QString invalidBudgetMessage();
 
 // "Crew call · 07:00" while cast follow a crew call that is not empty (any character counts),
 // else "Time TBD".
 QString castCallPlaceholder(const ShootDay &day);
 
-// A name that is not blank and a budget that is a number or empty.
-bool canSave(const ShootDay &day, bool budgetValid);
+// A name that is not blank: the only thing that keeps a day from being saved.
+bool canSave(const ShootDay &day);
 // The day as saved: the name trimmed and the date moved to the start of its local day.
 ShootDay finished(ShootDay day);
 

@@ -178,12 +178,6 @@ QWidget *ShootDaySheet::buildSchedule(const QStringList &people)
     connect(m_budget, &QLineEdit::textEdited, this, &ShootDaySheet::typeBudget);
     budgetRow->addWidget(m_budget);
     right->addLayout(budgetRow);
-    m_budgetMessage = new Label(ShootDayForm::invalidBudgetMessage(), Palette::Color::amber, page);
-    m_budgetMessage->setFont(systemFont(10));
-    m_budgetMessage->setWordWrap(true);
-    m_budgetMessage->setAccessibleName(u"Eighths budget problem"_s);
-    m_budgetMessage->hide();
-    right->addWidget(m_budgetMessage);
     auto *hint = new Label(u"8 eighths = 1 page. Leave blank for no cap."_s, Palette::Color::muted, page);
     hint->setFont(systemFont(10));
     right->addWidget(hint);
@@ -276,12 +270,11 @@ QPlainTextEdit *ShootDaySheet::addTextField(QWidget *parent, QBoxLayout *layout,
 
 void ShootDaySheet::typeBudget(const QString &text)
 {
-    const ShootDayForm::BudgetEntry entry = ShootDayForm::parseBudget(text);
-    m_budgetValid = entry.valid;
-    if (entry.valid)
-        m_day.eighthsBudget = entry.budget;
-    if (m_budget->text() != entry.text)
-        m_budget->setText(entry.text);
+    m_day.eighthsBudget = ShootDayForm::parseBudget(text);
+    // The field always shows what is stored: only the digits of the budget, or nothing.
+    const QString shown = ShootDayForm::budgetText(m_day.eighthsBudget);
+    if (m_budget->text() != shown)
+        m_budget->setText(shown);
     refresh();
 }
 
@@ -334,11 +327,7 @@ void ShootDaySheet::fitHeight()
 
 void ShootDaySheet::refresh()
 {
-    m_save->setEnabled(ShootDayForm::canSave(m_day, m_budgetValid));
-    if (m_budgetMessage->isHidden() == !m_budgetValid) {
-        m_budgetMessage->setVisible(!m_budgetValid);
-        fitHeight();
-    }
+    m_save->setEnabled(ShootDayForm::canSave(m_day));
     const QString placeholder = ShootDayForm::castCallPlaceholder(m_day);
     for (QLineEdit *field : std::as_const(m_castCalls))
         field->setPlaceholderText(placeholder);
@@ -346,7 +335,7 @@ void ShootDaySheet::refresh()
 
 void ShootDaySheet::save()
 {
-    if (!ShootDayForm::canSave(m_day, m_budgetValid))
+    if (!ShootDayForm::canSave(m_day))
         return;
     if (m_onSave)
         m_onSave(ShootDayForm::finished(m_day));

@@ -47,7 +47,6 @@ public:
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *crewCallField() const { return m_crewCall; }
     QLineEdit *budgetField() const { return m_budget; }
-    QLabel *budgetMessage() const { return m_budgetMessage; }
     QCheckBox *crewCallForCast() const { return m_castUsesCrewCall; }
     ShootDateCalendar *calendar() const { return m_calendar; }
     // The call time field of a cast member, if listed.
@@ -84,7 +83,6 @@ private:
 
     ShootDay m_day;
     Section m_section;
-    bool m_budgetValid = true;
     std::function<void(const ShootDay &)> m_onSave;
 
     QButtonGroup *m_sections;
@@ -94,7 +92,6 @@ private:
     QLineEdit *m_name = nullptr;
     QLineEdit *m_crewCall = nullptr;
     QLineEdit *m_budget = nullptr;
-    QLabel *m_budgetMessage = nullptr;
     QCheckBox *m_castUsesCrewCall = nullptr;
     QHash<QString, QLineEdit *> m_castCalls;
     QPlainTextEdit *m_address = nullptr;

@@ -15,30 +15,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("budget");  // -1: none
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("digits") << u"32"_s << 32 << true << u"32"_s;
-        QTest::newRow("a letter between digits is dropped") << u"3a2"_s << 32 << true << u"32"_s;
-        QTest::newRow("empty: no budget") << QString() << -1 << true << QString();
-        QTest::newRow("letters only: no budget") << u"ab"_s << -1 << true << QString();
-        QTest::newRow("zero") << u"0"_s << 0 << true << u"0"_s;
-        QTest::newRow("leading zeros") << u"007"_s << 7 << true << u"7"_s;
-        QTest::newRow("fraction sign is not dropped silently") << u"½"_s << -1 << false << u"½"_s;
-        QTest::newRow("fraction after digits") << u"3½"_s << -1 << false << u"3½"_s;
-        QTest::newRow("Arabic-Indic digits") << u"\u0663\u0662"_s << -1 << false << u"\u0663\u0662"_s;
-        QTest::newRow("too large") << u"99999999999"_s << -1 << false << u"99999999999"_s;
+        QTest::newRow("digits") << u"32"_s << 32;
+        QTest::newRow("a letter between digits is dropped") << u"3a2"_s << 32;
+        QTest::newRow("empty: no budget") << QString() << -1;
+        QTest::newRow("letters only: no budget") << u"ab"_s << -1;
+        QTest::newRow("zero") << u"0"_s << 0;
+        QTest::newRow("leading zeros") << u"007"_s << 7;
+        QTest::newRow("fraction sign: no budget") << u"½"_s << -1;
+        QTest::newRow("fraction after digits: no budget") << u"3½"_s << -1;
+        QTest::newRow("Arabic-Indic digits: no budget") << u"\u0663\u0662"_s << -1;
+        QTest::newRow("too large for the integer: no budget") << u"999999999999"_s << -1;
+        QTest::newRow("the largest integer") << u"2147483647"_s << 2147483647;
     }
+    // The field shows what is stored, so it reads back as the budget's digits or as nothing.
     void budget()
     {
         QFETCH(QString, typed);
         QFETCH(int, budget);
-        QFETCH(bool, valid);
-        QFETCH(QString, shown);
-        const BudgetEntry entry = parseBudget(typed);
-        QCOMPARE(entry.budget, budget < 0 ? std::nullopt : std::optional<int>(budget));
-        QCOMPARE(entry.valid, valid);
-        QCOMPARE(entry.text, shown);
-        QVERIFY(!invalidBudgetMessage().isEmpty());
+        const std::optional<int> stored = budget < 0 ? std::nullopt : std::optional<int>(budget);
+        QCOMPARE(parseBudget(typed), stored);
+        QCOMPARE(budgetText(parseBudget(typed)), stored ? QString::number(*stored) : QString());
     }
 
     void castCallPlaceholder_data()
@@ -66,10 +62,9 @@ private Q_SLOTS:
     {
         ShootDay day;
         day.name = u"  \n"_s;
-        QVERIFY(!canSave(day, true));
+        QVERIFY(!canSave(day));
         day.name = u"  Day 4 "_s;
-        QVERIFY(canSave(day, true));
-        QVERIFY(!canSave(day, false));
+        QVERIFY(canSave(day));
         day.date = Date::fromDateTime(QDateTime(QDate(2026, 7, 9), QTime(15, 30)));
         const ShootDay saved = finished(day);
         QCOMPARE(saved.name, u"Day 4"_s);

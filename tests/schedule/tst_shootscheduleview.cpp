@@ -18,6 +18,7 @@
 #include <QKeySequence>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -311,17 +312,17 @@ private Q_SLOTS:
         QCOMPARE(sheet->castCallField(u"TOM"_s)->placeholderText(), u"Crew call · 07:00"_s);
         QTest::keyClicks(sheet->castCallField(u"ANN"_s), u"06:30"_s);
 
-        // A budget that is not a whole number says so and keeps "Save Day" off.
+        // A budget the digits do not spell is no budget: nothing is said and "Save Day" stays on.
         QTest::keyClicks(sheet->budgetField(), u"3a2"_s);
         QCOMPARE(sheet->budgetField()->text(), u"32"_s);
-        QVERIFY(sheet->budgetMessage()->isHidden());
         QTest::keyClicks(sheet->budgetField(), u"½"_s);
-        QCOMPARE(sheet->budgetField()->text(), u"32½"_s);
-        QVERIFY(!sheet->budgetMessage()->isHidden());
-        QVERIFY(!sheet->saveButton()->isEnabled());
-        sheet->budgetField()->clear();
+        QCOMPARE(sheet->budgetField()->text(), QString());
+        QVERIFY(sheet->saveButton()->isEnabled());
+        QGuiApplication::clipboard()->setText(u"999999999999"_s);
+        QTest::keyClick(sheet->budgetField(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(sheet->budgetField()->text(), QString());
+        QVERIFY(sheet->saveButton()->isEnabled());
         QTest::keyClicks(sheet->budgetField(), u"12"_s);
-        QVERIFY(sheet->budgetMessage()->isHidden());
         QVERIFY(sheet->saveButton()->isEnabled());
 
         // A blank name keeps it off too; switching sections keeps every edit.
