@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -24,49 +23,65 @@ QString formatText(const Draft &draft)
     return draft.projectFormat ? rawValue(*draft.projectFormat) : QStringLiteral("Screenplay");
 }
 
-// Where each line of the text starts and how long it is, wrapped at the width: at most `limit` + 1
-// lines, enough to tell a text that needs more than `limit`.
-QList<std::pair<int, int>> wrappedLines(const QString &text, const QFont &font, double width, int limit,
-                                        QTextOption::WrapMode mode)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(mode);
-    layout.setTextOption(option);
-    QList<std::pair<int, int>> lines;
-    layout.beginLayout();
-    while (lines.size() <= limit) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        lines.append({line.textStart(), line.textLength()});
-    }
-    layout.endLayout();
-    return lines;
-}
-
-// Whether a line ends inside a word: a word wider than a line was broken.
-bool brokeInsideAWord(const QString &text, const QList<std::pair<int, int>> &lines)
-{
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    for (const auto &[start, length] : lines) {
-        const int end = start + length;
-        if (end >= text.size())
-            continue;
-        breaks.setPosition(end);
-        if (!breaks.isAtBoundary())
-            return true;
-    }
-    return false;
-}
-
 QString lineText(const QString &text, std::pair<int, int> line)
 {
     QString shown = text.mid(line.first, line.second);
     while (!shown.isEmpty() && (shown.back().isSpace() || shown.back() == QChar::LineSeparator))
         shown.chop(1);
     return shown;
+}
+
+// The lines of a title wrapped at the width: where each starts and how long it is, at most
+// `limit` + 1 of them (enough to tell a title that needs more than `limit`), and whether one runs
+// wider than the width.
+struct Wrapped {
+    QList<std::pair<int, int>> lines;
+    bool overflows = false;
+};
+
+// Lines end where a line may end: between words, after a hyphen, at the title's own breaks. A word
+// wider than a whole line stands alone and overflows it or, with `breakWideWords`, is broken
+// inside where each line is full, as a lone piece of it would waste a line of four.
+Wrapped wrapTitle(const QString &text, const QFont &font, double width, int limit, bool breakWideWords)
+{
+    const QFontMetricsF metrics(font);
+    const auto fitsLine = [&](int from, int to) {
+        return metrics.horizontalAdvance(lineText(text, {from, to - from})) <= width + 0.5;
+    };
+    Wrapped wrapped;
+    const auto push = [&](int from, int to) { wrapped.lines.append({from, to - from}); };
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int start = 0;  // the line being filled
+    int end = 0;    // its last place to break that fits
+    for (int at = int(breaks.toNextBoundary()); at > 0 && wrapped.lines.size() <= limit;
+         at = int(breaks.toNextBoundary())) {
+        const bool mandatory = breaks.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak);
+        // A word that fits a line of its own starts the next line; one that does not starts here.
+        if (!fitsLine(start, at) && end > start && (!breakWideWords || fitsLine(end, at))) {
+            push(start, end);
+            start = end;
+        }
+        if (!fitsLine(start, at)) {
+            if (!breakWideWords)
+                wrapped.overflows = true;
+            while (breakWideWords && !fitsLine(start, at)) {
+                // As many letters as the line holds, one at least.
+                letters.setPosition(start);
+                int full = int(letters.toNextBoundary());
+                for (int next = full; next > 0 && next < at && fitsLine(start, next); next = int(letters.toNextBoundary()))
+                    full = next;
+                push(start, full);
+                start = full;
+            }
+        }
+        end = at;
+        if ((mandatory || at == text.size()) && at > start) {
+            push(start, at);
+            start = at;
+        }
+    }
+    return wrapped;
 }
 
 } // namespace
@@ -162,27 +177,37 @@ CoverTitle coverTitle(const QString &title, QFont font, double width, double hei
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF()));
     const int smallest = int(std::ceil(largest * coverTitleShrink - 1e-9));
     CoverTitle result;
-    QList<std::pair<int, int>> lines;
+    const auto fits = [&](const Wrapped &wrapped, double spacing) {
+        return !wrapped.overflows && wrapped.lines.size() <= coverTitleLines
+            && wrapped.lines.size() * spacing <= height + 0.5;
+    };
+    const auto set = [&](const Wrapped &wrapped) {
+        for (const auto &line : wrapped.lines)
+            result.lines.append(lineText(text, line));
+        return result;
+    };
+    // Whole words first (a line may end between words or after a hyphen), shrinking to the smallest size.
+    Wrapped wrapped;
     double spacing = 0;
     for (int size = largest; size >= smallest; --size) {
         font.setPixelSize(size);
         spacing = QFontMetricsF(font).lineSpacing();
         result.pixelSize = size;
-        // Between words where the words fit; a word wider than a line breaks where a line is full,
-        // as a lone piece of it (a hyphen) would waste a line of four.
-        for (const QTextOption::WrapMode mode : {QTextOption::WrapAtWordBoundaryOrAnywhere, QTextOption::WrapAnywhere}) {
-            lines = wrappedLines(text, font, width, coverTitleLines, mode);
-            if (lines.size() <= coverTitleLines && lines.size() * spacing <= height + 0.5) {
-                for (const auto &line : std::as_const(lines))
-                    result.lines.append(lineText(text, line));
-                return result;
-            }
-            if (!brokeInsideAWord(text, lines))
-                break;
-        }
+        wrapped = wrapTitle(text, font, width, coverTitleLines, false);
+        if (fits(wrapped, spacing))
+            return set(wrapped);
+    }
+    // Only a word wider than a line even at the smallest size is broken inside.
+    if (wrapped.overflows) {
+        wrapped = wrapTitle(text, font, width, coverTitleLines, true);
+        if (fits(wrapped, spacing))
+            return set(wrapped);
     }
     // At the smallest size: the lines the box holds, the last one cut where the rest no longer fits.
-    const int shown = std::clamp(int((height + 0.5) / spacing), 1, coverTitleLines);
+    const QList<std::pair<int, int>> &lines = wrapped.lines;
+    if (lines.isEmpty())
+        return result;
+    const int shown = std::clamp(int((height + 0.5) / spacing), 1, std::min<int>(coverTitleLines, lines.size()));
     for (int k = 0; k + 1 < shown; ++k)
         result.lines.append(lineText(text, lines.at(k)));
     QString rest = text.mid(lines.at(shown - 1).first);

@@ -70,9 +70,10 @@ struct CoverTitle {
 constexpr int coverTitleLines = 4;
 constexpr double coverTitleShrink = 0.68;
 // The title in `font` (its pixel size the largest tried) in a box of `width` by `height`: in at
-// most four lines, broken between words or, for a word wider than a line, inside it; shrunk down
-// to 0.68 of the size until it fits; only when it fits at no size, set at the smallest and cut
-// with "…" at the end of the last line the box holds.
+// most four lines broken between words (or after a hyphen), shrunk down to 0.68 of the size until
+// it fits; a word is broken inside only when it alone is wider than a line at that smallest size;
+// only when it fits at no size, set at the smallest and cut with "…" at the end of the last line
+// the box holds.
 CoverTitle coverTitle(const QString &title, QFont font, double width, double height);
 
 } // namespace Bookshelf

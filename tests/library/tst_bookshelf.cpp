@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +179,10 @@ private Q_SLOTS:
                "Quince and His Reluctant Assistant"_s
             << u"cut"_s;
         QTest::newRow("a line break of its own") << u"Salt\nFlats"_s << u"full size"_s;
+        // Mend: ordinary words were broken inside ("The Extraordi / narily Long Vo / yage ...").
+        QTest::newRow("ordinary words stay whole")
+            << u"The Extraordinarily Long Voyage of the Harbor Lights at Dawn"_s << u"whole words"_s;
+        QTest::newRow("a hyphenated name breaks after its hyphen") << u"afterwriting-client"_s << u"whole words"_s;
     }
 
     // Mend: a long one-word title was cut mid-letter after two lines, with no ellipsis.
@@ -221,6 +226,24 @@ private Q_SLOTS:
         } else if (expected == u"shrunk"_s) {
             QVERIFY(shown.pixelSize < 25);
             QVERIFY(!shown.elided);
+        } else if (expected == u"whole words"_s) {
+            // Each line but a cut last one ends where a line may end: between words, after a hyphen.
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, title);
+            qsizetype at = 0;
+            for (qsizetype k = 0; k < shown.lines.size() - (shown.elided ? 1 : 0); ++k) {
+                at = title.indexOf(shown.lines.at(k), at) + shown.lines.at(k).size();
+                while (at < title.size() && title.at(at).isSpace())
+                    ++at;
+                breaks.setPosition(at);
+                if (at == title.size() || breaks.isAtBoundary())
+                    continue;
+                // Inside a word only when that word alone is wider than a line.
+                const qsizetype wordEnd = breaks.toNextBoundary();
+                breaks.setPosition(at);
+                const qsizetype wordStart = breaks.toPreviousBoundary();
+                QVERIFY2(metrics.horizontalAdvance(title.mid(wordStart, wordEnd - wordStart).trimmed()) > width,
+                         qPrintable(shown.lines.join(u" / "_s)));
+            }
         } else if (expected == u"four lines"_s) {
             // Broken inside the word rather than cut after two lines.
             QCOMPARE(shown.lines.size(), Bookshelf::coverTitleLines);
