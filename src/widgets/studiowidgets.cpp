@@ -2,6 +2,7 @@
 
 #include "widgets/symbols.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -264,6 +265,31 @@ QString Picker::shownText() const
     if (!option.currentIcon.isNull())
         width -= option.iconSize.width() + 4;
     return fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, width));
+}
+
+void Picker::showPopup()
+{
+    QComboBox::showPopup();
+    QWidget *popup = view()->window();
+    if (popup == window())
+        return;
+    const int limit = std::min(std::max(width(), popupWidthLimit), window()->width());
+    if (popup->width() > limit) {
+        // Kept under the picker's leading edge, and inside the window.
+        QRect shown(popup->geometry().topLeft(), QSize(limit, popup->height()));
+        const QRect bounds(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        shown.moveLeft(std::clamp(mapToGlobal(QPoint(0, 0)).x(), bounds.left(), bounds.right() + 1 - limit));
+        popup->setGeometry(shown);
+    }
+    // The list elides what it cannot hold; the item's tooltip then gives it whole.
+    const QFontMetrics metrics(view()->font());
+    const int room = view()->viewport()->width() - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1);
+    for (int row = 0; row < count(); ++row) {
+        const QString text = itemText(row);
+        const QString tip = metrics.horizontalAdvance(text) > room ? text : QString();
+        if (itemData(row, Qt::ToolTipRole).toString() != tip)
+            setItemData(row, tip.isEmpty() ? QVariant() : QVariant(tip), Qt::ToolTipRole);
+    }
 }
 
 void Picker::paintEvent(QPaintEvent *)

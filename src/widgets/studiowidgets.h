@@ -139,12 +139,17 @@ private:
 
 // A pop-up picker whose chosen item, when wider than the picker, is cut with an ellipsis (never
 // mid-character) and shown whole in the picker's tooltip, unless the owner gave the picker a
-// tooltip of its own. The items in the open list stay whole.
+// tooltip of its own. The open list is as wide as its items up to `popupWidthLimit` (or the
+// picker's own width when wider) and never wider than the window; an item cut there ends in an
+// ellipsis and shows whole in its tooltip.
 class Picker : public QComboBox {
 public:
+    static constexpr int popupWidthLimit = 480;
+
     explicit Picker(QWidget *parent = nullptr);
     // The chosen item's text as the picker draws it.
     QString shownText() const;
+    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

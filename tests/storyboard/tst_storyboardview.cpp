@@ -16,6 +16,7 @@
 #include "storyboard/shotsheet.h"
 #include "storyboard/storyboardview.h"
 #include "studio/studio.h"
+#include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 #include "widgets/textbutton.h"
 
@@ -27,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -173,6 +175,8 @@ private slots:
     void leavingTheWorkspaceStartsItAfresh();
     void narrowWindowStacksTheHeader();
     void everySymbolIsBundled();
+    void aLongHeadingNeitherWidensTheSceneListsPastTheWindow_data();
+    void aLongHeadingNeitherWidensTheSceneListsPastTheWindow();
 };
 
 void TestStoryboardView::emptyPlanInvitesTheFirstShot()
@@ -624,6 +628,48 @@ void TestStoryboardView::everySymbolIsBundled()
                              "line.3.horizontal.decrease", "photo.on.rectangle.angled", "ellipsis", "checkmark", "plus",
                              "square.and.arrow.up"})
         QVERIFY2(Symbols::exists(QString::fromLatin1(name)), name);
+}
+
+void TestStoryboardView::aLongHeadingNeitherWidensTheSceneListsPastTheWindow_data()
+{
+    QTest::addColumn<bool>("quickAdd");
+    QTest::newRow("the storyboard's scene filter") << false;
+    QTest::newRow("Quick Add's scene") << true;
+}
+
+// Mend: one long heading made the open list as wide as the screen.
+void TestStoryboardView::aLongHeadingNeitherWidensTheSceneListsPastTheWindow()
+{
+    QFETCH(bool, quickAdd);
+    Window window;
+    const QString heading = u"INT. THE EXTRAORDINARILY LONG AND WINDING CORRIDOR OF THE OLD HARBOR LIGHTHOUSE KEEPER'S "
+                            u"COTTAGE AT THE EDGE OF THE WORLD WHERE NOBODY EVER GOES - NIGHT"_s;
+    window.library->update([&](Draft &draft) { draft.source = heading + u"\n\nA hallway.\n\n"_s + draft.source; });
+    window.studio->resize(900, 700);
+    window.settle();
+    QComboBox *picker = window.view().scopePicker();
+    if (quickAdd) {
+        window.view().openQuickAdd(QuickAddMode::coverageTemplate);
+        QVERIFY(window.view().quickShotsSheet());
+        picker = window.view().quickShotsSheet()->scenePicker();
+    }
+    QTRY_VERIFY(picker->isVisible());
+    QTest::mouseClick(picker, Qt::LeftButton);
+    QWidget *list = picker->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(list->width() <= std::max(picker->width(), StudioWidgets::Picker::popupWidthLimit));
+    QVERIFY(list->width() <= window.studio->width());
+
+    // The long heading is cut in the list and whole in its tooltip; a short one has none.
+    int longRow = -1;
+    for (int row = 0; row < picker->count(); ++row) {
+        if (picker->itemText(row).contains(u"LIGHTHOUSE"_s, Qt::CaseInsensitive))
+            longRow = row;
+    }
+    QVERIFY(longRow >= 0);
+    QCOMPARE(picker->itemData(longRow, Qt::ToolTipRole).toString(), picker->itemText(longRow));
+    QVERIFY(picker->itemData(picker->count() - 1, Qt::ToolTipRole).toString().isEmpty());
+    picker->hidePopup();
 }
 
 QTEST_MAIN(TestStoryboardView)
