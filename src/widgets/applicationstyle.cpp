@@ -63,6 +63,21 @@ QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption *
 void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                           QPainter *painter, const QWidget *widget) const
 {
+    if (control == CC_ScrollBar && Palette::schemeOf(option->palette) == ColorScheme::dark) {
+        // Fusion fills the handle with the button colour, a shade off the dark track: the handle
+        // all but vanished. A lighter handle stands off the track as the light one does.
+        if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option)) {
+            QStyleOptionSlider rest = *bar;
+            rest.subControls &= ~SC_ScrollBarSlider;
+            QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+            QStyleOptionSlider handle = *bar;
+            handle.subControls &= SC_ScrollBarSlider;
+            handle.palette.setColor(QPalette::Button, Palette::of(Palette::Color::line, option->palette).lighter(140));
+            if (handle.subControls)
+                QProxyStyle::drawComplexControl(control, &handle, painter, widget);
+            return;
+        }
+    }
     if (control != CC_ToolButton || !marksDropDown(option)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;

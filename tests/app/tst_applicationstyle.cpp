@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <QtTest>
@@ -20,6 +21,7 @@ private slots:
     void untickedCheckBoxShowsOnACard();
     void dropDownMarkHasARoomOfItsOwn_data();
     void dropDownMarkHasARoomOfItsOwn();
+    void scrollBarHandleStandsOffItsTrackInBothAppearances();
 };
 
 namespace {
@@ -36,7 +38,30 @@ int distance(const QColor &a, const QColor &b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+// How far a scroll bar's handle, at its top, stands off the empty track below it.
+int handleAgainstTrack(ColorScheme scheme)
+{
+    ApplicationStyle style;
+    QScrollBar bar(Qt::Vertical);
+    bar.setStyle(&style);
+    bar.setPalette(Palette::widgetPalette(scheme));
+    bar.setRange(0, 300);
+    bar.setPageStep(100);
+    bar.resize(14, 400);
+    const QImage image = bar.grab().toImage();
+    return distance(image.pixelColor(7, 60), image.pixelColor(7, 340));
+}
+
 } // namespace
+
+// Mend: in the dark appearance the handle was a shade off the track and hard to find.
+void TestApplicationStyle::scrollBarHandleStandsOffItsTrackInBothAppearances()
+{
+    const int light = handleAgainstTrack(ColorScheme::light);
+    const int dark = handleAgainstTrack(ColorScheme::dark);
+    QVERIFY2(light > 20, qPrintable(QString::number(light)));
+    QVERIFY2(dark >= light, qPrintable(u"dark %1, light %2"_s.arg(dark).arg(light)));
+}
 
 void TestApplicationStyle::checkedSegmentStandsOut_data()
 {
