@@ -1,6 +1,14 @@
 #include "library/enchantspellchecker.h"
 
+#include "library/savequeue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <enchant.h>
+
+#include <mutex>
 
 namespace {
 
@@ -14,23 +22,74 @@ void preferHunspell(EnchantBroker *broker, const QByteArray &tag)
 // Words are asked for once each; a text of unusual variety starts the memory over.
 constexpr qsizetype knownWordsLimit = 200'000;
 
+constexpr char configVariable[] = "ENCHANT_CONFIG_DIR";
+
+// Enchant opens whatever its configuration folder holds: the personal word lists of a language
+// when its dictionary is requested (and reads them to the end, again after every change), its
+// ordering file when a broker starts. So it works in a folder of this run's own, empty but for
+// the files Enchant makes there itself; the user's lists are read by PersonalWordList.
+struct EnchantFolder {
+    std::mutex mutex;
+    QTemporaryDir own{QDir::tempPath() + QStringLiteral("/Inkwarden-enchant-XXXXXX")};
+    // The variable as the user set it, before it was pointed at our own folder.
+    QByteArray userSetting;
+
+    // Points Enchant at our folder; answers the folder of the user's word lists.
+    QString redirect()
+    {
+        const std::lock_guard lock(mutex);
+        const QByteArray ours = QFile::encodeName(own.path());
+        const QByteArray current = qgetenv(configVariable);
+        if (current != ours) {
+            // Set anew since the last time (a test choosing its folder): that is the user's choice now.
+            userSetting = current;
+            if (own.isValid())
+                qputenv(configVariable, ours);
+        }
+        if (!userSetting.isEmpty())
+            return QFile::decodeName(userSetting);
+        // Where Enchant looks without the variable: the user's configuration folder (GLib's rule).
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString base = config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : QFile::decodeName(config);
+        return QDir(base).filePath(QStringLiteral("enchant"));
+    }
+};
+
+EnchantFolder &enchantFolder()
+{
+    static EnchantFolder folder;
+    return folder;
+}
+
 } // namespace
 
-EnchantSpellChecker::EnchantSpellChecker(EnchantBroker *broker, EnchantDict *dictionary, QString language)
+EnchantSpellChecker::EnchantSpellChecker(EnchantBroker *broker, EnchantDict *dictionary, QString language,
+                                         PersonalWordList wordList)
     : m_broker(broker)
     , m_dictionary(dictionary)
     , m_language(std::move(language))
+    , m_wordList(std::move(wordList))
+    , m_writes(std::make_unique<SaveQueue>(QStringLiteral("Inkwarden.WordList")))
+    , m_writeFailure(std::make_shared<std::atomic<int>>(0))
 {
 }
 
 EnchantSpellChecker::~EnchantSpellChecker()
 {
+    // The words learned last are written before the checker goes.
+    m_writes.reset();
     enchant_broker_free_dict(m_broker, m_dictionary);
     enchant_broker_free(m_broker);
 }
 
+QString EnchantSpellChecker::wordListFolder()
+{
+    return enchantFolder().redirect();
+}
+
 std::optional<QString> EnchantSpellChecker::installedLanguage(const QStringList &languages)
 {
+    enchantFolder().redirect();
     EnchantBroker *broker = enchant_broker_init();
     if (!broker)
         return std::nullopt;
@@ -47,6 +106,7 @@ std::optional<QString> EnchantSpellChecker::installedLanguage(const QStringList 
 
 std::unique_ptr<EnchantSpellChecker> EnchantSpellChecker::open(const QStringList &languages)
 {
+    const QString folder = enchantFolder().redirect();
     EnchantBroker *broker = enchant_broker_init();
     if (!broker)
         return nullptr;
@@ -56,8 +116,10 @@ std::unique_ptr<EnchantSpellChecker> EnchantSpellChecker::open(const QStringList
         if (enchant_broker_dict_exists(broker, tag.constData()) != 1)
             continue;
         preferHunspell(broker, tag);
-        if (EnchantDict *dictionary = enchant_broker_request_dict(broker, tag.constData()))
-            return std::unique_ptr<EnchantSpellChecker>(new EnchantSpellChecker(broker, dictionary, language));
+        if (EnchantDict *dictionary = enchant_broker_request_dict(broker, tag.constData())) {
+            return std::unique_ptr<EnchantSpellChecker>(
+                new EnchantSpellChecker(broker, dictionary, language, PersonalWordList::read(folder, language)));
+        }
     }
     enchant_broker_free(broker);
     return nullptr;
@@ -70,9 +132,20 @@ bool EnchantSpellChecker::isCorrect(const QString &word)
     const auto known = m_known.constFind(word);
     if (known != m_known.constEnd())
         return *known;
-    const QByteArray utf8 = word.toUtf8();
-    // A negative answer is an error of the dictionary: the word is not flagged for it.
-    const bool correct = enchant_dict_check(m_dictionary, utf8.constData(), utf8.size()) <= 0;
+    bool correct = false;
+    // As Enchant decides: words accepted for the run, then the exclusion list, the personal list
+    // and the dictionary.
+    if (m_ignored.contains(word)) {
+        correct = true;
+    } else if (m_wordList.excludes(word)) {
+        correct = false;
+    } else if (m_wordList.contains(word)) {
+        correct = true;
+    } else {
+        const QByteArray utf8 = word.toUtf8();
+        // A negative answer is an error of the dictionary: the word is not flagged for it.
+        correct = enchant_dict_check(m_dictionary, utf8.constData(), utf8.size()) <= 0;
+    }
     if (m_known.size() >= knownWordsLimit)
         m_known.clear();
     m_known.insert(word, correct);
@@ -91,7 +164,8 @@ QStringList EnchantSpellChecker::suggestions(const QString &word)
         return result;
     for (size_t i = 0; i < count; ++i) {
         const QString suggestion = QString::fromUtf8(list[i]);
-        if (!suggestion.isEmpty() && suggestion != word && !result.contains(suggestion))
+        if (!suggestion.isEmpty() && suggestion != word && !result.contains(suggestion)
+            && !m_wordList.excludes(suggestion))
             result.append(suggestion);
     }
     enchant_dict_free_string_list(m_dictionary, list);
@@ -100,18 +174,42 @@ QStringList EnchantSpellChecker::suggestions(const QString &word)
 
 void EnchantSpellChecker::learn(const QString &word)
 {
-    if (word.isEmpty())
+    if (word.isEmpty() || learningProblem(word))
         return;
-    const QByteArray utf8 = word.toUtf8();
-    enchant_dict_add(m_dictionary, utf8.constData(), utf8.size());
+    bool wasExcluded = false;
+    if (!m_wordList.add(word, &wasExcluded))
+        return;
     m_known.insert(word, true);
+    m_writes->post([path = m_wordList.path(), exclusion = m_wordList.exclusionPath(), word, wasExcluded,
+                    failure = m_writeFailure] {
+        if (const auto problem = PersonalWordList::write(path, exclusion, word, wasExcluded))
+            failure->store(int(*problem) + 1);
+    });
 }
 
 void EnchantSpellChecker::ignore(const QString &word)
 {
     if (word.isEmpty())
         return;
-    const QByteArray utf8 = word.toUtf8();
-    enchant_dict_add_to_session(m_dictionary, utf8.constData(), utf8.size());
+    m_ignored.insert(word);
     m_known.insert(word, true);
+}
+
+std::optional<QString> EnchantSpellChecker::wordListProblem() const
+{
+    if (const int failure = m_writeFailure->load())
+        return PersonalWordList::describe(PersonalWordList::Problem(failure - 1), m_wordList.path());
+    return m_wordList.problemText();
+}
+
+std::optional<QString> EnchantSpellChecker::learningProblem(const QString &word) const
+{
+    if (const int failure = m_writeFailure->load())
+        return PersonalWordList::describeLearning(word, PersonalWordList::Problem(failure - 1), m_wordList.path());
+    return m_wordList.learningProblemText(word);
+}
+
+void EnchantSpellChecker::finishWriting()
+{
+    m_writes->runAndWait([] {});
 }

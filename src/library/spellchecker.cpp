@@ -1,21 +1,48 @@
 #include "library/spellchecker.h"
 
 #include "library/enchantspellchecker.h"
+#include "library/savequeue.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 
 namespace {
 
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void(std::shared_ptr<SpellChecker>)> ready;
+};
+
+// Main thread only; the worker hands its result over with a queued call.
 struct SystemChecker {
     bool opened = false;
+    bool opening = false;
+    int generation = 0;  // raised when a checker is given, so an open under way is dropped
     std::shared_ptr<SpellChecker> checker;
+    QList<Waiting> waiting;
+
+    void deliver()
+    {
+        const QList<Waiting> called = std::exchange(waiting, {});
+        for (const Waiting &entry : called) {
+            if (entry.context)
+                entry.ready(checker);
+        }
+    }
 };
 
 SystemChecker &systemChecker()
 {
     static SystemChecker shared;
     return shared;
+}
+
+// The thread dictionaries are opened on.
+SaveQueue &openingQueue()
+{
+    static SaveQueue queue(QStringLiteral("Inkwarden.Spelling"));
+    return queue;
 }
 
 QString englishUS()
@@ -36,14 +63,37 @@ QStringList spellingLanguages()
     return languages;
 }
 
-std::shared_ptr<SpellChecker> systemSpellChecker()
+void requestSystemSpellChecker(QObject *context, std::function<void(std::shared_ptr<SpellChecker>)> ready)
 {
     SystemChecker &shared = systemChecker();
-    if (!shared.opened) {
-        shared.opened = true;
-        shared.checker = EnchantSpellChecker::open(spellingLanguages());
+    if (shared.opened) {
+        ready(shared.checker);
+        return;
     }
-    return shared.checker;
+    shared.waiting.append({context, std::move(ready)});
+    if (shared.opening)
+        return;
+    shared.opening = true;
+    const int generation = shared.generation;
+    const QStringList languages = spellingLanguages();
+    openingQueue().post([languages, generation] {
+        std::shared_ptr<SpellChecker> opened = EnchantSpellChecker::open(languages);
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [opened, generation] {
+                SystemChecker &shared = systemChecker();
+                if (generation != shared.generation)
+                    return;
+                shared.opening = false;
+                shared.opened = true;
+                shared.checker = opened;
+                shared.deliver();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<QString> spellCheckingProblem()
@@ -70,9 +120,23 @@ std::optional<QString> spellCheckingProblem()
                                        "Inkwarden again.");
 }
 
+std::optional<QString> wordListProblem()
+{
+    const SystemChecker &shared = systemChecker();
+    if (shared.opened)
+        return shared.checker ? shared.checker->wordListProblem() : std::nullopt;
+    const std::optional<QString> language = EnchantSpellChecker::installedLanguage(spellingLanguages());
+    if (!language)
+        return std::nullopt;
+    return PersonalWordList::look(EnchantSpellChecker::wordListFolder(), *language);
+}
+
 void replaceSystemSpellChecker(std::shared_ptr<SpellChecker> checker)
 {
     SystemChecker &shared = systemChecker();
+    ++shared.generation;
+    shared.opening = false;
     shared.opened = true;
     shared.checker = std::move(checker);
+    shared.deliver();
 }

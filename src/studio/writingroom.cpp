@@ -297,12 +297,13 @@ void WritingRoom::buildSettingsMenu(QMenu *menu)
     QAction *markers = menu->addAction(tr("Hide Fountain Markers"));
     markers->setCheckable(true);
     connect(markers, &QAction::triggered, this, [this](bool on) { m_state.setHideMarkers(on); });
-    // Without a dictionary the toggle cannot work: it says why, and the setting stays as chosen.
+    // Without a dictionary the toggle cannot work: it says why, and the setting stays as chosen. A
+    // personal word list left unread is said there too.
     menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, [this, spelling, markers] {
         const std::optional<QString> problem = spellCheckingProblem();
         spelling->setEnabled(!problem);
-        spelling->setToolTip(problem.value_or(QString()));
+        spelling->setToolTip(problem ? *problem : wordListProblem().value_or(QString()));
         spelling->setChecked(m_state.spellChecking() && !problem);
         markers->setChecked(m_state.hideMarkers());
     });

@@ -1,5 +1,8 @@
 #include "library/enchantspellchecker.h"
+#include "library/helpers_fifo.h"
 #include "library/helpers_spelling.h"
+#include "library/helpers_watchdog.h"
+#include "library/personalwordlist.h"
 #include "library/spelling.h"
 
 #include <QDir>
@@ -108,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(!m_english->isCorrect(word));
         m_english->learn(word);
         QVERIFY(m_english->isCorrect(word));
-        // Kept by Enchant in its own folder, which the test moved here.
+        // Kept in Enchant's own folder, which the test moved here, once the writer has caught up.
+        m_english->finishWriting();
         QVERIFY(!QDir(m_config.path()).entryList({u"*.dic"_s}, QDir::Files).isEmpty());
 
         const auto again = EnchantSpellChecker::open({u"en_US"_s});
@@ -140,7 +144,116 @@ private Q_SLOTS:
         QCOMPARE(spellingLanguages(), QStringList{u"en_US"_s});
     }
 
+    void personalWordListsAreReadAsEnchantReadsThem()
+    {
+        QTemporaryDir folder;
+        SpellingTest::keepWordListsIn(folder);
+        // A byte order mark, a comment, a last line without its line end; one word excluded.
+        writeFile(folder.filePath(u"en_US.dic"_s), "\xEF\xBB\xBFQuxley\n# Zorblatt\nzwimble  \nPlonk");
+        writeFile(folder.filePath(u"en_US.exc"_s), "house\n");
+        const auto checker = EnchantSpellChecker::open({u"en_US"_s});
+        QVERIFY(checker);
+        QCOMPARE(checker->wordListProblem(), std::nullopt);
+        QCOMPARE(flagged(u"Quxley QUXLEY quxley zwimble Zwimble ZWIMBLE Zorblatt Plonk house"_s,
+                         Spelling::misspellings(u"Quxley QUXLEY quxley zwimble Zwimble ZWIMBLE Zorblatt Plonk house"_s,
+                                                *checker)),
+                 u"Quxley QUXLEY [quxley] zwimble Zwimble ZWIMBLE [Zorblatt] Plonk [house]"_s);
+        // Learning a word appends it on a line of its own and takes it off the exclusion list.
+        checker->learn(u"house"_s);
+        checker->learn(u"Zorblatt"_s);
+        QVERIFY(checker->isCorrect(u"house"_s));
+        checker->finishWriting();
+        QCOMPARE(readFile(folder.filePath(u"en_US.dic"_s)),
+                 QByteArray("\xEF\xBB\xBFQuxley\n# Zorblatt\nzwimble  \nPlonk\nhouse\nZorblatt\n"));
+        QCOMPARE(readFile(folder.filePath(u"en_US.exc"_s)), QByteArray());
+        const auto again = EnchantSpellChecker::open({u"en_US"_s});
+        QVERIFY(again->isCorrect(u"house"_s));
+        QVERIFY(again->isCorrect(u"Zorblatt"_s));
+    }
+
+    void unsafeWordListsAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe as the word list") << u"en_US.dic"_s << u"pipe"_s << u"is not an ordinary file"_s;
+        QTest::newRow("pipe as the exclusion list") << u"en_US.exc"_s << u"pipe"_s << u"is not an ordinary file"_s;
+        QTest::newRow("link to /dev/zero as the word list") << u"en_US.dic"_s << u"zeros"_s
+                                                             << u"is not an ordinary file"_s;
+        QTest::newRow("link to /dev/zero as the exclusion list") << u"en_US.exc"_s << u"zeros"_s
+                                                                  << u"is not an ordinary file"_s;
+        QTest::newRow("word list over 1 MB") << u"en_US.dic"_s << u"large"_s << u"is larger than 1 MB"_s;
+        QTest::newRow("exclusion list over 1 MB") << u"en_US.exc"_s << u"large"_s << u"is larger than 1 MB"_s;
+    }
+
+    void unsafeWordListsAreLeftAlone()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        SpellingTest::keepWordListsIn(folder);
+        const QString path = folder.filePath(file);
+        std::unique_ptr<PlantedFifo> pipe;
+        if (kind == u"pipe"_s) {
+            pipe = std::make_unique<PlantedFifo>(path);
+            QVERIFY(pipe->made());
+        } else if (kind == u"zeros"_s) {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else {
+            // A word the dictionary lacks, repeated past the bound.
+            QByteArray lines;
+            while (lines.size() <= PersonalWordList::largestFile)
+                lines += "Zorblatt\nhouse\n";
+            writeFile(path, lines);
+        }
+
+        std::unique_ptr<EnchantSpellChecker> checker;
+        {
+            const Watchdog watchdog("Opening the dictionary beside " + file.toUtf8(), std::chrono::seconds(30));
+            checker = EnchantSpellChecker::open({u"en_US"_s});
+        }
+        QVERIFY(checker);
+        // The system dictionary alone.
+        QCOMPARE(flagged(u"She took teh house, Zorblatt."_s, Spelling::misspellings(u"She took teh house, Zorblatt."_s, *checker)),
+                 u"She took [teh] house, [Zorblatt]."_s);
+        QVERIFY2(checker->wordListProblem().value_or(QString()).contains(reason), qPrintable(checker->wordListProblem().value_or(u"none"_s)));
+        QVERIFY(checker->wordListProblem()->contains(path));
+        const QString refusal = checker->learningProblem(u"Zorblatt"_s).value_or(QString());
+        QVERIFY2(refusal.contains(u"“Zorblatt” can’t be kept in your personal word list."_s), qPrintable(refusal));
+        QVERIFY(refusal.contains(reason));
+        const QFileInfo before(path);
+        {
+            const Watchdog watchdog("Learning a word beside " + file.toUtf8(), std::chrono::seconds(30));
+            checker->learn(u"Zorblatt"_s);
+            checker->finishWriting();
+        }
+        QVERIFY(!checker->isCorrect(u"Zorblatt"_s));
+        const QFileInfo after(path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        if (pipe)
+            QVERIFY2(!pipe->heldAReader(), "nothing opens the pipe");
+    }
+
+    void cleanup()
+    {
+        SpellingTest::keepWordListsIn(m_config);
+    }
+
 private:
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("(unreadable)");
+    }
+
     QTemporaryDir m_config;
     std::unique_ptr<EnchantSpellChecker> m_english;
 };

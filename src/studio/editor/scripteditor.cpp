@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -224,8 +225,17 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     }
     auto *learn = new QAction(tr("Learn Spelling"), menu);
     connect(learn, &QAction::triggered, m_editor, [editor, word] {
-        if (editor)
-            editor->learnSpelling(word);
+        if (!editor)
+            return;
+        // A word list that cannot keep it is said so, and the word stays flagged.
+        if (const std::optional<QString> problem = editor->learnSpelling(word)) {
+            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), *problem, QMessageBox::Ok,
+                                          editor->window());
+            alert->setObjectName(QStringLiteral("learnSpellingAlert"));
+            alert->setWindowModality(Qt::WindowModal);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->open();
+        }
     });
     auto *ignore = new QAction(tr("Ignore Spelling"), menu);
     connect(ignore, &QAction::triggered, m_editor, [editor, word] {
@@ -988,9 +998,9 @@ void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, cons
     replaceText(range, spelling, range.location + spelling.size());
 }
 
-void ScriptEditor::learnSpelling(const QString &word)
+std::optional<QString> ScriptEditor::learnSpelling(const QString &word)
 {
-    m_spelling->learn(word);
+    return m_spelling->learn(word);
 }
 
 void ScriptEditor::ignoreSpelling(const QString &word)

@@ -96,8 +96,9 @@ public:
     // Replaces a misspelled word, found as `word`, with a spelling: one edit, undone in one step.
     // Nothing when the text there is no longer the word.
     void replaceMisspelling(TextRange range, const QString &word, const QString &spelling);
-    // Adds the word to the personal word list / accepts it until the application quits.
-    void learnSpelling(const QString &word);
+    // Adds the word to the personal word list / accepts it until the application quits. Learning
+    // answers why the word cannot be kept, when it cannot.
+    std::optional<QString> learnSpelling(const QString &word);
     void ignoreSpelling(const QString &word);
 
     TextView *textView() const { return m_view; }

@@ -63,9 +63,14 @@ void ScriptSpelling::setColor(const QColor &color)
 
 void ScriptSpelling::setOn(bool on)
 {
-    if (on && !m_checkerChosen) {
-        m_checker = systemSpellChecker();
-        m_checkerChosen = true;
+    if (on && !m_checkerChosen && !m_awaitingChecker) {
+        // The system's checker opens on a worker thread; checking starts once it is there.
+        m_awaitingChecker = true;
+        requestSystemSpellChecker(m_view, [this](std::shared_ptr<SpellChecker> checker) {
+            m_awaitingChecker = false;
+            if (!m_checkerChosen)
+                setChecker(std::move(checker));
+        });
     }
     if (on == m_on)
         return;
@@ -277,12 +282,16 @@ QStringList ScriptSpelling::suggestions(const QString &word, int count) const
     return m_checker ? Spelling::suggestions(*m_checker, word, count) : QStringList();
 }
 
-void ScriptSpelling::learn(const QString &word)
+std::optional<QString> ScriptSpelling::learn(const QString &word)
 {
     if (!m_checker)
-        return;
-    m_checker->learn(Spelling::dictionaryForm(word));
+        return std::nullopt;
+    const QString form = Spelling::dictionaryForm(word);
+    if (std::optional<QString> problem = m_checker->learningProblem(form))
+        return problem;
+    m_checker->learn(form);
     restart();
+    return std::nullopt;
 }
 
 void ScriptSpelling::ignore(const QString &word)

@@ -31,7 +31,8 @@ public:
     ScriptSpelling &operator=(const ScriptSpelling &) = delete;
 
     // Spelling is checked while it is on and there is a checker. Turning it on asks the system for
-    // its checker unless one was given; turning it off drops every mark at once.
+    // its checker unless one was given, and checks once it has opened; turning it off drops every
+    // mark at once.
     void setOn(bool on);
     void setChecker(std::shared_ptr<SpellChecker> checker);
     const std::shared_ptr<SpellChecker> &checker() const { return m_checker; }
@@ -54,8 +55,9 @@ public:
     QList<TextRange> misspellings() const;
     // Up to `count` spellings offered for a word of the text, best first, written as the word was.
     QStringList suggestions(const QString &word, int count) const;
-    // The word goes into the personal word list / is accepted for this run; every line is checked again.
-    void learn(const QString &word);
+    // The word goes into the personal word list / is accepted for this run; every line is checked
+    // again. Learning answers why the word cannot be kept, when it cannot, and changes nothing then.
+    std::optional<QString> learn(const QString &word);
     void ignore(const QString &word);
 
     // Whether every line has been checked since the last change that called for it.
@@ -85,6 +87,7 @@ private:
     const QList<ScriptLine> &m_lines;
     std::shared_ptr<SpellChecker> m_checker;
     bool m_checkerChosen = false;
+    bool m_awaitingChecker = false;  // the system's checker was asked for and is opening
     bool m_on = false;
     int m_generation = 0;  // raised when every line must be checked again
     size_t m_checkedBefore = 0;  // every line before it is checked and current
