@@ -2,6 +2,8 @@
 
 #include "library/spellchecker.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t typographicApostrophe = u'\u2019';
@@ -122,6 +124,69 @@ QList<TextRange> words(QStringView line, bool &inBoneyard)
         inBoneyard = true;
     }
     return found;
+}
+
+QList<TextRange> skippedParts(QStringView line, bool inBoneyard)
+{
+    // The walk of words(), keeping what it steps over.
+    QList<TextRange> parts;
+    qsizetype at = 0;
+    while (at <= line.size()) {
+        if (inBoneyard) {
+            const qsizetype close = line.indexOf(u"*/", at + 2);
+            const qsizetype end = close < 0 ? line.size() : close + 2;
+            parts.append({at, end - at});
+            if (close < 0)
+                return parts;
+            at = end;
+            inBoneyard = false;
+            continue;
+        }
+        const qsizetype open = line.indexOf(u"/*", at);
+        const qsizetype stop = open < 0 ? line.size() : open;
+        for (qsizetype from = at; from < stop;) {
+            const QStringView part = line.sliced(from, stop - from);
+            const qsizetype note = part.indexOf(u"[[");
+            const qsizetype close = note < 0 ? -1 : part.indexOf(u"]]", note + 2);
+            if (close < 0)
+                break;
+            parts.append({from + note, close + 2 - note});
+            from += close + 2;
+        }
+        if (open < 0)
+            return parts;
+        at = open;
+        inBoneyard = true;
+    }
+    return parts;
+}
+
+QList<TextRange> wordsBetween(QStringView line, const QList<TextRange> &skipped, qsizetype from, qsizetype to)
+{
+    QList<TextRange> found;
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, line.size());
+    auto part = std::lower_bound(skipped.cbegin(), skipped.cend(), from,
+                                 [](const TextRange &range, qsizetype position) { return range.end() <= position; });
+    qsizetype at = from;
+    for (; at < to && part != skipped.cend() && part->location < to; ++part) {
+        if (part->location > at)
+            appendWords(found, line, at, part->location);
+        at = std::max(at, part->end());
+    }
+    if (at < to)
+        appendWords(found, line, at, to);
+    return found;
+}
+
+bool isWordBoundary(QStringView line, qsizetype position)
+{
+    if (position <= 0 || position >= line.size())
+        return true;
+    const auto joins = [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || c.isSurrogate() || isJoiner(c.unicode());
+    };
+    return !joins(line[position - 1]) || !joins(line[position]);
 }
 
 bool touchesBoneyard(QStringView line)

@@ -19,6 +19,19 @@ namespace Spelling {
 // says whether the line starts inside the boneyard and is left saying whether the next line does.
 QList<TextRange> words(QStringView line, bool &inBoneyard);
 
+// The parts of a line that starts in `inBoneyard` that hold no words to check: its notes and the
+// boneyard, in order, as words() steps over them.
+QList<TextRange> skippedParts(QStringView line, bool inBoneyard);
+
+// The words of a line that lie in [from, to), as words() finds them in the whole line, given the
+// line's skippedParts(); `from` and `to` stand between words (isWordBoundary). Reads the stretch
+// alone, so a long line is checked a stretch at a time at the cost of each stretch.
+QList<TextRange> wordsBetween(QStringView line, const QList<TextRange> &skipped, qsizetype from, qsizetype to);
+
+// Whether a position of a line stands between words: at an end, or beside a character that is
+// neither part of a word nor an apostrophe or hyphen that could join one.
+bool isWordBoundary(QStringView line, qsizetype position);
+
 // Whether the line can open or close the boneyard; a line that cannot leaves it as it found it.
 bool touchesBoneyard(QStringView line);
 

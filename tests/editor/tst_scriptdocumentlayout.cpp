@@ -307,6 +307,30 @@ private Q_SLOTS:
         QVERIFY(page == whole);
     }
 
+    void aLongParagraphIsAskedForTheMarksOfThePartDrawnOnly()
+    {
+        // A paragraph of 100,000 characters, as pasted without line ends.
+        QString text;
+        while (text.size() < 100'000)
+            text += u"She says the word again and waits. "_s;
+        Editor e(text);
+        QList<std::pair<int, int>> asked;
+        e.layout()->setMarks([&asked](const QTextBlock &, int from, int to) {
+            asked.append({from, to});
+            return QList<QTextLayout::FormatRange>();
+        });
+        QImage image(560, 400, QImage::Format_ARGB32);
+        const QRectF clip(0, 2000, 560, 200);
+        repaint(image, e.layout(), clip, -1);
+        QCOMPARE(asked.size(), 1);
+        const auto [from, to] = asked.first();
+        const int top = e.layout()->hitTest(QPointF(100, clip.top()), Qt::FuzzyHit);
+        const int bottom = e.layout()->hitTest(QPointF(100, clip.bottom()), Qt::FuzzyHit);
+        QVERIFY2(from > 0 && from <= top && bottom <= to && to - from < 2'000,
+                 qPrintable(u"[%1, %2) for [%3, %4]"_s.arg(from).arg(to).arg(top).arg(bottom)));
+        e.layout()->setMarks({});
+    }
+
     void drawsAsTheTextSystemDoes()
     {
         Editor e(sample);

@@ -267,6 +267,50 @@ private Q_SLOTS:
         QVERIFY(e.editor->spelling().isComplete());
     }
 
+    void aLongParagraphIsCheckedAStretchAtATimeShownPartFirst()
+    {
+        // One paragraph of 200,000 characters, as pasted or imported without line ends.
+        QString text;
+        while (text.size() < 200'000)
+            text += u"She says teh word again and waits. "_s;
+        const qsizetype words = text.count(u' ');
+        const qsizetype flaggedWords = text.count(u"teh"_s);
+        auto checker = std::make_shared<FakeChecker>();
+        checker->nanosecondsPerWord = 20'000;
+        Editor e(text, checker);
+        QScrollBar *bar = e.view()->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        e.view()->viewport()->repaint();
+        const qsizetype shown = e.view()->cursorForPosition(e.view()->viewport()->rect().center()).position();
+        const qsizetype word = text.indexOf(u"teh"_s, shown);
+        // The words on screen are read first, a stretch at a time: never the whole paragraph in one go.
+        QTRY_VERIFY(e.editor->misspellingAt(word + 1).has_value());
+        QVERIFY2(checker->asked < words / 4, qPrintable(u"%1 of %2 words read"_s.arg(checker->asked).arg(words)));
+        QVERIFY(!e.editor->spelling().isComplete());
+        QVERIFY(e.underlined(word, word + 3));
+        QTRY_VERIFY_WITH_TIMEOUT(e.editor->spelling().isComplete(), 30'000);
+        QCOMPARE(e.editor->spelling().misspellings().size(), flaggedWords);
+        QCOMPARE(e.editor->misspellingAt(word + 1), (TextRange{word, 3}));
+
+        // A key in the paragraph reads the words around it again, and only those.
+        const int asked = checker->asked;
+        e.placeCaret(word + 4);
+        QTest::keyClick(e.view(), Qt::Key_X);
+        QVERIFY2(checker->asked - asked <= 2, qPrintable(u"%1 words read"_s.arg(checker->asked - asked)));
+        QVERIFY(e.editor->spelling().isComplete());
+        QCOMPARE(e.editor->spelling().misspellings().size(), flaggedWords);
+        QCOMPARE(e.editor->misspellingAt(word + 1), (TextRange{word, 3}));
+        const qsizetype after = text.indexOf(u"teh"_s, word + 3) + 1;
+        QCOMPARE(e.editor->misspellingAt(after + 1), (TextRange{after, 3}));
+        // The word typed into is held while the caret is in it, then flagged.
+        checker->wrong.insert(u"xword"_s);
+        QTest::keyClick(e.view(), Qt::Key_Backspace);
+        QTest::keyClick(e.view(), Qt::Key_X);
+        QVERIFY(!e.editor->misspellingAt(word + 5));
+        QTest::keyClick(e.view(), Qt::Key_End);
+        QCOMPARE(e.editor->misspellingAt(word + 5), (TextRange{word + 4, 5}));
+    }
+
 private:
     QTemporaryDir m_config;
     std::shared_ptr<SpellChecker> m_english;

@@ -89,6 +89,38 @@ private Q_SLOTS:
             QCOMPARE(after, before);
     }
 
+    void wordsOfAStretchAreThoseOfTheWholeLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("inBoneyard");
+        QTest::newRow("plain words") << u"She took teh gun, O'Brien's well-known gun."_s << false;
+        QTest::newRow("notes before and inside") << u"She [[a note teh]] took teh gun [[another]] and ran."_s << false;
+        QTest::newRow("boneyard opened on a line above") << u"gone */ She took /* teh gun */ and ran."_s << true;
+        QTest::newRow("unclosed note is text") << u"She waits [[teh and teh"_s << false;
+    }
+
+    void wordsOfAStretchAreThoseOfTheWholeLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, inBoneyard);
+        bool state = inBoneyard;
+        const QList<TextRange> all = Spelling::words(line, state);
+        const QList<TextRange> skipped = Spelling::skippedParts(line, inBoneyard);
+        // Every stretch between two places between words.
+        for (qsizetype from = 0; from <= line.size(); ++from) {
+            for (qsizetype to = from; to <= line.size(); ++to) {
+                if (!Spelling::isWordBoundary(line, from) || !Spelling::isWordBoundary(line, to))
+                    continue;
+                QList<TextRange> expected;
+                for (const TextRange &word : all) {
+                    if (word.location >= from && word.end() <= to)
+                        expected.append(word);
+                }
+                QCOMPARE(Spelling::wordsBetween(line, skipped, from, to), expected);
+            }
+        }
+    }
+
     void suggestionsComeBestFirstAndAsTyped()
     {
         const QStringList offered = m_english->suggestions(u"teh"_s);

@@ -28,12 +28,46 @@ qreal fromUnits(qint64 value)
     return qreal(value) / unit;
 }
 
+// Paragraphs longer than this keep their shaped text between layouts: a few hundred kilobytes for a
+// page of text, saved many times over by not shaping it again for each paint.
+constexpr int keptShapingLength = 4096;
 // Changes up to this many paragraphs are laid out at once; larger ones (a load, a restyle, a new
 // width) are estimated and laid out while idle.
 constexpr int eagerParagraphs = 400;
 // One idle slice stays well inside a frame, so a key waiting for it is not held up: it ends once
 // this much time has gone, after the paragraph under way, which keeps it under 4 ms.
 constexpr qint64 idleSliceNanoseconds = 3'000'000;
+
+// The positions [from, to) of a laid-out paragraph whose lines lie between two heights of it, found
+// by halving: a long paragraph has tens of thousands of lines.
+std::pair<int, int> textBetween(const QTextLayout *layout, int length, qreal top, qreal bottom)
+{
+    const int lines = layout->lineCount();
+    if (lines == 0)
+        return {0, length};
+    int low = 0;
+    int high = lines;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const QTextLine line = layout->lineAt(mid);
+        if (line.y() + line.height() < top)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const int first = std::min(low, lines - 1);
+    high = lines;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (layout->lineAt(mid).y() <= bottom)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    const int last = std::max(first, low - 1);
+    const QTextLine end = layout->lineAt(last);
+    return {layout->lineAt(first).textStart(), last == lines - 1 ? length : end.textStart() + end.textLength()};
+}
 
 } // namespace
 
@@ -128,6 +162,11 @@ qint64 ScriptDocumentLayout::layoutBlock(const QTextBlock &block) const
     if (!wraps)
         option.setWrapMode(QTextOption::ManualWrap);
     layout->setTextOption(option);
+    // The text engine drops a paragraph's shaped text once it is laid out, and shapes it again for
+    // every paint and caret position asked of it: for a paragraph of megabytes (pasted or imported
+    // without line ends) that was the whole text once more, several times a key. Long paragraphs
+    // keep it.
+    layout->setCacheEnabled(block.length() > keptShapingLength);
 
     const qreal indent = format.indent() * document()->indentWidth();
     const bool leftToRight = direction == Qt::LeftToRight;
@@ -255,6 +294,14 @@ std::pair<size_t, size_t> ScriptDocumentLayout::paragraphsBetween(qreal top, qre
     const size_t first = indexAt(toUnits(top - m_geometry.top));
     const size_t last = indexAt(toUnits(bottom - m_geometry.top));
     return {first, last + 1};
+}
+
+std::pair<int, int> ScriptDocumentLayout::shownText(const QTextBlock &block, qreal top, qreal bottom) const
+{
+    const QRectF band = blockBoundingRect(block);
+    if (!band.isValid() || !block.layout())
+        return {0, block.length()};
+    return textBetween(block.layout(), block.length(), top - band.top(), bottom - band.top());
 }
 
 QRectF ScriptDocumentLayout::blockBoundingRect(const QTextBlock &block) const
@@ -486,8 +533,13 @@ void ScriptDocumentLayout::drawBlock(QPainter *painter, const PaintContext &cont
     const int length = block.length();
 
     QList<QTextLayout::FormatRange> selections;
-    if (m_marks)
-        selections = m_marks(block);
+    if (m_marks) {
+        const auto [from, to] = context.clip.isValid()
+            ? textBetween(layout, length, context.clip.top() - origin.y() - m_naturalLineHeight,
+                          context.clip.bottom() - origin.y() + m_naturalLineHeight)
+            : std::pair<int, int>{0, length};
+        selections = m_marks(block, from, to);
+    }
     for (const Selection &selection : context.selections) {
         const int start = selection.cursor.selectionStart() - position;
         const int end = selection.cursor.selectionEnd() - position;

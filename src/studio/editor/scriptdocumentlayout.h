@@ -45,8 +45,9 @@ public:
     // Lays out every paragraph before `end`, so that the place of paragraph `end` is exact.
     void layOutBefore(size_t end) const;
 
-    // Marks drawn over a paragraph's text, in the paragraph's own positions, under the selections.
-    using Marks = std::function<QList<QTextLayout::FormatRange>(const QTextBlock &)>;
+    // Marks drawn over a paragraph's text, in the paragraph's own positions, under the selections;
+    // asked for those in [from, to), the part of the paragraph being drawn.
+    using Marks = std::function<QList<QTextLayout::FormatRange>(const QTextBlock &, int from, int to)>;
     void setMarks(Marks marks) { m_marks = std::move(marks); }
     // The editor's work in the idle slices: given the slice's clock and the time (on that clock)
     // at which the slice ends, it works until then and answers whether work remains. `first` runs
@@ -59,6 +60,9 @@ public:
     void redraw(const QTextBlock &block);
     // The paragraphs [first, end) that lie between two heights of the document.
     std::pair<size_t, size_t> paragraphsBetween(qreal top, qreal bottom) const;
+    // The positions [from, to) of a paragraph, in its own positions, whose lines lie between two
+    // heights of the document; its whole text while it is not laid out.
+    std::pair<int, int> shownText(const QTextBlock &block, qreal top, qreal bottom) const;
 
 protected:
     void documentChanged(int from, int removed, int added) override;

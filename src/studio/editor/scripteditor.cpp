@@ -788,7 +788,7 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
         m_lastStyled = {splice.first + run.first, splice.first + run.second};
     }
     style(m_lastStyled.first, m_lastStyled.second);
-    m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added,
+    m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added, change,
                              typing ? std::optional<qsizetype>(change.position + change.inserted.size()) : std::nullopt);
 
     if (m_hasHighlights || !m_parent.tagRanges.isEmpty())

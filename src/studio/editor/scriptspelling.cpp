@@ -20,12 +20,97 @@ public:
     bool boneyardAfter = false;
     QList<TextRange> misspelled;  // in the line's positions, in order
     std::optional<TextRange> held;  // misspelled, but being typed
+    // A long line is checked a stretch at a time: the stretches still to be checked, in order and
+    // apart. Empty once the whole line is checked.
+    bool stretched = false;
+    QList<TextRange> unchecked;
+    QList<TextRange> skipped;  // its notes and boneyard (Spelling::skippedParts)
 };
 
 namespace {
 
 // Lines read between two looks at the slice's clock.
 constexpr size_t linesPerClockReading = 4;
+// A line longer than this (a paragraph pasted or imported without line ends) is checked a stretch at
+// a time, the part on screen first, and an edit in it checks the words around the edit alone: read
+// whole, its words held up the window for a tenth of a second at every key.
+constexpr qsizetype longLine = 4096;
+// One stretch of such a line, read and checked in well under a millisecond.
+constexpr qsizetype stretchLength = 1024;
+// A stretch ends between two words; a "word" running longer than this is cut.
+constexpr qsizetype longestWord = 256;
+
+// The nearest place between words at or before `position`, no further back than `floor`, else the
+// position itself.
+qsizetype boundaryBefore(QStringView line, qsizetype position, qsizetype floor)
+{
+    const qsizetype limit = std::max(floor, position - longestWord);
+    for (qsizetype at = position; at >= limit; --at) {
+        if (Spelling::isWordBoundary(line, at))
+            return at;
+    }
+    return position;
+}
+
+// The nearest place between words at or after `position`, else the position itself.
+qsizetype boundaryAfter(QStringView line, qsizetype position)
+{
+    const qsizetype limit = std::min(line.size(), position + longestWord);
+    for (qsizetype at = position; at <= limit; ++at) {
+        if (Spelling::isWordBoundary(line, at))
+            return at;
+    }
+    return position;
+}
+
+// Takes [from, to) out of a list of stretches in order.
+void takeOut(QList<TextRange> &stretches, qsizetype from, qsizetype to)
+{
+    QList<TextRange> kept;
+    for (const TextRange &stretch : std::as_const(stretches)) {
+        if (stretch.end() <= from || stretch.location >= to) {
+            kept.append(stretch);
+            continue;
+        }
+        if (stretch.location < from)
+            kept.append({stretch.location, from - stretch.location});
+        if (stretch.end() > to)
+            kept.append({to, stretch.end() - to});
+    }
+    stretches = std::move(kept);
+}
+
+// Adds [from, to) to a list of stretches in order, joining those it meets.
+void putIn(QList<TextRange> &stretches, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return;
+    QList<TextRange> merged;
+    bool placed = false;
+    for (const TextRange &stretch : std::as_const(stretches)) {
+        if (stretch.end() < from) {
+            merged.append(stretch);
+        } else if (stretch.location > to) {
+            if (!placed) {
+                merged.append({from, to - from});
+                placed = true;
+            }
+            merged.append(stretch);
+        } else {
+            from = std::min(from, stretch.location);
+            to = std::max(to, stretch.end());
+        }
+    }
+    if (!placed)
+        merged.append({from, to - from});
+    stretches = std::move(merged);
+}
+
+// Whether a text holds a mark that opens or closes the boneyard or a note.
+bool holdsMarkup(QStringView text)
+{
+    return text.contains(u"/*") || text.contains(u"*/") || text.contains(u"[[") || text.contains(u"]]");
+}
 
 } // namespace
 
@@ -37,7 +122,7 @@ ScriptSpelling::ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines)
     m_underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_underline.setUnderlineColor(Qt::red);
     if (m_layout) {
-        m_layout->setMarks([this](const QTextBlock &block) { return marks(block); });
+        m_layout->setMarks([this](const QTextBlock &block, int from, int to) { return marks(block, from, to); });
         m_layout->setIdleWork([this](const QElapsedTimer &clock, qint64 deadline) { return checkShown(clock, deadline); },
                               [this](const QElapsedTimer &clock, qint64 deadline) { return checkRest(clock, deadline); });
     }
@@ -119,9 +204,14 @@ SpellingMarks *ScriptSpelling::marksOf(const QTextBlock &block) const
     return static_cast<SpellingMarks *>(block.userData());
 }
 
-bool ScriptSpelling::isCurrent(const SpellingMarks *marks, bool boneyard) const
+bool ScriptSpelling::isStarted(const SpellingMarks *marks, bool boneyard) const
 {
     return marks && marks->generation == m_generation && marks->boneyardBefore == boneyard;
+}
+
+bool ScriptSpelling::isCurrent(const SpellingMarks *marks, bool boneyard) const
+{
+    return isStarted(marks, boneyard) && marks->unchecked.isEmpty();
 }
 
 bool ScriptSpelling::boneyardBefore(size_t index) const
@@ -151,32 +241,57 @@ bool ScriptSpelling::boneyardBefore(size_t index) const
     return boneyard;
 }
 
-bool ScriptSpelling::check(QTextBlock &block, size_t index, bool boneyard, bool *changed)
+std::optional<TextRange> ScriptSpelling::holdTyped(const QTextBlock &block, QList<TextRange> &misspelled)
 {
-    const QString &raw = m_lines[qsizetype(index)].raw;
-    const bool before = boneyard;
-    QList<TextRange> misspelled = Spelling::misspelledWords(raw, boneyard, *m_checker);
+    if (!m_holdCaret)
+        return std::nullopt;
+    const qsizetype caret = *m_holdCaret - block.position();
+    if (caret <= 0 || caret > block.length() - 1)
+        return std::nullopt;
+    const auto touched = std::find_if(misspelled.begin(), misspelled.end(), [caret](const TextRange &word) {
+        return word.location < caret && caret <= word.end();
+    });
+    if (touched == misspelled.end())
+        return std::nullopt;
+    const TextRange held = *touched;
+    misspelled.erase(touched);
+    m_held = QTextCursor(block);
+    return held;
+}
 
-    std::optional<TextRange> held;
-    if (m_holdCaret) {
-        const qsizetype caret = *m_holdCaret - block.position();
-        if (caret > 0 && caret <= raw.size()) {
-            const auto touched = std::find_if(misspelled.begin(), misspelled.end(), [caret](const TextRange &word) {
-                return word.location < caret && caret <= word.end();
-            });
-            if (touched != misspelled.end()) {
-                held = *touched;
-                misspelled.erase(touched);
-                m_held = QTextCursor(block);
-            }
-        }
-    }
-
+SpellingMarks *ScriptSpelling::marksFor(QTextBlock &block)
+{
     SpellingMarks *marks = marksOf(block);
     if (!marks) {
         marks = new SpellingMarks;
         block.setUserData(marks);
     }
+    return marks;
+}
+
+bool ScriptSpelling::check(QTextBlock &block, size_t index, bool boneyard, bool *changed)
+{
+    const QString &raw = m_lines[qsizetype(index)].raw;
+    const bool before = boneyard;
+    if (raw.size() > longLine) {
+        // Its words are read a stretch at a time from here on; now only where its notes and boneyard lie.
+        SpellingMarks *marks = marksFor(block);
+        if (changed)
+            *changed = !marks->misspelled.isEmpty();
+        marks->generation = m_generation;
+        marks->boneyardBefore = before;
+        marks->boneyardAfter = Spelling::touchesBoneyard(raw) ? Spelling::boneyardAfter(raw, before) : before;
+        marks->misspelled.clear();
+        marks->held.reset();
+        marks->stretched = true;
+        marks->unchecked = {{0, raw.size()}};
+        marks->skipped = Spelling::skippedParts(raw, before);
+        return marks->boneyardAfter;
+    }
+    QList<TextRange> misspelled = Spelling::misspelledWords(raw, boneyard, *m_checker);
+    const std::optional<TextRange> held = holdTyped(block, misspelled);
+
+    SpellingMarks *marks = marksFor(block);
     if (changed)
         *changed = marks->misspelled != misspelled;
     marks->generation = m_generation;
@@ -184,10 +299,125 @@ bool ScriptSpelling::check(QTextBlock &block, size_t index, bool boneyard, bool 
     marks->boneyardAfter = boneyard;
     marks->misspelled = std::move(misspelled);
     marks->held = held;
+    marks->stretched = false;
+    marks->unchecked.clear();
+    marks->skipped.clear();
     return boneyard;
 }
 
-void ScriptSpelling::linesChanged(qsizetype first, qsizetype removed, qsizetype added, std::optional<qsizetype> caret)
+bool ScriptSpelling::checkStretches(QTextBlock &block, size_t index, qsizetype from, qsizetype to,
+                                    const QElapsedTimer *clock, qint64 deadline)
+{
+    SpellingMarks *marks = marksOf(block);
+    if (!marks || !marks->stretched)
+        return false;
+    const QString &raw = m_lines[qsizetype(index)].raw;
+    bool changed = false;
+    for (;;) {
+        const auto next = std::find_if(marks->unchecked.cbegin(), marks->unchecked.cend(),
+                                       [from, to](const TextRange &stretch) {
+                                           return stretch.end() > from && stretch.location < to;
+                                       });
+        if (next == marks->unchecked.cend())
+            break;
+        if (clock && clock->nsecsElapsed() >= deadline)
+            break;
+        const TextRange stretch = *next;
+        // From where the part asked for begins, between words, to a stretch's length on.
+        qsizetype start = std::max(stretch.location, from);
+        if (start > stretch.location)
+            start = boundaryBefore(raw, start, stretch.location);
+        qsizetype end = std::min(stretch.end(), start + stretchLength);
+        if (end < stretch.end())
+            end = boundaryAfter(raw, end);
+        end = std::min(end, stretch.end());
+        QList<TextRange> found;
+        for (const TextRange &word : Spelling::wordsBetween(raw, marks->skipped, start, end)) {
+            if (word.length <= longestWord
+                && !m_checker->isCorrect(Spelling::dictionaryForm(QStringView(raw).sliced(word.location, word.length))))
+                found.append(word);
+        }
+        takeOut(marks->unchecked, start, end);
+        if (const std::optional<TextRange> held = holdTyped(block, found))
+            marks->held = held;
+        if (!found.isEmpty()) {
+            const qsizetype at = std::lower_bound(marks->misspelled.cbegin(), marks->misspelled.cend(), start,
+                                                  [](const TextRange &word, qsizetype position) {
+                                                      return word.location < position;
+                                                  })
+                - marks->misspelled.cbegin();
+            marks->misspelled.insert(at, found.size(), TextRange{});
+            std::copy(found.cbegin(), found.cend(), marks->misspelled.begin() + at);
+            changed = true;
+        }
+    }
+    if (changed && m_layout)
+        m_layout->redraw(block);
+    return std::any_of(marks->unchecked.cbegin(), marks->unchecked.cend(),
+                       [from, to](const TextRange &stretch) { return stretch.end() > from && stretch.location < to; });
+}
+
+bool ScriptSpelling::editStretched(QTextBlock &block, size_t index, const TextChange &change)
+{
+    SpellingMarks *marks = marksOf(block);
+    const QString &raw = m_lines[qsizetype(index)].raw;
+    if (!marks || !marks->stretched || marks->generation != m_generation || raw.size() <= longLine)
+        return false;
+    const qsizetype at = change.position - block.position();
+    const qsizetype removedEnd = at + change.removed.size();
+    const qsizetype insertedEnd = at + change.inserted.size();
+    if (at < 0 || insertedEnd > raw.size())
+        return false;
+    // The boneyard or a note opened or closed, by the text or with a character beside it ("/" typed
+    // before a "*"): the words after it read differently, and the line is read again.
+    const QString before = at > 0 ? raw.sliced(at - 1, 1) : QString();
+    const QString after = insertedEnd < raw.size() ? raw.sliced(insertedEnd, 1) : QString();
+    if (holdsMarkup(before + change.inserted + after) || holdsMarkup(before + change.removed + after))
+        return false;
+    const qsizetype delta = change.inserted.size() - change.removed.size();
+    // Words that touch the edit are read again; those after it move with the text.
+    const auto moved = [&](const TextRange &word) -> std::optional<TextRange> {
+        if (word.end() < at)
+            return word;
+        if (word.location > removedEnd)
+            return TextRange{word.location + delta, word.length};
+        return std::nullopt;
+    };
+    QList<TextRange> kept;
+    for (const TextRange &word : std::as_const(marks->misspelled)) {
+        if (const auto place = moved(word))
+            kept.append(*place);
+    }
+    marks->misspelled = std::move(kept);
+    if (marks->held)
+        marks->held = moved(*marks->held);
+    QList<TextRange> unchecked;
+    for (const TextRange &stretch : std::as_const(marks->unchecked)) {
+        if (stretch.end() <= at) {
+            unchecked.append(stretch);
+        } else if (stretch.location >= removedEnd) {
+            unchecked.append({stretch.location + delta, stretch.length});
+        } else {
+            if (stretch.location < at)
+                unchecked.append({stretch.location, at - stretch.location});
+            if (stretch.end() > removedEnd)
+                unchecked.append({insertedEnd, stretch.end() - removedEnd});
+        }
+    }
+    marks->unchecked = std::move(unchecked);
+    // The notes and the boneyard are found again, in one pass; the edit made none, so a line without
+    // them still has none.
+    if (!marks->skipped.isEmpty())
+        marks->skipped = Spelling::skippedParts(raw, marks->boneyardBefore);
+    const qsizetype from = boundaryBefore(raw, at, 0);
+    const qsizetype to = boundaryAfter(raw, insertedEnd);
+    putIn(marks->unchecked, from, to);
+    checkStretches(block, index, from, to, nullptr, 0);
+    return true;
+}
+
+void ScriptSpelling::linesChanged(qsizetype first, qsizetype removed, qsizetype added, const TextChange &change,
+                                  std::optional<qsizetype> caret)
 {
     if (!isChecking())
         return;
@@ -208,14 +438,31 @@ void ScriptSpelling::linesChanged(qsizetype first, qsizetype removed, qsizetype 
 
     QTextBlock block = m_view->document()->findBlockByNumber(int(first));
     bool boneyard = boneyardBefore(changeStart);
-    for (qsizetype i = first; i < first + added && block.isValid(); ++i, block = block.next())
-        boneyard = check(block, size_t(i), boneyard);
+    // An edit inside one long line checks the words around it; the rest of the line keeps its marks.
+    if (removed == 1 && added == 1 && block.isValid() && isStarted(marksOf(block), boneyard)
+        && editStretched(block, changeStart, change)) {
+        boneyard = marksOf(block)->boneyardAfter;
+        block = block.next();
+    } else {
+        for (qsizetype i = first; i < first + added && block.isValid(); ++i, block = block.next())
+            boneyard = check(block, size_t(i), boneyard);
+    }
     if (!m_holdCaret || m_held.isNull() || !marksOf(m_held.block()) || !marksOf(m_held.block())->held) {
         m_holdCaret.reset();
         m_held = QTextCursor();
     }
     if (m_checkedBefore == changeStart)
         m_checkedBefore = size_t(first + added);
+    // A long line left partly unchecked is read on while idle.
+    for (QTextBlock changed = m_view->document()->findBlockByNumber(int(first));
+         changed.isValid() && changed.blockNumber() < first + added; changed = changed.next()) {
+        if (const SpellingMarks *marks = marksOf(changed); marks && !marks->unchecked.isEmpty()) {
+            m_checkedBefore = std::min(m_checkedBefore, size_t(changed.blockNumber()));
+            if (m_layout)
+                m_layout->scheduleIdleWork();
+            break;
+        }
+    }
     // The lines after read on from where the changed ones leave the boneyard.
     if (block.isValid() && !isCurrent(marksOf(block), boneyard)) {
         m_checkedBefore = std::min(m_checkedBefore, size_t(first + added));
@@ -332,16 +579,27 @@ bool ScriptSpelling::checkShown(const QElapsedTimer &clock, qint64 deadline)
         return false;
     QTextBlock block = m_view->document()->findBlockByNumber(int(first));
     bool boneyard = boneyardBefore(first);
+    const qreal top = m_view->verticalScrollBar()->value();
     for (size_t i = first; i < end && block.isValid(); ++i, block = block.next()) {
         const SpellingMarks *marks = marksOf(block);
         if (isCurrent(marks, boneyard)) {
             boneyard = marks->boneyardAfter;
             continue;
         }
-        bool changed = false;
-        boneyard = check(block, i, boneyard, &changed);
-        if (changed && m_layout)
-            m_layout->redraw(block);
+        if (!isStarted(marks, boneyard)) {
+            bool changed = false;
+            boneyard = check(block, i, boneyard, &changed);
+            if (changed && m_layout)
+                m_layout->redraw(block);
+        } else {
+            boneyard = marks->boneyardAfter;
+        }
+        // Of a long line, the part on screen.
+        if (marksOf(block)->stretched && m_layout) {
+            const auto [from, to] = m_layout->shownText(block, top, top + m_view->viewport()->height());
+            if (checkStretches(block, i, from, to, &clock, deadline))
+                return true;
+        }
         if (clock.nsecsElapsed() >= deadline)
             return true;
     }
@@ -364,10 +622,18 @@ bool ScriptSpelling::checkRest(const QElapsedTimer &clock, qint64 deadline)
         if (isCurrent(marks, boneyard)) {
             boneyard = marks->boneyardAfter;
         } else {
-            bool changed = false;
-            boneyard = check(block, m_checkedBefore, boneyard, &changed);
-            if (changed && m_layout && m_checkedBefore >= shownFirst && m_checkedBefore < shownEnd)
-                m_layout->redraw(block);
+            if (isStarted(marks, boneyard)) {
+                boneyard = marks->boneyardAfter;
+            } else {
+                bool changed = false;
+                boneyard = check(block, m_checkedBefore, boneyard, &changed);
+                if (changed && m_layout && m_checkedBefore >= shownFirst && m_checkedBefore < shownEnd)
+                    m_layout->redraw(block);
+            }
+            // A long line is read on in stretches; the lines after it wait until it is done.
+            if (marksOf(block)->stretched
+                && checkStretches(block, m_checkedBefore, 0, block.length(), &clock, deadline))
+                return true;
         }
         ++m_checkedBefore;
         block = block.next();
@@ -377,18 +643,21 @@ bool ScriptSpelling::checkRest(const QElapsedTimer &clock, qint64 deadline)
     return m_checkedBefore < n;
 }
 
-QList<QTextLayout::FormatRange> ScriptSpelling::marks(const QTextBlock &block) const
+QList<QTextLayout::FormatRange> ScriptSpelling::marks(const QTextBlock &block, int from, int to) const
 {
     QList<QTextLayout::FormatRange> ranges;
     if (!isChecking())
         return ranges;
     const SpellingMarks *marks = marksOf(block);
     // A line drawn before it is checked is checked in the next idle slice.
-    if ((!marks || marks->generation != m_generation) && m_layout)
+    if ((!marks || marks->generation != m_generation || !marks->unchecked.isEmpty()) && m_layout)
         m_layout->scheduleIdleWork();
     if (!marks)
         return ranges;
-    for (const TextRange &word : marks->misspelled)
-        ranges.append({int(word.location), int(word.length), m_underline});
+    // Only the words in the part drawn: each mark costs the text engine a pass over the lines drawn.
+    auto word = std::lower_bound(marks->misspelled.cbegin(), marks->misspelled.cend(), from,
+                                 [](const TextRange &range, int position) { return range.end() < position; });
+    for (; word != marks->misspelled.cend() && word->location <= to; ++word)
+        ranges.append({int(word->location), int(word->length), m_underline});
     return ranges;
 }

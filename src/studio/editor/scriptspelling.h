@@ -3,6 +3,7 @@
 
 #include "library/spellchecker.h"
 #include "model/screenplay.h"
+#include "studio/editor/texthistory.h"
 
 #include <QColor>
 #include <QTextCharFormat>
@@ -20,8 +21,10 @@ class SpellingMarks;
 // Checks the spelling of the editor's lines and draws the misspelled words with the desktop's
 // spelling underline. What it finds is kept with each paragraph of the document, beside the text:
 // the text, its history and the store never see it. An edit checks the lines it changed at once;
-// the rest of the script is checked in the layout's idle slices, the part on screen first. The
-// word being typed is flagged only once the caret leaves it.
+// the rest of the script is checked in the layout's idle slices, the part on screen first. A very
+// long line (a paragraph pasted without line ends) is checked a stretch at a time, an edit in it
+// checks the words around the edit, and only the marks of the part drawn are drawn. The word being
+// typed is flagged only once the caret leaves it.
 class ScriptSpelling {
 public:
     // `lines` are the editor's parsed lines, one per paragraph of the view's document.
@@ -43,9 +46,11 @@ public:
     // The document was filled anew: every line waits to be checked.
     void reload();
     // Lines [first, first + removed) became [first, first + added) (in the lines before and after
-    // the edit); these are checked now. `caret` is where a typed key left the caret: the word it
-    // touches is not flagged until the caret leaves it.
-    void linesChanged(qsizetype first, qsizetype removed, qsizetype added, std::optional<qsizetype> caret);
+    // the edit) by `change`; these are checked now, or in a long line the words around the change.
+    // `caret` is where a typed key left the caret: the word it touches is not flagged until the
+    // caret leaves it.
+    void linesChanged(qsizetype first, qsizetype removed, qsizetype added, const TextChange &change,
+                      std::optional<qsizetype> caret);
     // The caret moved to a position of the text.
     void caretMoved(qsizetype position);
 
@@ -67,12 +72,24 @@ public:
 
 private:
     SpellingMarks *marksOf(const QTextBlock &block) const;
+    SpellingMarks *marksFor(QTextBlock &block);
+    // Whether a line's marks are of this round and start in `boneyard` / are also complete.
+    bool isStarted(const SpellingMarks *marks, bool boneyard) const;
     bool isCurrent(const SpellingMarks *marks, bool boneyard) const;
     // Whether the boneyard is open where line `index` starts.
     bool boneyardBefore(size_t index) const;
     // Checks one line that starts in `boneyard`; answers where the next one starts. `changed` says
     // whether the flagged words differ from those drawn.
     bool check(QTextBlock &block, size_t index, bool boneyard, bool *changed = nullptr);
+    // Checks the stretches of a long line that meet [from, to) until the clock reaches the deadline
+    // (no clock: all of them); answers whether some of them wait still.
+    bool checkStretches(QTextBlock &block, size_t index, qsizetype from, qsizetype to, const QElapsedTimer *clock,
+                        qint64 deadline);
+    // Takes an edit inside a long line already checked in stretches; false when the line must be
+    // read again (it is not such a line, or the edit can move the boneyard or a note).
+    bool editStretched(QTextBlock &block, size_t index, const TextChange &change);
+    // The misspelled word the caret of the last typed key touches, taken out of the list.
+    std::optional<TextRange> holdTyped(const QTextBlock &block, QList<TextRange> &misspelled);
     // Checks the lines on screen that wait, then those from the first still unchecked on.
     bool checkShown(const QElapsedTimer &clock, qint64 deadline);
     bool checkRest(const QElapsedTimer &clock, qint64 deadline);
@@ -80,7 +97,7 @@ private:
     void release();
     void restart();
     void clear();
-    QList<QTextLayout::FormatRange> marks(const QTextBlock &block) const;
+    QList<QTextLayout::FormatRange> marks(const QTextBlock &block, int from, int to) const;
 
     QTextEdit *m_view;
     ScriptDocumentLayout *m_layout;
