@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -258,6 +259,32 @@ void ScriptTextView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QTextEdit::mouseMoveEvent(event);
+}
+
+void ScriptTextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    m_sinceDoubleClick.start();
+}
+
+void ScriptTextView::mousePressEvent(QMouseEvent *event)
+{
+    const bool triple = event->button() == Qt::LeftButton && m_sinceDoubleClick.isValid()
+        && m_sinceDoubleClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    m_sinceDoubleClick.invalidate();
+    QTextEdit::mousePressEvent(event);
+    if (!triple)
+        return;
+    // The text widget selects the line with its line end; typing over it would join the next line
+    // to this one, and a heading retyped so would take the blank line after it.
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = document()->findBlock(cursor.selectionStart());
+    const int lineEnd = block.position() + block.length() - 1;
+    if (cursor.hasSelection() && cursor.selectionStart() == block.position() && cursor.selectionEnd() > lineEnd) {
+        cursor.setPosition(block.position());
+        cursor.setPosition(lineEnd, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
 }
 
 void ScriptTextView::contextMenuEvent(QContextMenuEvent *event)

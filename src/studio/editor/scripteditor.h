@@ -8,6 +8,7 @@
 #include "studio/editor/texthistory.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTextCharFormat>
 #include <QTextBlock>
@@ -215,9 +216,12 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     bool composing() const;
+    QElapsedTimer m_sinceDoubleClick;  // a press soon after a double-click is a triple-click
     void addSpellingActions(QMenu *menu, TextRange word);
     ScriptEditor *m_editor;
 };
