@@ -70,6 +70,8 @@ void restoreSnapshot(Draft &draft, const Snapshot &snapshot)
 {
     takeSnapshot(draft, u"Before Restore"_s);
     replaceScript(draft, snapshot.source, snapshot.sceneIDs, true);
+    if (snapshot.tagRanges)
+        restoreTagRanges(draft, *snapshot.tagRanges);
 }
 
 } // namespace InspectorFigures

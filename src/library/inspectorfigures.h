@@ -31,7 +31,7 @@ QString snapshotTitle(const Snapshot &snapshot);
 QString snapshotSubtitle(const Snapshot &snapshot);
 
 // Restores a snapshot: the current script is saved first as "Before Restore", then the snapshot's
-// text comes back with its scene ids.
+// text comes back with its scene ids and the ranges its tags had.
 void restoreSnapshot(Draft &draft, const Snapshot &snapshot);
 
 } // namespace InspectorFigures

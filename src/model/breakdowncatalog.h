@@ -46,6 +46,9 @@ struct BreakdownTag {
     QUuid sceneID;
     QString excerpt;
     std::optional<TextRange> range;  // UTF-16, from the scene's start; absent: needs review
+    // Where the range stood when an edit took it away without changing the tagged words there (its
+    // scene left the script), or by touching them: the tag takes it again when its excerpt stands there.
+    std::optional<TextRange> lostRange = std::nullopt;
 
     friend bool operator==(const BreakdownTag &, const BreakdownTag &) = default;
 
@@ -54,7 +57,8 @@ struct BreakdownTag {
         return std::make_tuple(Json::field("id", &BreakdownTag::id), Json::field("itemID", &BreakdownTag::itemID),
                                Json::field("sceneID", &BreakdownTag::sceneID),
                                Json::field("excerpt", &BreakdownTag::excerpt),
-                               Json::field("range", &BreakdownTag::range));
+                               Json::field("range", &BreakdownTag::range),
+                               Json::field("lostRange", &BreakdownTag::lostRange));
     }
 };
 

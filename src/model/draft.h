@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -27,6 +28,8 @@ struct Snapshot {
     QString source;
     std::optional<QList<QUuid>> sceneIDs;  // planning scene ids at that moment
     std::optional<QString> name;           // stored trimmed
+    // The range of every tag that had one, by tag id: restoring the text puts them back.
+    std::optional<QMap<QUuid, TextRange>> tagRanges;
 
     // The date with the time to the second, after the name and " · " when there is one.
     QString label() const;
@@ -39,7 +42,8 @@ struct Snapshot {
     {
         return std::make_tuple(Json::field("id", &Snapshot::id), Json::field("date", &Snapshot::date),
                                Json::field("source", &Snapshot::source), Json::field("sceneIDs", &Snapshot::sceneIDs),
-                               Json::field("name", &Snapshot::name));
+                               Json::field("name", &Snapshot::name),
+                               Json::field("tagRanges", &Snapshot::tagRanges));
     }
 };
 

@@ -126,6 +126,24 @@ struct SceneAnchor {
     }
 };
 
+// A scene id an edit took out of the script, kept so that the scene is known again when it comes
+// back: by the scenes it stood between and by its text below the heading.
+struct DepartedScene {
+    QUuid id;
+    std::optional<QUuid> before;  // the id of the scene just before it; none when it was the first
+    std::optional<QUuid> after;   // the id of the scene just after it; none when it was the last
+    QString fingerprint;          // of its text after the heading line, trimmed
+
+    friend bool operator==(const DepartedScene &, const DepartedScene &) = default;
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("id", &DepartedScene::id), Json::field("before", &DepartedScene::before),
+                               Json::field("after", &DepartedScene::after),
+                               Json::field("fingerprint", &DepartedScene::fingerprint));
+    }
+};
+
 // The production plan of one project. Everything per scene is keyed by the scene's stable id.
 struct Planning {
     QList<QUuid> sceneIDs;  // k-th id belongs to scene number k
@@ -136,6 +154,8 @@ struct Planning {
     std::optional<QList<ShootDay>> shootDays;
     std::optional<QMap<QUuid, RewriteStatus>> rewriteStatuses;
     std::optional<QSet<QUuid>> bookmarkedSceneIDs;  // never stored empty by the bookmark operation
+    // The scenes edits took out of the script lately, newest first and a bounded few; never stored empty.
+    std::optional<QList<DepartedScene>> departedScenes;
 
     // The shots of a scene, in stored order.
     QList<Shot> shotsFor(const QUuid &sceneID) const;
@@ -164,6 +184,7 @@ struct Planning {
                                Json::field("tagCatalog", &Planning::tagCatalog),
                                Json::field("shootDays", &Planning::shootDays),
                                Json::field("rewriteStatuses", &Planning::rewriteStatuses),
-                               Json::field("bookmarkedSceneIDs", &Planning::bookmarkedSceneIDs));
+                               Json::field("bookmarkedSceneIDs", &Planning::bookmarkedSceneIDs),
+                               Json::field("departedScenes", &Planning::departedScenes));
     }
 };

@@ -134,6 +134,7 @@ bool tag(Draft &draft, const TextRange &selection, const QString &name, Breakdow
             relinked.sceneID = tagged->sceneID;
             relinked.excerpt = tagged->excerpt;
             relinked.range = tagged->relativeRange;
+            relinked.lostRange.reset();
         } else {
             catalog.tags.removeAt(index);  // the same text is already tagged for this item
         }

@@ -89,6 +89,20 @@ QHash<QUuid, QStringView> sceneTextByID(const QString &source, const QList<QUuid
     return texts;
 }
 
+// Where two texts differ, as the analysis of the new one finds it: the common head first, then the
+// common tail of what is left.
+ScriptAnalysis::Edit difference(QStringView before, QStringView after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return {head, before.size() - tail, after.size() - tail};
+}
+
 } // namespace
 
 QList<ScriptScene> scriptScenes(const Draft &draft)
@@ -130,7 +144,8 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
     // A typed edit that kept every scene's id: only the scenes it reached can have other text.
     if (anyTags && edit && previousScenes && updatedScenes && !sceneIDs) {
         draft.source = text;
-        relink(*draft.planning, *updatedScenes, std::nullopt);
+        const ScriptChange change{previousSource, &*previousScenes, draft.source, edit};
+        relink(*draft.planning, *updatedScenes, std::nullopt, &change);
         const QList<QUuid> &ids = draft.planning->sceneIDs;
         const qsizetype n = ids.size();
         if (previousScenes->size() == n && updatedScenes->size() == n && previousIDs == ids) {
@@ -168,14 +183,20 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
             tagged.insert(tag.sceneID);
     }
     const bool trackTags = !tagged.isEmpty();
+    // The scenes before the change tell which scene an id left from; only a plan without ids needs none.
+    const QList<ScriptScene> oldScenes =
+        previousScenes ? *previousScenes : previousIDs.isEmpty() ? QList<ScriptScene>() : scriptScenes(draft);
     QHash<QUuid, QStringView> before;
-    if (trackTags) {
-        before = sceneTextByID(previousSource, previousIDs, previousScenes ? *previousScenes : scriptScenes(draft), tagged);
-    }
+    if (trackTags)
+        before = sceneTextByID(previousSource, previousIDs, oldScenes, tagged);
 
     draft.source = text;
     const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : parse(text);
-    relink(*draft.planning, scenes, sceneIDs);
+    const ScriptChange change{previousSource, &oldScenes, draft.source,
+                              sceneIDs || previousIDs.isEmpty() ? std::nullopt
+                                  : previousScenes && updatedScenes && edit ? edit
+                                                                            : difference(previousSource, draft.source)};
+    relink(*draft.planning, scenes, sceneIDs, &change);
 
     if (trackTags && draft.planning->tagCatalog) {
         const QHash<QUuid, QStringView> after = sceneTextByID(draft.source, draft.planning->sceneIDs, scenes, tagged);
@@ -187,10 +208,44 @@ void takeSnapshot(Draft &draft, const QString &name)
 {
     Snapshot snapshot;
     snapshot.source = draft.source;
-    if (draft.planning)
+    if (draft.planning) {
         snapshot.sceneIDs = draft.planning->sceneIDs;
+        if (draft.planning->tagCatalog) {
+            QMap<QUuid, TextRange> ranges;
+            for (const BreakdownTag &tag : std::as_const(draft.planning->tagCatalog->tags)) {
+                if (tag.range)
+                    ranges.insert(tag.id, *tag.range);
+            }
+            if (!ranges.isEmpty())
+                snapshot.tagRanges = std::move(ranges);
+        }
+    }
     snapshot.name = Snapshot::cleanedName(name);
     draft.snapshots.prepend(snapshot);
+}
+
+void restoreTagRanges(Draft &draft, const QMap<QUuid, TextRange> &ranges)
+{
+    if (ranges.isEmpty() || !draft.planning || !draft.planning->tagCatalog)
+        return;
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    QHash<QUuid, TextRange> sceneRanges;
+    const qsizetype count = std::min(scenes.size(), draft.planning->sceneIDs.size());
+    for (qsizetype k = count - 1; k >= 0; --k)
+        sceneRanges.insert(draft.planning->sceneIDs.at(k), scenes.at(k).range);
+    const QStringView source(draft.source);
+    for (BreakdownTag &tag : draft.planning->tagCatalog->tags) {
+        const auto kept = ranges.constFind(tag.id);
+        const auto scene = sceneRanges.constFind(tag.sceneID);
+        if (kept == ranges.cend() || scene == sceneRanges.cend() || tag.range == *kept)
+            continue;
+        const TextRange range = *kept;
+        if (range.location < 0 || range.length <= 0 || range.end() > scene->length
+            || source.sliced(scene->location + range.location, range.length) != tag.excerpt)
+            continue;
+        tag.range = range;
+        tag.lostRange.reset();
+    }
 }
 
 void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name)

@@ -5,6 +5,7 @@
 #include "model/screenplay.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -30,7 +31,11 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
                    const std::optional<QList<ScriptScene>> &updatedScenes = std::nullopt,
                    const std::optional<ScriptAnalysis::Edit> &edit = std::nullopt);
 
-// Saves the current script (and its scene ids) as the newest snapshot; a blank name stores none.
+// Saves the current script (with its scene ids and the tags' ranges) as the newest snapshot; a
+// blank name stores none.
 void takeSnapshot(Draft &draft, const QString &name = QString());
+// Gives tags back the ranges a snapshot kept for them, where their scene is in the script and their
+// excerpt stands at that range; other tags stay as they are.
+void restoreTagRanges(Draft &draft, const QMap<QUuid, TextRange> &ranges);
 // Renames a snapshot; a blank name removes its name. An unknown id changes nothing.
 void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name);

@@ -39,7 +39,8 @@ struct Edits {
 
 // How one scene's text changed, as one replacement between an unchanged head and an unchanged tail.
 struct SceneEdit {
-    bool missing = false;    // no text on one side: every range of the scene is lost
+    bool gone = false;       // no text after: the scene left the script
+    bool returned = false;   // no text before: the scene came back, or its id did
     bool unchanged = false;
     qsizetype oldLength = 0;
     QList<ScriptReplacement> replacement;
@@ -48,8 +49,12 @@ struct SceneEdit {
 SceneEdit compare(const QStringView *before, const QStringView *after)
 {
     SceneEdit edit;
-    if (!before || !after) {
-        edit.missing = true;
+    if (!after) {
+        edit.gone = true;
+        return edit;
+    }
+    if (!before) {
+        edit.returned = true;
         return edit;
     }
     // Equal texts are the common case; a plain byte comparison finds them fastest.
@@ -77,6 +82,40 @@ SceneEdit compare(const QStringView *before, const QStringView *after)
     return edit;
 }
 
+// Where a tag that lost its range finds its excerpt in its scene's text: at the place it lost it,
+// or, when `anywhere`, at the one place in the scene where the excerpt stands.
+std::optional<TextRange> refound(const BreakdownTag &tag, QStringView scene, bool anywhere)
+{
+    const QStringView excerpt(tag.excerpt);
+    if (!tag.lostRange || excerpt.isEmpty())
+        return std::nullopt;
+    const qsizetype place = tag.lostRange->location;
+    if (place >= 0 && place + excerpt.size() <= scene.size() && scene.sliced(place, excerpt.size()) == excerpt)
+        return TextRange{place, excerpt.size()};
+    if (!anywhere)
+        return std::nullopt;
+    const qsizetype first = scene.indexOf(excerpt);
+    if (first < 0 || scene.indexOf(excerpt, first + 1) >= 0)
+        return std::nullopt;
+    return TextRange{first, excerpt.size()};
+}
+
+// The tag takes its range from where it was lost, or keeps waiting for its excerpt.
+void takeRefound(BreakdownTag &tag, QStringView scene, bool anywhere)
+{
+    if (const std::optional<TextRange> range = refound(tag, scene, anywhere)) {
+        tag.range = range;
+        tag.lostRange.reset();
+    }
+}
+
+// The tag loses its range, remembering where it stood.
+void lose(BreakdownTag &tag)
+{
+    tag.lostRange = tag.range;
+    tag.range.reset();
+}
+
 bool liesWithin(const TextRange &range, qsizetype length)
 {
     return range.location >= 0 && range.length > 0 && range.end() <= length;
@@ -101,7 +140,7 @@ void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringV
 {
     QHash<QUuid, SceneEdit> edits;
     for (BreakdownTag &tag : catalog.tags) {
-        if (!tag.range)
+        if (!tag.range && !tag.lostRange)
             continue;
         auto edit = edits.constFind(tag.sceneID);
         if (edit == edits.cend()) {
@@ -112,15 +151,33 @@ void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringV
             edit = edits.insert(tag.sceneID, compare(old == before.cend() ? nullptr : &*old,
                                                      now == after.cend() ? nullptr : &*now));
         }
-        if (edit->unchanged)
+        if (edit->unchanged || (edit->gone && !tag.range))
             continue;
+        if (!tag.range) {
+            // Lost earlier: found again where it was once its scene's text changes there, and
+            // anywhere in its scene when the scene has just come back.
+            takeRefound(tag, after.value(tag.sceneID), edit->returned);
+            continue;
+        }
         const TextRange range = *tag.range;
+        if (edit->gone) {
+            lose(tag);
+            continue;
+        }
+        if (edit->returned) {
+            const QStringView scene = after.value(tag.sceneID);
+            if (liesWithin(range, scene.size()) && scene.sliced(range.location, range.length) == tag.excerpt)
+                continue;
+            lose(tag);
+            takeRefound(tag, scene, true);
+            continue;
+        }
         const std::optional<qsizetype> start =
-            edit->missing || !liesWithin(range, edit->oldLength) ? std::nullopt : Edits(edit->replacement).carried(range);
+            liesWithin(range, edit->oldLength) ? Edits(edit->replacement).carried(range) : std::nullopt;
         if (start)
             tag.range = TextRange{*start, range.length};
         else
-            tag.range.reset();
+            lose(tag);
     }
 }
 
@@ -135,8 +192,15 @@ void applyReplacements(BreakdownCatalog &catalog, const QList<ScriptReplacement>
         const auto old = oldScenes.constFind(tag.sceneID);
         const auto now = newScenes.constFind(tag.sceneID);
         const TextRange relative = *tag.range;
+        // Replacements keep no memory of a range they take: their words are gone for good.
         tag.range.reset();
-        if (old == oldScenes.cend() || now == newScenes.cend() || !liesWithin(relative, old->length))
+        tag.lostRange.reset();
+        if (old == oldScenes.cend() || now == newScenes.cend()) {
+            // Its scene left the script with its words: it is found again when the scene comes back.
+            tag.lostRange = relative;
+            continue;
+        }
+        if (!liesWithin(relative, old->length))
             continue;
         const std::optional<qsizetype> start = edits.carried({old->location + relative.location, relative.length});
         if (!start || *start < now->location || *start + relative.length > now->end())

@@ -14,7 +14,10 @@
 
 // Keeps tag ranges on their text across a change of the script, given every scene's text
 // before and after it by scene id: a range moves when text before it grew or shrank, stays when
-// only text after it changed, and is dropped when the edit touched it or cannot be placed.
+// only text after it changed, and is dropped when the edit touched it, cannot be placed or its
+// scene left the script. A dropped range is remembered (`lostRange`): the tag takes it again when
+// its excerpt stands there once more, or, as its scene comes back, at the one place in the scene
+// where the excerpt stands.
 void updateLinks(BreakdownCatalog &catalog, const QHash<QUuid, QString> &before, const QHash<QUuid, QString> &after);
 // The same over views into the two scripts (which must outlive the call), so that the edit
 // path cuts no scene text out. With the script's `current` scene ids, the two maps need hold
@@ -26,7 +29,8 @@ void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringV
 // none overlapping), given each scene's absolute range before and after by scene id: a range
 // moves by the growth of the replacements before it and keeps its place when it still reads as
 // its excerpt; one that a replacement touched, whose scene is gone or whose text differs now
-// loses its range and so needs review. `source` is the text after the replacements.
+// loses its range and so needs review, for good unless its scene left the script with its words.
+// `source` is the text after the replacements.
 void applyReplacements(BreakdownCatalog &catalog, const QList<ScriptReplacement> &sorted,
                        const QHash<QUuid, TextRange> &oldScenes, const QHash<QUuid, TextRange> &newScenes,
                        const QString &source);

@@ -17,6 +17,7 @@ const QHash<QString, QString> &blocks()
         {"R+", "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror.\n\nANN\nKeep "
                "driving."},
         {"R~", "EXT. HIGHWAY - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror."},
+        {"R~~", "EXT. FREEWAY - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror."},
         {"R1", "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog."},
         {"R2", "EXT. ROAD - LATER\n\nA lantern swings from the mirror."},
         {"KR", "INT. KITCHEN - DAY\n\nAnn stirs the soup.\n\nA wooden spoon rattles in the pot.\n\nHeadlights "
@@ -107,6 +108,9 @@ class TestProjectPlanning : public QObject {
     Q_OBJECT
 
 private slots:
+    void departedScenesComeBackAndStayBounded();
+    void repeatedSceneTypedThroughKeepsItsOwnID();
+    void snapshotRestorePutsBackTagRanges();
     void prepareCreatesAPlanOnce();
     void prepareSeedsTheSampleOnly_data();
     void prepareSeedsTheSampleOnly();
@@ -213,17 +217,18 @@ void TestProjectPlanning::editsKeepProductionDataOnItsScene_data()
     QTest::newRow("scene inserted first") << QStringList{"A K R B S"} << "* K R B S" << QStringList() << "";
     // A tag whose scene leaves the script keeps its scene but loses its range: it needs review.
     QTest::newRow("scene deleted") << QStringList{"K R S"} << "K R S" << QStringList{"saddle"} << "";
-    QTest::newRow("undo of a deletion") << QStringList{"K R S", "K R B S"} << "K R B S" << QStringList{"saddle"}
-                                        << "";
+    // Its scene back, it finds its text again.
+    QTest::newRow("undo of a deletion") << QStringList{"K R S", "K R B S"} << "K R B S" << QStringList() << "";
     QTest::newRow("scenes reordered") << QStringList{"K S R B"} << "K S R B" << QStringList() << "";
     QTest::newRow("heading renamed") << QStringList{"K R~ B S"} << "K R B S" << QStringList() << "EXT. ROAD - NIGHT";
-    QTest::newRow("renamed twice") << QStringList{"K R~ B S", "K R B S"} << "K R B S" << QStringList()
+    QTest::newRow("renamed twice") << QStringList{"K R~ B S", "K R~~ B S"} << "K R B S" << QStringList()
                                    << "EXT. ROAD - NIGHT";
+    // Back under the heading it was scheduled with, the day has nothing left to recall.
+    QTest::newRow("renamed and back") << QStringList{"K R~ B S", "K R B S"} << "K R B S" << QStringList() << "";
     QTest::newRow("first action edited") << QStringList{"K~ R B S"} << "K R B S" << QStringList{"soup"} << "";
     QTest::newRow("scene split") << QStringList{"K R1 R2 B S"} << "K R * B S" << QStringList{"lantern"} << "";
     QTest::newRow("scenes merged") << QStringList{"KR B S"} << "K B S" << QStringList{"lantern"} << "";
-    QTest::newRow("undo of a merge") << QStringList{"KR B S", "K R B S"} << "K R B S" << QStringList{"lantern"}
-                                     << "";
+    QTest::newRow("undo of a merge") << QStringList{"KR B S", "K R B S"} << "K R B S" << QStringList() << "";
 }
 
 void TestProjectPlanning::editsKeepProductionDataOnItsScene()
@@ -517,4 +522,74 @@ void TestProjectPlanning::bookmarks()
 }
 
 QTEST_GUILESS_MAIN(TestProjectPlanning)
+
+// Everything deleted and written back: the ids come back, at most a bounded number of them through
+// the departed scenes the plan remembers, the rest by their anchors; nothing stays remembered.
+void TestProjectPlanning::departedScenesComeBackAndStayBounded()
+{
+    Draft draft;
+    draft.title = QStringLiteral("Many");
+    for (int n = 1; n <= 70; ++n)
+        draft.source += QStringLiteral("INT. ROOM %1 - DAY\n\nMARLOW\nRoom %1.\n\n").arg(n);
+    const QString original = draft.source;
+    preparePlanning(draft);
+    const Planning before = *draft.planning;
+    replaceScript(draft, QString());
+    QVERIFY(draft.planning->sceneIDs.isEmpty());
+    QCOMPARE(draft.planning->departedScenes->size(), 64);
+    QCOMPARE(draft.planning->departedScenes->first().id, before.sceneIDs.first());
+    QVERIFY(!draft.planning->departedScenes->first().before);
+    replaceScript(draft, original);
+    QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
+    QVERIFY(*draft.planning == before);
+}
+
+// A scene that repeats another word for word leaves (its heading typed over) and comes back: each
+// copy keeps its own id, the untouched one by its place, the other where it left.
+void TestProjectPlanning::repeatedSceneTypedThroughKeepsItsOwnID()
+{
+    const QString hall = QStringLiteral("INT. HALL - DAY\n\nMARLOW\nAgain.\n\n");
+    Draft draft;
+    draft.title = QStringLiteral("Repeats");
+    draft.source = QStringLiteral("INT. KITCHEN - DAY\n\nSoup.\n\n") + hall + QStringLiteral("EXT. ROAD - NIGHT\n\nFog.\n\n")
+        + hall + QStringLiteral("EXT. SHORE - DAY\n\nWaves.");
+    const QString original = draft.source;
+    preparePlanning(draft);
+    const Planning before = *draft.planning;
+    for (const qsizetype at : {original.indexOf(hall), original.lastIndexOf(hall)}) {
+        for (const QString &typed : {QStringLiteral("I"), QStringLiteral("IN")}) {
+            QString text = original;
+            text.replace(at, 3, typed);
+            replaceScript(draft, text);
+        }
+        replaceScript(draft, original);
+        QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
+        QVERIFY(*draft.planning == before);
+    }
+}
+
+void TestProjectPlanning::snapshotRestorePutsBackTagRanges()
+{
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    // A tag on a word its scene holds twice: once its scene left, it cannot tell where it stood.
+    BreakdownTag twice = draft.planning->tagCatalog->tags.first();
+    twice.id = QUuid::createUuid();
+    twice.sceneID = ids.value(QStringLiteral("K"));
+    twice.excerpt = QStringLiteral("the");
+    twice.range = TextRange{sceneText(draft, twice.sceneID).lastIndexOf(twice.excerpt), 3};
+    draft.planning->tagCatalog->tags.append(twice);
+    const Planning before = *draft.planning;
+    takeSnapshot(draft, QStringLiteral("Before"));
+    // The scenes change, then leave the script.
+    replaceScript(draft, script(QStringLiteral("K~ R~ B S")));
+    replaceScript(draft, script(QStringLiteral("S")));
+    const Snapshot snapshot = draft.snapshots.first();
+    replaceScript(draft, snapshot.source, snapshot.sceneIDs);
+    restoreTagRanges(draft, *snapshot.tagRanges);
+    QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
+    for (qsizetype i = 0; i < before.tagCatalog->tags.size(); ++i)
+        QCOMPARE(draft.planning->tagCatalog->tags.at(i).range, before.tagCatalog->tags.at(i).range);
+}
+
 #include "tst_projectplanning.moc"

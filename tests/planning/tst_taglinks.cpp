@@ -33,6 +33,8 @@ private slots:
     void rangesFollowTheirText();
     void missingSceneTextDropsRanges();
     void onlyRangesChange();
+    void lostRangesAreFoundAgain_data();
+    void lostRangesAreFoundAgain();
 };
 
 void TestTagLinks::rangesFollowTheirText_data()
@@ -114,6 +116,46 @@ void TestTagLinks::onlyRangesChange()
         QCOMPARE(catalog.tags.at(i).itemID, before.tags.at(i).itemID);
         QCOMPARE(catalog.tags.at(i).sceneID, before.tags.at(i).sceneID);
         QCOMPARE(catalog.tags.at(i).excerpt, before.tags.at(i).excerpt);
+    }
+}
+
+void TestTagLinks::lostRangesAreFoundAgain_data()
+{
+    // The scene's text after each edit, "-" while the scene is out of the script, and where the tag
+    // on "red" (first at 4) stands after it: "4" for (4, 3), "-" for no range.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("places");
+    const QString hat = QStringLiteral("The red hat.");
+    QTest::newRow("scene leaves and comes back") << QStringList{hat, "-", hat} << QStringList{"4", "-", "4"};
+    QTest::newRow("back with more before the word") << QStringList{hat, "-", "The big red hat."}
+                                                    << QStringList{"4", "-", "8"};
+    QTest::newRow("back with the word twice elsewhere") << QStringList{hat, "-", "A red hat, a red coat."}
+                                                        << QStringList{"4", "-", "-"};
+    QTest::newRow("back before the word is typed") << QStringList{hat, "-", "The ", "The red", "The red hat."}
+                                                   << QStringList{"4", "-", "-", "4", "4"};
+    QTest::newRow("word typed over, then typed again") << QStringList{hat, "The blue hat.", hat}
+                                                       << QStringList{"4", "-", "4"};
+    QTest::newRow("word typed over stays lost though it stands elsewhere")
+        << QStringList{hat, "The blue hat.", "The blue hat, red."} << QStringList{"4", "-", "-"};
+}
+
+void TestTagLinks::lostRangesAreFoundAgain()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, places);
+    const QUuid scene = QUuid::createUuid();
+    BreakdownCatalog catalog;
+    BreakdownTag tag = tagAt(scene, at(4, 3));
+    tag.excerpt = QStringLiteral("red");
+    catalog.tags = {tag};
+    const auto texts_ = [&](qsizetype k) {
+        return texts.at(k) == QLatin1String("-") ? QHash<QUuid, QString>() : QHash<QUuid, QString>{{scene, texts.at(k)}};
+    };
+    for (qsizetype k = 1; k < texts.size(); ++k) {
+        updateLinks(catalog, texts_(k - 1), texts_(k));
+        const Range range = catalog.tags.first().range;
+        const Range expected = places.at(k) == QLatin1String("-") ? Range() : at(places.at(k).toInt(), 3);
+        QVERIFY2(range == expected, qPrintable(QStringLiteral("after edit %1").arg(k)));
     }
 }
 
