@@ -557,10 +557,13 @@ void TestProjectPlanning::repeatedSceneTypedThroughKeepsItsOwnID()
     preparePlanning(draft);
     const Planning before = *draft.planning;
     for (const qsizetype at : {original.indexOf(hall), original.lastIndexOf(hall)}) {
+        const QUuid leaving = before.sceneIDs.at(at == original.indexOf(hall) ? 1 : 3);
         for (const QString &typed : {QStringLiteral("I"), QStringLiteral("IN")}) {
             QString text = original;
             text.replace(at, 3, typed);
             replaceScript(draft, text);
+            // Meanwhile the copy that stayed keeps its own id, not the one that left.
+            QVERIFY(!draft.planning->sceneIDs.contains(leaving));
         }
         replaceScript(draft, original);
         QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
