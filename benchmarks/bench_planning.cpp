@@ -3,7 +3,9 @@
 // one-character edit in dialogue, in a scene heading or in a scene's first action line. Each runs on
 // a script of about 150 pages (200 scenes, 400 shots, 300 breakdown tags) and on one ten times the
 // size (1,500 pages, 2,000 scenes): the argument is the number of scenes. The store's side must stay
-// within a few milliseconds at both sizes, and grow no faster than the script.
+// within a few milliseconds at both sizes, and grow no faster than the script. The ManyTags keys run
+// on the 1,500-page script with 20,000 tags and 2,000 shots, one of them taking a heading out of the
+// script and back.
 
 #include "model/analysis.h"
 #include "model/screenplay.h"
@@ -209,6 +211,90 @@ void keystroke(benchmark::State &state, Place place, bool wholeReading)
     }
 }
 
+// The heavily planned project of 1,500 pages: ten tags in every scene (20,000 at 2,000 scenes) and
+// one shot each (2,000).
+Fixture makeTaggedFixture(int sceneCount, Place place)
+{
+    Fixture fixture = makeFixture(sceneCount, place);
+    Planning &planning = *fixture.draft.planning;
+    planning.shots.clear();
+    BreakdownCatalog &catalog = *planning.tagCatalog;
+    catalog.tags.clear();
+    for (qsizetype k = 0; k < fixture.originalScenes.size(); ++k) {
+        const QUuid id = planning.sceneIDs.at(k);
+        Shot shot;
+        shot.sceneID = id;
+        planning.shots.append(shot);
+        const TextRange scene = fixture.originalScenes.at(k).range;
+        const QString text = fixture.original.mid(scene.location, scene.length);
+        // Every fourth word after the heading, ten of them.
+        qsizetype at = text.indexOf(QLatin1Char('\n'));
+        for (int t = 0; t < 10 && at >= 0; ++t) {
+            for (int skip = 0; skip < 4 && at >= 0; ++skip)
+                at = text.indexOf(QLatin1Char(' '), at + 1);
+            if (at < 0)
+                break;
+            const qsizetype end = text.indexOf(QLatin1Char(' '), at + 1);
+            BreakdownTag tag;
+            tag.itemID = catalog.items.at(t % catalog.items.size()).id;
+            tag.sceneID = id;
+            tag.excerpt = text.mid(at + 1, (end < 0 ? text.size() : end) - at - 1);
+            tag.range = TextRange{at + 1, tag.excerpt.size()};
+            catalog.tags.append(tag);
+        }
+    }
+    return fixture;
+}
+
+// One key of the store's edit on the heavily planned project, back and forth between two texts:
+// reading the lines again, the analysis, replacing the script, relinking and the tags.
+void taggedKeystroke(benchmark::State &state, Fixture fixture, qsizetype removed, qsizetype added)
+{
+    state.counters["tags"] = double(fixture.draft.planning->tagCatalog->tags.size());
+    state.counters["shots"] = double(fixture.draft.planning->shots.size());
+    QList<ScriptLine> lines = Screenplay::lines(fixture.original);
+    ScriptAnalysis analysis(fixture.original, lines);
+    bool forward = true;
+    for (auto _ : state) {
+        const QString &text = forward ? fixture.edited : fixture.original;
+        const qsizetype gone = forward ? removed : added;
+        const qsizetype come = forward ? added : removed;
+        Screenplay::reparse(lines, text, fixture.position, gone, come);
+        const ScriptAnalysis::Edit span{fixture.position, fixture.position + gone, fixture.position + come};
+        ScriptAnalysis next(text, lines, analysis, {analysis.source, span});
+        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes, next.edit);
+        analysis = std::move(next);
+        forward = !forward;
+        benchmark::DoNotOptimize(fixture.draft.planning->sceneIDs.constData());
+    }
+}
+
+// A letter typed in dialogue and taken away.
+void BM_Keystroke_ManyTags_InDialogue(benchmark::State &state)
+{
+    taggedKeystroke(state, makeTaggedFixture(int(state.range(0)), Place::dialogue), 0, 1);
+}
+
+// A letter typed in a heading and taken away: the scene's anchor changes with every key.
+void BM_Keystroke_ManyTags_InHeading(benchmark::State &state)
+{
+    taggedKeystroke(state, makeTaggedFixture(int(state.range(0)), Place::heading), 0, 1);
+}
+
+// Typing over a heading's first word: "EXT." becomes "E." and back, so the scene leaves the script
+// with its ten tags and comes back, known again by where it left, its tags finding their text.
+void BM_Keystroke_ManyTags_HeadingTypedThrough(benchmark::State &state)
+{
+    Fixture fixture = makeTaggedFixture(int(state.range(0)), Place::heading);
+    const TextRange middle = fixture.originalScenes.at(fixture.originalScenes.size() / 2 - 1).range;
+    fixture.position = middle.location + 1;
+    fixture.edited = fixture.original;
+    fixture.edited.remove(fixture.position, 2);
+    if (parse(fixture.edited).size() != fixture.originalScenes.size() - 1)
+        state.SkipWithError("the heading did not break");
+    taggedKeystroke(state, std::move(fixture), 2, 0);
+}
+
 void BM_Keystroke_InDialogue(benchmark::State &state) { keystroke(state, Place::dialogue, false); }
 void BM_Keystroke_InHeading(benchmark::State &state) { keystroke(state, Place::heading, false); }
 void BM_Keystroke_InFirstActionLine(benchmark::State &state) { keystroke(state, Place::firstAction, false); }
@@ -258,5 +344,8 @@ BENCHMARK(BM_ReplaceScript_TypingInFirstActionLine) SIZES;
 BENCHMARK(BM_ReplaceScript_TypingInDialogue_Parsing) SIZES;
 BENCHMARK(BM_ReplaceScript_TypingInHeading_Parsing) SIZES;
 BENCHMARK(BM_Relink_AllScenesMatched) SIZES;
+BENCHMARK(BM_Keystroke_ManyTags_InDialogue)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke_ManyTags_InHeading)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke_ManyTags_HeadingTypedThrough)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
