@@ -1,3 +1,4 @@
+#include "model/draft.h"
 #include "model/planning.h"
 
 #include <QtTest>
@@ -166,6 +167,29 @@ private Q_SLOTS:
         const BreakdownTag unlinked = Json::decode<BreakdownTag>(nullRange);
         QCOMPARE(unlinked.range, std::nullopt);
         QVERIFY(!Json::encode(unlinked).contains("range"));
+    }
+
+    // What an edit remembers (a tag's lost range, the scenes taken out, a snapshot's tag ranges) is
+    // written only when there is some, and an archive written without it still reads.
+    void rememberedLinksAreOptional()
+    {
+        BreakdownTag tag;
+        tag.excerpt = QStringLiteral("key");
+        tag.lostRange = TextRange{12, 3};
+        QVERIFY(Json::encode(tag).endsWith(R"("excerpt":"key","lostRange":[12,3]})"));
+        QCOMPARE(Json::decode<BreakdownTag>(Json::encode(tag)), tag);
+
+        Planning planning;
+        QVERIFY(!Json::encode(planning).contains("departedScenes"));
+        planning.departedScenes = QList<DepartedScene>{{id(1), std::nullopt, id(2), QStringLiteral("0123456789abcdef")}};
+        const QByteArray written = Json::encode(planning);
+        QVERIFY(written.contains(R"("departedScenes":[{"id":"00000001-0000-4000-8000-00000000000C","after":)"));
+        QVERIFY(Json::decode<Planning>(written) == planning);
+
+        Snapshot snapshot;
+        QVERIFY(!Json::encode(snapshot).contains("tagRanges"));
+        snapshot.tagRanges = QMap<QUuid, TextRange>{{id(3), TextRange{4, 5}}};
+        QCOMPARE(Json::decode<Snapshot>(Json::encode(snapshot)), snapshot);
     }
 };
 
