@@ -32,6 +32,7 @@ enum class Steps {
     cutRestore,         // snapshot, cut the scene, restore the snapshot
     restartHalfTyped,   // type over the heading's first word, quit, restart, finish it
     deleteAllUndone,    // Select All, Delete, two letters, Undo until the text is back
+    tagTypedOverUndone, // double-click a tagged word in the scene, type another, then Undo
 };
 
 // The fields of two plans that differ, named, with the scene ids and tags spelled out.
@@ -239,6 +240,7 @@ void TestProductionLinks::editsKeepEveryLink_data()
     QTest::newRow("7 restart with the heading half typed, no action line") << Steps::restartHalfTyped << desert << false;
     QTest::newRow("7 restart with the heading half typed, repeated scene") << Steps::restartHalfTyped << hall << true;
     QTest::newRow("8 everything deleted and undone, repeated scenes") << Steps::deleteAllUndone << kitchen << false;
+    QTest::newRow("a tagged word typed over and undone") << Steps::tagTypedOverUndone << desert << false;
 }
 
 void TestProductionLinks::editsKeepEveryLink()
@@ -333,6 +335,15 @@ void TestProductionLinks::editsKeepEveryLink()
         window.click(start + 1);
         window.type(firstWord.mid(1));
         break;
+    case Steps::tagTypedOverUndone: {
+        const qsizetype word = script.indexOf(u"Water"_s, start);
+        QTest::mouseDClick(window.page(), Qt::LeftButton, {}, window.pointIn(word + 1));
+        QCOMPARE(window.editor()->selection(), (TextRange{word, 5}));
+        window.type(u"Milk"_s);
+        QVERIFY(!window.planning().tagCatalog->tags.at(3).range);
+        window.undo();
+        break;
+    }
     case Steps::deleteAllUndone:
         window.key(Qt::Key_A, Qt::ControlModifier);
         window.key(Qt::Key_Delete);
