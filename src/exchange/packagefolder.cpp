@@ -1,6 +1,7 @@
 #include "exchange/packagefolder.h"
 
 #include "exchange/atomicfile.h"
+#include "exchange/exportprogress.h"
 #include "exchange/safename.h"
 #include "exchange/trash.h"
 
@@ -33,6 +34,9 @@ bool complete(const QHash<QString, qint64> &written)
 
 std::optional<QString> writeFile(const QString &path, const QByteArray &bytes)
 {
+    // A cancelled export writes nothing more; its caller removes what it had begun.
+    if (ExportProgress::currentCancelled())
+        return QStringLiteral("The file \u201c%1\u201d wasn\u2019t saved: the export was cancelled.").arg(QFileInfo(path).fileName());
     // An export folder may hold links that others put there: the file takes a link's place.
     if (const auto reason = AtomicFile::replace(path, bytes))
         return QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2.").arg(QFileInfo(path).fileName(), *reason);

@@ -1,5 +1,7 @@
 #include "exchange/pdfdocument.h"
 
+#include "exchange/exportprogress.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -102,6 +104,11 @@ bool Writer::add(const PdfPage &page)
     State &d = *m_state;
     if (d.failed)
         return false;
+    // A cancelled export stops painting; the document it was writing is never finished.
+    if (ExportProgress::currentCancelled()) {
+        d.failed = true;
+        return false;
+    }
     QPainter &painter = d.painter;
     if (d.empty) {
         d.failed = !painter.begin(&*d.writer);
@@ -148,6 +155,10 @@ bool Writer::add(const PdfPage &page)
             fontSet = true;
         }
         painter.drawText(text.origin, text.text);
+    }
+    if (ExportProgress *progress = ExportProgress::current(); progress && !progress->addPage()) {
+        d.failed = true;
+        return false;
     }
     return true;
 }

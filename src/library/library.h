@@ -113,12 +113,43 @@ public:
 
     void setSaveChooser(std::shared_ptr<SaveChooser> chooser) { m_saveChooser = std::move(chooser); }
 
+    // An export builds and writes its file on a worker thread from a copy of the project taken
+    // when it starts, so the window stays alive; the failure comes back as the error text.
+    struct ExportStatus {
+        quint64 id = 0;
+        QString name;  // the file or folder being written
+        int pages = 0;  // pages painted so far
+        bool cancelling = false;
+        friend bool operator==(const ExportStatus &, const ExportStatus &) = default;
+        // "Exporting “Wren.pdf”…"
+        QString heading() const;
+        // "Cancelling…" once cancelled, else "Preparing…" before the first page, else "12 pages".
+        QString detail() const;
+    };
+    // What an export's worker hands back: the failure's message, and the folder to reveal.
+    struct ExportOutcome {
+        std::optional<QString> error;
+        std::optional<QString> reveal;
+    };
+    // How long an export runs before the window shows it: quicker ones never flash a sheet.
+    static constexpr int exportShowDelayMs = 300;
+    // The running export once it has run for exportShowDelayMs; nothing otherwise.
+    std::optional<ExportStatus> exportStatus() const;
+    // True from the moment an export's destination is chosen until its outcome is in. A new
+    // export is not started meanwhile.
+    bool exporting() const { return m_export != nullptr; }
+    // Stops the running export at its next page or file: nothing is left at its destination, an
+    // earlier file there stays as it was, and no message is shown.
+    void cancelExport();
+
     // Encodes and writes an archive; the reason on failure, nothing on success. Runs on any thread.
     static std::optional<QString> write(const Archive &archive, const QString &path);
 
 Q_SIGNALS:
-    // Any of drafts, selected, error or saved changed.
+    // Any of drafts, selected, error, saved or the shown export changed.
     void changed();
+    // The shown export painted more pages (at most once per event-loop turn).
+    void exportProgressed();
     // A write of the archive finished (in the order they were asked for), whether or not it is
     // still the newest request.
     void archiveWritten(bool succeeded);
@@ -142,7 +173,14 @@ private:
     std::shared_ptr<FileChooser> m_chooser;
     std::shared_ptr<SaveChooser> m_saveChooser;
 
-    void exportFile(const SaveChooser::SavePanel &panel, const std::function<std::optional<QByteArray>()> &bytes);
+    struct ExportRun;
+    void exportFile(const SaveChooser::SavePanel &panel, std::function<std::optional<QByteArray>()> bytes);
+    // Runs the work on a worker thread; its outcome comes back with a queued call.
+    void runExport(const QString &name, std::function<ExportOutcome()> work);
+    void finishExport(quint64 id, const ExportOutcome &outcome);
+    // Shared so that the store's other files need not see its type; the last owner ends the worker.
+    std::shared_ptr<ExportRun> m_export;
+    quint64 m_exportCount = 0;
 
     mutable std::optional<ScriptAnalysis> m_cachedAnalysis;
     struct Search {

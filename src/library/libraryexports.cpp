@@ -4,6 +4,7 @@
 
 #include "exchange/dayprep.h"
 #include "exchange/exchange.h"
+#include "exchange/exportprogress.h"
 #include "exchange/fdx.h"
 #include "exchange/packagefolder.h"
 #include "exchange/planningexport.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -47,7 +50,186 @@ QByteArray projectFile(const Draft &draft)
     return Json::encode(copy);
 }
 
+// Writes one sides file per cast member into the folder; a cancel or a failed write takes away
+// what this export added (the folder only when it made it and left it empty), while files that
+// were there before stay.
+Library::ExportOutcome writeCastSides(const Draft &project, const ShootDay &day, const QStringList &cast,
+                                      const QString &folder)
+{
+    // makeFolder() refuses a link at the folder's name, so an existing one is a real folder.
+    const bool folderExisted = QFileInfo::exists(folder);
+    if (const auto failure = PackageFolder::makeFolder(folder))
+        return {failure, std::nullopt};
+    QStringList created;
+    const auto removeCreated = [&] {
+        for (const QString &path : std::as_const(created))
+            QFile::remove(path);
+        if (!folderExisted)
+            QDir().rmdir(folder);
+    };
+    const QSet<QUuid> filter(day.sceneIDs.cbegin(), day.sceneIDs.cend());
+    QSet<QString> used;
+    QStringList missing;
+    int written = 0;
+    for (const QString &name : cast) {
+        const auto sides = ScriptPDF::makeCastSides(project, name, filter);
+        if (ExportProgress::currentCancelled()) {
+            removeCreated();
+            return {};
+        }
+        if (!sides) {
+            missing.append(name);
+            continue;
+        }
+        const auto path =
+            SafeName::inside(folder, SafeName::unique(name, QStringLiteral("pdf"), QStringLiteral("Cast"), used));
+        if (!path) {
+            missing.append(name);
+            continue;
+        }
+        const QFileInfo before(*path);
+        const bool existed = before.exists() || before.isSymLink();
+        if (const auto failure = PackageFolder::writeFile(*path, *sides)) {
+            removeCreated();
+            return {failure, std::nullopt};
+        }
+        if (!existed)
+            created.append(*path);
+        ++written;
+    }
+    Library::ExportOutcome outcome;
+    if (written > 0)
+        outcome.reveal = folder;
+    else
+        removeCreated();
+    if (!missing.isEmpty())
+        outcome.error = QStringLiteral("No cast sides were written for %1: they have no lines in this day\u2019s scenes.")
+                            .arg(missing.join(QStringLiteral(", ")));
+    return outcome;
+}
+
+// What the worker and the store share: the progress, and whether a report of it is on its way.
+struct ExportShared {
+    ExportProgress progress;
+    std::atomic<bool> reportQueued = false;
+
+    // Reports reach the store with a queued call, at most one waiting at a time, so a fast
+    // writer never floods the main thread.
+    ExportShared(Library *store, quint64 id)
+        : progress([this, store, id](int) {
+              if (reportQueued.exchange(true))
+                  return;
+              QMetaObject::invokeMethod(store, [this, store, id] {
+                  reportQueued = false;
+                  const auto status = store->exportStatus();
+                  if (status && status->id == id)
+                      Q_EMIT store->exportProgressed();
+              }, Qt::QueuedConnection);
+          })
+    {
+    }
+};
+
 } // namespace
+
+struct Library::ExportRun {
+    quint64 id = 0;
+    QString name;
+    bool shown = false;
+    std::shared_ptr<ExportShared> shared;
+    std::unique_ptr<QThread> thread;
+
+    // A store that goes while an export runs stops it and waits for the worker, which holds
+    // nothing of the store's but its address, for queued calls that die with the store.
+    ~ExportRun()
+    {
+        if (!thread)
+            return;
+        shared->progress.cancel();
+        thread->wait();
+    }
+};
+
+QString Library::ExportStatus::heading() const
+{
+    return QStringLiteral("Exporting \u201c%1\u201d\u2026").arg(name);
+}
+
+QString Library::ExportStatus::detail() const
+{
+    if (cancelling)
+        return QStringLiteral("Cancelling\u2026");
+    if (pages == 0)
+        return QStringLiteral("Preparing\u2026");
+    return pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+}
+
+std::optional<Library::ExportStatus> Library::exportStatus() const
+{
+    if (!m_export || !m_export->shown)
+        return std::nullopt;
+    const ExportProgress &progress = m_export->shared->progress;
+    return ExportStatus{m_export->id, m_export->name, progress.pages(), progress.cancelled()};
+}
+
+void Library::cancelExport()
+{
+    if (!m_export || m_export->shared->progress.cancelled())
+        return;
+    m_export->shared->progress.cancel();
+    if (m_export->shown)
+        Q_EMIT changed();
+}
+
+void Library::runExport(const QString &name, std::function<ExportOutcome()> work)
+{
+    // The fonts are looked up, and the script's faces registered, here: new faces join the font
+    // database from the main thread only.
+    PdfFonts::script();
+    PdfFonts::scriptBold();
+    PdfFonts::sans(10);
+
+    const quint64 id = ++m_exportCount;
+    auto run = std::make_shared<ExportRun>();
+    run->id = id;
+    run->name = name;
+    run->shared = std::make_shared<ExportShared>(this, id);
+    run->thread.reset(QThread::create([this, id, shared = run->shared, work = std::move(work)] {
+        ExportOutcome outcome;
+        {
+            const ExportProgress::Scope scope(shared->progress);
+            outcome = work();
+        }
+        QMetaObject::invokeMethod(this, [this, id, outcome] { finishExport(id, outcome); }, Qt::QueuedConnection);
+    }));
+    run->thread->setObjectName(QStringLiteral("Inkwarden.Export"));
+    m_export = run;
+    QTimer::singleShot(exportShowDelayMs, this, [this, id] {
+        if (!m_export || m_export->id != id)
+            return;
+        m_export->shown = true;
+        Q_EMIT changed();
+    });
+    run->thread->start();
+}
+
+void Library::finishExport(quint64 id, const ExportOutcome &outcome)
+{
+    if (!m_export || m_export->id != id)
+        return;
+    const bool cancelled = m_export->shared->progress.cancelled();
+    const bool shown = m_export->shown;
+    m_export->thread->wait();
+    m_export.reset();
+    if (outcome.reveal && m_saveChooser)
+        m_saveChooser->reveal(*outcome.reveal);
+    // A cancelled export ends without a message; one cancelled only after its file was in
+    // place keeps the finished file.
+    if (outcome.error && !cancelled)
+        setError(outcome.error);
+    if (shown)
+        Q_EMIT changed();
+}
 
 QList<Library::Format> Library::exportFormats() const
 {
@@ -60,20 +242,20 @@ QList<Library::Format> Library::exportFormats() const
     return formats;
 }
 
-void Library::exportFile(const SaveChooser::SavePanel &panel, const std::function<std::optional<QByteArray>()> &bytes)
+void Library::exportFile(const SaveChooser::SavePanel &panel, std::function<std::optional<QByteArray>()> bytes)
 {
-    if (!m_saveChooser)
+    if (!m_saveChooser || exporting())
         return;
     const auto path = m_saveChooser->chooseSaveFile(panel);
     if (!path || path->isEmpty())
         return;
-    const auto data = bytes();
-    if (!data) {
-        setError(Pdf::writeFailure());
-        return;
-    }
-    if (const auto failure = PackageFolder::writeFile(*path, *data))
-        setError(*failure);
+    runExport(QFileInfo(*path).fileName(), [path = *path, bytes = std::move(bytes)]() -> ExportOutcome {
+        const auto data = bytes();
+        if (!data)
+            return {Pdf::writeFailure(), std::nullopt};
+        // The write refuses an export cancelled before it begins, so a cancel leaves no file.
+        return {PackageFolder::writeFile(path, *data), std::nullopt};
+    });
 }
 
 void Library::exportAs(Format format)
@@ -105,7 +287,7 @@ void Library::exportAs(Format format)
     const SaveChooser::SavePanel panel{QStringLiteral("Export ") + rawValue(format),
                                        defaultName(project.title + suffix, fileExtension(format)), message,
                                        fileExtension(format)};
-    exportFile(panel, [&]() -> std::optional<QByteArray> {
+    exportFile(panel, [project, format]() -> std::optional<QByteArray> {
         switch (format) {
         case Format::pdf: return ScriptPDF::make(project);
         case Format::fdx: return FDX::write(project);
@@ -127,7 +309,7 @@ void Library::exportShootDay(const ShootDay &day, bool sides)
         sides ? QStringLiteral("Export Script Sides") : QStringLiteral("Export Daily Production Packet"),
         defaultName(QStringList{project.title, day.name, kind}.join(QStringLiteral(" - ")), QStringLiteral("pdf")),
         QString(), QStringLiteral("pdf")};
-    exportFile(panel, [&] {
+    exportFile(panel, [project, day, sides] {
         return sides ? ScriptPDF::makeSides(project, day) : PlanningExport::shootDayPDF(project, day);
     });
 }
@@ -145,7 +327,7 @@ void Library::exportTaggedItems(const std::optional<BreakdownDepartment> &depart
     const SaveChooser::SavePanel panel{QStringLiteral("Export Tagged Items"),
                                        defaultName(project.title + QStringLiteral(" - ") + label, extension), QString(),
                                        extension};
-    exportFile(panel, [&]() -> std::optional<QByteArray> {
+    exportFile(panel, [project, rows, department, pdf]() -> std::optional<QByteArray> {
         if (pdf)
             return PlanningExport::taggedItemsPDF(project, rows, department);
         return PlanningExport::taggedItemsCSV(rows);
@@ -167,7 +349,7 @@ void Library::exportCastSides(const QString &name, const std::optional<ShootDay>
     std::optional<QSet<QUuid>> filter;
     if (day)
         filter = QSet<QUuid>(day->sceneIDs.cbegin(), day->sceneIDs.cend());
-    exportFile(panel, [&] { return ScriptPDF::makeCastSides(project, character, filter); });
+    exportFile(panel, [project, character, filter] { return ScriptPDF::makeCastSides(project, character, filter); });
 }
 
 void Library::exportCoverageCSV(const std::optional<ShootDay> &day)
@@ -179,24 +361,25 @@ void Library::exportCoverageCSV(const std::optional<ShootDay> &day)
     stem += QStringLiteral(" - Coverage");
     const SaveChooser::SavePanel panel{QStringLiteral("Export Coverage CSV"), defaultName(stem, QStringLiteral("csv")),
                                        QString(), QStringLiteral("csv")};
-    exportFile(panel, [&]() -> std::optional<QByteArray> { return PlanningExport::coverageCSV(project, day); });
+    exportFile(panel, [project, day]() -> std::optional<QByteArray> { return PlanningExport::coverageCSV(project, day); });
 }
 
 void Library::exportDayPrep(const ShootDay &day)
 {
-    if (!m_saveChooser)
+    if (!m_saveChooser || exporting())
         return;
     const Draft project = draft();
     const auto parent = m_saveChooser->chooseFolder(
         {QStringLiteral("Choose Folder for Day Prep Package"), QStringLiteral("Export Day Prep")});
     if (!parent || parent->isEmpty())
         return;
-    const PackageFolder::Result result = DayPrep::writePackage(project, day, *parent);
-    if (result.error) {
-        setError(*result.error);
-        return;
-    }
-    m_saveChooser->reveal(*result.path);
+    // The package is built aside and moved into place whole, so a cancel leaves no part of it.
+    runExport(DayPrep::packageName(project, day), [project, day, parent = *parent]() -> ExportOutcome {
+        const PackageFolder::Result result = DayPrep::writePackage(project, day, parent);
+        if (result.error)
+            return {result.error, std::nullopt};
+        return {std::nullopt, result.path};
+    });
 }
 
 void Library::exportBatchCastSides(const ShootDay &day)
@@ -207,7 +390,7 @@ void Library::exportBatchCastSides(const ShootDay &day)
         setError(QStringLiteral("No cast on this shoot day to export."));
         return;
     }
-    if (!m_saveChooser)
+    if (!m_saveChooser || exporting())
         return;
     const auto parent = m_saveChooser->chooseFolder(
         {QStringLiteral("Choose Folder for Cast Sides"), QStringLiteral("Export Cast Sides")});
@@ -221,53 +404,7 @@ void Library::exportBatchCastSides(const ShootDay &day)
         setError(Pdf::writeFailure());
         return;
     }
-    // makeFolder() refuses a link at the folder's name, so an existing one is a real folder.
-    const bool folderExisted = QFileInfo::exists(*folder);
-    if (const auto failure = PackageFolder::makeFolder(*folder)) {
-        setError(*failure);
-        return;
-    }
-    // A failed export takes away what it added (the folder only when it made it and left it
-    // empty); files that were there before stay.
-    QStringList created;
-    const auto removeCreated = [&] {
-        for (const QString &path : std::as_const(created))
-            QFile::remove(path);
-        if (!folderExisted)
-            QDir().rmdir(*folder);
-    };
-    const QSet<QUuid> filter(day.sceneIDs.cbegin(), day.sceneIDs.cend());
-    QSet<QString> used;
-    QStringList missing;
-    int written = 0;
-    for (const QString &name : cast) {
-        const auto sides = ScriptPDF::makeCastSides(project, name, filter);
-        if (!sides) {
-            missing.append(name);
-            continue;
-        }
-        const auto path =
-            SafeName::inside(*folder, SafeName::unique(name, QStringLiteral("pdf"), QStringLiteral("Cast"), used));
-        if (!path) {
-            missing.append(name);
-            continue;
-        }
-        const QFileInfo before(*path);
-        const bool existed = before.exists() || before.isSymLink();
-        if (const auto failure = PackageFolder::writeFile(*path, *sides)) {
-            removeCreated();
-            setError(*failure);
-            return;
-        }
-        if (!existed)
-            created.append(*path);
-        ++written;
-    }
-    if (written > 0)
-        m_saveChooser->reveal(*folder);
-    else
-        removeCreated();
-    if (!missing.isEmpty())
-        setError(QStringLiteral("No cast sides were written for %1: they have no lines in this day\u2019s scenes.")
-                     .arg(missing.join(QStringLiteral(", "))));
+    runExport(folderName, [project, day, cast, folder = *folder]() -> ExportOutcome {
+        return writeCastSides(project, day, cast, folder);
+    });
 }

@@ -221,6 +221,13 @@ void StudioCommands::present()
         m_state.setRestore(std::nullopt);
     });
 
+    // A long export, shown until it ends; closing the sheet cancels it. Before the error alert,
+    // which may carry its failure.
+    m_exportSheet.follow(library.exportStatus(), [&] { return new ExportProgressSheet(library, m_window); },
+                         [this] { m_state.library().cancelExport(); });
+    if (m_exportSheet)
+        m_exportSheet->render();
+
     m_errorAlert.follow(library.error(), [&] {
         auto *alert = new QMessageBox(QMessageBox::Warning, u"Inkwarden"_s, *library.error(), QMessageBox::Ok, m_window);
         StudioWidgets::widenAlert(alert);

@@ -2,6 +2,7 @@
 
 #include "library/binding.h"
 #include "memos/voicememossheet.h"
+#include "studio/exportprogresssheet.h"
 #include "model/screenplay.h"
 #include "studio/projectdetailssheet.h"
 #include "studio/revisioncomparisonview.h"
@@ -58,6 +59,7 @@ public:
     QMessageBox *restoreAlert() const { return m_restoreAlert; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
     VoiceMemosSheet *memoSheet() const { return m_memoSheet; }
+    ExportProgressSheet *exportSheet() const { return m_exportSheet; }
 
     // Opens and closes sheets and alerts to match the requests.
     void present();
@@ -76,6 +78,7 @@ private:
     FollowedSheet<RevisionComparisonView> m_comparisonSheet;
     FollowedSheet<RewriteView> m_rewriteView;
     FollowedSheet<QMessageBox> m_restoreAlert;
+    FollowedSheet<ExportProgressSheet> m_exportSheet;
     FollowedSheet<QMessageBox> m_errorAlert;
     FollowedSheet<VoiceMemosSheet> m_memoSheet;
 };

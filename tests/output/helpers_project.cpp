@@ -1,5 +1,9 @@
 #include "helpers_project.h"
 
+#include "library/library.h"
+
+#include <QTest>
+
 namespace {
 
 Shot shot(const QString &title, std::optional<QUuid> scene)
@@ -79,4 +83,9 @@ ProductionFixture productionFixture()
 
     f.draft.planning = planning;
     return f;
+}
+
+bool exportFinished(Library &library)
+{
+    return QTest::qWaitFor([&] { return !library.exporting(); }, 60000);
 }

@@ -102,6 +102,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(victim, *m_chooser->file));
 
         run(*m_library, m_fixture);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY2(!m_library->error(), qPrintable(m_library->error().value_or(QString())));
         QCOMPARE(readAll(victim), QByteArray("not yours"));
         QVERIFY(regularFile(*m_chooser->file));
@@ -116,6 +117,7 @@ private Q_SLOTS:
         QTemporaryDir elsewhere;
         m_chooser->folder = out.path();
         m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         const QDir folder(out.filePath(QStringLiteral("Wren - Day 1 - Cast Sides")));
         QCOMPARE(filesUnder(folder.path()), (QStringList{QStringLiteral("ODA.pdf"), QStringLiteral("WREN.pdf")}));
 
@@ -130,6 +132,7 @@ private Q_SLOTS:
 
         m_library->setError(std::nullopt);
         m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(readAll(victim), QByteArray("signed"));
         QVERIFY(!QFileInfo::exists(ghost));
         for (const QString &name : {QStringLiteral("WREN.pdf"), QStringLiteral("ODA.pdf")}) {
@@ -145,6 +148,7 @@ private Q_SLOTS:
         QTemporaryDir elsewhere;
         m_chooser->folder = out.path();
         m_library->exportDayPrep(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY(!m_library->error());
         const QString package = out.filePath(QStringLiteral("Wren - Day 1 - Day Prep"));
         const QStringList names = filesUnder(package);
@@ -159,6 +163,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(victim, QDir(package).filePath(name)));
         }
         m_library->exportDayPrep(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY2(!m_library->error(), qPrintable(m_library->error().value_or(QString())));
         QCOMPARE(filesUnder(package), names);
         for (const QString &name : names)
@@ -168,6 +173,7 @@ private Q_SLOTS:
         QVERIFY(QDir(package).removeRecursively());
         QVERIFY(QFile::link(elsewhere.path(), package));
         m_library->exportDayPrep(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY2(!m_library->error(), qPrintable(m_library->error().value_or(QString())));
         QVERIFY(!QFileInfo(package).isSymLink());
         QCOMPARE(filesUnder(package), names);
@@ -176,6 +182,7 @@ private Q_SLOTS:
         QVERIFY(QDir(package).removeRecursively());
         QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("later")), package));
         m_library->exportDayPrep(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY2(!m_library->error(), qPrintable(m_library->error().value_or(QString())));
         QVERIFY(!QFileInfo(package).isSymLink());
         QCOMPARE(filesUnder(package), names);

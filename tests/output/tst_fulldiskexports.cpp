@@ -92,6 +92,7 @@ private Q_SLOTS:
         }
         disk.fill();
         library.exportAs(ExportFormat::fountain);
+        QVERIFY(exportFinished(library));
         QVERIFY(library.error());
         QVERIFY2(library.error()->contains(QLatin1String("No space left on device")), qPrintable(*library.error()));
         QCOMPARE(readAll(chooser->file), earlier);
@@ -112,6 +113,7 @@ private Q_SLOTS:
         library.setSaveChooser(chooser);
         disk.fill();
         library.exportBatchCastSides(f.day);
+        QVERIFY(exportFinished(library));
         QVERIFY(library.error());
         QVERIFY2(library.error()->contains(QLatin1String("No space left on device")), qPrintable(*library.error()));
         QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

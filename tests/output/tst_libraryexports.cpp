@@ -81,6 +81,7 @@ private Q_SLOTS:
         const QString path = m_out->filePath(QStringLiteral("Wren.pdf"));
         m_chooser->file = path;
         m_library->exportAs(ExportFormat::pdf);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.size(), 1);
         const SaveChooser::SavePanel &panel = m_chooser->savePanels.first();
         QCOMPARE(panel.title, QStringLiteral("Export PDF"));
@@ -96,6 +97,7 @@ private Q_SLOTS:
     {
         m_library->add(m_fixture.draft);
         m_library->exportAs(ExportFormat::breakdownCSV);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.first().defaultName, QStringLiteral("Wren - Breakdown.csv"));
         QVERIFY(!m_library->error());
         QVERIFY(QDir(m_out->path()).isEmpty());
@@ -106,6 +108,7 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
         m_chooser->file = m_out->filePath(QStringLiteral("missing/folder/Wren.fountain"));
         m_library->exportAs(ExportFormat::fountain);
+        QVERIFY(exportFinished(*m_library));
         // The message names the file and the system's reason.
         QCOMPARE(m_library->error(), std::optional<QString>(QStringLiteral("The file \u201cWren.fountain\u201d couldn\u2019t be saved: No such file or directory.")));
     }
@@ -117,11 +120,13 @@ private Q_SLOTS:
         m_library->add(draft);
         m_chooser->file = m_out->filePath(QStringLiteral("a.fdx"));
         m_library->exportAs(ExportFormat::fdx);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - Edited.fdx"));
         QVERIFY(m_chooser->savePanels.last().message.startsWith(QStringLiteral("Exports the current screenplay text")));
         QVERIFY(readAll(*m_chooser->file) != "<FinalDraft>kept</FinalDraft>");
 
         m_library->exportAs(ExportFormat::originalFDX);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - Original.fdx"));
         QCOMPARE(readAll(*m_chooser->file), QByteArray("<FinalDraft>kept</FinalDraft>"));
     }
@@ -131,6 +136,7 @@ private Q_SLOTS:
         // The store starts with the built-in sample, whose shots name shipped pictures.
         m_chooser->file = m_out->filePath(QStringLiteral("sample.inkwarden"));
         m_library->exportAs(ExportFormat::inkwarden);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY(!m_library->error());
         const Draft exported = Json::decode<Draft>(readAll(*m_chooser->file));
         QVERIFY(exported.planning && !exported.planning->shots.isEmpty());
@@ -156,8 +162,10 @@ private Q_SLOTS:
         draft.title = QStringLiteral("../A/B");
         m_library->add(draft);
         m_library->exportAs(ExportFormat::storyboardPDF);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("-A-B - Storyboard.pdf"));
         m_library->exportShootDay(m_fixture.day, true);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().title, QStringLiteral("Export Script Sides"));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("-A-B - Day 1 - Script Sides.pdf"));
     }
@@ -167,31 +175,38 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
         m_chooser->file = m_out->filePath(QStringLiteral("x"));
         m_library->exportShootDay(m_fixture.day, false);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().title, QStringLiteral("Export Daily Production Packet"));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - Day 1 - Daily Packet.pdf"));
         QVERIFY(readAll(*m_chooser->file).startsWith("%PDF"));
 
         m_library->exportTaggedItems(std::nullopt, false);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - All Departments.csv"));
         QVERIFY(readAll(*m_chooser->file).contains("\"Knife\""));
         m_library->exportTaggedItems(BreakdownDepartment::wardrobe, true);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - Wardrobe & Makeup.pdf"));
         QVERIFY(readAll(*m_chooser->file).startsWith("%PDF"));
 
         m_library->exportCoverageCSV(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().title, QStringLiteral("Export Coverage CSV"));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - Day 1 - Coverage.csv"));
 
         m_library->exportCastSides(QStringLiteral("  wren "), std::nullopt);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - WREN - Cast Sides.pdf"));
         QVERIFY(readAll(*m_chooser->file).startsWith("%PDF"));
         const qsizetype asked = m_chooser->savePanels.size();
         m_library->exportCastSides(QStringLiteral("   "), std::nullopt);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.size(), asked);
         QVERIFY(!m_library->error());
 
         // Sides of a character without a line fail with the write error.
         m_library->exportCastSides(QStringLiteral("Nobody"), m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->savePanels.last().defaultName, QStringLiteral("Wren - NOBODY - Day 1 - Cast Sides.pdf"));
         QCOMPARE(m_library->error(), std::optional<QString>(Pdf::writeFailure()));
     }
@@ -201,6 +216,7 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
         m_chooser->folder = m_out->path();
         m_library->exportDayPrep(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY(!m_library->error());
         QCOMPARE(m_chooser->folderPanels.first().title, QStringLiteral("Choose Folder for Day Prep Package"));
         QCOMPARE(m_chooser->folderPanels.first().prompt, QStringLiteral("Export Day Prep"));
@@ -214,12 +230,14 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
         ShootDay empty;
         m_library->exportBatchCastSides(empty);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_library->error(), std::optional<QString>(QStringLiteral("No cast on this shoot day to export.")));
         QVERIFY(m_chooser->folderPanels.isEmpty());
         m_library->setError(std::nullopt);
 
         m_chooser->folder = m_out->path();
         m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QCOMPARE(m_chooser->folderPanels.first().title, QStringLiteral("Choose Folder for Cast Sides"));
         const QString folder = QDir(m_out->path()).filePath(QStringLiteral("Wren - Day 1 - Cast Sides"));
         QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{QStringLiteral("ODA.pdf"), QStringLiteral("WREN.pdf")}));
@@ -237,6 +255,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(elsewhere.path(), m_out->filePath(QStringLiteral("Wren - Day 1 - Cast Sides"))));
         m_chooser->folder = m_out->path();
         m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
         QVERIFY(m_library->error());
         QVERIFY2(m_library->error()->contains(QLatin1String("in the way")), qPrintable(*m_library->error()));
         QVERIFY(QDir(elsewhere.path()).isEmpty());
