@@ -19,10 +19,15 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include "exchange/packagefolder.h"
+#include "exchange/scriptpdf.h"
 #include "fullwindow.h"
+#include "productionplans.h"
+#include "realscript.h"
 
 #include <algorithm>
 #include <memory>
@@ -176,6 +181,95 @@ void BM_OpenProjectWindow(benchmark::State &state)
     state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
 }
 BENCHMARK(BM_OpenProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// A planned project as a year of use leaves it: a real script of 150 or 1,500 pages (the
+// argument), its scenes planned, one shoot day and 2,000 breakdown tags.
+Draft plannedProject(int pages)
+{
+    Draft draft = longScript(realScript(pages));
+    draft.title = QStringLiteral("Planned Script");
+    preparePlanning(draft);
+    ShootDay day = ShootSchedule::newDay(draft);
+    day.name = QStringLiteral("Day 1");
+    day.sceneIDs = draft.planning->sceneIDs.mid(0, 20);
+    ShootSchedule::saveDay(draft, day);
+    tagRepeatedly(draft, 2000);
+    return draft;
+}
+
+// Opening the planned project of 150 or 1,500 pages from another project: the main thread's work
+// up to the window's first render and paint of it.
+void BM_OpenPlannedProjectWindow(benchmark::State &state)
+{
+    FullWindow window(plannedProject(int(state.range(0))));
+    const QUuid script = window.library->draft().id;
+    const QUuid other = window.library->drafts().first().id;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.library->select(other);
+        FullWindow::settle();
+        state.ResumeTiming();
+        window.library->select(script);
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_OpenPlannedProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Answers the export panel with a file in a temporary folder.
+class BenchSaveChooser : public SaveChooser {
+public:
+    QString file;
+    std::optional<QString> chooseSaveFile(const SavePanel &) override { return file; }
+    std::optional<QString> chooseFolder(const FolderPanel &) override { return std::nullopt; }
+    void reveal(const QString &) override {}
+};
+
+// The screenplay PDF of a real script of 150 or 1,500 pages as the store exported it on the main
+// thread before exports had a worker: the writer and the atomic write, all in the caller's turn.
+void BM_ExportPdfOnTheMainThread(benchmark::State &state)
+{
+    const Draft draft = longScript(realScript(int(state.range(0))));
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Long Script.pdf"));
+    for (auto _ : state) {
+        const auto bytes = ScriptPDF::make(draft);
+        if (!bytes || PackageFolder::writeFile(path, *bytes))
+            state.SkipWithError("the export failed");
+    }
+}
+BENCHMARK(BM_ExportPdfOnTheMainThread)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The same export from the window's store, written on its worker: timed is the whole export up
+// to its outcome back on the main thread; the counters give the export call's own time and the
+// longest turn of the main thread's loop meanwhile (the sheet, its page counts, the repaints).
+void BM_ExportPdfFromTheWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(realScript(int(state.range(0)))));
+    auto chooser = std::make_shared<BenchSaveChooser>();
+    QTemporaryDir out;
+    chooser->file = out.filePath(QStringLiteral("Long Script.pdf"));
+    window.library->setSaveChooser(chooser);
+    // The editor's idle layout of the opened script is done first, so the turns timed are the export's.
+    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+    double call = 0;
+    double longestTurn = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        window.library->exportAs(ExportFormat::pdf);
+        call = std::max(call, double(clock.nsecsElapsed()) / 1e6);
+        while (window.library->exporting()) {
+            QElapsedTimer turn;
+            turn.start();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longestTurn = std::max(longestTurn, double(turn.nsecsElapsed()) / 1e6);
+        }
+        FullWindow::settle();
+    }
+    state.counters["call ms"] = call;
+    state.counters["longest turn ms"] = longestTurn;
+}
+BENCHMARK(BM_ExportPdfFromTheWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A bookmark toggled from the sidebar's scene list of a 150- or 1,500-page script, up to the paint
 // that shows it: the list's rows are made again.

@@ -487,6 +487,58 @@ private Q_SLOTS:
         }
     }
 
+    // A long script goes in plain and is styled around the caret at once and elsewhere while idle;
+    // lines an edit moves meanwhile are still styled, and the result is a short script's styling.
+    void longScriptIsStyledWhileIdleAsAShortOne()
+    {
+        const QString chunk = u"INT. HOUSE - DAY\n\nRain.\n\nJOHN\n(quietly)\nHello.\n\n>CUT TO:\n\n"_s;
+        const int chunkLines = 10;
+        Harness reference(chunk);
+        const QString text = chunk.repeated(1000);
+        const auto matchesReference = [&](const QTextBlock &block) {
+            // The script's last line is the chunk's closing blank line.
+            const bool last = !block.next().isValid();
+            const QTextBlock expected = reference.block(last ? chunkLines : block.blockNumber() % chunkLines);
+            if (block.text() != expected.text() || block.blockFormat() != expected.blockFormat()
+                || QTextCursor(block).blockCharFormat() != QTextCursor(expected).blockCharFormat())
+                return false;
+            QTextBlock::iterator a = block.begin(), b = expected.begin();
+            for (; !a.atEnd() && !b.atEnd(); ++a, ++b) {
+                if (a.fragment().length() != b.fragment().length()
+                    || a.fragment().charFormat() != b.fragment().charFormat())
+                    return false;
+            }
+            return a.atEnd() && b.atEnd();
+        };
+        const auto allStyled = [&](const Harness &h) {
+            for (QTextBlock block = h.view()->document()->begin(); block.isValid(); block = block.next()) {
+                if (!matchesReference(block))
+                    return false;
+            }
+            return true;
+        };
+
+        const qsizetype caret = text.size() / 2 + 2;  // in the heading of a scene in the middle
+        Harness h(text, {caret, 0});
+        const QTextBlock caretBlock = h.view()->document()->findBlock(int(caret));
+        for (int n = caretBlock.blockNumber() - 20; n < caretBlock.blockNumber() + 20; ++n)
+            QVERIFY2(matchesReference(h.block(n)), qPrintable(QString::number(n)));
+
+        // Some slices run, then the first scene goes: the lines still waiting move up with it.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        h.select(0, chunk.size());
+        QTest::keyClick(h.view(), Qt::Key_Delete);
+        QCOMPARE(h.text(), chunk.repeated(999));
+        // The idle slices run as the loop turns, as they do in the window.
+        const QDeadlineTimer deadline(60000);
+        while (!allStyled(h) && !deadline.hasExpired()) {
+            for (int turn = 0; turn < 100; ++turn)
+                QCoreApplication::processEvents();
+        }
+        QVERIFY(allStyled(h));
+    }
+
     void undoAndRedoHoldTextOnly()
     {
         Harness h(u"He runs."_s, {8, 0});

@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,6 +52,12 @@ int kindKey(const std::optional<Element> &kind)
 
 // The find indicator stays this long on a found range.
 constexpr int findIndicatorMilliseconds = 1000;
+// Scripts of more lines than this (some 200 pages) are styled around the caret when they open,
+// and the rest while idle; within this many lines either side of the caret's line at once.
+constexpr qsizetype eagerlyStyledLines = 8000;
+constexpr qsizetype visibleLinesAround = 300;
+// One idle slice of styling, kept as short as the layout's so a key never waits long behind it.
+constexpr qint64 idleStyleNanoseconds = 3'000'000;
 // Spellings offered for a misspelled word.
 constexpr int offeredSpellings = 5;
 
@@ -315,6 +322,10 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         refreshExtraSelections();
     });
     m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed);
+    m_styleTimer = new QTimer(this);
+    m_styleTimer->setSingleShot(true);
+    m_styleTimer->setInterval(0);
+    connect(m_styleTimer, &QTimer::timeout, this, &ScriptEditor::styleWhileIdle);
 
     m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth)) + 2 * horizontalInset));
     applyPalette();
@@ -450,7 +461,8 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     updateAttributes();
     const QString shown = ScriptEditing::editorText(text);
     m_parsed = Screenplay::lines(shown);
-    fill();
+    const ScriptLine *caretLine = ScriptEditing::lineAt(m_parsed, wanted.location);
+    fill(shown, caretLine ? caretLine - m_parsed.constData() : 0);
     m_history.clear();
 
     m_text = documentText();
@@ -467,6 +479,7 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
         // The text system changed a character on the way in: style what it holds.
         m_parsed = Screenplay::lines(m_text);
         style(0, m_parsed.size());
+        m_plainFrom = m_parsed.size();
     }
     highlightTags();
 
@@ -562,6 +575,7 @@ void ScriptEditor::restyle()
 {
     updateAttributes();
     style(0, m_parsed.size());
+    m_plainFrom = m_parsed.size();
 }
 
 void ScriptEditor::updateAttributes()
@@ -600,15 +614,21 @@ void ScriptEditor::updateAttributes()
     }
 }
 
-void ScriptEditor::fill()
+void ScriptEditor::fill(const QString &shown, qsizetype visible)
 {
-    // The text goes in already styled, line by line: styling a whole script after it is in would
-    // split and merge every line's run of text once more.
     QTextDocument *document = m_view->document();
     document->clear();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (qsizetype i = 0; i < m_parsed.size(); ++i) {
+    const bool plain = m_parsed.size() > eagerlyStyledLines;
+    if (plain) {
+        // Every line put in with its own formats costs three format look-ups and a block of its
+        // own: for a 1,500-page script a third of a second before the window could show it. One
+        // plain insertion makes the same blocks at a fraction of that; the lines in view are
+        // styled now, the others while idle.
+        cursor.insertText(shown);
+    }
+    for (qsizetype i = 0; !plain && i < m_parsed.size(); ++i) {
         const ScriptLine &line = m_parsed[i];
         const auto format = m_attributes.constFind(kindKey(line.element));
         const bool styled = line.range.length > 0 && format != m_attributes.constEnd();
@@ -641,6 +661,27 @@ void ScriptEditor::fill()
     frame.setBottomMargin(verticalInset);
     document->rootFrame()->setFrameFormat(frame);
     cursor.endEditBlock();
+
+    m_plainFrom = m_parsed.size();
+    if (plain) {
+        const qsizetype first = std::max<qsizetype>(0, visible - visibleLinesAround);
+        style(first, std::min(m_parsed.size(), visible + visibleLinesAround));
+        m_plainFrom = 0;
+        m_styleTimer->start();
+    }
+}
+
+void ScriptEditor::styleWhileIdle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (m_plainFrom < m_parsed.size() && clock.nsecsElapsed() < idleStyleNanoseconds) {
+        const qsizetype end = std::min(m_parsed.size(), m_plainFrom + 64);
+        style(m_plainFrom, end);
+        m_plainFrom = end;
+    }
+    if (m_plainFrom < m_parsed.size())
+        m_styleTimer->start();
 }
 
 void ScriptEditor::style(qsizetype first, qsizetype end)
@@ -805,6 +846,11 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     m_lastEdit = {m_text, {change.position, change.position + change.removed.size(),
                            change.position + change.inserted.size()}};
     m_text = std::move(text);
+    // Lines still waiting for their idle styling move with the edit; the edited ones are styled below.
+    if (m_plainFrom > splice.first) {
+        const qsizetype removedEnd = splice.first + splice.removed.size();
+        m_plainFrom = m_plainFrom >= removedEnd ? m_plainFrom + splice.added - splice.removed.size() : splice.first;
+    }
     if (!hint || multiple) {
         m_lastStyled = {0, m_parsed.size()};
     } else {

@@ -131,9 +131,13 @@ private:
     void selectionDidChange();
     void reportSelection();
     void updateAttributes();
-    // Replaces the document's text with the parsed lines, each styled as it goes in.
-    void fill();
+    // Replaces the document's text with `shown`, whose lines are the parsed ones. A short script is
+    // styled line by line as it goes in; a long one goes in as plain text, the lines around line
+    // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
+    void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
+    // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
+    void styleWhileIdle();
     bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const;
     struct ChangeHint {
         int position;
@@ -183,6 +187,9 @@ private:
     bool m_tagsNeedRefresh = false;
     std::optional<TextRange> m_lastSeenSelection;
     std::pair<qsizetype, qsizetype> m_lastStyled{0, 0};
+    // The first line that fill() may have left plain; the script's line count once all are styled.
+    qsizetype m_plainFrom = 0;
+    QTimer *m_styleTimer = nullptr;
     int m_loadCount = 0;
     TextHistory m_history;
     std::unique_ptr<ScriptSpelling> m_spelling;
