@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
@@ -16,6 +17,10 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Element)
 Q_DECLARE_METATYPE(std::optional<Element>)
+
+// What the clipboard or a drag holds, made afresh for each use; none is a clipboard with nothing on it.
+using OfferedData = std::function<QMimeData *()>;
+Q_DECLARE_METATYPE(OfferedData)
 
 namespace {
 
@@ -328,6 +333,103 @@ private Q_SLOTS:
         // Pasting is one step to undo.
         QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(h.text(), u"A. B."_s);
+    }
+
+    void pasteAndDropInsertPlainTextOnly_data()
+    {
+        QTest::addColumn<OfferedData>("offered");
+        QTest::addColumn<QString>("inserted");  // empty: nothing changes
+        const auto data = [](const std::function<void(QMimeData &)> &fill) {
+            return OfferedData([fill] {
+                auto *data = new QMimeData;
+                fill(*data);
+                return data;
+            });
+        };
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QTest::newRow("plain text") << data([](QMimeData &d) { d.setText(u"Rain."_s); }) << u"Rain."_s;
+        QTest::newRow("text, CR LF and lone CR") << data([](QMimeData &d) { d.setText(u"INT. HOUSE\r\n\r\nRain.\r"_s); })
+                                                 << u"INT. HOUSE\n\nRain.\n"_s;
+        QTest::newRow("text beside rich text and an image: the text")
+            << data([picture](QMimeData &d) {
+                   d.setHtml(u"<b style='color:red'>Storm.</b>"_s);
+                   d.setImageData(picture);
+                   d.setText(u"Storm."_s);
+               })
+            << u"Storm."_s;
+        QTest::newRow("nothing on the clipboard (crashed)") << OfferedData() << QString();
+        QTest::newRow("empty data (crashed)") << data([](QMimeData &) {}) << QString();
+        QTest::newRow("empty text") << data([](QMimeData &d) { d.setText(QString()); }) << QString();
+        QTest::newRow("an image only") << data([picture](QMimeData &d) { d.setImageData(picture); }) << QString();
+        QTest::newRow("files only")
+            << data([](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(u"/tmp/storm.png"_s)}); }) << QString();
+        QTest::newRow("rich text only") << data([](QMimeData &d) { d.setHtml(u"<b>Storm.</b>"_s); }) << QString();
+        QTest::newRow("markdown only")
+            << data([](QMimeData &d) { d.setData(u"text/markdown"_s, "**Storm.**"); }) << QString();
+    }
+
+    // Ctrl+V, the context menu's Paste and a drop insert the plain text of what is offered, as one
+    // step to undo, and nothing at all for data without text.
+    void pasteAndDropInsertPlainTextOnly()
+    {
+        QFETCH(OfferedData, offered);
+        QFETCH(QString, inserted);
+        const QString original = u"A. B."_s;
+        Harness h(original);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const auto offer = [&] {
+            if (offered)
+                clipboard->setMimeData(offered());
+            else
+                clipboard->clear();
+        };
+        const auto checkAndUndo = [&](const QString &expected, const char *how) {
+            QVERIFY2(h.text() == (inserted.isEmpty() ? original : expected), how);
+            QVERIFY2(h.edits.size() == (inserted.isEmpty() ? 0 : 1), how);
+            QVERIFY2(h.view()->toPlainText() == h.text(), how);
+            QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(h.text() == original, how);
+            h.edits.clear();
+        };
+
+        h.select(1, 3);
+        offer();
+        QTest::keyClick(h.view(), Qt::Key_V, Qt::ControlModifier);
+        checkAndUndo(u"A"_s + inserted + u"B."_s, "Ctrl+V");
+
+        h.select(1, 3);
+        offer();
+        std::unique_ptr<QMenu> menu(h.editor->textView()->contextMenu({0, 0}));
+        QAction *paste = menu->findChild<QAction *>(u"edit-paste"_s);
+        QVERIFY(paste);
+        QCOMPARE(paste->isEnabled(), !inserted.isEmpty());
+        paste->trigger();
+        checkAndUndo(u"A"_s + inserted + u"B."_s, "context menu");
+
+        // A drop lands where it is dropped and leaves the selection's text in place.
+        std::unique_ptr<QMimeData> dropped(offered ? offered() : new QMimeData);
+        QTextCursor at(h.view()->document());
+        at.setPosition(1);
+        const QPointF point = h.view()->cursorRect(at).center();
+        QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(h.view()->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), !inserted.isEmpty());
+        QDropEvent drop(point, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(h.view()->viewport(), &drop);
+        checkAndUndo(u"A"_s + inserted + u". B."_s, "drop");
+    }
+
+    // Copying out gives plain text only: the page's styling would bring its paper colour along.
+    void copyGivesPlainText()
+    {
+        Harness h(u"INT. HOUSE\n\nRain."_s);
+        h.select(0, 17);
+        QTest::keyClick(h.view(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), u"INT. HOUSE\n\nRain."_s);
+        QVERIFY(!copied->hasHtml());
     }
 
     void geometry_data()

@@ -16,10 +16,13 @@
 #include "studio/studiotoolbar.h"
 #include "studio/writingroom.h"
 
+#include <QClipboard>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void editorSettingsReachTheEditorAtOnce();
     void enteringAWorkspaceGivesTheKeyboardToItsMainView_data();
     void enteringAWorkspaceGivesTheKeyboardToItsMainView();
+    void editPasteInsertsOnlyPlainText();
 
 private:
     struct Window {
@@ -676,6 +680,53 @@ void TestStudio::enteringAWorkspaceGivesTheKeyboardToItsMainView()
                                                          : u"nothing"_s)));
         }
     }
+}
+
+// Mend: Edit > Paste with a clipboard holding no text ended the application.
+void TestStudio::editPasteInsertsOnlyPlainText()
+{
+    StudioFixture fixture;
+    fixture.open(u"He runs."_s);
+    InkwardenApp app(applicationOptions(fixture));
+    app.show();
+    app.setShowsLibrary(false);
+    app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(app.window()));
+    auto *studio = app.window()->findChild<Studio *>();
+    QVERIFY(studio);
+    QTRY_VERIFY(studio->editor() && studio->editor()->textView()->hasFocus());
+    ScriptEditor *editor = studio->editor();
+    QTextCursor end = editor->textView()->textCursor();
+    end.movePosition(QTextCursor::End);
+    editor->textView()->setTextCursor(end);
+
+    QAction *paste = nullptr;
+    for (QAction *menu : app.window()->menuBar()->actions()) {
+        if (menu->menu() && menu->text().remove(u'&') == u"Edit"_s) {
+            for (QAction *item : menu->menu()->actions()) {
+                if (item->text().remove(u'&') == u"Paste"_s)
+                    paste = item;
+            }
+        }
+    }
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    auto *image = new QMimeData;
+    image->setImageData(picture);
+    clipboard->setMimeData(image);
+    paste->trigger();
+    clipboard->setMimeData(new QMimeData);
+    paste->trigger();
+    QCOMPARE(editor->text(), u"He runs."_s);
+
+    clipboard->setText(u" She hides.\r\n\r\nINT. CAVE"_s);
+    paste->trigger();
+    QCOMPARE(editor->text(), u"He runs. She hides.\n\nINT. CAVE"_s);
+    QTRY_COMPARE(fixture.library->draft().source, u"He runs. She hides.\n\nINT. CAVE"_s);
 }
 
 QTEST_MAIN(TestStudio)

@@ -66,6 +66,26 @@ QColor findIndicator()
     return QColor::fromRgbF(1.0f, 0.92f, 0.23f);
 }
 
+// The plain text that pasting or dropping the data inserts; none when it holds no text (nothing
+// at all, an image, files, or rich text without a plain form).
+std::optional<QString> pastedText(const QMimeData *source)
+{
+    if (!source)
+        return std::nullopt;
+    // Asked of the formats themselves: hasText() also answers yes for files alone, whose text()
+    // is their addresses.
+    const QStringList formats = source->formats();
+    const bool plain = std::any_of(formats.begin(), formats.end(), [](const QString &format) {
+        return format == QLatin1StringView("text/plain") || format.startsWith(QLatin1StringView("text/plain;"));
+    });
+    if (!plain)
+        return std::nullopt;
+    const QString text = source->text();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,15 +203,24 @@ void ScriptTextView::keyPressEvent(QKeyEvent *event)
 
 bool ScriptTextView::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasText() || QTextEdit::canInsertFromMimeData(source);
+    return pastedText(source).has_value();
 }
 
 void ScriptTextView::insertFromMimeData(const QMimeData *source)
 {
-    if (source->hasText())
-        m_editor->pasteText(source->text());
-    else
-        QTextEdit::insertFromMimeData(source);
+    // Never the text widget's own insertion: it takes rich text and markup, bypasses the editor's
+    // history, and crashed on clipboard data without any text.
+    if (const std::optional<QString> text = pastedText(source))
+        m_editor->pasteText(*text);
+}
+
+QMimeData *ScriptTextView::createMimeDataFromSelection() const
+{
+    // Plain text only: the page's styling would carry its paper colour and hidden markers along.
+    auto *data = new QMimeData;
+    const TextRange range = m_editor->selection();
+    data->setText(m_editor->text().mid(range.location, range.length));
+    return data;
 }
 
 QMenu *ScriptTextView::contextMenu(const QPoint &position)

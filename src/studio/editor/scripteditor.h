@@ -219,8 +219,12 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Pasting and dropping insert the data's plain text through the editor, line ends made "\n",
+    // as one edit; data without text (none, an image, files, rich text alone) inserts nothing.
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
+    // Copying and dragging out carry the selected text as plain text only.
+    QMimeData *createMimeDataFromSelection() const override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
