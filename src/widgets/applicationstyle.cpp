@@ -34,10 +34,12 @@ void ApplicationStyle::polish(QApplication *application)
 {
     QProxyStyle::polish(application);
     application->installEventFilter(&m_wheelGuard);
+    application->installEventFilter(&m_focusMarks);
 }
 
 void ApplicationStyle::unpolish(QApplication *application)
 {
+    application->removeEventFilter(&m_focusMarks);
     application->removeEventFilter(&m_wheelGuard);
     QProxyStyle::unpolish(application);
 }

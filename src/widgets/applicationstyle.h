@@ -1,6 +1,7 @@
 // ApplicationStyle: the desktop style every window is drawn in, with checked buttons made plain.
 #pragma once
 
+#include "widgets/focusmark.h"
 #include "widgets/wheelguard.h"
 
 #include <QProxyStyle>
@@ -17,7 +18,8 @@
 // own for the drop-down mark after its label, where Fusion lays the mark over the last letter.
 // A view that scrolls and takes the focus (a list, a board, a form) shows the kit's focus ring over
 // its edge while it holds the focus, as Fusion draws no mark for it; text fields show their caret
-// and item views their current item.
+// and item views their current item. Every control shows its mark whenever it holds the focus,
+// however it came to hold it, not only once Tab was pressed in its window.
 class ApplicationStyle : public QProxyStyle {
 public:
     ApplicationStyle();
@@ -42,4 +44,5 @@ public:
 
 private:
     WheelGuard m_wheelGuard;
+    FocusMark::EveryFocus m_focusMarks;
 };

@@ -74,6 +74,17 @@ private:
 
 } // namespace
 
+bool EveryFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the control itself takes the focus and repaints.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (!window->testAttribute(Qt::WA_KeyboardFocusChange))
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return false;
+}
+
 void follow(QWidget *view)
 {
     if (view->findChild<Ring *>(QString::fromLatin1(ringName), Qt::FindDirectChildrenOnly))

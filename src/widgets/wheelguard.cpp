@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -60,6 +61,11 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
 {
     // Every event of the application passes here: the type is the cheapest test.
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        m_tabbing = type == QEvent::KeyPress && (key == Qt::Key_Tab || key == Qt::Key_Backtab);
+        return false;
+    }
     if ((type != QEvent::Wheel && type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType())
         return false;
     if (type != QEvent::Wheel) {
@@ -81,7 +87,13 @@ bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
 
 void WheelGuard::focusMoved(QWidget *widget, QEvent *event)
 {
-    switch (static_cast<QFocusEvent *>(event)->reason()) {
+    Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    // Qt also hands the focus on with the Tab reason by itself, when the control holding it is
+    // hidden or disabled (a sheet's page switched as it opens): only a Tab key the user pressed
+    // counts.
+    if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !m_tabbing)
+        reason = Qt::OtherFocusReason;
+    switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:

@@ -10,9 +10,9 @@ class QWidget;
 // Watches every wheel event of the application. Over a picker, spin box, slider or month calendar
 // that the user has not given the keyboard focus (by Tab, a shortcut or a click), the wheel goes to
 // what holds the control, so scrolling a list or a sheet past such controls scrolls it and never
-// changes what they show. Focus a window handed out by itself (the first control of a sheet as it
-// opens) does not count. Scroll bars keep the wheel. The application style installs one for the
-// whole application.
+// changes what they show. Focus a window or the program handed out by itself (the first control of
+// a sheet as it opens, the next one when the control holding it is hidden) does not count. Scroll
+// bars keep the wheel. The application style installs one for the whole application.
 class WheelGuard : public QObject {
 public:
     using QObject::QObject;
@@ -35,4 +35,5 @@ private:
     static void passOn(QWidget *control, QWidget *receiver, QWheelEvent *event);
 
     QPointer<QWidget> m_chosen;
+    bool m_tabbing = false;  // a Tab or Backtab key is being pressed
 };

@@ -301,6 +301,8 @@ private Q_SLOTS:
     void unfocusedControlsNeverTakeTheWheel();
     void coverageStatusesStayWhileTheListScrolls();
     void aControlGivenTheFocusTakesTheWheel();
+    void theControlFocusedAsASheetOpensKeepsTheWheel_data();
+    void theControlFocusedAsASheetOpensKeepsTheWheel();
     void pickersTakeTheFocusByTabOnly();
 };
 
@@ -423,8 +425,20 @@ void TestWheel::aControlGivenTheFocusTakesTheWheel()
     QVERIFY(area.verticalScrollBar()->value() > 0);
     area.verticalScrollBar()->setValue(0);
 
+    // Nor is the focus Qt hands on with the Tab reason by itself, with no Tab pressed (the control
+    // that held it hidden or disabled).
     picker->clearFocus();
     picker->setFocus(Qt::TabFocusReason);
+    QVERIFY(picker->hasFocus());
+    turnWheel(picker, -1);
+    QCOMPARE(picker->currentIndex(), 0);
+    area.verticalScrollBar()->setValue(0);
+
+    // The user's own Tab is.
+    picker->clearFocus();
+    area.setFocus(Qt::OtherFocusReason);
+    for (int step = 0; step < 4 && !picker->hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(picker->hasFocus());
     turnWheel(picker, -1);
     QCOMPARE(picker->currentIndex(), 1);
@@ -432,7 +446,8 @@ void TestWheel::aControlGivenTheFocusTakesTheWheel()
 
     turnWheel(slider, 1);
     QCOMPARE(slider->value(), 0);
-    slider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QVERIFY(slider->hasFocus());
     turnWheel(slider, 1);
     QVERIFY(slider->value() > 0);
 
@@ -443,6 +458,55 @@ void TestWheel::aControlGivenTheFocusTakesTheWheel()
 
     turnWheel(area.verticalScrollBar(), -1);
     QVERIFY(area.verticalScrollBar()->value() > 0);
+}
+
+void TestWheel::theControlFocusedAsASheetOpensKeepsTheWheel_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<bool>("focusedControl");  // a picker, spin box or calendar has the focus at opening
+    for (qsizetype i = 0; i < places().size(); ++i) {
+        const QByteArray name(places().at(i).name);
+        if (name.contains("sheet") || name.startsWith("Quick add") || name == "Project details"
+            || name == "Compare revisions")
+            QTest::newRow(places().at(i).name) << int(i) << (name == "Quick add: coverage template");
+    }
+}
+
+// Mend: the template picker of "Use a Coverage Template…" had the keyboard from the moment the
+// sheet opened, showed no mark of it, and the wheel over it changed the template.
+void TestWheel::theControlFocusedAsASheetOpensKeepsTheWheel()
+{
+    QFETCH(int, place);
+    QFETCH(bool, focusedControl);
+    Window window;
+    QWidget *sheet = places().at(place).show(window);
+    QVERIFY(sheet && sheet->isVisible() && sheet->isWindow());
+    QApplication::setActiveWindow(sheet);
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    window.settle();
+    QWidget *control = WheelGuard::guardedControl(QApplication::focusWidget());
+    if (focusedControl)
+        QVERIFY(control);
+    if (!control)
+        return;
+    const QString name = QString::fromLatin1(control->metaObject()->className()) + u' ' + control->accessibleName();
+
+    const QByteArray before = fingerprint(window);
+    const QString value = valueOf(control);
+    for (int notches : {-1, -3, 3, 1}) {
+        turnWheel(control, notches);
+        QCoreApplication::processEvents();
+        QVERIFY2(valueOf(control) == value, qPrintable(name));
+        QVERIFY2(fingerprint(window) == before, qPrintable(name));
+    }
+
+    // The focus it holds shows.
+    const QImage focused = control->grab().toImage();
+    QWidget *holder = QApplication::focusWidget();
+    holder->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage unfocused = control->grab().toImage();
+    QVERIFY2(focused != unfocused, qPrintable(name + u" shows no focus"_s));
 }
 
 // A click that chose an item leaves the keyboard where it was, as a button's click does, so the
