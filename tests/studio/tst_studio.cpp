@@ -5,7 +5,13 @@
 #include "library/action.h"
 #include "library/applicationsfolder.h"
 #include "library/helpers_fakeupdates.h"
+#include "library/helpers_library.h"
 #include "library/studiofigures.h"
+#include "planning/breakdowntagging.h"
+#include "production/taggeditemslist.h"
+#include "production/taggeditemsview.h"
+#include "production/tagoccurrencerow.h"
+#include "studio/inspectorpanel.h"
 #include "production/productionview.h"
 #include "storyboard/storyboardview.h"
 #include "studio/editor/scripteditor.h"
@@ -16,7 +22,9 @@
 #include "studio/studiotoolbar.h"
 #include "studio/writingroom.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +70,8 @@ private Q_SLOTS:
     void enteringAWorkspaceGivesTheKeyboardToItsMainView_data();
     void enteringAWorkspaceGivesTheKeyboardToItsMainView();
     void editPasteInsertsOnlyPlainText();
+    void showingATagOrACharacterMarksItAsFindNextDoes_data();
+    void showingATagOrACharacterMarksItAsFindNextDoes();
 
 private:
     struct Window {
@@ -727,6 +738,128 @@ void TestStudio::editPasteInsertsOnlyPlainText()
     paste->trigger();
     QCOMPARE(editor->text(), u"He runs. She hides.\n\nINT. CAVE"_s);
     QTRY_COMPARE(fixture.library->draft().source, u"He runs. She hides.\n\nINT. CAVE"_s);
+}
+
+namespace {
+
+// Makes the first frame the script page draws with a match marked take longer than the mark's whole
+// time, as the first frame after a switch to a long script does on a busy machine.
+class SlowFrame : public QObject {
+public:
+    bool drawn = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (drawn || event->type() != QEvent::Paint || !watched->parent())
+            return false;
+        const auto *editor = qobject_cast<ScriptEditor *>(watched->parent()->parent());
+        if (editor && watched == editor->textView()->viewport() && editor->foundRange()) {
+            QThread::msleep(1200);
+            drawn = true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestStudio::showingATagOrACharacterMarksItAsFindNextDoes_data()
+{
+    QTest::addColumn<int>("scene");  // the scene whose tag is shown; 0: a cast name in the inspector
+    QTest::newRow("Show in Script, a tag in scene 1") << 1;
+    QTest::newRow("Show in Script, a tag in scene 35") << 35;
+    QTest::newRow("a cast name in the Draft inspector") << 0;
+}
+
+// Mend: in an imported script whose scenes repeat, Show in Script opened the script at the scene's
+// heading with nothing marked, and a name in the cast list scrolled to the name but marked it only
+// after Find Next.
+void TestStudio::showingATagOrACharacterMarksItAsFindNextDoes()
+{
+    QFETCH(int, scene);
+    Window window(u"INT. START - DAY\n"_s);
+    Library &library = *window.fixture.library;
+    // A third-party script written four times over, so that its scenes repeat, imported as a user does.
+    QFile original(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-test.fountain"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray once = original.readAll();
+    const QString path = window.fixture.folder.filePath(u"repeated.fountain"_s);
+    QFile repeated(path);
+    QVERIFY(repeated.open(QIODevice::WriteOnly));
+    for (int copy = 0; copy < 4; ++copy)
+        repeated.write(once + "\r\n");
+    repeated.close();
+    auto chooser = std::make_shared<FakeChooser>();
+    chooser->answer = path;
+    library.setFileChooser(chooser);
+    QVERIFY(library.importDraft());
+    window.settle();
+    const QList<ScriptScene> scenes = library.analysis().scenes;
+    QVERIFY(scenes.size() >= 35);
+
+    // "action" tagged in scenes 1 and 35, each with all its matches in the scene linked.
+    for (int number : {1, 35}) {
+        const ScriptScene &tagged = scenes.at(number - 1);
+        const qsizetype at = library.draft().source.indexOf(u"action"_s, tagged.range.location, Qt::CaseInsensitive);
+        QVERIFY(at >= 0 && at < tagged.range.location + tagged.range.length);
+        const QList<TextRange> matches = matchingTagRanges(library.draft(), TextRange{at, 6});
+        QVERIFY(matches.size() > 1);
+        library.update([&](Draft &draft) {
+            for (const TextRange &match : matches)
+                QVERIFY(tag(draft, match, u"action"_s, BreakdownDepartment::props));
+        });
+    }
+    window.settle();
+
+    StudioState &state = window.state();
+    TextRange expected;
+    if (scene > 0) {
+        state.switchWorkspace(Workspace::production);
+        state.setProductionTab(ProductionReport::items);
+        window.settle();
+        auto *items = dynamic_cast<TaggedItemsView *>(window.studio->productionView()->tabView(ProductionReport::items));
+        QVERIFY(items);
+        const ScriptScene &shown = scenes.at(scene - 1);
+        const QList<BreakdownTag> tags = library.draft().planning->tagCatalog->tags;
+        const QUuid sceneID = library.draft().planning->sceneIDs.at(scene - 1);
+        const auto first = std::find_if(tags.cbegin(), tags.cend(), [&](const BreakdownTag &tag) {
+            return tag.sceneID == sceneID;
+        });
+        QVERIFY(first != tags.cend());
+        expected = TextRange{shown.range.location + first->range->location, first->range->length};
+        TagOccurrenceRow *row = items->list()->revealTag(first->id);
+        QVERIFY(row);
+        QCOMPARE(row->actionButton()->text(), u"Show in Script"_s);
+        QTest::mouseClick(row->actionButton(), Qt::LeftButton);
+    } else {
+        state.switchWorkspace(Workspace::script);
+        window.settle();
+        const QList<QAbstractButton *> names = window.studio->inspectorPanel()->castFindButtons();
+        QVERIFY(!names.isEmpty());
+        QAbstractButton *name = names.constLast();
+        const QString cast = name->toolTip().mid(5).chopped(14);  // "Find NAME in the script"
+        expected = library.matches(cast).value(0);
+        QVERIFY(expected.length > 0);
+        QTest::mouseClick(name, Qt::LeftButton);
+    }
+    SlowFrame slow;
+    qApp->installEventFilter(&slow);
+    QTRY_VERIFY(slow.drawn);
+    qApp->removeEventFilter(&slow);
+    window.settle();
+    QCOMPARE(state.workspace(), Workspace::script);
+    ScriptEditor *editor = window.editor();
+    QVERIFY(editor);
+    // Found and still marked once drawn, as Find Next marks a match in a page already drawn.
+    QCOMPARE(editor->foundRange(), std::optional<TextRange>(expected));
+    QTextCursor start(editor->textView()->document());
+    start.setPosition(int(expected.location));
+    QTextCursor end(editor->textView()->document());
+    end.setPosition(int(expected.end()));
+    const QRect viewport = editor->textView()->viewport()->rect();
+    QVERIFY(viewport.contains(editor->textView()->cursorRect(start)));
+    QVERIFY(viewport.contains(editor->textView()->cursorRect(end)));
 }
 
 QTEST_MAIN(TestStudio)

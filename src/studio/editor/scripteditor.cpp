@@ -285,6 +285,12 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     menu->insertActions(menu->actions().value(0), actions);
 }
 
+void ScriptTextView::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    m_editor->viewportPainted();
+}
+
 void ScriptTextView::mouseMoveEvent(QMouseEvent *event)
 {
     // With no button held the text widget only looks for links and list markers under the pointer,
@@ -481,6 +487,14 @@ TextRange ScriptEditor::selection() const
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
 
+std::optional<TextRange> ScriptEditor::foundRange() const
+{
+    if (m_findSelections.isEmpty())
+        return std::nullopt;
+    const QTextCursor &found = m_findSelections.constFirst().cursor;
+    return TextRange{found.selectionStart(), found.selectionEnd() - found.selectionStart()};
+}
+
 void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSelection)
 {
     m_loading = true;
@@ -594,6 +608,18 @@ void ScriptEditor::showFindIndicator(TextRange range)
     flash.format.setBackground(findIndicator());
     m_findSelections = {flash};
     refreshExtraSelections();
+    // The indicator fades a while after it is first drawn, not after it was asked for: the first
+    // frame after a workspace switch builds and lays out a new editor, which on a long script or a
+    // busy machine took the whole while, so the match was never seen marked.
+    m_findTimer->stop();
+    m_findAwaitsPaint = true;
+}
+
+void ScriptEditor::viewportPainted()
+{
+    if (!m_findAwaitsPaint)
+        return;
+    m_findAwaitsPaint = false;
     m_findTimer->start();
 }
 

@@ -107,6 +107,8 @@ public:
     const QString &text() const { return m_text; }
     const QList<ScriptLine> &parsed() const { return m_parsed; }
     TextRange selection() const;
+    // The range the find indicator marks, while it shows.
+    std::optional<TextRange> foundRange() const;
     // The lines [first, end) styled by the last change of the text.
     std::pair<qsizetype, qsizetype> lastStyledLines() const { return m_lastStyled; }
     // Times the editor has loaded a text from a description.
@@ -159,6 +161,8 @@ private:
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
+    // Starts the find indicator's fading once it has been drawn.
+    void viewportPainted();
     void placeExactly(qsizetype position);
     void refreshExtraSelections();
     void applyPalette();
@@ -196,6 +200,7 @@ private:
     QList<QTextEdit::ExtraSelection> m_tagSelections;
     QList<QTextEdit::ExtraSelection> m_findSelections;
     QTimer *m_findTimer = nullptr;
+    bool m_findAwaitsPaint = false;  // the find indicator is set and not yet drawn
 };
 
 // The script editor's text widget (`ScriptEditor::TextView`).
@@ -229,6 +234,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool composing() const;
