@@ -86,6 +86,9 @@ QString ProductionWindow::exportTo(const QString &name)
 
 QString ProductionWindow::written(const QString &name) const
 {
+    // Exports are written on their own thread; an export still running after a minute reads as nothing.
+    if (!QTest::qWaitFor([this] { return !library->exporting(); }, 60000))
+        return QString();
     QFile file(folder.filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
