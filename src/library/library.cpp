@@ -165,6 +165,7 @@ void Library::load()
         RecordIDs::makeUnique(m_drafts);
         m_selected = archive->selected;
         m_selected = m_drafts.at(selectedIndex()).id;
+        m_archiveWritten = true;
         // The archive read whole, so a copy a kill left half-written beside it is of no use.
         ArchiveFile::removeStaleTemporaries(m_url);
         return;
@@ -306,6 +307,8 @@ void Library::save()
 void Library::finishSave(qint64 request, const std::optional<QString> &failure)
 {
     Q_EMIT archiveWritten(!failure.has_value());
+    if (!failure)
+        m_archiveWritten = true;
     if (request != m_saveRequest)
         return;
     if (failure)
@@ -317,7 +320,11 @@ void Library::finishSave(qint64 request, const std::optional<QString> &failure)
 std::optional<QString> Library::flush()
 {
     m_pendingSave.stop();
-    if (m_unreadableArchive || m_saved)
+    if (m_unreadableArchive)
+        return std::nullopt;
+    // Saved, but the file is gone (its folder deleted while nothing was being edited): this run
+    // holds the only copy, so it is written again.
+    if (m_saved && !(m_archiveWritten && !QFileInfo::exists(m_url)))
         return std::nullopt;
     const Archive archive{m_drafts, m_selected};
     const QString path = m_url;
@@ -330,6 +337,7 @@ std::optional<QString> Library::flush()
         setError(*failure);
         return failure;
     }
+    m_archiveWritten = true;
     setSaved(true);
     return std::nullopt;
 }

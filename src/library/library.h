@@ -170,6 +170,9 @@ private:
     QTimer m_pendingSave;
     qint64 m_saveRequest = 0;
     bool m_unreadableArchive = false;
+    // The archive was read from or written to the disk in this run, so its absence means it was
+    // removed while the run went on and everything in memory must be written again.
+    bool m_archiveWritten = false;
     std::shared_ptr<FileChooser> m_chooser;
     std::shared_ptr<SaveChooser> m_saveChooser;
 

@@ -595,6 +595,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("written");
         QTest::newRow("edit just before quitting") << "edit" << true;
         QTest::newRow("nothing unsaved") << "idle" << false;
+        QTest::newRow("archive folder removed while nothing was edited") << "removed" << true;
     }
 
     void exitFlushesAPendingSave()
@@ -719,6 +720,14 @@ int runQuitChild(int argc, char **argv)
     Library library(QString::fromLocal8Bit(argv[2]));
     if (qstrcmp(argv[3], "edit") == 0)
         retitle(library, QStringLiteral("Edited just before quitting"));
+    if (qstrcmp(argv[3], "removed") == 0) {
+        retitle(library, QStringLiteral("Edited just before quitting"));
+        library.save();
+        while (!library.saved())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!QDir(QFileInfo(library.archivePath()).absolutePath()).removeRecursively())
+            return 4;
+    }
     QTimer::singleShot(0, &application, &QCoreApplication::quit);
     return application.exec();
 }
