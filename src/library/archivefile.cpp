@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,61 @@ std::optional<QString> writeAtomically(const QString &path, const QByteArray &by
         return QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(folder));
     if (const auto reason = AtomicFile::write(path, bytes))
         return QStringLiteral("The file “%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), *reason);
+    return std::nullopt;
+}
+
+const QString &stopped()
+{
+    static const QString reason = QStringLiteral("The write was stopped");
+    return reason;
+}
+
+std::optional<QString> writeAtomically(const QString &path, const QList<QByteArray> &parts,
+                                       const std::function<bool()> &stop)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(folder));
+    const auto failed = [&](const QFileDevice &file) {
+        const QString reason = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
+            ? QStringLiteral("The disk refused the data")
+            : file.errorString();
+        return QStringLiteral("The file “%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), reason);
+    };
+    // As AtomicFile::write: a temporary file beside the target, never written in place, each write
+    // unbuffered so that its failure is seen here, forced to the disk before the rename.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file);
+    // Pieces small enough that a stop is heard within a fraction of a second.
+    constexpr qsizetype piece = 16 * 1024 * 1024;
+    for (const QByteArray &part : parts) {
+        for (qsizetype done = 0; done < part.size();) {
+            if (stop && stop()) {
+                file.cancelWriting();
+                return stopped();
+            }
+            const qint64 written = file.write(part.constData() + done, std::min(piece, part.size() - done));
+            if (written <= 0) {
+                const QString reason = failed(file);
+                file.cancelWriting();
+                return reason;
+            }
+            done += written;
+        }
+    }
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        return QStringLiteral("The file “%1” could not be written: %2.").arg(QDir::toNativeSeparators(path), reason);
+    }
+    if (stop && stop()) {
+        file.cancelWriting();
+        return stopped();
+    }
+    if (!file.commit())
+        return failed(file);
     return std::nullopt;
 }
 

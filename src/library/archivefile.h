@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QList>
+
+#include <functional>
 #include <optional>
 
 // File operations of the library archive: every write replaces the file whole or not at all, and
@@ -12,6 +15,13 @@ namespace ArchiveFile {
 // Creates the folder (with missing parents), writes the bytes to a temporary file beside the
 // target and renames it into place. Returns the reason for a failure, or nothing on success.
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
+// The same for the bytes of all the parts one after another, without joining them in memory first.
+// `stop` is asked between pieces; when it says so, the write ends with `stopped()` as its reason
+// and the file stays as it was.
+std::optional<QString> writeAtomically(const QString &path, const QList<QByteArray> &parts,
+                                       const std::function<bool()> &stop);
+// The reason a write gives when it was stopped.
+const QString &stopped();
 
 // Removes what writes of the file that never finished left beside it (a kill or a crash between
 // writing and renaming): the temporary files of its own name pattern ("Library.json.XXXXXX"), in

@@ -3,7 +3,7 @@
 #include "exchange/exchange.h"
 #include "exchange/fdx.h"
 #include "library/archivefile.h"
-#include "library/savequeue.h"
+#include "library/archivewriter.h"
 #include "model/regularfile.h"
 #include "planning/projectplanning.h"
 #include "planning/recordids.h"
@@ -108,10 +108,14 @@ std::variant<Draft, QString> readImport(const QString &path)
 
 Library::Library(const std::optional<QString> &directory, QObject *parent)
     : QObject(parent)
-    , m_saveQueue(std::make_unique<SaveQueue>(QStringLiteral("Inkwarden.LibrarySave")))
 {
     const QString folder = directory ? *directory : defaultFolder();
     m_url = QDir(folder).filePath(archiveName);
+    m_writer = std::make_unique<ArchiveWriter>(m_url, [this](qint64 request, const std::optional<QString> &failure) {
+        // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
+        QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
+                                  Qt::QueuedConnection);
+    });
     m_pendingSave.setSingleShot(true);
     m_pendingSave.setTimerType(Qt::PreciseTimer);
     m_pendingSave.setInterval(saveDelayMs);
@@ -120,6 +124,7 @@ Library::Library(const std::optional<QString> &directory, QObject *parent)
     load();
     for (Draft &draft : m_drafts)
         preparePlanning(draft);
+    m_revisions = QList<quint64>(m_drafts.size(), 0);
 
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &Library::flush);
@@ -128,7 +133,7 @@ Library::Library(const std::optional<QString> &directory, QObject *parent)
 Library::~Library()
 {
     // Writes already asked for still finish; their outcomes have no one left to tell.
-    m_saveQueue.reset();
+    m_writer.reset();
 }
 
 QString Library::defaultFolder()
@@ -242,22 +247,24 @@ const Screenplay::FoldedText &Library::foldedSource() const
 void Library::update(const std::function<void(Draft &)> &change)
 {
     // The same project that draft() shows: the selection always names a stored project.
-    apply(m_drafts[selectedIndex()], change);
+    apply(selectedIndex(), change);
 }
 
 bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &change)
 {
-    for (Draft &draft : m_drafts) {
-        if (draft.id == draftID) {
-            apply(draft, change);
+    for (qsizetype i = 0; i < m_drafts.size(); ++i) {
+        if (m_drafts.at(i).id == draftID) {
+            apply(i, change);
             return true;
         }
     }
     return false;
 }
 
-void Library::apply(Draft &draft, const std::function<void(Draft &)> &change)
+void Library::apply(qsizetype index, const std::function<void(Draft &)> &change)
 {
+    Draft &draft = m_drafts[index];
+    m_revisions[index] = ++m_lastRevision;
     // The copy shares all its data with the project, and what the change leaves alone still shares
     // it afterwards, so the comparison reads only what the change touched.
     const Draft before = draft;
@@ -292,16 +299,9 @@ void Library::save()
     if (m_unreadableArchive)
         return;
     const qint64 request = ++m_saveRequest;
-    // A value copy: the lists share their data until the main thread changes them again.
-    Archive archive{m_drafts, m_selected};
     setSaved(false);
-    const QString path = m_url;
-    m_saveQueue->post([this, archive = std::move(archive), path, request] {
-        const std::optional<QString> failure = write(archive, path);
-        // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
-        QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
-                                  Qt::QueuedConnection);
-    });
+    // Value copies: the lists share their data until the main thread changes them again.
+    m_writer->submit({request, m_drafts, m_revisions, m_selected});
 }
 
 void Library::finishSave(qint64 request, const std::optional<QString> &failure)
@@ -324,12 +324,14 @@ std::optional<QString> Library::flush()
         return std::nullopt;
     // Saved, but the file is gone (its folder deleted while nothing was being edited): this run
     // holds the only copy, so it is written again.
-    if (m_saved && !(m_archiveWritten && !QFileInfo::exists(m_url)))
+    const bool removed = m_archiveWritten && !QFileInfo::exists(m_url);
+    if (m_saved && !removed)
         return std::nullopt;
-    const Archive archive{m_drafts, m_selected};
-    const QString path = m_url;
-    std::optional<QString> failure;
-    m_saveQueue->runAndWait([&] { failure = write(archive, path); });
+    // A new request: the outcome of the last write no longer stands for what is on the disk.
+    if (removed)
+        ++m_saveRequest;
+    // The newest request's number: when the write running now holds it, nothing changed since.
+    const std::optional<QString> failure = m_writer->writeNow({m_saveRequest, m_drafts, m_revisions, m_selected});
     // Whatever an earlier write reports afterwards is older than this one.
     ++m_saveRequest;
     if (failure) {
@@ -375,6 +377,7 @@ void Library::add(const Draft &draft)
         copy.id = QUuid::createUuid();
     preparePlanning(copy);
     m_drafts.append(std::move(copy));
+    m_revisions.append(++m_lastRevision);
     m_selected = m_drafts.last().id;
     Q_EMIT changed();
     save();

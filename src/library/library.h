@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-class SaveQueue;
+class ArchiveWriter;
 
 // The one store of every project: it loads and saves the archive "Library.json", keeps which
 // project is open, carries the message shown to the user and the saved state, and imports files.
@@ -76,10 +76,13 @@ public:
     // The editor's new script text with its lines (classified from exactly that text).
     void editScript(const QString &source, const QList<ScriptLine> &lines,
                     const std::optional<ScriptAnalysis::KnownEdit> &edit = std::nullopt);
-    // Writes the archive on the save thread, unless it could not be read at start.
+    // Writes the archive on the save thread, unless it could not be read at start. A save asked
+    // for while another is written waits, in place of any save still waiting before it.
     void save();
-    // The final save at application exit: writes synchronously when anything is unsaved. The
-    // failure's message (also shown as the error), or nothing when everything is on the disk.
+    // The final save at application exit: writes the newest state once, synchronously, when
+    // anything is unsaved or the file has gone; a save still waiting is dropped and one being
+    // written of an older state is stopped. The failure's message (also shown as the error), or
+    // nothing when everything is on the disk.
     std::optional<QString> flush();
 
     // Opens the project with that id, when it exists and is not open already.
@@ -151,13 +154,14 @@ Q_SIGNALS:
     // The shown export painted more pages (at most once per event-loop turn).
     void exportProgressed();
     // A write of the archive finished (in the order they were asked for), whether or not it is
-    // still the newest request.
+    // still the newest request. Saves merged into a later one are not written, so they do not
+    // report; nor does the final save.
     void archiveWritten(bool succeeded);
 
 private:
     void load();
     qsizetype selectedIndex() const;
-    void apply(Draft &draft, const std::function<void(Draft &)> &change);
+    void apply(qsizetype index, const std::function<void(Draft &)> &change);
     void setSaved(bool saved);
     void finishSave(qint64 request, const std::optional<QString> &failure);
 
@@ -166,7 +170,11 @@ private:
     std::optional<QString> m_error;
     bool m_saved = true;
     QString m_url;
-    std::unique_ptr<SaveQueue> m_saveQueue;
+    // Parallel to m_drafts: each project's revision, raised with each change to it, so that a save
+    // encodes only the projects that changed since they were last written.
+    QList<quint64> m_revisions;
+    quint64 m_lastRevision = 0;
+    std::unique_ptr<ArchiveWriter> m_writer;
     QTimer m_pendingSave;
     qint64 m_saveRequest = 0;
     bool m_unreadableArchive = false;

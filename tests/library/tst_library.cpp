@@ -191,6 +191,51 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
+    // Saves asked for while one is written wait in one place: the disk is never more than one
+    // save behind, and the one that waits carries the newest state.
+    void savesAskedForDuringAWriteMergeIntoOne()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        for (int i = 0; i < 4; ++i)
+            library.add(bigDraft(QStringLiteral("Bulk"), 40));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 10000);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        for (int i = 1; i <= 10; ++i) {
+            retitle(library, QStringLiteral("Take %1").arg(i));
+            library.save();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 10000);
+        QTest::qWait(100);
+        QVERIFY2(writes.count() <= 2, qPrintable(QString::number(writes.count())));
+        QCOMPARE(readArchive(library.archivePath()).drafts.last().title, QStringLiteral("Take 10"));
+    }
+
+    // Quitting drops the saves that wait and stops a write of an older state: the newest state is
+    // written once, and no earlier save finishes after it.
+    void quitWritesOnlyTheNewestState()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        for (int i = 0; i < 4; ++i)
+            library.add(bigDraft(QStringLiteral("Bulk"), 40));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 10000);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+        for (int i = 1; i <= 5; ++i) {
+            retitle(library, QStringLiteral("Take %1").arg(i));
+            library.save();
+        }
+        retitle(library, QStringLiteral("Typed just before quitting"));
+        QCOMPARE(library.flush(), std::nullopt);
+        QVERIFY(library.saved());
+        QCOMPARE(readArchive(library.archivePath()).drafts.last().title, QStringLiteral("Typed just before quitting"));
+        QTest::qWait(200);
+        // At most the write that had already finished when quitting began.
+        QVERIFY2(writes.count() <= 1, qPrintable(QString::number(writes.count())));
+        QCOMPARE(readArchive(library.archivePath()).drafts.last().title, QStringLiteral("Typed just before quitting"));
+        QVERIFY(library.saved());
+    }
+
     void onlyTheNewestSaveSetsTheSavedFlag()
     {
         QTemporaryDir dir;

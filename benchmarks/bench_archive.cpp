@@ -1,0 +1,296 @@
+// The library after a year of use: reading, saving and quitting with archives of three sizes, built
+// here on first use and kept under the temporary folder (INKWARDEN_BENCH_LIBRARIES to choose another):
+//   L1: 5 projects of 150 pages, 20 snapshots each, 10 shots with pictures (about 21 MB);
+//   L2: 20 projects (4 of 1,500 pages), 20 snapshots each, 300 shots with pictures, 100 memos (about 466 MB);
+//   L3: twice L2.
+// The argument of each benchmark is the size (1, 2, 3). Peak memory is the process's own, so run
+// one size of BM_ReadLibrary per process to read it: bench_archive --benchmark_filter='ReadLibrary/2'.
+#include "library/library.h"
+#include "planning/projectplanning.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Size {
+    int projects;
+    int longProjects;  // of 1,500 pages; the others have 150
+    int shots;         // each with a picture
+    int memos;
+};
+
+Size sizeOf(int level)
+{
+    switch (level) {
+    case 1: return {5, 0, 10, 0};
+    case 2: return {20, 4, 300, 100};
+    default: return {40, 8, 600, 200};
+    }
+}
+
+// About a page: a heading, action and a few exchanges, varied by the scene's number.
+QString script(int pages, int variant)
+{
+    QString source;
+    source.reserve(pages * 1000);
+    for (int scene = 1; scene <= pages; ++scene) {
+        source += QStringLiteral("INT. ROOM %1 - DAY\n\n").arg(scene);
+        source += QStringLiteral("Wren crosses to the window and looks out at the salt flats, where the light is going (%1).\n\n")
+                      .arg(variant);
+        for (int exchange = 0; exchange < 6; ++exchange) {
+            source += QStringLiteral("WREN\nWe should have left an hour ago, before the road washed out.\n\n");
+            source += QStringLiteral("MARLOW\n(quietly)\nThen we leave now. Bring the map and the keys.\n\n");
+        }
+    }
+    return source;
+}
+
+QByteArray noise(QRandomGenerator &random, int bytes)
+{
+    QByteArray data(bytes, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
+    return data;
+}
+
+Library::Archive build(int level)
+{
+    const Size size = sizeOf(level);
+    QRandomGenerator random{quint32(level)};
+    Library::Archive archive;
+    for (int p = 0; p < size.projects; ++p) {
+        const int pages = p < size.longProjects ? 1500 : 150;
+        Draft draft;
+        draft.title = QStringLiteral("Project %1").arg(p + 1);
+        draft.author = QStringLiteral("A. Writer");
+        draft.source = script(pages, 0);
+        for (int s = 1; s <= 20; ++s) {
+            Snapshot snapshot;
+            snapshot.source = script(pages, s);
+            snapshot.date = Date{800000000.0 + s * 3600.0};
+            draft.snapshots.append(snapshot);
+        }
+        preparePlanning(draft);
+        archive.drafts.append(draft);
+    }
+    for (int i = 0; i < size.shots; ++i) {
+        Draft &draft = archive.drafts[i % archive.drafts.size()];
+        Shot shot;
+        shot.title = QStringLiteral("Shot %1").arg(i + 1);
+        shot.sceneID = draft.planning->sceneIDs.value(i % draft.planning->sceneIDs.size());
+        shot.image = noise(random, level == 1 ? 380 * 1024 : 400 * 1024);
+        draft.planning->shots.append(shot);
+    }
+    for (int i = 0; i < size.memos; ++i) {
+        Draft &draft = archive.drafts[i % archive.drafts.size()];
+        VoiceMemo memo;
+        memo.title = QStringLiteral("Memo %1").arg(i + 1);
+        memo.audio = noise(random, 870 * 1024);
+        memo.duration = 54;
+        if (!draft.voiceMemos)
+            draft.voiceMemos = QList<VoiceMemo>();
+        draft.voiceMemos->append(memo);
+    }
+    archive.selected = archive.drafts.first().id;
+    return archive;
+}
+
+// The folder holding the library of that size, built the first time.
+QString folderOf(int level)
+{
+    const QString base = qEnvironmentVariableIsSet("INKWARDEN_BENCH_LIBRARIES")
+        ? qEnvironmentVariable("INKWARDEN_BENCH_LIBRARIES")
+        : QDir::tempPath() + QStringLiteral("/inkwarden-bench-libraries");
+    const QString folder = base + QStringLiteral("/L%1").arg(level);
+    const QString path = folder + QStringLiteral("/Library.json");
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "Building the L%d library in %s\n", level, qPrintable(folder));
+        if (const auto failure = Library::write(build(level), path))
+            qFatal("%s", qPrintable(*failure));
+    }
+    return folder;
+}
+
+// A copy of the library of that size in a folder of its own, so that saves leave the built one as it is.
+struct Copy {
+    QString folder;
+    explicit Copy(int level)
+        : folder(QDir::tempPath() + QStringLiteral("/inkwarden-bench-copy-%1").arg(QCoreApplication::applicationPid()))
+    {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QFile::copy(folderOf(level) + QStringLiteral("/Library.json"), folder + QStringLiteral("/Library.json"));
+    }
+    ~Copy() { QDir(folder).removeRecursively(); }
+};
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// The highest resident size of this process so far, in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Waits until the store reports its newest save done; the milliseconds waited.
+qint64 waitUntilSaved(Library &library, qint64 limitMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!library.saved() && timer.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return timer.elapsed();
+}
+
+void type(Library &library, int key)
+{
+    library.update([&](Draft &draft) { draft.source += QString(QChar(u'a' + key % 26)); });
+}
+
+// From the constructor's start to a store whose projects can all be used.
+void BM_ReadLibrary(benchmark::State &state)
+{
+    const int level = int(state.range(0));
+    const QString folder = folderOf(level);
+    const qint64 archive = QFileInfo(folder + QStringLiteral("/Library.json")).size();
+    for (auto _ : state) {
+        Library library(folder);
+        benchmark::DoNotOptimize(library.drafts().size());
+        if (library.error())
+            state.SkipWithError(qPrintable(*library.error()));
+    }
+    state.counters["archiveMB"] = megabytes(archive);
+    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakPerArchive"] = peakMegabytes() / megabytes(archive);
+}
+BENCHMARK(BM_ReadLibrary)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The JSON decoding alone, from the file's bytes to the records.
+void BM_DecodeArchive(benchmark::State &state)
+{
+    QFile file(folderOf(int(state.range(0))) + QStringLiteral("/Library.json"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        const Library::Archive archive = Json::decode<Library::Archive>(bytes);
+        benchmark::DoNotOptimize(archive.drafts.size());
+    }
+    state.counters["MBps"] = benchmark::Counter(double(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DecodeArchive)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One keystroke, then nothing: from the keystroke until its save is on the disk (the pause before
+// the save included).
+void BM_LastKeystrokeToDisk(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    Library library(copy.folder);
+    int key = 0;
+    for (auto _ : state) {
+        type(library, ++key);
+        waitUntilSaved(library);
+    }
+}
+BENCHMARK(BM_LastKeystrokeToDisk)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Ten bursts of typing 0.6 s apart (a key every 50 ms for 0.3 s each): from the last key of the
+// last burst until it is on the disk, and how many writes it took.
+void BM_BurstsOfTyping(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    Library library(copy.folder);
+    int writes = 0;
+    QObject::connect(&library, &Library::archiveWritten, [&] { ++writes; });
+    int key = 0;
+    qint64 behind = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writes = 0;
+        for (int burst = 0; burst < 10; ++burst) {
+            for (int k = 0; k < 6; ++k) {
+                type(library, ++key);
+                QElapsedTimer pause;
+                pause.start();
+                while (pause.elapsed() < 50)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < (burst == 9 ? 0 : 300))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        state.ResumeTiming();
+        behind = waitUntilSaved(library);
+    }
+    state.counters["lastBurstToDiskMs"] = double(behind);
+    state.counters["writes"] = writes;
+}
+BENCHMARK(BM_BurstsOfTyping)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Quit right after a keystroke: the final save the quit waits for.
+void BM_QuitAfterKeystroke(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    Library library(copy.folder);
+    int key = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        waitUntilSaved(library);
+        type(library, ++key);
+        state.ResumeTiming();
+        if (const auto failure = library.flush())
+            state.SkipWithError(qPrintable(*failure));
+    }
+}
+BENCHMARK(BM_QuitAfterKeystroke)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Quit after opening five projects one after another (each opening saves).
+void BM_QuitAfterOpeningFiveProjects(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    Library library(copy.folder);
+    for (auto _ : state) {
+        state.PauseTiming();
+        waitUntilSaved(library);
+        state.ResumeTiming();
+        for (int i = 1; i <= 5; ++i)
+            library.select(library.drafts().at(i % library.drafts().size()).id);
+        if (const auto failure = library.flush())
+            state.SkipWithError(qPrintable(*failure));
+        state.PauseTiming();
+        library.select(library.drafts().first().id);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QuitAfterOpeningFiveProjects)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
