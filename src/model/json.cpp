@@ -1,9 +1,11 @@
 #include "model/json.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <simdjson.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <new>
 #include <cstdio>
 #include <limits>
 
@@ -48,21 +50,222 @@ void fail(const Path &path, const QString &problem)
     throw Error(problem, path.toString(), path.lastKey());
 }
 
-static const char *typeName(const QJsonValue &value)
+// ---- Parsed documents --------------------------------------------------------------------------
+
+namespace {
+
+using Element = simdjson::dom::element;
+static_assert(sizeof(Element) <= 16 && alignof(Element) <= 8 && std::is_trivially_copyable_v<Element>);
+
+Element element(const unsigned char *storage)
+{
+    Element e;
+    std::memcpy(static_cast<void *>(&e), storage, sizeof(Element));
+    return e;
+}
+
+} // namespace
+
+struct Document::Parser {
+    simdjson::dom::parser parser;
+};
+
+static Value valueOf(const Element &e)
+{
+    Value value;
+    std::memcpy(static_cast<void *>(&value), &e, sizeof(Element));
+    return value;
+}
+
+qsizetype Document::padding()
+{
+    return qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
+// The same document in the strict form the parser takes, for the two liberties earlier files may
+// take and the earlier reader allowed: control characters left unescaped inside strings, and
+// integers too long for 64 bits (read as the nearest double, as every number once was).
+static QByteArray strictForm(const QByteArray &json)
+{
+    QByteArray out;
+    out.reserve(json.size() + json.size() / 16 + Document::padding());
+    bool inString = false;
+    const char *p = json.constData();
+    const char *end = p + json.size();
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (inString) {
+            if (c == '\\' && p + 1 < end) {
+                out.append(p, 2);
+                p += 2;
+                continue;
+            }
+            if (c == '"')
+                inString = false;
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += char(c);
+            }
+            ++p;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            out += '"';
+            ++p;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            const char *start = p;
+            if (c == '-')
+                ++p;
+            while (p < end && *p >= '0' && *p <= '9')
+                ++p;
+            out.append(start, p - start);
+            const bool plainInteger = p >= end || (*p != '.' && *p != 'e' && *p != 'E');
+            if (plainInteger && p - start > 18)
+                out += ".0";
+            continue;
+        }
+        out += char(c);
+        ++p;
+    }
+    return out;
+}
+
+Document::Document(const QByteArray &json)
+    : m_parser(std::make_unique<Parser>())
+{
+    // The archive is read with room for the padding behind its bytes, so it is parsed where it lies.
+    const bool padded = json.capacity() - json.size() >= padding();
+    simdjson::dom::element root;
+    simdjson::error_code error = m_parser->parser.parse(json.constData(), size_t(json.size()), !padded).get(root);
+    if (error == simdjson::UNESCAPED_CHARS || error == simdjson::NUMBER_ERROR) {
+        const QByteArray strict = strictForm(json);
+        error = m_parser->parser.parse(strict.constData(), size_t(strict.size()), true).get(root);
+    }
+    if (error != simdjson::SUCCESS)
+        throw Error(QStringLiteral("the data is not valid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error))),
+                    QString());
+    std::memcpy(static_cast<void *>(&m_root), &root, sizeof(Element));
+}
+
+Document::~Document() = default;
+
+Value::Type Value::type() const
+{
+    switch (element(m_element).type()) {
+    case simdjson::dom::element_type::ARRAY: return Type::array;
+    case simdjson::dom::element_type::OBJECT: return Type::object;
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE: return Type::number;
+    case simdjson::dom::element_type::STRING: return Type::string;
+    case simdjson::dom::element_type::BOOL: return Type::boolean;
+    case simdjson::dom::element_type::NULL_VALUE: return Type::null;
+    }
+    return Type::null;
+}
+
+std::string_view Value::utf8() const
+{
+    std::string_view text;
+    if (element(m_element).get_string().get(text) != simdjson::SUCCESS)
+        return {};
+    return text;
+}
+
+QString Value::toString() const
+{
+    const std::string_view text = utf8();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+double Value::toDouble() const
+{
+    const Element e = element(m_element);
+    switch (e.type()) {
+    case simdjson::dom::element_type::INT64: return double(int64_t(e));
+    case simdjson::dom::element_type::UINT64: return double(uint64_t(e));
+    case simdjson::dom::element_type::DOUBLE: return double(e);
+    default: return 0;
+    }
+}
+
+std::optional<qint64> Value::exactInteger() const
+{
+    int64_t integer = 0;
+    const Element e = element(m_element);
+    if (e.type() != simdjson::dom::element_type::INT64 || e.get_int64().get(integer) != simdjson::SUCCESS)
+        return std::nullopt;
+    return qint64(integer);
+}
+
+bool Value::toBool() const
+{
+    bool value = false;
+    if (element(m_element).get_bool().get(value) != simdjson::SUCCESS)
+        return false;
+    return value;
+}
+
+std::optional<Value> Value::member(std::string_view key) const
+{
+    simdjson::dom::object object;
+    if (element(m_element).get_object().get(object) != simdjson::SUCCESS)
+        return std::nullopt;
+    // The first member of that name, as readers of a document with repeated keys mostly take.
+    for (const simdjson::dom::key_value_pair field : object) {
+        if (field.key == key)
+            return valueOf(field.value);
+    }
+    return std::nullopt;
+}
+
+void Value::forEachElement(const std::function<void(qsizetype, const Value &)> &visit) const
+{
+    simdjson::dom::array array;
+    if (element(m_element).get_array().get(array) != simdjson::SUCCESS)
+        return;
+    qsizetype index = 0;
+    for (const Element e : array)
+        visit(index++, valueOf(e));
+}
+
+qsizetype Value::size() const
+{
+    simdjson::dom::array array;
+    if (element(m_element).get_array().get(array) != simdjson::SUCCESS)
+        return 0;
+    return qsizetype(array.size());
+}
+
+void Value::forEachMember(const std::function<void(std::string_view, const Value &)> &visit) const
+{
+    simdjson::dom::object object;
+    if (element(m_element).get_object().get(object) != simdjson::SUCCESS)
+        return;
+    for (const simdjson::dom::key_value_pair field : object)
+        visit(field.key, valueOf(field.value));
+}
+
+static const char *typeName(const Value &value)
 {
     switch (value.type()) {
-    case QJsonValue::Null: return "null";
-    case QJsonValue::Bool: return "a boolean";
-    case QJsonValue::Double: return "a number";
-    case QJsonValue::String: return "a string";
-    case QJsonValue::Array: return "an array";
-    case QJsonValue::Object: return "an object";
-    case QJsonValue::Undefined: return "nothing";
+    case Value::Type::null: return "null";
+    case Value::Type::boolean: return "a boolean";
+    case Value::Type::number: return "a number";
+    case Value::Type::string: return "a string";
+    case Value::Type::array: return "an array";
+    case Value::Type::object: return "an object";
     }
     return "an unknown value";
 }
 
-void failType(const Path &path, const char *expected, const QJsonValue &found)
+void failType(const Path &path, const char *expected, const Value &found)
 {
     fail(path, QStringLiteral("\"%1\": expected %2, found %3")
                    .arg(path.lastKey(), QLatin1String(expected), QLatin1String(typeName(found))));
@@ -155,6 +358,14 @@ void Writer::string(const QString &text)
     appendEscaped(m_data, text);
 }
 
+void Writer::plainString(const QByteArray &text)
+{
+    beforeValue();
+    m_data += '"';
+    m_data += text;
+    m_data += '"';
+}
+
 void Writer::number(double value)
 {
     if (!std::isfinite(value))
@@ -236,60 +447,94 @@ std::optional<QByteArray> parseBase64(QStringView text)
     return result.decoded;
 }
 
-QJsonValue parse(const QByteArray &json)
+std::optional<QByteArray> parseBase64(std::string_view text)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw Error(QStringLiteral("the data is not valid JSON (%1 at offset %2)")
-                        .arg(error.errorString())
-                        .arg(error.offset),
-                    QString());
-    if (document.isArray())
-        return document.array();
-    return document.object();
+    // One table lookup a character: its six bits, or 0x80 for anything outside the alphabet.
+    static const auto table = [] {
+        std::array<quint8, 256> t;
+        t.fill(0x80);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (quint8 i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = i;
+        return t;
+    }();
+    const auto size = qsizetype(text.size());
+    if (size % 4 != 0)
+        return std::nullopt;
+    if (size == 0)
+        return QByteArray();
+    const qsizetype padding = text[size - 1] != '=' ? 0 : text[size - 2] != '=' ? 1 : 2;
+    // Decoded straight from the parsed text, validated on the way: the picture or recording is
+    // held once, never as text too.
+    QByteArray out(size / 4 * 3 - padding, Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    auto *write = reinterpret_cast<unsigned char *>(out.data());
+    quint8 bad = 0;
+    const qsizetype whole = size / 4 - 1;  // quads before the last, which may hold the padding
+    for (qsizetype q = 0; q < whole; ++q, in += 4, write += 3) {
+        const quint8 a = table[in[0]], b = table[in[1]], c = table[in[2]], d = table[in[3]];
+        bad |= a | b | c | d;
+        const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | d;
+        write[0] = quint8(bits >> 16);
+        write[1] = quint8(bits >> 8);
+        write[2] = quint8(bits);
+    }
+    const quint8 a = table[in[0]], b = table[in[1]];
+    const quint8 c = padding >= 2 ? 0 : table[in[2]];
+    const quint8 d = padding >= 1 ? 0 : table[in[3]];
+    bad |= a | b | c | d;
+    if (bad & 0x80)
+        return std::nullopt;
+    const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | d;
+    write[0] = quint8(bits >> 16);
+    if (padding < 2)
+        write[1] = quint8(bits >> 8);
+    if (padding < 1)
+        write[2] = quint8(bits);
+    return out;
 }
 
-QString Codec<QString>::read(const QJsonValue &json, const Path &path)
+QString Codec<QString>::read(const Value &json, const Path &path)
 {
     if (!json.isString())
         failType(path, "a string", json);
     return json.toString();
 }
 
-bool Codec<bool>::read(const QJsonValue &json, const Path &path)
+bool Codec<bool>::read(const Value &json, const Path &path)
 {
-    if (!json.isBool())
+    if (json.type() != Value::Type::boolean)
         failType(path, "a boolean", json);
     return json.toBool();
 }
 
-qint64 readInteger(const QJsonValue &json, const Path &path, qint64 min, qint64 max)
+qint64 readInteger(const Value &json, const Path &path, qint64 min, qint64 max)
 {
-    if (!json.isDouble())
+    if (!json.isNumber())
         failType(path, "an integer", json);
     const double value = json.toDouble();
     if (!std::isfinite(value) || std::trunc(value) != value)
         fail(path, QStringLiteral("\"%1\": expected an integer, found %2").arg(path.lastKey()).arg(value));
-    // Whole numbers beyond 2^53 keep their exact value only through toInteger.
-    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 integer = json.toInteger(sentinel);
-    if ((integer == sentinel && value != double(sentinel)) || integer < min || integer > max)
+    // Whole numbers written as integers keep their exact value; others (1e3, 2.0) are exact below 2^63.
+    std::optional<qint64> integer = json.exactInteger();
+    if (!integer && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+        integer = qint64(value);
+    if (!integer || *integer < min || *integer > max)
         fail(path, QStringLiteral("\"%1\": the number %2 is out of range").arg(path.lastKey()).arg(value));
-    return integer;
+    return *integer;
 }
 
-int Codec<int>::read(const QJsonValue &json, const Path &path)
+int Codec<int>::read(const Value &json, const Path &path)
 {
     return int(readInteger(json, path, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-qint64 Codec<qint64>::read(const QJsonValue &json, const Path &path)
+qint64 Codec<qint64>::read(const Value &json, const Path &path)
 {
     return readInteger(json, path, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
-bool isDamagedNumber(const QJsonValue &json)
+bool isDamagedNumber(const Value &json)
 {
     if (json.isNull())
         return true;
@@ -302,27 +547,26 @@ bool isDamagedNumber(const QJsonValue &json)
     return false;
 }
 
-double Codec<double>::read(const QJsonValue &json, const Path &path)
+double Codec<double>::read(const Value &json, const Path &path)
 {
-    if (!json.isDouble())
+    if (!json.isNumber())
         failType(path, "a number", json);
     return json.toDouble();
 }
 
-QUuid Codec<QUuid>::read(const QJsonValue &json, const Path &path)
+QUuid Codec<QUuid>::read(const Value &json, const Path &path)
 {
     if (!json.isString())
         failType(path, "a UUID string", json);
-    const QString text = json.toString();
-    const std::optional<QUuid> id = parseUuid(text);
+    const std::optional<QUuid> id = parseUuid(json.toString());
     if (!id)
-        fail(path, QStringLiteral("\"%1\": \"%2\" is not a UUID").arg(path.lastKey(), text));
+        fail(path, QStringLiteral("\"%1\": \"%2\" is not a UUID").arg(path.lastKey(), json.toString()));
     return *id;
 }
 
-Date Codec<Date>::read(const QJsonValue &json, const Path &path)
+Date Codec<Date>::read(const Value &json, const Path &path)
 {
-    if (!json.isDouble())
+    if (!json.isNumber())
         failType(path, "a date (seconds since 2001)", json);
     const double seconds = json.toDouble();
     if (!std::isfinite(seconds))
@@ -334,14 +578,15 @@ Date Codec<Date>::read(const QJsonValue &json, const Path &path)
 
 void Codec<QByteArray>::write(Writer &w, const QByteArray &v)
 {
-    w.string(QString::fromLatin1(v.toBase64()));
+    // Base64 needs no escaping: no detour through a QString and UTF-8, which held the picture three times.
+    w.plainString(v.toBase64());
 }
 
-QByteArray Codec<QByteArray>::read(const QJsonValue &json, const Path &path)
+QByteArray Codec<QByteArray>::read(const Value &json, const Path &path)
 {
     if (!json.isString())
         failType(path, "a Base64 string", json);
-    const std::optional<QByteArray> bytes = parseBase64(json.toString());
+    const std::optional<QByteArray> bytes = parseBase64(json.utf8());
     if (!bytes)
         fail(path, QStringLiteral("\"%1\": the text is not valid Base64").arg(path.lastKey()));
     return *bytes;
@@ -355,18 +600,18 @@ void Codec<TextRange>::write(Writer &w, const TextRange &v)
     w.endArray();
 }
 
-TextRange Codec<TextRange>::read(const QJsonValue &json, const Path &path)
+TextRange Codec<TextRange>::read(const Value &json, const Path &path)
 {
     if (!json.isArray())
         failType(path, "a range [location, length]", json);
-    const QJsonArray array = json.toArray();
-    if (array.size() != 2)
+    if (json.size() != 2)
         fail(path, QStringLiteral("\"%1\": expected a range [location, length]").arg(path.lastKey()));
     // No text is longer than this; larger or negative values would overflow the range's end.
     constexpr qint64 longest = std::numeric_limits<qint32>::max();
     TextRange range;
-    range.location = readInteger(array.at(0), path.at(0), 0, longest);
-    range.length = readInteger(array.at(1), path.at(1), 0, longest);
+    json.forEachElement([&](qsizetype i, const Value &element) {
+        (i == 0 ? range.location : range.length) = readInteger(element, path.at(i), 0, longest);
+    });
     if (range.location + range.length > longest)
         fail(path, QStringLiteral("\"%1\": the range [%2, %3] ends beyond any text")
                        .arg(path.lastKey())
@@ -375,7 +620,7 @@ TextRange Codec<TextRange>::read(const QJsonValue &json, const Path &path)
     return range;
 }
 
-QString readEnumText(const QJsonValue &json, const Path &path)
+QString readEnumText(const Value &json, const Path &path)
 {
     if (!json.isString())
         failType(path, "a string", json);

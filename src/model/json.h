@@ -24,9 +24,6 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -36,7 +33,10 @@
 #include <algorithm>
 #include <concepts>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -78,9 +78,66 @@ struct Path {
     QString lastKey() const;
 };
 
+// One value of a parsed document. It refers into the document, so it lives only as long as that.
+class Value {
+public:
+    enum class Type { null, boolean, number, string, array, object };
+
+    Type type() const;
+    bool isNull() const { return type() == Type::null; }
+    bool isString() const { return type() == Type::string; }
+    bool isNumber() const { return type() == Type::number; }
+    bool isArray() const { return type() == Type::array; }
+    bool isObject() const { return type() == Type::object; }
+
+    // The text of a string as UTF-8; empty for any other value.
+    std::string_view utf8() const;
+    QString toString() const;
+    // A number as a double (an integer too large for one loses its last digits).
+    double toDouble() const;
+    // A number written as an integer that fits 64 bits; nothing for a fraction or exponent.
+    std::optional<qint64> exactInteger() const;
+    bool toBool() const;
+
+    // The member of an object with that key, or nothing when it has none.
+    std::optional<Value> member(std::string_view key) const;
+    // Calls `visit` with each element of an array, with its index, in order.
+    void forEachElement(const std::function<void(qsizetype, const Value &)> &visit) const;
+    // The number of elements of an array.
+    qsizetype size() const;
+    // Calls `visit` with each member of an object, in the document's order.
+    void forEachMember(const std::function<void(std::string_view, const Value &)> &visit) const;
+
+private:
+    friend class Document;
+    // A simdjson element: a document pointer and a place in it, copied as bytes.
+    alignas(8) unsigned char m_element[16] = {};
+};
+
+// A parsed document, owning everything its values refer to.
+class Document {
+public:
+    // Parses the bytes; throws Error for malformed JSON or text that is not UTF-8. The bytes are
+    // read in place when they have room for the parser's padding after them, else copied once.
+    explicit Document(const QByteArray &json);
+    ~Document();
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    const Value &root() const { return m_root; }
+
+    // The spare bytes the parser reads past the end of the text.
+    static qsizetype padding();
+
+private:
+    struct Parser;
+    std::unique_ptr<Parser> m_parser;
+    Value m_root;
+};
+
 [[noreturn]] void fail(const Path &path, const QString &problem);
 // "expected <what>" with the JSON type actually found.
-[[noreturn]] void failType(const Path &path, const char *expected, const QJsonValue &found);
+[[noreturn]] void failType(const Path &path, const char *expected, const Value &found);
 
 // Compact JSON text with keys in the order they are written.
 class Writer {
@@ -91,6 +148,8 @@ public:
     void endArray();
     void key(QAnyStringView name);
     void string(const QString &text);
+    // A string of bytes that need no escaping (Base64, digits), written as they are.
+    void plainString(const QByteArray &text);
     // Throws Error for a value that is not finite: JSON cannot hold it.
     void number(double value);
     void integer(qint64 value);
@@ -113,6 +172,7 @@ QString uuidText(const QUuid &id);
 std::optional<QUuid> parseUuid(QStringView text);
 // Standard Base64 with padding and no line breaks; anything else gives nothing.
 std::optional<QByteArray> parseBase64(QStringView text);
+std::optional<QByteArray> parseBase64(std::string_view text);
 
 template <class T>
 struct Codec;
@@ -124,13 +184,10 @@ void write(Writer &writer, const T &value)
 }
 
 template <class T>
-T read(const QJsonValue &json, const Path &path)
+T read(const Value &json, const Path &path)
 {
     return Codec<T>::read(json, path);
 }
-
-// Parses a document into a JSON value (object or array); throws Error for malformed JSON.
-QJsonValue parse(const QByteArray &json);
 
 template <class T>
 QByteArray encode(const T &value)
@@ -143,8 +200,8 @@ QByteArray encode(const T &value)
 template <class T>
 T decode(const QByteArray &json)
 {
-    const QJsonValue root = parse(json);
-    return read<T>(root, Path{});
+    const Document document(json);
+    return read<T>(document.root(), Path{});
 }
 
 // Non-throwing form: the value, or nothing with the error's message in *error.
@@ -182,7 +239,7 @@ constexpr Field<T, M> field(const char *key, M T::*member, Lenience lenience = L
 }
 
 // Null, or text such as "NaN" or "-Infinity": the forms a non-finite number takes in a file.
-bool isDamagedNumber(const QJsonValue &json);
+bool isDamagedNumber(const Value &json);
 
 template <class T>
 concept Record = requires { T::jsonFields(); };
@@ -205,13 +262,12 @@ struct Codec<T> {
         }
     }
 
-    static T read(const QJsonValue &json, const Path &path)
+    static T read(const Value &json, const Path &path)
     {
         if (!json.isObject())
             failType(path, "an object", json);
-        const QJsonObject object = json.toObject();
         T value;
-        std::apply([&](const auto &...fields) { (readField(object, path, value, fields), ...); }, T::jsonFields());
+        std::apply([&](const auto &...fields) { (readField(json, path, value, fields), ...); }, T::jsonFields());
         if constexpr (requires(T &t) { t.jsonNormalize(); })
             value.jsonNormalize();
         return value;
@@ -241,28 +297,28 @@ private:
     }
 
     template <class M>
-    static void readField(const QJsonObject &object, const Path &path, T &value, const Field<T, M> &f)
+    static void readField(const Value &object, const Path &path, T &value, const Field<T, M> &f)
     {
         const QLatin1StringView key(f.key);
-        const QJsonValue json = object.value(key);
+        const std::optional<Value> json = object.member(f.key);
         const Path here = path.child(key);
         if constexpr (IsOptional<M>::value) {
-            if (json.isUndefined() || json.isNull())
+            if (!json || json->isNull())
                 value.*(f.member) = std::nullopt;
             else
-                value.*(f.member) = Json::read<typename M::value_type>(json, here);
+                value.*(f.member) = Json::read<typename M::value_type>(*json, here);
         } else {
-            if (json.isUndefined())
+            if (!json)
                 fail(here, QStringLiteral("missing required key \"%1\"").arg(key));
             if constexpr (std::is_arithmetic_v<M>) {
-                if (f.lenience == Lenience::damagedNumberIsZero && isDamagedNumber(json)) {
+                if (f.lenience == Lenience::damagedNumberIsZero && isDamagedNumber(*json)) {
                     value.*(f.member) = M(0);
                     return;
                 }
             }
-            if (json.isNull())
+            if (json->isNull())
                 fail(here, QStringLiteral("required key \"%1\" is null").arg(key));
-            value.*(f.member) = Json::read<M>(json, here);
+            value.*(f.member) = Json::read<M>(*json, here);
         }
     }
 };
@@ -272,59 +328,59 @@ private:
 template <>
 struct Codec<QString> {
     static void write(Writer &w, const QString &v) { w.string(v); }
-    static QString read(const QJsonValue &json, const Path &path);
+    static QString read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<bool> {
     static void write(Writer &w, bool v) { w.boolean(v); }
-    static bool read(const QJsonValue &json, const Path &path);
+    static bool read(const Value &json, const Path &path);
 };
 
 // Integers arrive as JSON numbers; a fraction or a value outside the type's range fails.
-qint64 readInteger(const QJsonValue &json, const Path &path, qint64 min, qint64 max);
+qint64 readInteger(const Value &json, const Path &path, qint64 min, qint64 max);
 
 template <>
 struct Codec<int> {
     static void write(Writer &w, int v) { w.integer(v); }
-    static int read(const QJsonValue &json, const Path &path);
+    static int read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<qint64> {
     static void write(Writer &w, qint64 v) { w.integer(v); }
-    static qint64 read(const QJsonValue &json, const Path &path);
+    static qint64 read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<double> {
     static void write(Writer &w, double v) { w.number(v); }
-    static double read(const QJsonValue &json, const Path &path);
+    static double read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<QUuid> {
     static void write(Writer &w, const QUuid &v) { w.string(uuidText(v)); }
-    static QUuid read(const QJsonValue &json, const Path &path);
+    static QUuid read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<Date> {
     static void write(Writer &w, const Date &v) { w.number(v.secondsSinceReferenceDate); }
-    static Date read(const QJsonValue &json, const Path &path);
+    static Date read(const Value &json, const Path &path);
 };
 
 template <>
 struct Codec<QByteArray> {
     static void write(Writer &w, const QByteArray &v);
-    static QByteArray read(const QJsonValue &json, const Path &path);
+    static QByteArray read(const Value &json, const Path &path);
 };
 
 // A text range is the two-element array [location, length].
 template <>
 struct Codec<TextRange> {
     static void write(Writer &w, const TextRange &v);
-    static TextRange read(const QJsonValue &json, const Path &path);
+    static TextRange read(const Value &json, const Path &path);
 };
 
 template <class T>
@@ -336,15 +392,13 @@ struct Codec<QList<T>> {
             Json::write(w, element);
         w.endArray();
     }
-    static QList<T> read(const QJsonValue &json, const Path &path)
+    static QList<T> read(const Value &json, const Path &path)
     {
         if (!json.isArray())
             failType(path, "an array", json);
-        const QJsonArray array = json.toArray();
         QList<T> list;
-        list.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i)
-            list.append(Json::read<T>(array.at(i), path.at(i)));
+        list.reserve(json.size());
+        json.forEachElement([&](qsizetype i, const Value &element) { list.append(Json::read<T>(element, path.at(i))); });
         return list;
     }
 };
@@ -359,7 +413,7 @@ struct Codec<QSet<T>> {
             Json::write(w, element);
         w.endArray();
     }
-    static QSet<T> read(const QJsonValue &json, const Path &path)
+    static QSet<T> read(const Value &json, const Path &path)
     {
         const QList<T> list = Codec<QList<T>>::read(json, path);
         return QSet<T>(list.begin(), list.end());
@@ -393,16 +447,15 @@ struct Codec<QMap<QString, V>> {
         }
         w.endObject();
     }
-    static QMap<QString, V> read(const QJsonValue &json, const Path &path)
+    static QMap<QString, V> read(const Value &json, const Path &path)
     {
         if (!json.isObject())
             failType(path, "an object", json);
-        const QJsonObject object = json.toObject();
         QMap<QString, V> map;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const QString key = it.key();
-            map.insert(key, Json::read<V>(it.value(), path.child(key)));
-        }
+        json.forEachMember([&](std::string_view key, const Value &value) {
+            const QUtf8StringView name(key.data(), qsizetype(key.size()));
+            map.insert(name.toString(), Json::read<V>(value, path.child(name)));
+        });
         return map;
     }
 };
@@ -420,30 +473,31 @@ struct Codec<QMap<QUuid, V>> {
         }
         w.endArray();
     }
-    static QMap<QUuid, V> read(const QJsonValue &json, const Path &path)
+    static QMap<QUuid, V> read(const Value &json, const Path &path)
     {
         QMap<QUuid, V> map;
         if (json.isArray()) {
-            const QJsonArray array = json.toArray();
-            if (array.size() % 2 != 0)
+            if (json.size() % 2 != 0)
                 fail(path, QStringLiteral("\"%1\": expected alternating keys and values, found an odd count")
                                .arg(path.lastKey()));
-            for (qsizetype i = 0; i + 1 < array.size(); i += 2) {
-                const QUuid key = Json::read<QUuid>(array.at(i), path.at(i));
-                map.insert(key, Json::read<V>(array.at(i + 1), path.at(i + 1)));
-            }
+            QUuid key;
+            json.forEachElement([&](qsizetype i, const Value &element) {
+                if (i % 2 == 0)
+                    key = Json::read<QUuid>(element, path.at(i));
+                else
+                    map.insert(key, Json::read<V>(element, path.at(i)));
+            });
             return map;
         }
         if (json.isObject()) {
-            const QJsonObject object = json.toObject();
-            for (auto it = object.begin(); it != object.end(); ++it) {
-                const QString text = it.key();
+            json.forEachMember([&](std::string_view name, const Value &value) {
+                const QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
                 const Path here = path.child(text);
                 const std::optional<QUuid> key = parseUuid(text);
                 if (!key)
                     fail(path, QStringLiteral("\"%1\": the key \"%2\" is not a UUID").arg(path.lastKey(), text));
-                map.insert(*key, Json::read<V>(it.value(), here));
-            }
+                map.insert(*key, Json::read<V>(value, here));
+            });
             return map;
         }
         failType(path, "an array or an object keyed by UUID", json);
@@ -451,7 +505,7 @@ struct Codec<QMap<QUuid, V>> {
 };
 
 // Shared by INKWARDEN_JSON_ENUM.
-QString readEnumText(const QJsonValue &json, const Path &path);
+QString readEnumText(const Value &json, const Path &path);
 [[noreturn]] void failEnum(const Path &path, const QString &text);
 
 } // namespace Json
@@ -462,7 +516,7 @@ QString readEnumText(const QJsonValue &json, const Path &path);
     template <>                                                                                     \
     struct Json::Codec<Type> {                                                                      \
         static void write(Json::Writer &w, Type v) { w.string(rawValue(v)); }                       \
-        static Type read(const QJsonValue &json, const Json::Path &path)                            \
+        static Type read(const Json::Value &json, const Json::Path &path)                           \
         {                                                                                           \
             const QString text = Json::readEnumText(json, path);                                    \
             const std::optional<Type> value = parseFunction(text);                                  \

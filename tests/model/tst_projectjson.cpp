@@ -182,6 +182,21 @@ Mutation setKey(const QString &key, const QJsonValue &value)
 class TestProjectJson : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Bytes of every length, so that each padding and every byte value go through the reader's
+    // own decoding and come back as they were.
+    void bytesOfEveryLengthRoundTrip()
+    {
+        QList<QByteArray> all;
+        for (int length = 0; length < 80; ++length) {
+            QByteArray bytes;
+            for (int i = 0; i < length; ++i)
+                bytes.append(char((i * 37 + length * 11) & 0xFF));
+            all.append(bytes);
+        }
+        const QByteArray json = Json::encode(all);
+        QCOMPARE(Json::decode<QList<QByteArray>>(json), all);
+    }
+
     void fullProjectRoundTrips()
     {
         const Draft original = fullProject();
