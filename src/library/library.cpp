@@ -107,10 +107,21 @@ std::variant<Draft, QString> readImport(const QString &path)
 } // namespace
 
 Library::Library(const std::optional<QString> &directory, QObject *parent)
-    : QObject(parent)
+    : Library(read(directory), parent)
 {
-    const QString folder = directory ? *directory : defaultFolder();
-    m_url = QDir(folder).filePath(archiveName);
+}
+
+Library::Library(Reading reading, QObject *parent)
+    : QObject(parent)
+    , m_drafts(std::move(reading.drafts))
+    , m_selected(reading.selected)
+    , m_error(std::move(reading.error))
+    , m_saved(reading.saved)
+    , m_url(std::move(reading.path))
+    , m_revisions(m_drafts.size(), 0)
+    , m_unreadableArchive(reading.unreadable)
+    , m_archiveWritten(reading.onDisk)
+{
     m_writer = std::make_unique<ArchiveWriter>(m_url, [this](qint64 request, const std::optional<QString> &failure) {
         // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
         QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
@@ -120,11 +131,6 @@ Library::Library(const std::optional<QString> &directory, QObject *parent)
     m_pendingSave.setTimerType(Qt::PreciseTimer);
     m_pendingSave.setInterval(saveDelayMs);
     connect(&m_pendingSave, &QTimer::timeout, this, &Library::save);
-
-    load();
-    for (Draft &draft : m_drafts)
-        preparePlanning(draft);
-    m_revisions = QList<quint64>(m_drafts.size(), 0);
 
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &Library::flush);
@@ -141,52 +147,81 @@ QString Library::defaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Inkwarden");
 }
 
-void Library::load()
+Library::Reading Library::read(const std::optional<QString> &directory)
 {
-    const auto startWithSample = [this] {
-        m_drafts = {Draft::sample()};
-        m_selected = m_drafts.first().id;
+    Reading reading;
+    reading.path = QDir(directory ? *directory : defaultFolder()).filePath(archiveName);
+    const auto startWithSample = [&] {
+        reading.drafts = {Draft::sample()};
+        reading.selected = reading.drafts.first().id;
     };
-    if (!QFileInfo::exists(m_url)) {
+    const auto prepared = [&] {
+        // Stable scene ids before any view reads a project; written only with the next save.
+        for (Draft &draft : reading.drafts)
+            preparePlanning(draft);
+        return reading;
+    };
+    if (!QFileInfo::exists(reading.path)) {
         startWithSample();
-        return;
+        return prepared();
     }
 
     std::optional<Archive> archive;
-    QFile file(m_url);
+    QFile file(reading.path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        // With room for the parser's padding behind the bytes, so that they are parsed where they lie.
+        QByteArray bytes;
+        bytes.reserve(file.size() + Json::Document::padding());
+        bytes.resize(file.size());
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 count = file.read(bytes.data() + done, bytes.size() - done);
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        bytes.truncate(done);
         if (file.error() == QFileDevice::NoError) {
             try {
-                archive = Json::decode<Archive>(bytes);
+                const Json::Document document(bytes);
+                // The parsed document holds every value now: the file's bytes go before the
+                // projects are built, so that the two are never in memory together.
+                bytes = QByteArray();
+                archive = Json::read<Archive>(document.root(), Json::Path{});
             } catch (const std::exception &) {
                 archive.reset();
             }
         }
     }
     if (archive && !archive->drafts.isEmpty()) {
-        m_drafts = std::move(archive->drafts);
+        reading.drafts = std::move(archive->drafts);
         // Before anything looks a record up by id: a repeated one would edit several at once.
-        RecordIDs::makeUnique(m_drafts);
-        m_selected = archive->selected;
-        m_selected = m_drafts.at(selectedIndex()).id;
-        m_archiveWritten = true;
+        RecordIDs::makeUnique(reading.drafts);
+        reading.selected = reading.drafts.first().id;
+        for (const Draft &draft : std::as_const(reading.drafts)) {
+            if (draft.id == archive->selected) {
+                reading.selected = draft.id;
+                break;
+            }
+        }
+        reading.onDisk = true;
         // The archive read whole, so a copy a kill left half-written beside it is of no use.
-        ArchiveFile::removeStaleTemporaries(m_url);
-        return;
+        ArchiveFile::removeStaleTemporaries(reading.path);
+        return prepared();
     }
 
     // The file holds the user's work in a form this run cannot read. Its bytes go aside under a
     // new name first; only then may this run's work be saved in its place. When no copy can be
     // made, the file itself is the only copy and nothing may write over it.
     startWithSample();
-    m_saved = false;
-    if (const std::optional<QString> copy = ArchiveFile::preserveCopy(m_url)) {
-        m_error = unreadableMessage(QDir::toNativeSeparators(*copy));
+    reading.saved = false;
+    if (const std::optional<QString> copy = ArchiveFile::preserveCopy(reading.path)) {
+        reading.error = unreadableMessage(QDir::toNativeSeparators(*copy));
     } else {
-        m_unreadableArchive = true;
-        m_error = unreadableMessage(QDir::toNativeSeparators(m_url));
+        reading.unreadable = true;
+        reading.error = unreadableMessage(QDir::toNativeSeparators(reading.path));
     }
+    return prepared();
 }
 
 qsizetype Library::selectedIndex() const

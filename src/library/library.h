@@ -42,9 +42,26 @@ public:
 
     static constexpr int saveDelayMs = 350;
 
+    // What reading the archive gave: every project prepared for use, the open one and the saved
+    // state; or, when the file could not be read, the sample project and the message that says so.
+    struct Reading {
+        QString path;
+        QList<Draft> drafts;
+        QUuid selected;
+        std::optional<QString> error;
+        bool saved = true;
+        bool unreadable = false;  // nothing may be written over the file in this run
+        bool onDisk = false;      // the archive was read from the disk
+    };
+    // Reads the archive from the folder, or from "Inkwarden" under the user's data location when
+    // none is given. Touches nothing but the files, so it may run on any thread.
+    static Reading read(const std::optional<QString> &directory = std::nullopt);
+
     // Loads the archive from the folder, or from "Inkwarden" under the user's data location when
     // none is given, before returning.
     explicit Library(const std::optional<QString> &directory = std::nullopt, QObject *parent = nullptr);
+    // A store of what was read, on this thread.
+    explicit Library(Reading reading, QObject *parent = nullptr);
     ~Library() override;
 
     static QString defaultFolder();
@@ -159,7 +176,6 @@ Q_SIGNALS:
     void archiveWritten(bool succeeded);
 
 private:
-    void load();
     qsizetype selectedIndex() const;
     void apply(qsizetype index, const std::function<void(Draft &)> &change);
     void setSaved(bool saved);

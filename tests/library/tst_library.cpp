@@ -61,6 +61,44 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(library.archivePath()));
     }
 
+    // The start reads the library on a thread of its own while a window says so; the store made
+    // from that reading is the one the folder gives, unreadable archives included.
+    void aReadingOnAnotherThreadMakesTheSameStore_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("readable archive") << true;
+        QTest::newRow("unreadable archive") << false;
+    }
+
+    void aReadingOnAnotherThreadMakesTheSameStore()
+    {
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 2)};
+        const QByteArray json = archiveJson(drafts, Json::uuidText(drafts.last().id));
+        writeFile(archiveIn(dir.path()), readable ? json : json.left(json.size() / 2));
+        std::optional<Library::Reading> reading;
+        QThread *thread = QThread::create([&] { reading = Library::read(dir.path()); });
+        thread->start();
+        QVERIFY(thread->wait(20000));
+        delete thread;
+        Library library(std::move(*reading));
+        QCOMPARE(library.archivePath(), archiveIn(dir.path()));
+        QCOMPARE(library.saved(), readable);
+        if (readable) {
+            QCOMPARE(library.error(), std::nullopt);
+            QCOMPARE(library.selected(), drafts.last().id);
+            QCOMPARE(library.drafts().size(), 2);
+            QVERIFY(library.draft().planning.has_value());
+        } else {
+            QVERIFY(library.error()->startsWith(QLatin1String("The library could not be opened.")));
+            QCOMPARE(library.draft().id, Draft::sample().id);
+        }
+        retitle(library, QStringLiteral("Saved from the store"));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
+        QCOMPARE(readArchive(archiveIn(dir.path())).drafts.last().title, QStringLiteral("Saved from the store"));
+    }
+
     void defaultFolderIsInkwardenUnderTheDataLocation()
     {
         QVERIFY(Library::defaultFolder().endsWith(QLatin1String("/Inkwarden")));
