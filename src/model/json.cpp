@@ -122,11 +122,13 @@ static QByteArray strictForm(const QByteArray &json)
             const char *start = p;
             if (c == '-')
                 ++p;
+            const char *digits = p;
             while (p < end && *p >= '0' && *p <= '9')
                 ++p;
             out.append(start, p - start);
+            // Twenty digits and more lie beyond every 64-bit integer.
             const bool plainInteger = p >= end || (*p != '.' && *p != 'e' && *p != 'E');
-            if (plainInteger && p - start > 18)
+            if (plainInteger && p - digits >= 20)
                 out += ".0";
             continue;
         }
