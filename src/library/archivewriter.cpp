@@ -12,7 +12,11 @@ ArchiveWriter::ArchiveWriter(QString path, Finished finished)
 {
 }
 
-ArchiveWriter::~ArchiveWriter() = default;
+ArchiveWriter::~ArchiveWriter()
+{
+    // Saves still finish as the queue ends; encoding ahead for a store that goes is of no use.
+    m_closing = true;
+}
 
 void ArchiveWriter::submit(Request request)
 {
@@ -25,6 +29,23 @@ void ArchiveWriter::submit(Request request)
     // One job per waiting request: a newer request replaces the one in the slot and needs no job.
     if (!alreadyPosted)
         m_queue.post([this] { runWaiting(); });
+}
+
+void ArchiveWriter::prepare(Request request)
+{
+    m_queue.post([this, request = std::move(request)] {
+        m_encoded.resize(request.drafts.size());
+        for (qsizetype i = 0; i < request.drafts.size(); ++i) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_waiting)
+                    return;  // a save is due: it encodes what is still missing itself
+            }
+            if (m_closing || cancelled(request.number + 1))
+                return;
+            encode(request, i);
+        }
+    });
 }
 
 void ArchiveWriter::runWaiting()
@@ -78,26 +99,33 @@ std::optional<QString> ArchiveWriter::write(const Request &request)
     parts.reserve(count * 2 + 2);
     parts.append(QByteArrayLiteral("{\"drafts\":["));
     for (qsizetype i = 0; i < count; ++i) {
-        const Draft &draft = request.drafts.at(i);
-        const quint64 revision = request.revisions.value(i);
-        Encoded &encoded = m_encoded[i];
-        if (encoded.bytes.isEmpty() || encoded.id != draft.id || encoded.revision != revision) {
-            if (cancelled(request.number))
-                return ArchiveFile::stopped();
-            try {
-                encoded = Encoded{draft.id, revision, Json::encode(draft)};
-            } catch (const Json::Error &error) {
-                encoded = Encoded{};
-                return QStringLiteral("The library could not be saved: %1.").arg(error.message());
-            } catch (const std::exception &error) {
-                encoded = Encoded{};
-                return QStringLiteral("The library could not be saved: %1.").arg(QString::fromUtf8(error.what()));
-            }
-        }
+        if (cancelled(request.number))
+            return ArchiveFile::stopped();
+        if (const std::optional<QString> failure = encode(request, i))
+            return failure;
         if (i > 0)
             parts.append(QByteArrayLiteral(","));
-        parts.append(encoded.bytes);
+        parts.append(m_encoded.at(i).bytes);
     }
     parts.append("],\"selected\":" + Json::encode(request.selected) + '}');
     return ArchiveFile::writeAtomically(m_path, parts, [&] { return cancelled(request.number); });
+}
+
+std::optional<QString> ArchiveWriter::encode(const Request &request, qsizetype index)
+{
+    const Draft &draft = request.drafts.at(index);
+    const quint64 revision = request.revisions.value(index);
+    Encoded &encoded = m_encoded[index];
+    if (!encoded.bytes.isEmpty() && encoded.id == draft.id && encoded.revision == revision)
+        return std::nullopt;
+    try {
+        encoded = Encoded{draft.id, revision, Json::encode(draft)};
+    } catch (const Json::Error &error) {
+        encoded = Encoded{};
+        return QStringLiteral("The library could not be saved: %1.").arg(error.message());
+    } catch (const std::exception &error) {
+        encoded = Encoded{};
+        return QStringLiteral("The library could not be saved: %1.").arg(QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
 }

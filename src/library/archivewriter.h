@@ -40,6 +40,9 @@ public:
 
     // Writes the request after the write that runs now, in place of any request still waiting.
     void submit(Request request);
+    // Encodes the projects ahead of the first save, writing nothing, so that the first change after
+    // start does not wait for every project to be encoded. Gives way to any save asked for meanwhile.
+    void prepare(Request request);
     // The final save: drops the waiting request, stops a running write of an older request (its
     // file is discarded, the archive stays as it was) and writes this one, waiting for it. When the
     // running write holds this very request, waits for it instead. The failure, or nothing.
@@ -49,6 +52,8 @@ private:
     void runWaiting();
     // Encodes what changed and writes the file; on the save thread only.
     std::optional<QString> write(const Request &request);
+    // Encodes the project at that place unless its bytes are current; the failure, or nothing.
+    std::optional<QString> encode(const Request &request, qsizetype index);
     bool cancelled(qint64 number) const { return number < m_cancelBelow.load(); }
 
     struct Encoded {
@@ -63,6 +68,7 @@ private:
     std::optional<Request> m_waiting;  // guarded by m_mutex
     qint64 m_running = -1;             // guarded by m_mutex; -1 when no write runs
     std::atomic<qint64> m_cancelBelow{0};
+    std::atomic<bool> m_closing{false};  // stops the encoding ahead, never a write
     // Save thread only: each project's bytes by its place in the list, and the last outcome.
     QList<Encoded> m_encoded;
     std::optional<std::pair<qint64, std::optional<QString>>> m_lastWrite;

@@ -134,6 +134,10 @@ Library::Library(Reading reading, QObject *parent)
 
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &Library::flush);
+    // The projects as read are encoded on the save thread while the user looks around, so that the
+    // first save writes at the pace of every later one.
+    if (m_archiveWritten && !m_unreadableArchive)
+        m_writer->prepare({m_saveRequest, m_drafts, m_revisions, m_selected});
 }
 
 Library::~Library()
