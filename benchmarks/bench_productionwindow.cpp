@@ -3,7 +3,7 @@
 // tab, typing a letter in its filter, scrolling its list a page, dragging its scroll bar to the
 // middle; and opening the Cast tab. The plans: 2,000 or 20,000 tags (the argument) on four items
 // over three scenes, shaped like the 20,000-tag project of the test fixtures; scripts of 200 or
-// 2,000 scenes with a cast of 200.
+// 2,000 scenes with a cast of 200, or with four leads who speak in most scenes.
 #include "library/studiostate.h"
 #include "library/workspace.h"
 #include "model/analysis.h"
@@ -188,6 +188,21 @@ void BM_ChooseCastAgain(benchmark::State &state)
     chooseAgain(state, scriptPlan(int(state.range(0))), ProductionReport::cast, ProductionReport::locations);
 }
 BENCHMARK(BM_ChooseCastAgain)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Choosing the Cast tab for the first time when four leads speak in most of 200 or 2,000 scenes
+// (the argument): four cards of a chip for nearly every scene.
+void BM_ChooseCastOfLeads(benchmark::State &state)
+{
+    chooseFirstTime(state, leadsPlan(int(state.range(0))), ProductionReport::cast);
+}
+BENCHMARK(BM_ChooseCastOfLeads)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Choosing it again after another tab.
+void BM_ChooseCastOfLeadsAgain(benchmark::State &state)
+{
+    chooseAgain(state, leadsPlan(int(state.range(0))), ProductionReport::cast, ProductionReport::locations);
+}
+BENCHMARK(BM_ChooseCastOfLeadsAgain)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -41,6 +41,31 @@ inline Draft scriptPlan(int scenes, int scheduled = 20)
     return draft;
 }
 
+// A script of `scenes` scenes whose four leads each speak in about nine scenes of ten, with a
+// witness or two beside them: each lead's Cast card holds a chip for most scenes of the script.
+inline Draft leadsPlan(int scenes)
+{
+    using namespace Qt::StringLiterals;
+    Dice dice(43);
+    const QStringList leads{u"MARA"_s, u"JONAH"_s, u"THEO"_s, u"ILSE"_s};
+    QString source;
+    for (int scene = 1; scene <= scenes; ++scene) {
+        source += u"%1. HARBOUR OFFICE %2 - NIGHT\n\nRain on the glass. The lantern sits by the radio.\n\n"_s
+                      .arg(dice.roll(2) ? u"INT"_s : u"EXT"_s)
+                      .arg(dice.roll(40));
+        for (const QString &lead : leads) {
+            if (dice.roll(10) < 9)
+                source += u"%1\nThe roads were flooded past the bridge.\n\n"_s.arg(lead);
+        }
+        source += u"WITNESS %1\nYou said you would be home by six.\n\n"_s.arg(dice.roll(30));
+    }
+    Draft draft;
+    draft.title = u"Harbour Lights"_s;
+    draft.source = source;
+    preparePlanning(draft);
+    return draft;
+}
+
 // Four props tagged `tags` times over a planned draft of at least three scenes: half the tags in
 // the first scene, a quarter in each of the next two.
 inline void tagRepeatedly(Draft &draft, int tags)

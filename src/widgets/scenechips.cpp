@@ -1,86 +1,170 @@
-// Scene chips: "%02d" on a rail-coloured capsule, the scene's title as the tip.
+// Scene chips: "%02d" on a rail-coloured capsule, the scene's title as the tip, all painted by one row.
 #include "widgets/scenechips.h"
 
 #include "library/palette.h"
 #include "widgets/studiowidgets.h"
 
-#include <QHBoxLayout>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QHash>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
+#include <QPointer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class Chip : public QPushButton {
+constexpr int spacing = 6;
+constexpr int paddingX = 8;
+constexpr int paddingY = 5;
+
+// One chip to accessibility: a button named after its scene that opens it.
+class ChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    Chip(const QString &text, QWidget *parent)
-        : QPushButton(text, parent)
+    ChipAccessible(SceneChips *row, qsizetype chip)
+        : m_row(row)
+        , m_chip(chip)
     {
-        setFont(StudioWidgets::monospacedFont(10, QFont::DemiBold));
-        setCursor(Qt::PointingHandCursor);
-        setChipText(text);
     }
 
-    void setChipText(const QString &text)
+    bool isValid() const override { return m_row && m_chip < m_row->scenes().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_row ? m_row->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_row); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
     {
-        setText(text);
-        // The numbers are set in a monospaced font: a chip's width follows from its number of digits.
-        static QHash<qsizetype, QSize> sizes;
-        auto size = sizes.constFind(text.size());
-        if (size == sizes.constEnd()) {
-            const QFontMetrics metrics(font());
-            size = sizes.insert(text.size(), QSize(metrics.horizontalAdvance(text) + 16, metrics.height() + 10));
-        }
-        if (this->size() != *size || minimumSize() != *size || maximumSize() != *size)
-            setFixedSize(*size);
+        if (!isValid())
+            return {};
+        const ScriptScene &scene = m_row->scenes().at(m_chip);
+        if (kind == QAccessible::Name)
+            return u"Scene %1"_s.arg(scene.number);
+        if (kind == QAccessible::Description)
+            return scene.title;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect box = m_row->chipRect(m_chip);
+        return QRect(m_row->mapToGlobal(box.topLeft()), box.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.focusable = true;
+        if (!isValid())
+            return state;
+        state.focused = m_row->hasFocus() && m_row->currentChip() == m_chip;
+        state.offscreen = !m_row->rect().intersects(m_row->chipRect(m_chip));
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
 
-    // Its fixed size, without measuring the text as a push button would.
-    QSize sizeHint() const override { return minimumSize(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = Palette::of(Palette::Color::rail, palette());
-        if (isDown())
-            fill = fill.darker(115);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setPen(Palette::of(Palette::Color::text, palette()));
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus())
-            StudioWidgets::paintFocusRing(painter, QRectF(rect()), height() / 2.0, palette());
+        if (name == pressAction() && isValid())
+            m_row->open(m_chip);
     }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<SceneChips> m_row;
+    qsizetype m_chip;
 };
+
+} // namespace
+
+// The row to accessibility: a list of its chips, made as they are asked for.
+class SceneChipsAccessible : public QAccessibleWidget {
+public:
+    explicit SceneChipsAccessible(SceneChips *row)
+        : QAccessibleWidget(row, QAccessible::List)
+    {
+    }
+    ~SceneChipsAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(row()->scenes().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        auto found = m_children.constFind(index);
+        if (found == m_children.constEnd())
+            found = m_children.insert(index, QAccessible::registerAccessibleInterface(new ChipAccessible(row(), index)));
+        return QAccessible::accessibleInterface(*found);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_children.constBegin(); it != m_children.constEnd(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return int(it.key());
+        }
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const qsizetype chip = row()->chipAt(row()->mapFromGlobal(QPoint(x, y)));
+        return chip < 0 ? nullptr : child(int(chip));
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return row()->hasFocus() ? child(int(row()->currentChip())) : nullptr;
+    }
+
+private:
+    SceneChips *row() const { return static_cast<SceneChips *>(widget()); }
+    mutable QHash<qsizetype, QAccessible::Id> m_children;
+};
+
+namespace {
+
+QAccessibleInterface *chipsAccessible(const QString &className, QObject *object)
+{
+    if (className == u"SceneChips"_s && object && object->isWidgetType())
+        return new SceneChipsAccessible(static_cast<SceneChips *>(object));
+    return nullptr;
+}
 
 } // namespace
 
 SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(const ScriptScene &)> open,
                        QWidget *parent)
-    : QScrollArea(parent)
+    : QWidget(parent)
     , m_open(std::move(open))
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(true);
-    m_strip = new QWidget;
-    auto *row = new QHBoxLayout(m_strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addStretch(1);
-    setWidget(m_strip);
-    // Neither the strip (which the scroll area sets to fill) nor the viewport paints a background, so
-    // the card shows through. Marking the strip translucent instead clears it to transparent, which
-    // shows as black.
-    m_strip->setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    static const bool installed = [] {
+        QAccessible::installFactory(chipsAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // the pointing hand only over a chip
+    setFont(StudioWidgets::monospacedFont(10, QFont::DemiBold));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setScenes(scenes);
 }
 
@@ -90,38 +174,268 @@ QSize SceneChips::sizeHint() const
     return {0, minimumHeight()};
 }
 
+QSize SceneChips::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void SceneChips::setScenes(const QList<ScriptScene> &scenes)
 {
     m_scenes = scenes;
-    auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
-    for (qsizetype i = 0; i < scenes.size(); ++i) {
-        const ScriptScene &scene = scenes.at(i);
+    m_texts.clear();
+    m_starts.clear();
+    m_widths.clear();
+    m_texts.reserve(scenes.size());
+    m_starts.reserve(scenes.size());
+    m_widths.reserve(scenes.size());
+    // The numbers are set in a monospaced font: a chip's width follows from its number of digits.
+    const QFontMetrics metrics(font());
+    QHash<qsizetype, int> widths;
+    int x = 0;
+    for (const ScriptScene &scene : scenes) {
         const QString text = QString::asprintf("%02d", scene.number);
-        QPushButton *chip = m_chips.value(i);
-        if (!chip) {
-            chip = new Chip(text, m_strip);
-            // Before the stretch that keeps the chips at the start.
-            row->insertWidget(row->count() - 1, chip);
-            connect(chip, &QPushButton::clicked, this, [this, i] {
-                if (i < m_scenes.size())
-                    m_open(m_scenes.at(i));
-            });
-            m_chips.append(chip);
-        } else if (chip->text() != text) {
-            static_cast<Chip *>(chip)->setChipText(text);
-        }
-        chip->setToolTip(scene.title);
-        chip->setAccessibleName(u"Scene %1"_s.arg(scene.number));
-        if (chip->isHidden())
-            chip->show();
+        auto width = widths.constFind(text.size());
+        if (width == widths.constEnd())
+            width = widths.insert(text.size(), metrics.horizontalAdvance(text) + 2 * paddingX);
+        m_texts.append(text);
+        m_starts.append(x);
+        m_widths.append(*width);
+        x += *width + spacing;
     }
-    for (qsizetype i = scenes.size(); i < m_chips.size(); ++i) {
-        if (!m_chips.at(i)->isHidden())
-            m_chips.at(i)->hide();
-    }
-    horizontalScrollBar()->setValue(0);
-    // Every chip is as tall as any other; without one the row takes no room.
-    const int height = m_chips.isEmpty() || scenes.isEmpty() ? 0 : m_chips.constFirst()->height();
+    m_chipHeight = metrics.height() + 2 * paddingY;
+    m_offset = 0;
+    m_current = 0;
+    m_pressed = -1;
+    // Without chips the row takes no room.
+    const int height = scenes.isEmpty() ? 0 : m_chipHeight;
     if (maximumHeight() != height || minimumHeight() != height)
         setFixedHeight(height);
+    update();
+}
+
+QStringList SceneChips::chipTexts() const
+{
+    return m_texts;
+}
+
+QRect SceneChips::chipRect(qsizetype chip) const
+{
+    if (chip < 0 || chip >= m_starts.size())
+        return {};
+    return QRect(m_starts.at(chip) - m_offset, 0, m_widths.at(chip), m_chipHeight);
+}
+
+qsizetype SceneChips::chipAt(const QPoint &point) const
+{
+    if (point.y() < 0 || point.y() >= m_chipHeight)
+        return -1;
+    const int x = point.x() + m_offset;
+    // The last chip starting at or before the point.
+    const auto after = std::upper_bound(m_starts.cbegin(), m_starts.cend(), x);
+    if (after == m_starts.cbegin())
+        return -1;
+    const qsizetype chip = after - m_starts.cbegin() - 1;
+    return x < m_starts.at(chip) + m_widths.at(chip) ? chip : -1;
+}
+
+int SceneChips::contentWidth() const
+{
+    return m_starts.isEmpty() ? 0 : m_starts.constLast() + m_widths.constLast();
+}
+
+void SceneChips::scrollTo(int offset)
+{
+    offset = std::clamp(offset, 0, std::max(0, contentWidth() - width()));
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    update();
+}
+
+void SceneChips::setCurrentChip(qsizetype chip)
+{
+    if (chip < 0 || chip >= m_scenes.size())
+        return;
+    const QRect box = chipRect(chip);
+    if (box.left() < 0)
+        scrollTo(m_starts.at(chip));
+    else if (box.right() >= width())
+        scrollTo(m_starts.at(chip) + m_widths.at(chip) - width());
+    if (chip == m_current)
+        return;
+    m_current = chip;
+    update();
+    announceCurrent();
+}
+
+void SceneChips::announceCurrent()
+{
+    if (!hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(int(m_current));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void SceneChips::open(qsizetype chip)
+{
+    if (chip >= 0 && chip < m_scenes.size())
+        m_open(m_scenes.at(chip));
+}
+
+bool SceneChips::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const qsizetype chip = chipAt(help->pos());
+        if (chip < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), m_scenes.at(chip).title, this, chipRect(chip));
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool SceneChips::focusNextPrevChild(bool next)
+{
+    // Tab walks the chips before it leaves the row.
+    const qsizetype chip = m_current + (next ? 1 : -1);
+    if (hasFocus() && chip >= 0 && chip < m_scenes.size()) {
+        setCurrentChip(chip);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void SceneChips::paintEvent(QPaintEvent *event)
+{
+    if (m_scenes.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor rail = Palette::of(Palette::Color::rail, palette());
+    const QColor ink = Palette::of(Palette::Color::text, palette());
+    const qreal radius = m_chipHeight / 2.0;
+    const QRect exposed = event->rect();
+    // Only the chips that meet the exposed area, from the last one starting before it.
+    auto first = std::upper_bound(m_starts.cbegin(), m_starts.cend(), exposed.left() + m_offset);
+    qsizetype chip = std::max<qsizetype>(0, first - m_starts.cbegin() - 1);
+    for (; chip < m_scenes.size(); ++chip) {
+        const QRect box = chipRect(chip);
+        if (box.left() > exposed.right())
+            break;
+        if (box.right() < exposed.left())
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chip == m_pressed ? rail.darker(115) : rail);
+        painter.drawRoundedRect(QRectF(box), radius, radius);
+        painter.setPen(ink);
+        painter.drawText(box, Qt::AlignCenter, m_texts.at(chip));
+        if (chip == m_current && hasFocus())
+            StudioWidgets::paintFocusRing(painter, QRectF(box), radius, palette());
+    }
+}
+
+void SceneChips::mousePressEvent(QMouseEvent *event)
+{
+    const qsizetype chip = event->button() == Qt::LeftButton ? chipAt(event->position().toPoint()) : -1;
+    if (chip < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressed = chip;
+    setCurrentChip(chip);
+    update(chipRect(chip));
+}
+
+void SceneChips::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool overChip = chipAt(event->position().toPoint()) >= 0;
+    if (overChip != (cursor().shape() == Qt::PointingHandCursor)) {
+        if (overChip)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void SceneChips::mouseReleaseEvent(QMouseEvent *event)
+{
+    const qsizetype pressed = m_pressed;
+    if (pressed < 0 || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = -1;
+    update(chipRect(pressed));
+    // As a button: only a release over the chip pressed opens it.
+    if (chipAt(event->position().toPoint()) == pressed)
+        open(pressed);
+}
+
+void SceneChips::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (plain ? event->key() : 0) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            open(m_current);
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // As the buttons the chips were: the arrows step as Tab and Shift+Tab do.
+        focusNextPrevChild((event->key() == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SceneChips::wheelEvent(QWheelEvent *event)
+{
+    // A sideways wheel scrolls the row; an upright one is the list's around it.
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    if (std::abs(angle.x()) <= std::abs(angle.y()) && std::abs(pixels.x()) <= std::abs(pixels.y())) {
+        event->ignore();
+        return;
+    }
+    const int step = !pixels.isNull() ? pixels.x() : angle.x() * 60 / 120;
+    const int before = m_offset;
+    scrollTo(m_offset - step);
+    if (m_offset == before)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void SceneChips::focusInEvent(QFocusEvent *event)
+{
+    // Tab enters at the first chip, Shift+Tab at the last; a click makes its own chip current.
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentChip(0);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentChip(m_scenes.size() - 1);
+    // Otherwise (a click) the row stays where it is: the press that follows finds its chip there.
+    update(chipRect(m_current));
+    announceCurrent();
+    QWidget::focusInEvent(event);
+}
+
+void SceneChips::focusOutEvent(QFocusEvent *event)
+{
+    update(chipRect(m_current));
+    QWidget::focusOutEvent(event);
+}
+
+void SceneChips::resizeEvent(QResizeEvent *event)
+{
+    scrollTo(m_offset);
+    QWidget::resizeEvent(event);
 }

@@ -29,6 +29,7 @@
 #include "widgets/unavailableview.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void bothExportsWriteTheirFiles();
     void continuityOpensTheSceneAWarningNames();
     void sceneChipsShowTheCardBehindThem();
+    void everyChipOfALeadIsShownClickableAndReachedByKeys();
 };
 
 void TestProductionView::headerShowsTheProjectsFigures()
@@ -710,16 +713,13 @@ void TestProductionView::aLongCastMakesCardsOnlyForWhatIsInView()
             labels << label->text();
     }
     QCOMPARE(labels.constLast(), u"The last to speak"_s);
-    QStringList chips;
     SceneChips *row = nullptr;
     for (QWidget *widget : last->findChildren<QWidget *>()) {
         if (auto *found = dynamic_cast<SceneChips *>(widget))
             row = found;
     }
     QVERIFY(row);
-    for (QPushButton *chip : row->chips())
-        chips << chip->text();
-    QCOMPARE(chips, (QStringList{u"300"_s, u"301"_s}));
+    QCOMPARE(row->chipTexts(), (QStringList{u"300"_s, u"301"_s}));
     // A card above, with no summary, is as tall as its own texts.
     auto *before = static_cast<BibleCard *>(shown.at(shown.size() - 2));
     QCOMPARE(before->objectName(), u"SPEAKER 299"_s);
@@ -816,6 +816,82 @@ void TestProductionView::sceneChipsShowTheCardBehindThem()
         const QPoint beside = chips->mapTo(&card, QPoint(chips->width() - 5, chips->height() / 2));
         QCOMPARE(image.pixelColor(beside), Palette::of(Palette::Color::card, card.palette()));
     }
+}
+
+// Mend: a lead's card held a button per scene, so entering Cast at 2,000 scenes took a third of a
+// second; one row now paints them, and every chip must still open its scene by mouse and by keys.
+void TestProductionView::everyChipOfALeadIsShownClickableAndReachedByKeys()
+{
+    QString source;
+    for (int scene = 1; scene <= 120; ++scene)
+        source += u"INT. ROOM %1 - DAY\n\nA lamp.\n\nALICE\nHello.\n\n"_s.arg(scene);
+    ProductionWindow window(source);
+    window.studio->window()->resize(900, 700);
+    window.state().setProductionTab(ProductionReport::cast);
+    window.settle();
+    auto *panel = dynamic_cast<CharacterCastPanel *>(window.view().tabView(ProductionReport::cast));
+    QVERIFY(panel);
+    QPushButton *sides = panel->sidesButton(u"ALICE"_s);
+    QVERIFY(sides);
+    auto *row = sides->parentWidget()->findChild<SceneChips *>();
+    QVERIFY(row && row->isVisible());
+    QStringList numbers;
+    for (int scene = 1; scene <= 120; ++scene)
+        numbers << QString::asprintf("%02d", scene);
+    QCOMPARE(row->chipTexts(), numbers);
+    for (int chip = 1; chip < 120; ++chip)
+        QCOMPARE(row->chipRect(chip).left(), row->chipRect(chip - 1).right() + 1 + 6);
+
+    // Painted: the first chip in the rail's colour, the scene's title as its tip and its name.
+    const QImage painted = row->grab().toImage();
+    const QRect first = row->chipRect(0);
+    QCOMPARE(painted.pixelColor(first.center().x(), first.top() + 3), Palette::of(Palette::Color::rail, row->palette()));
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(row);
+    QVERIFY(access);
+    QCOMPARE(access->childCount(), 120);
+    QCOMPARE(access->child(119)->text(QAccessible::Name), u"Scene 120"_s);
+    QCOMPARE(access->child(119)->text(QAccessible::Description), u"INT. ROOM 120 - DAY"_s);
+
+    // The last chip, brought into view by a sideways wheel, opens its scene on a click.
+    for (int turn = 0; turn < 400 && row->chipRect(119).right() >= row->width(); ++turn) {
+        const QPoint at(row->width() / 2, row->height() / 2);
+        QWheelEvent wheel(at, row->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row, &wheel);
+    }
+    QVERIFY(row->rect().contains(row->chipRect(119)));
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->chipRect(119).center());
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().selectedScene(), 120);
+
+    // By keys: Tab from Sides reaches the first chip with its focus mark, Tab and the arrows step,
+    // Return opens the chip in focus.
+    window.state().switchWorkspace(Workspace::production);
+    window.settle();
+    sides = panel->sidesButton(u"ALICE"_s);
+    row = sides->parentWidget()->findChild<SceneChips *>();
+    sides->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(sides, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), row);
+    QCOMPARE(row->currentChip(), 0);
+    const QRect focused = row->chipRect(0);
+    const QColor ring = row->grab().toImage().pixelColor(focused.left() + 1, focused.center().y());
+    QCOMPARE(ring, Palette::of(Palette::Color::accent, row->palette()));
+    QTest::keyClick(row, Qt::Key_Tab);
+    QTest::keyClick(row, Qt::Key_Right);
+    QTest::keyClick(row, Qt::Key_Right);
+    QTest::keyClick(row, Qt::Key_Left);
+    QCOMPARE(row->currentChip(), 2);
+    QCOMPARE(QApplication::focusWidget(), row);
+    QTest::keyClick(row, Qt::Key_Backtab);
+    QTest::keyClick(row, Qt::Key_Backtab);
+    QTest::keyClick(row, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), sides);  // Shift+Tab leaves past the first chip
+    QTest::keyClick(sides, Qt::Key_Tab);
+    QTest::keyClick(row, Qt::Key_Tab);
+    QTest::keyClick(row, Qt::Key_Return);
+    QCOMPARE(window.state().workspace(), Workspace::script);
+    QCOMPARE(window.state().selectedScene(), 2);
 }
 
 QTEST_MAIN(TestProductionView)

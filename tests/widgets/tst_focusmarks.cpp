@@ -86,10 +86,10 @@ private Q_SLOTS:
             ScriptScene scene;
             scene.number = 4;
             scene.title = u"INT. ATTIC - DAY"_s;
+            // The row takes the focus and marks its current chip: the row is just as wide as the chip.
             auto *chips = new SceneChips({scene}, [](const ScriptScene &) {}, host);
-            chips->setFocusPolicy(Qt::NoFocus);
-            host->layout()->addWidget(chips);
-            return chips->chips().constFirst();
+            chips->setFixedWidth(chips->chipRect(0).width());
+            return chips;
         });
         QTest::newRow("picker") << Make([](QWidget *host) -> QWidget * {
             auto *picker = new Picker(host);
