@@ -4,6 +4,7 @@
 #include "app/bookshelfview.h"
 #include "library/library.h"
 #include "model/analysis.h"
+#include "planning/projectplanning.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
 #include "studio/sidebar.h"
@@ -283,6 +284,41 @@ void BM_ToggleBookmarkInSidebar(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ToggleBookmarkInSidebar)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The sidebar's "+" (Add Scene) in a script of 150 or 1,500 pages (the argument), up to the paint
+// that shows the new heading with the caret on it: the store's text changes under the editor.
+void BM_AddSceneInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+    Sidebar *sidebar = window.studio->sidebar();
+    for (auto _ : state) {
+        sidebar->addSceneButton()->click();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_AddSceneInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// One word in the middle of a script of 150 or 1,500 pages (the argument) replaced through the
+// store, as Replace Selected or a restored snapshot does, up to the paint that shows it.
+void BM_ReplaceWordThroughStoreInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+    const qsizetype at = window.library->draft().source.indexOf(QStringLiteral("kettle"),
+                                                                window.library->draft().source.size() / 2);
+    bool kettle = true;
+    for (auto _ : state) {
+        const QString word = kettle ? QStringLiteral("teapot") : QStringLiteral("kettle");
+        kettle = !kettle;
+        window.library->update([&](Draft &draft) {
+            QString text = draft.source;
+            replaceScript(draft, text.replace(at, 6, word));
+        });
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ReplaceWordThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
 // script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened

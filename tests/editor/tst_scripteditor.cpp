@@ -21,6 +21,8 @@ Q_DECLARE_METATYPE(std::optional<Element>)
 // What the clipboard or a drag holds, made afresh for each use; none is a clipboard with nothing on it.
 using OfferedData = std::function<QMimeData *()>;
 Q_DECLARE_METATYPE(OfferedData)
+using TextEditFunction = std::function<QString(const QString &)>;
+Q_DECLARE_METATYPE(TextEditFunction)
 
 namespace {
 
@@ -109,6 +111,45 @@ void type(QWidget *widget, const QString &keys)
             QTest::keyClicks(widget, QString(c));
     }
 }
+
+
+// A script of `scenes` scenes, each a heading, action, a cue and dialogue; scene numbers in the text.
+QString scriptOf(int scenes)
+{
+    QString text;
+    for (int i = 1; i <= scenes; ++i) {
+        text += u"INT. ROOM %1 - DAY\n\nJohn waits by the door of room %1.\n\n"_s.arg(i);
+        text += u"JOHN\n(quietly)\nNobody comes to room %1.\n\n"_s.arg(i);
+    }
+    return text;
+}
+
+// The first line whose styling (line format, the format of its line start, each run of characters)
+// differs between two documents, or -1 when every line matches.
+int firstDifferentLine(const QTextDocument *a, const QTextDocument *b)
+{
+    if (a->blockCount() != b->blockCount())
+        return std::min(a->blockCount(), b->blockCount());
+    QTextBlock x = a->begin();
+    QTextBlock y = b->begin();
+    for (; x.isValid() && y.isValid(); x = x.next(), y = y.next()) {
+        if (x.text() != y.text() || x.blockFormat() != y.blockFormat() || x.charFormat() != y.charFormat())
+            return x.blockNumber();
+        QTextBlock::iterator i = x.begin();
+        QTextBlock::iterator j = y.begin();
+        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+            const QTextFragment f = i.fragment();
+            const QTextFragment g = j.fragment();
+            if (f.position() - x.position() != g.position() - y.position() || f.length() != g.length()
+                || f.charFormat() != g.charFormat())
+                return x.blockNumber();
+        }
+        if (!i.atEnd() || !j.atEnd())
+            return x.blockNumber();
+    }
+    return -1;
+}
+
 
 } // namespace
 
@@ -732,6 +773,121 @@ private Q_SLOTS:
         QCOMPARE(h.editor->loadCount(), 1);
         QVERIFY(h.editor->canUndo());
         QCOMPARE(h.caret(), 13);
+    }
+
+    void outsideChangeLooksAsALoadAndReplacesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<int>("scenes");
+        QTest::addColumn<QString>("ending");  // after the scenes
+        QTest::addColumn<TextEditFunction>("change");
+        QTest::addColumn<bool>("partial");  // false: the change covers most of the text
+
+        const auto scene = u"INT. NEW PLACE - NIGHT\n\nRain.\n\nMARY\nWho is there?\n\n"_s;
+        QTest::newRow("scene added in the middle") << 40 << QString() << TextEditFunction([scene](const QString &t) {
+            const qsizetype at = t.indexOf(u"INT. ROOM 20 "_s);
+            return t.left(at) + scene + t.mid(at);
+        }) << true;
+        QTest::newRow("words replaced far apart") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            r.replace(r.indexOf(u"room 12."_s), 8, u"the hall."_s);
+            r.replace(r.indexOf(u"room 27."_s), 8, u"a cellar."_s);
+            return r;
+        }) << true;
+        QTest::newRow("shorter: scenes removed") << 40 << QString() << TextEditFunction([](const QString &t) {
+            const qsizetype from = t.indexOf(u"INT. ROOM 11 "_s);
+            return t.left(from) + t.mid(t.indexOf(u"INT. ROOM 18 "_s));
+        }) << true;
+        QTest::newRow("longer: a cue made by a blank line removed") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            // "John waits ... room 5." and a new capital line after it become a cue and dialogue.
+            const qsizetype at = r.indexOf(u"room 5.\n"_s) + 8;
+            r.insert(at, u"\nBOB\nAnd me."_s);
+            return r;
+        }) << true;
+        QTest::newRow("change at the start") << 40 << QString() << TextEditFunction([](const QString &t) {
+            return u"FADE IN:\n\n"_s + t.mid(3);
+        }) << true;
+        QTest::newRow("change at the end, empty last line") << 40 << QString() << TextEditFunction([](const QString &t) {
+            return t + u"> CUT TO:\n"_s;
+        }) << true;
+        QTest::newRow("last line given text") << 40 << QString() << TextEditFunction([](const QString &t) {
+            return t + u"THE END."_s;
+        }) << true;
+        QTest::newRow("forced markers changed") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            r.replace(r.indexOf(u"JOHN\n(quietly)\nNobody comes to room 9."_s), 4, u"@Jo"_s);
+            r.replace(r.indexOf(u"INT. ROOM 10 - DAY"_s), 4, u".THE"_s);
+            return r;
+        }) << true;
+        QTest::newRow("line end after a last line of text") << 40 << u"THE END."_s << TextEditFunction([](const QString &t) {
+            return t + u"\n"_s;
+        }) << true;
+        QTest::newRow("last line of text removed") << 40 << u"@MARY\nBye."_s << TextEditFunction([](const QString &t) {
+            return t.left(t.size() - 4);
+        }) << true;
+        QTest::newRow("everything different") << 40 << QString() << TextEditFunction([](const QString &) {
+            return scriptOf(7).toLower();
+        }) << false;
+        QTest::newRow("long script styled while idle") << 1200 << QString() << TextEditFunction([scene](const QString &t) {
+            const qsizetype at = t.indexOf(u"INT. ROOM 600 "_s);
+            return t.left(at) + scene + t.mid(at);
+        }) << true;
+    }
+
+    void outsideChangeLooksAsALoadAndReplacesOnlyWhatDiffers()
+    {
+        QFETCH(int, scenes);
+        QFETCH(QString, ending);
+        QFETCH(TextEditFunction, change);
+        QFETCH(bool, partial);
+
+        Harness h(scriptOf(scenes) + ending, {0, 0});
+        h.description.tagRanges = {{5, 4}};
+        h.render();
+        type(h.view(), u"x"_s);
+        h.render();
+        QVERIFY(h.editor->canUndo());
+        const QString before = h.text();
+        const QString after = change(before);
+        const qsizetype caret = before.size() - 40;
+        h.select(caret, caret + 10);
+        h.edits.clear();
+        h.selections.clear();
+
+        QList<QList<int>> documentChanges;
+        QObject::connect(h.view()->document(), &QTextDocument::contentsChange, h.view(),
+                         [&](int position, int removed, int added) { documentChanges.append({position, removed, added}); });
+        h.description.source = after;
+        h.description.tagRanges = {{1, 3}, {after.size() - 5, 4}};
+        h.editor->setDescription(h.description);
+
+        QCOMPARE(h.text(), after);
+        QCOMPARE(h.editor->selection(), (TextRange{std::min(caret, after.size()), 0}));
+        QVERIFY(!h.editor->canUndo());
+        QVERIFY(!h.editor->canRedo());
+        QVERIFY(h.edits.isEmpty());
+        QVERIFY(h.selections.isEmpty());
+        if (partial) {
+            // One change of the document, over the span that differs and the lines restyled with it.
+            QCOMPARE(documentChanges.size(), 1);
+            QCOMPARE(documentChanges[0][2] - documentChanges[0][1], int(after.size() - before.size()));
+            QVERIFY(documentChanges[0][1] < before.size() / 2);
+        }
+
+        Harness fresh(after, {0, 0});
+        fresh.description.tagRanges = h.description.tagRanges;
+        fresh.render();
+        QTRY_COMPARE(firstDifferentLine(h.view()->document(), fresh.view()->document()), -1);
+        QCOMPARE(h.editor->parsed(), fresh.editor->parsed());
+        QCOMPARE(h.view()->extraSelections().size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionStart(), fresh.view()->extraSelections()[i].cursor.selectionStart());
+            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionEnd(), fresh.view()->extraSelections()[i].cursor.selectionEnd());
+        }
+        // It edits on as a loaded text does.
+        type(h.view(), u"y"_s);
+        QCOMPARE(h.edits.size(), 1);
+        QCOMPARE(h.editor->history().undoCount(), 1);
     }
 
     void newSourceFromOutside()

@@ -114,6 +114,43 @@ private Q_SLOTS:
         QVERIFY2(m_english, "hunspell-en-us is installed");
     }
 
+    void outsideChangeMarksAsALoadDoes_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QString scenes;
+        for (int i = 0; i < 30; ++i)
+            scenes += u"INT. ROOM - DAY\n\nHe took the gun.\n\nJOHN\nHello there.\n\n"_s;
+        const QString middle = u"INT. ROOM - DAY\n\nHe took the gun.\n\nJOHN\nHello there.\n\n"_s;
+        QTest::newRow("misspelled scene added in the middle")
+            << scenes + scenes << scenes + u"INT. HALL - NIGHT\n\nShe took teh key.\n\n"_s + scenes;
+        QTest::newRow("misspelling replaced")
+            << scenes + u"He took teh gun.\n\n"_s + scenes << scenes + u"He took the gun.\n\n"_s + scenes;
+        QTest::newRow("boneyard opened before a misspelling")
+            << scenes + u"Hello thre.\n\n"_s + scenes << scenes + u"/* note\n\n"_s + u"Hello thre.\n\n"_s + scenes;
+        QString paragraph;
+        while (paragraph.size() < 6000)
+            paragraph += u"He took the gun and walked on. "_s;
+        const qsizetype half = paragraph.size() / 2;
+        QTest::newRow("long paragraph changed in its middle")
+            << scenes + paragraph + u"\n\n"_s + middle
+            << scenes + paragraph.left(half) + u"teh thre "_s + paragraph.mid(half) + u"\n\n"_s + middle;
+    }
+
+    void outsideChangeMarksAsALoadDoes()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Editor e(before, m_english);
+        e.settle();
+        e.render([&](ScriptEditor::Description &d) { d.source = after; });
+        QCOMPARE(e.editor->text(), after);
+        e.settle();
+        Editor fresh(after, m_english);
+        fresh.settle();
+        QCOMPARE(e.shown(), fresh.shown());
+    }
+
     void misspelledWordsAreUnderlinedInBothAppearancesUntilTurnedOff()
     {
         Editor e(u"He took teh gun.\n\nJOHNN\nHello thre."_s, m_english);

@@ -449,7 +449,10 @@ void ScriptEditor::setDescription(Description description)
         || (source == m_loadedFrom && m_text == m_loadedAs.value_or(m_loadedFrom))
         || ScriptEditing::editorText(source) == m_text;
     if (!shown) {
-        load(source, std::nullopt);
+        if (restyleNeeded)
+            load(source, std::nullopt);
+        else
+            loadChanges(source);
     } else {
         if (restyleNeeded)
             restyle();
@@ -543,6 +546,81 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     ++m_loadCount;
     m_spelling->reload();
     m_loading = false;
+}
+
+void ScriptEditor::loadChanges(const QString &text)
+{
+    const QString shown = ScriptEditing::editorText(text);
+    TextChange change = textChange(m_text, shown, -1, -1, -1);
+    // The span keeps surrogate pairs whole at both ends.
+    while (change.position > 0 && m_text.at(change.position - 1).isHighSurrogate()) {
+        --change.position;
+        change.removed.prepend(m_text.at(change.position));
+        change.inserted.prepend(m_text.at(change.position));
+    }
+    const qsizetype oldEnd = change.position + change.removed.size();
+    if (oldEnd < m_text.size() && m_text.at(oldEnd).isLowSurrogate()) {
+        change.removed.append(m_text.at(oldEnd));
+        change.inserted.append(m_text.at(oldEnd));
+    }
+    // A change over most of the script costs less as a load, which puts a long text in plain and
+    // styles it while idle.
+    if (m_text.isEmpty() || change.removed.size() > m_text.size() / 2 || change.inserted.size() > shown.size() / 2) {
+        load(text, std::nullopt);
+        return;
+    }
+
+    m_loading = true;
+    const qsizetype caret = m_view->textCursor().selectionStart();
+    QTextCursor cursor(m_view->document());
+    // The span and the styling it calls for are one edit of the document, laid out once.
+    cursor.beginEditBlock();
+    cursor.setPosition(int(change.position));
+    cursor.setPosition(int(change.position + change.removed.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(change.inserted);
+    m_replaying = true;  // never recorded: the history is cleared below, as a load clears it
+    const bool changed = takeChange(ChangeHint{int(change.position), int(change.removed.size()),
+                                               int(change.inserted.size())},
+                                    false, false, true);
+    m_replaying = false;
+    if (changed)
+        plainLastLine();
+    cursor.endEditBlock();
+    m_history.clear();
+
+    m_loadedFrom = text;
+    m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
+    // The text before is kept only as the buffer for the next edit, as after an edit.
+    m_spare = std::move(m_lastEdit.before);
+    m_lastEdit.before = QString();
+    highlightTags();
+
+    const qsizetype location = std::clamp<qsizetype>(caret, 0, m_text.size());
+    QTextCursor placed(m_view->document());
+    placed.setPosition(int(location));
+    m_view->setTextCursor(placed);
+    m_lastSeenSelection = selection();
+    m_hint.reset();
+    m_multipleCharacterEdits = false;
+    ++m_loadCount;
+    m_loading = false;
+}
+
+void ScriptEditor::plainLastLine()
+{
+    // A load leaves an empty last line without formats; one that an edit emptied or added keeps the
+    // formats the text system gave it, which the caret on it would show.
+    if (m_parsed.isEmpty() || m_parsed.constLast().range.length != 0)
+        return;
+    const QTextBlock block = m_view->document()->lastBlock();
+    if (block.blockFormat() == QTextBlockFormat() && block.charFormat() == QTextCharFormat())
+        return;
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(block);
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    m_styling = wasStyling;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,6 +65,10 @@ public:
 
     // Replaces the whole text; neither reported nor undoable.
     void load(const QString &text, std::optional<TextRange> initialSelection);
+    // Shows a text from outside as load() does (caret offset kept within the text, nothing reported,
+    // no undo), replacing only the span that differs and restyling only the lines it touches; a
+    // change over most of the text is loaded.
+    void loadChanges(const QString &text);
     // Carries out one command at once.
     void perform(const EditorCommand &command);
 
@@ -138,6 +142,8 @@ private:
     // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
     void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
+    // Takes the formats off an empty last line, as a load leaves it.
+    void plainLastLine();
     // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
     void styleWhileIdle();
     bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const;
