@@ -75,10 +75,10 @@ Library::Archive build(int level)
         draft.author = QStringLiteral("A. Writer");
         draft.source = script(pages, 0);
         for (int s = 1; s <= 20; ++s) {
-            Snapshot snapshot;
+            draft.snapshots.append(Snapshot{});
+            Snapshot &snapshot = draft.snapshots.last();
             snapshot.source = script(pages, s);
             snapshot.date = Date{800000000.0 + s * 3600.0};
-            draft.snapshots.append(snapshot);
         }
         preparePlanning(draft);
         archive.drafts.append(draft);
