@@ -240,6 +240,16 @@ RewritePreviewList::RewritePreviewList(RewritePreviewModel *model, QWidget *pare
     setAccessibleName(model->selectable() ? u"Replacements"_s : u"Renamed cues"_s);
 }
 
+void RewritePreviewList::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // A tick never changes a row's size, so the rows stay where they are placed.
+    if (roles == QList<int>{Qt::CheckStateRole}) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void RewritePreviewList::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {

@@ -69,6 +69,10 @@ public:
     explicit RewritePreviewList(RewritePreviewModel *model, QWidget *parent = nullptr);
 
 protected:
+    // A change of ticks alone repaints the rows: the list view answers any other change of data by
+    // placing every row again, a batch at a time from the first, and a long list lost its place
+    // and the row under the pointer.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
     void keyPressEvent(QKeyEvent *event) override;
     // End and Page Down first place the rows still waiting for their batch, so they reach them.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

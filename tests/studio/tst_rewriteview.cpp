@@ -350,6 +350,85 @@ private Q_SLOTS:
         QTRY_VERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
     }
 
+    void aTickKeepsTheListInPlace_data()
+    {
+        QTest::addColumn<bool>("nearTheEnd");
+        QTest::addColumn<bool>("allPlaced");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("middle, mouse (jumped to the first rows)") << false << true << false;
+        QTest::newRow("middle, Space") << false << true << true;
+        QTest::newRow("end, mouse") << true << true << false;
+        QTest::newRow("end, Space") << true << true << true;
+        QTest::newRow("first screen, Space, before the rest are placed") << false << false << true;
+    }
+    // 200,000 rows, placed a batch at a time after the first screen: ticking or unticking a row near
+    // the middle or the end, by mouse or Space, counts and leaves the list and the row where they were.
+    void aTickKeepsTheListInPlace()
+    {
+        QFETCH(bool, nearTheEnd);
+        QFETCH(bool, allPlaced);
+        QFETCH(bool, byKey);
+        constexpr int rows = 200000;
+        QStringList lines;
+        lines.reserve(rows);
+        for (int i = 0; i < rows; ++i)
+            lines << u"The door %1 shuts."_s.arg(i);
+        Sheet sheet(RewriteMode::replace, QString(), lines.join(u"\n"_s));
+        QTest::keyClick(sheet.view->findField(), Qt::Key_D);
+        QListView *list = nullptr;
+        for (QListView *candidate : sheet.view->findChildren<QListView *>()) {
+            if (candidate->isVisible())
+                list = candidate;
+        }
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), rows);
+        QScrollBar *bar = list->verticalScrollBar();
+        if (allPlaced) {
+            QTRY_VERIFY(bar->maximum() > rows * 60);
+        } else {
+            QVERIFY(bar->maximum() > 0);
+            QVERIFY(bar->maximum() < rows * 10);  // the first batch alone
+        }
+        QModelIndex row;
+        if (allPlaced) {
+            row = list->model()->index(nearTheEnd ? rows - 3 : rows / 2, 0);
+            list->scrollTo(row, QAbstractItemView::PositionAtCenter);
+        } else {
+            // Only the first screen can be reached before the rest are placed.
+            row = list->model()->index(2, 0);
+        }
+        const QRect rect = list->visualRect(row);
+        QVERIFY(list->viewport()->rect().contains(rect));
+        const int value = bar->value();
+
+        const auto tick = [&] {
+            if (byKey) {
+                list->setFocus();
+                list->setCurrentIndex(row);
+                QTest::keyClick(list, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(14, 14));
+            }
+        };
+        tick();
+        QCOMPARE(sheet.view->countLabel()->text(), u"199999 of 200000 replacements selected"_s);
+        QCOMPARE(row.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(list->visualRect(row), rect);
+        QCOMPARE(bar->value(), value);
+        // The rest of the rows are placed meanwhile, and nothing moves.
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(list->visualRect(row), rect);
+        QCOMPARE(bar->value(), value);
+        if (!allPlaced)
+            QVERIFY(bar->maximum() > rows * 60);
+        // Ticked again, just as still.
+        tick();
+        QCOMPARE(sheet.view->countLabel()->text(), u"200000 of 200000 replacements selected"_s);
+        QCOMPARE(list->visualRect(row), rect);
+        QCOMPARE(bar->value(), value);
+    }
+
     void windowOpensTheSheet()
     {
         Window window;
