@@ -15,8 +15,10 @@ private Q_SLOTS:
         QTest::newRow("clean text is kept") << u"A\nB"_s << u"A\nB"_s;
         QTest::newRow("crlf") << u"A\r\nB\r\n"_s << u"A\nB\n"_s;
         QTest::newRow("lone cr") << u"A\rB\r\rC"_s << u"A\nB\n\nC"_s;
-        QTest::newRow("line separator") << u"A\u2028B"_s << u"A\nB"_s;
-        QTest::newRow("paragraph separator") << u"A\u2029B"_s << u"A\nB"_s;
+        QTest::newRow("line separator kept") << u"A\u2028B"_s << u"A\u2028B"_s;
+        QTest::newRow("paragraph separator kept") << u"A\u2029B"_s << u"A\u2029B"_s;
+        QTest::newRow("frame markers and the stand-in are no line ends")
+            << u"A\uFDD0\uFDD1\uFDD2\rB"_s << u"A\uFFFD\uFFFD\uFFFD\nB"_s;
         QTest::newRow("no-break space untouched") << u"A\u00A0B"_s << u"A\u00A0B"_s;
     }
     void editorTextFoldsEveryLineBreak()

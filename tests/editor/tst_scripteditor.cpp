@@ -360,7 +360,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasted");
         QTest::newRow("crlf") << u"INT. HOUSE\r\n\r\nRain.\r\n"_s;
         QTest::newRow("cr") << u"INT. HOUSE\r\rRain.\r"_s;
-        QTest::newRow("separators") << u"INT. HOUSE\u2029\u2029Rain.\u2028"_s;
     }
     void pasteNormalisesLineEnds()
     {
@@ -374,6 +373,34 @@ private Q_SLOTS:
         // Pasting is one step to undo.
         QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(h.text(), u"A. B."_s);
+    }
+
+    // Only CR LF and a lone CR end lines: U+2028 and U+2029 pasted stay in the script as they are,
+    // and the script keeps its number of lines (the document alone took them for paragraph breaks).
+    void pasteKeepsOtherSeparators()
+    {
+        Harness h(u"INT. HOUSE\n\nRain."_s);
+        h.select(12, 12);
+        QApplication::clipboard()->setText(u"A\u2028B\u2029C"_s);
+        QTest::keyClick(h.view(), Qt::Key_V, Qt::ControlModifier);
+        const QString expected = u"INT. HOUSE\n\nA\u2028B\u2029CRain."_s;
+        QCOMPARE(h.text(), expected);
+        QCOMPARE(h.edits.size(), 1);
+        QCOMPARE(h.edits.last(), expected);
+        QCOMPARE(Screenplay::lines(h.edits.last()).size(), 3);
+        QCOMPARE(h.view()->document()->blockCount(), 3);
+        // The store hands the same text back: nothing reloads, the caret and undo stay.
+        h.render();
+        QCOMPARE(h.editor->loadCount(), 1);
+        QCOMPARE(h.caret(), 17);
+        // Typing after it and undoing keep the separators; copying gives them back as they are.
+        type(h.view(), u"x"_s);
+        QCOMPARE(h.text(), u"INT. HOUSE\n\nA\u2028B\u2029CxRain."_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), expected);
+        h.select(12, 17);
+        QTest::keyClick(h.view(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"A\u2028B\u2029C"_s);
     }
 
     void pasteAndDropInsertPlainTextOnly_data()
@@ -751,19 +778,21 @@ private Q_SLOTS:
     void lineBreaksFromOutsideNeverReload_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::newRow("crlf") << u"INT. HOUSE\r\n\r\nRain."_s;
-        QTest::newRow("cr") << u"INT. HOUSE\r\rRain."_s;
-        QTest::newRow("line separator") << u"INT. HOUSE\u2028\u2028Rain."_s;
-        QTest::newRow("paragraph separator") << u"INT. HOUSE\u2029\u2029Rain."_s;
-        QTest::newRow("frame marker") << u"INT. HOUSE\uFDD0\uFDD1Rain."_s;
-        QTest::newRow("no-break space") << u"INT.\u00A0HOUSE\n\nRain."_s;
+        QTest::addColumn<int>("lines");
+        QTest::newRow("crlf") << u"INT. HOUSE\r\n\r\nRain."_s << 3;
+        QTest::newRow("cr") << u"INT. HOUSE\r\rRain."_s << 3;
+        QTest::newRow("line separator") << u"INT. HOUSE\u2028\u2028Rain."_s << 1;
+        QTest::newRow("paragraph separator") << u"INT. HOUSE\u2029\u2029Rain."_s << 1;
+        QTest::newRow("frame marker") << u"INT. HOUSE\uFDD0\uFDD1Rain."_s << 1;
+        QTest::newRow("no-break space") << u"INT.\u00A0HOUSE\n\nRain."_s << 3;
     }
     void lineBreaksFromOutsideNeverReload()
     {
         QFETCH(QString, source);
+        QFETCH(int, lines);
         Harness h(source, {12, 0});
         QCOMPARE(h.text(), ScriptEditing::editorText(source));
-        QCOMPARE(h.view()->document()->blockCount(), 3);
+        QCOMPARE(h.view()->document()->blockCount(), lines);
         // The same outside text again, then the edited text as the store returns it.
         h.editor->setDescription(h.description);
         type(h.view(), u"x"_s);

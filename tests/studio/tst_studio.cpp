@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void openingFromTheBookshelfEndsFocusMode();
     void selectedSceneRowScrollsIntoView();
     void editorSettingsReachTheEditorAtOnce();
+    void aNewTextSizeKeepsWhatTheWriterSees_data();
+    void aNewTextSizeKeepsWhatTheWriterSees();
     void enteringAWorkspaceGivesTheKeyboardToItsMainView_data();
     void enteringAWorkspaceGivesTheKeyboardToItsMainView();
     void editPasteInsertsOnlyPlainText();
@@ -621,6 +624,74 @@ void TestStudio::editorSettingsReachTheEditorAtOnce()
     QCOMPARE(window.editor()->description().fontSize, 16.0);
     QVERIFY(!window.editor()->description().hideMarkers);
     QCOMPARE(window.fixture.settings->value(QStringLiteral("editor.fontSize")).toDouble(), 16.0);
+}
+
+void TestStudio::aNewTextSizeKeepsWhatTheWriterSees_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("selecting");
+    QTest::newRow("Extra Large, a selection on screen") << u"Extra Large"_s << true;
+    QTest::newRow("Small, a selection on screen") << u"Small"_s << true;
+    QTest::newRow("Extra Large, no selection: the first line shown") << u"Extra Large"_s << false;
+    QTest::newRow("Small, no selection: the first line shown") << u"Small"_s << false;
+}
+
+// Far into a long script, a new text size from the Editor Settings menu keeps the selection (or the
+// first line shown) where it was on screen, where the view kept its pixel offset and showed other scenes.
+void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, selecting);
+    Window window(StudioTest::script(1200));
+    ScriptEditor *editor = window.editor();
+    QTextEdit *view = editor->textView();
+    const int start = int(editor->text().indexOf(u"INT. ROOM 700 "_s));
+    QVERIFY(start > 0);
+    QTextCursor cursor(view->document());
+    cursor.setPosition(start);
+    cursor.setPosition(start + 14, QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + view->cursorRect(cursor).top() - view->viewport()->height() / 2);
+    window.settle();
+    if (!selecting) {
+        cursor.setPosition(0);
+        view->setTextCursor(cursor);
+        window.settle();
+    }
+    const auto shownAt = [&](int position) {
+        QTextCursor at(view->document());
+        at.setPosition(position);
+        return view->cursorRect(at).top();
+    };
+    const int watched = selecting ? start : view->cursorForPosition(QPoint(0, 0)).position();
+    const int before = shownAt(watched);
+    const QString text = editor->text();
+    const TextRange selection = editor->selection();
+    const auto undoSteps = editor->history().undoCount();
+
+    QMenu *settings = window.studio->writingRoom()->settingsButton()->menu();
+    QMenu *sizes = nullptr;
+    for (QAction *action : settings->actions()) {
+        if (action->text() == u"Editor Text Size"_s)
+            sizes = action->menu();
+    }
+    QVERIFY(sizes);
+    QAction *chosen = nullptr;
+    for (QAction *action : sizes->actions()) {
+        if (action->text() == size)
+            chosen = action;
+    }
+    QVERIFY(chosen);
+    chosen->trigger();
+    window.settle();
+    QCOMPARE(editor->description().fontSize, size == u"Small"_s ? 11.0 : 18.0);
+    QCOMPARE(editor->text(), text);
+    QCOMPARE(editor->selection(), selection);
+    QCOMPARE(editor->history().undoCount(), undoSteps);
+    QVERIFY2(std::abs(shownAt(watched) - before) <= 2,
+             qPrintable(u"shown at %1, was at %2"_s.arg(shownAt(watched)).arg(before)));
 }
 
 void TestStudio::enteringAWorkspaceGivesTheKeyboardToItsMainView_data()

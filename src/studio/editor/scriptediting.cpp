@@ -9,24 +9,37 @@ namespace ScriptEditing {
 
 QString editorText(const QString &text)
 {
-    static const QChar lineSeparator(0x2028), paragraphSeparator(0x2029);
-    // The text document also breaks paragraphs at its frame markers; they never belong in a script.
-    static const QChar frameStart(0xFDD0), frameEnd(0xFDD1);
-    bool clean = true;
-    for (QChar c : text) {
-        if (c == u'\r' || c == lineSeparator || c == paragraphSeparator || c == frameStart || c == frameEnd) {
-            clean = false;
-            break;
-        }
-    }
+    // The text document reads its frame markers, and the editor its stand-in, as its own: they
+    // never belong in a script, and are shown as the replacement character, never as a line end.
+    const auto reserved = [](QChar c) { return c == frameStart || c == frameEnd || c == documentParagraphSeparator; };
+    const bool clean = std::none_of(text.begin(), text.end(), [&](QChar c) { return c == u'\r' || reserved(c); });
     if (clean)
         return text;
     QString result = Screenplay::normalize(text);
     for (QChar &c : result) {
-        if (c == lineSeparator || c == paragraphSeparator || c == frameStart || c == frameEnd)
-            c = u'\n';
+        if (reserved(c))
+            c = QChar::ReplacementCharacter;
     }
     return result;
+}
+
+QString documentForm(const QString &text)
+{
+    if (!text.contains(QChar::ParagraphSeparator))
+        return text;
+    QString result = text;
+    result.replace(QChar::ParagraphSeparator, documentParagraphSeparator);
+    return result;
+}
+
+void readBack(QString &document)
+{
+    for (QChar &c : document) {
+        if (c == QChar::ParagraphSeparator)
+            c = u'\n';
+        else if (c == documentParagraphSeparator)
+            c = QChar::ParagraphSeparator;
+    }
 }
 
 const ScriptLine *lineAt(const QList<ScriptLine> &parsed, qsizetype position)

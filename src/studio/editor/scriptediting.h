@@ -15,10 +15,23 @@
 // rewritten as an element, which lines an edit touched and how each line kind is laid out.
 namespace ScriptEditing {
 
-// The text as the editor holds it. The text document turns "\r", "\r\n", U+2028 and U+2029 into
-// paragraph breaks, so they become "\n" here; otherwise the text read back would never equal the
-// text loaded and every update would reload the editor.
+// The text as the editor holds it: only "\r\n" and a lone "\r" become "\n"; U+2028 and U+2029
+// stay as they are, so the text read back equals the script and no update reloads the editor.
+// The characters the text document reserves for itself (and the editor's stand-in below) cannot be
+// held and become U+FFFD.
 QString editorText(const QString &text);
+
+// The text document takes U+2029 for a paragraph break, while a script's lines end at "\n" alone:
+// in the document a script's U+2029 is held as this noncharacter, one unit for one unit, so that
+// positions in the document and in the script stay the same. U+2028 needs no stand-in: the document
+// keeps it inside its paragraph.
+inline constexpr QChar documentParagraphSeparator{0xFDD2};
+inline constexpr QChar frameStart{0xFDD0};
+inline constexpr QChar frameEnd{0xFDD1};
+// The editor's text as the document holds it.
+QString documentForm(const QString &text);
+// Turns text read from the document (its paragraph breaks as U+2029) back into the editor's text, in place.
+void readBack(QString &document);
 
 // The parsed line holding a position: the last line starting at or before it. A position past the
 // end finds the last line; a negative position or an empty parse finds none.

@@ -454,8 +454,13 @@ void ScriptEditor::setDescription(Description description)
         else
             loadChanges(source);
     } else {
-        if (restyleNeeded)
+        if (restyleNeeded) {
+            // A new size or width moves every line: what the writer was looking at stays in place.
+            const std::optional<ShownPlace> place = shownPlace();
             restyle();
+            if (place)
+                keepPlace(*place);
+        }
         if (!tagsUnchanged || m_tagsNeedRefresh)
             highlightTags();
     }
@@ -477,10 +482,7 @@ void ScriptEditor::setDescription(Description description)
 QString ScriptEditor::documentText() const
 {
     QString text = m_view->document()->toRawText();
-    for (QChar &c : text) {
-        if (c == QChar::ParagraphSeparator)
-            c = u'\n';
-    }
+    ScriptEditing::readBack(text);
     return text;
 }
 
@@ -656,6 +658,33 @@ void ScriptEditor::perform(const EditorCommand &command)
     }
 }
 
+std::optional<ScriptEditor::ShownPlace> ScriptEditor::shownPlace() const
+{
+    const int height = m_view->viewport()->height();
+    if (!m_view->isVisible() || height <= 0)
+        return std::nullopt;
+    const QTextCursor cursor = m_view->textCursor();
+    for (const int position : {cursor.selectionStart(), cursor.selectionEnd()}) {
+        QTextCursor at(m_view->document());
+        at.setPosition(position);
+        const QRect rect = m_view->cursorRect(at);
+        if (rect.bottom() >= 0 && rect.top() < height)
+            return ShownPlace{position, rect.top()};
+    }
+    // No part of the selection is shown: the first line shown is kept instead.
+    const QTextCursor first = m_view->cursorForPosition(QPoint(0, 0));
+    return ShownPlace{first.position(), m_view->cursorRect(first).top()};
+}
+
+void ScriptEditor::keepPlace(const ShownPlace &place)
+{
+    placeExactly(place.position);
+    QTextCursor at(m_view->document());
+    at.setPosition(int(std::min<qsizetype>(place.position, m_view->document()->characterCount() - 1)));
+    QScrollBar *bar = m_view->verticalScrollBar();
+    bar->setValue(bar->value() + m_view->cursorRect(at).top() - place.y);
+}
+
 void ScriptEditor::placeExactly(qsizetype position)
 {
     // The view is about to scroll to the position: the lines above it are laid out first, so that
@@ -759,7 +788,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         // own: for a 1,500-page script a third of a second before the window could show it. One
         // plain insertion makes the same blocks at a fraction of that; the lines in view are
         // styled now, the others while idle.
-        cursor.insertText(shown);
+        cursor.insertText(ScriptEditing::documentForm(shown));
     }
     for (qsizetype i = 0; !plain && i < m_parsed.size(); ++i) {
         const ScriptLine &line = m_parsed[i];
@@ -773,7 +802,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         } else {
             cursor.insertBlock(block, chars);
         }
-        const QString &raw = line.raw;
+        const QString raw = ScriptEditing::documentForm(line.raw);
         if (raw.isEmpty())
             continue;
         const bool marked = styled && opensWithMarker(line);
@@ -943,10 +972,7 @@ std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint) c
     QString inserted = cursor.selectedText();
     if (inserted.size() != hint.added)
         return std::nullopt;
-    for (QChar &c : inserted) {
-        if (c == QChar::ParagraphSeparator)
-            c = u'\n';
-    }
+    ScriptEditing::readBack(inserted);
     return TextChange{hint.position, m_text.mid(hint.position, hint.removed), inserted};
 }
 
@@ -1086,7 +1112,7 @@ void ScriptEditor::replaceText(TextRange range, const QString &replacement, std:
         [&](QTextCursor &cursor) {
             cursor.setPosition(int(range.location));
             cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            cursor.insertText(replacement);
+            cursor.insertText(ScriptEditing::documentForm(replacement));
             return ChangeHint{int(range.location), int(range.length), int(replacement.size())};
         },
         typing, caret);

@@ -170,6 +170,16 @@ private:
     // Starts the find indicator's fading once it has been drawn.
     void viewportPainted();
     void placeExactly(qsizetype position);
+    // A place in the text and the height in the view at which it is shown.
+    struct ShownPlace {
+        qsizetype position = 0;
+        int y = 0;
+    };
+    // The selection's start (else its end) where it is shown, else the first line shown; nothing
+    // while the editor is not shown.
+    std::optional<ShownPlace> shownPlace() const;
+    // Scrolls so that the place is shown at the same height again.
+    void keepPlace(const ShownPlace &place);
     void refreshExtraSelections();
     void applyPalette();
     QString documentText() const;
