@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, earlier);
         Draft draft;
         draft.title = u"Long Night"_s;
-        draft.source = longScript(800);
+        draft.source = longScript(4000);  // long enough that Cancel always comes before the last page
         Window window(draft);
         const QString path = window.out.filePath(u"Long Night.pdf"_s);
         if (!earlier.isEmpty()) {
