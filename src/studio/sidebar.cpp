@@ -6,6 +6,7 @@
 #include "widgets/symbols.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -91,7 +94,8 @@ public:
         : QAbstractButton(row)
         , m_row(row)
     {
-        setFocusPolicy(Qt::TabFocus);
+        // A click keeps the keyboard on the row, so the list's keys work from there.
+        setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(row->scene().title);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
@@ -99,6 +103,20 @@ public:
     QSize sizeHint() const override { return {160, 7 + 30 + 7}; }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+        if (plain && m_row->onListKey && m_row->onListKey(event->key()))
+            return;
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            // Opens the row as a click does (Space does already, as on any button).
+            if (!event->isAutoRepeat())
+                click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const ScriptScene &scene = m_row->scene();
@@ -247,6 +265,30 @@ SceneRow *SceneList::reveal(int sceneNumber)
     return row < 0 ? nullptr : static_cast<SceneRow *>(LazyColumn::reveal(row));
 }
 
+bool SceneList::moveFocus(const SceneRow *from, int key)
+{
+    const qsizetype at = rowHolding(from);
+    if (at < 0 || m_scenes.isEmpty())
+        return false;
+    const qsizetype page = std::max(1, visibleArea().height() / (rowHeight + spacing));
+    qsizetype target = at;
+    switch (key) {
+    case Qt::Key_Up: target = at - 1; break;
+    case Qt::Key_Down: target = at + 1; break;
+    case Qt::Key_PageUp: target = at - page; break;
+    case Qt::Key_PageDown: target = at + page; break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = m_scenes.size() - 1; break;
+    default: return false;
+    }
+    target = std::clamp<qsizetype>(target, 0, m_scenes.size() - 1);
+    // Made (or found) and scrolled into view first: rows out of view have no widget.
+    auto *row = static_cast<SceneRow *>(LazyColumn::reveal(target));
+    if (row && target != at)
+        row->sceneButton()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 QList<SceneRow *> SceneList::shownRows() const
 {
     QList<SceneRow *> rows;
@@ -266,6 +308,7 @@ QWidget *SceneList::makeWidget(int kind)
         if (onToggleBookmark)
             onToggleBookmark(row->scene().number);
     };
+    row->onListKey = [this, row](int key) { return moveFocus(row, key); };
     return row;
 }
 

@@ -35,6 +35,8 @@ public:
 
     std::function<void()> onChoose;
     std::function<void()> onToggleBookmark;
+    // A list key (arrows, pages, ends) pressed on the scene button; true when the list took it.
+    std::function<bool(int key)> onListKey;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,6 +65,9 @@ public:
     // Scrolls the scene's row into view.
     SceneRow *reveal(int sceneNumber);
     QList<SceneRow *> shownRows() const;
+    // Moves the keyboard from the row to the scene button of the row the key leads to (Up, Down,
+    // Page Up, Page Down, Home, End), bringing that row into view; false for any other key.
+    bool moveFocus(const SceneRow *from, int key);
 
     std::function<void(const ScriptScene &)> onChoose;
     std::function<void(int sceneNumber)> onToggleBookmark;

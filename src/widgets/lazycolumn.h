@@ -47,6 +47,9 @@ public:
     QWidget *reveal(int kind, const QUuid &key);
     // Builds what is in view now rather than on the next scroll or resize.
     void placeVisible();
+    // Gives the keyboard, as Tab (Backtab) arriving from outside would, to the first control of the
+    // first row in view (the last of the last); false when no row takes it.
+    bool enter(bool next);
 
     // The width the rows are measured at: the column's, less the room of the scroll bar while the
     // bar is hidden. Rows keep their heights whether the bar shows or not, so the bar appearing
@@ -77,6 +80,8 @@ protected:
 
     // The row whose widget is, or holds, this widget; -1 when none does.
     qsizetype rowHolding(const QWidget *widget) const;
+    // The part of the column the scroll area shows now, in the column's coordinates.
+    QRect visibleArea() const;
 
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -85,7 +90,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QRect visibleArea() const;
     // The first (or last) row in view with a widget; -1 when none.
     qsizetype rowInView(bool first) const;
     QWidget *take(int kind);

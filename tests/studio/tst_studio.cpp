@@ -59,6 +59,8 @@ private Q_SLOTS:
     void sidebarListsAndFiltersScenes();
     void sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain();
     void sceneListKeepsTheKeyboardOnItsRow();
+    void sceneListKeysMoveFromAClickedRow_data();
+    void sceneListKeysMoveFromAClickedRow();
     void typingRepaintsOnlyTheSceneRowsItChanges();
     void addSceneButtonPutsTheCaretAfterTheHeading();
     void paperFollowsTheColumnWidth();
@@ -410,6 +412,70 @@ void TestStudio::sceneListKeepsTheKeyboardOnItsRow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(sidebar->row(251));
     QVERIFY(sidebar->row(251)->sceneButton()->hasFocus());
+}
+
+namespace {
+// Far more rows than the list makes widgets for.
+constexpr int scenes = 300;
+}
+
+void TestStudio::sceneListKeysMoveFromAClickedRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");  // 0: a page on, measured from the view
+    QTest::newRow("Down") << int(Qt::Key_Down) << 120 << 121;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 120 << 119;
+    QTest::newRow("Up at the top stays") << int(Qt::Key_Up) << 1 << 1;
+    QTest::newRow("Down at the end stays") << int(Qt::Key_Down) << scenes << scenes;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 120 << 0;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 120 << 0;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 120 << 1;
+    QTest::newRow("End") << int(Qt::Key_End) << 120 << scenes;
+}
+
+// After a click on a row (in a workspace that leaves the keyboard in the list), the list's keys
+// move to other rows, made and scrolled into view first, and Return or Space opens the row.
+void TestStudio::sceneListKeysMoveFromAClickedRow()
+{
+    QFETCH(int, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Window window(StudioTest::script(scenes));
+    window.state().switchWorkspace(Workspace::board);
+    window.settle();
+    window.studio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.studio.get()));
+    Sidebar *sidebar = window.studio->sidebar();
+    SceneRow *row = sidebar->revealRow(from);
+    QVERIFY(row);
+    QTest::mouseClick(row->sceneButton(), Qt::LeftButton);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), from);
+    QCOMPARE(QApplication::focusWidget(), row->sceneButton());
+
+    auto *scroll = sidebar->findChild<QScrollArea *>();
+    const int page = std::max(1, scroll->viewport()->height() / (SceneList::rowHeight + SceneList::spacing));
+    if (to == 0)
+        to = key == Qt::Key_PageDown ? from + page : from - page;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    window.settle();
+    SceneRow *focused = sidebar->row(to);
+    QVERIFY(focused);
+    QCOMPARE(QApplication::focusWidget(), focused->sceneButton());
+    const QRect shown(focused->mapTo(scroll->viewport(), QPoint(0, 0)), focused->size());
+    QVERIFY(scroll->viewport()->rect().contains(shown));
+    // Moving the keyboard does not choose; Return does, then Space on the next row.
+    QCOMPARE(window.state().selectedScene(), from);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), to);
+    const int next = to == scenes ? scenes - 1 : to + 1;
+    QTest::keyClick(QApplication::focusWidget(), to == scenes ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), next);
+    QCOMPARE(QApplication::focusWidget(), sidebar->row(next)->sceneButton());
 }
 
 namespace {
