@@ -16,6 +16,7 @@
 #include "schedule/dayoutofdaysview.h"
 #include "schedule/shootscheduleview.h"
 #include "schedule/stripboardview.h"
+#include "widgets/readingorder.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 #include "widgets/unavailableview.h"
@@ -63,6 +64,7 @@ ProductionView::ProductionView(StudioState &state, QWidget *parent)
     }();
     Q_UNUSED(symbols);
     setObjectName(u"production"_s);
+    ReadingOrder::follow(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -468,4 +470,11 @@ QWidget *ProductionView::mainView() const
 QWidget *ProductionView::tabView(ProductionReport tab) const
 {
     return m_tabs.value(tab).view;
+}
+
+bool ProductionView::focusNextPrevChild(bool next)
+{
+    // Parts built later (a tab's content, cards scrolled into view) stand last in the window's
+    // focus order.
+    return ReadingOrder::step(this, next) || Fill::focusNextPrevChild(next);
 }

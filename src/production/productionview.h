@@ -87,6 +87,8 @@ public:
     QMessageBox *removalAlert() const { return m_alert; }
 
 protected:
+    // Tab and Backtab walk the header and the shown content in reading order.
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +20,8 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using StudioWidgets::monospacedFont;
@@ -50,6 +54,8 @@ void StripList::setStrips(const QList<Stripboard::Strip> &strips, int selectedSc
     m_canAssign = canAssign;
     m_assignToolTip = assignToolTip;
     m_pressed = -1;
+    if (m_focusStop >= 0 && !isStop(m_focusStop))
+        m_focusStop = m_focusStop / 2 < m_strips.size() ? m_focusStop & ~1 : -1;
     updateScrollRange();
     viewport()->update();
 }
@@ -213,12 +219,131 @@ void StripList::paintStrip(QPainter &painter, int index)
         m_plus.paint(&painter, QRect(box.left() + 6, box.center().y() - 8, 16, 16), Qt::AlignCenter,
                    m_canAssign ? QIcon::Normal : QIcon::Disabled);
     }
+    if (hasFocus() && focusedStrip() == index) {
+        const QRect box = plusRect(index);
+        const QRectF ring = focusesPlus() ? QRectF(box.left() + 3, box.center().y() - 11, 22, 22) : QRectF(face);
+        StudioWidgets::paintFocusRing(painter, ring, focusesPlus() ? 11 : 6, palette());
+    }
+}
+
+bool StripList::isStop(int stop) const
+{
+    const int index = stop / 2;
+    if (stop < 0 || index >= m_strips.size())
+        return false;
+    return stop % 2 == 0 || (m_strips.at(index).sceneID && m_canAssign);
+}
+
+int StripList::stopInView(bool first) const
+{
+    if (m_strips.isEmpty())
+        return -1;
+    const int offset = verticalScrollBar()->value();
+    const int row = stripHeight + spacing;
+    const int top = std::clamp(offset / row, 0, int(m_strips.size()) - 1);
+    const int bottom = std::clamp((offset + viewport()->height() - margin - stripHeight) / row, top,
+                                  int(m_strips.size()) - 1);
+    if (first)
+        return 2 * top;
+    return isStop(2 * bottom + 1) ? 2 * bottom + 1 : 2 * bottom;
+}
+
+void StripList::focusStop(int stop)
+{
+    m_focusStop = stop;
+    const QRect row = stripRect(stop / 2);
+    QScrollBar *bar = verticalScrollBar();
+    if (row.top() < 0)
+        bar->setValue(bar->value() + row.top() - margin);
+    else if (row.bottom() > viewport()->height())
+        bar->setValue(bar->value() + row.bottom() - viewport()->height() + margin);
+    viewport()->update();
+}
+
+bool StripList::focusNextPrevChild(bool next)
+{
+    if (hasFocus()) {
+        int stop = m_focusStop;
+        if (stop < 0) {
+            stop = stopInView(next);
+        } else {
+            do
+                stop += next ? 1 : -1;
+            while (stop >= 0 && stop / 2 < m_strips.size() && !isStop(stop));
+        }
+        if (isStop(stop)) {
+            focusStop(stop);
+            return true;
+        }
+        m_focusStop = -1;
+        viewport()->update();
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void StripList::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    // Arriving by Tab stands on the first place in view (the last by Backtab); a click on its strip.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        const int stop = stopInView(event->reason() == Qt::TabFocusReason);
+        if (stop >= 0)
+            focusStop(stop);
+    }
+    viewport()->update();
+}
+
+void StripList::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void StripList::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int index = focusedStrip();
+    if (plain && index >= 0) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int to = index + (event->key() == Qt::Key_Down ? 1 : -1);
+            if (to >= 0 && to < m_strips.size())
+                focusStop(2 * to + (focusesPlus() && isStop(2 * to + 1) ? 1 : 0));
+            return;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (event->isAutoRepeat())
+                return;
+            if (focusesPlus()) {
+                if (m_canAssign && m_actions.assign)
+                    m_actions.assign(index);
+            } else if (m_actions.select) {
+                m_actions.select(index);
+            }
+            return;
+        case Qt::Key_Menu:
+            if (m_actions.openMenu)
+                m_actions.openMenu(index, viewport()->mapToGlobal(stripRect(index).center()));
+            return;
+        default:
+            break;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void StripList::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton ? stripAt(event->position().toPoint()) : -1;
     m_pressedPlus = m_pressed >= 0 && plusRect(m_pressed).contains(event->position().toPoint());
+    // The keys go on from the strip (or "+") clicked.
+    if (m_pressed >= 0 && isStop(2 * m_pressed + (m_pressedPlus ? 1 : 0))) {
+        m_focusStop = 2 * m_pressed + (m_pressedPlus ? 1 : 0);
+        viewport()->update();
+    }
     m_pressPoint = event->position().toPoint();
     QAbstractScrollArea::mousePressEvent(event);
 }

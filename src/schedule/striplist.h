@@ -39,6 +39,10 @@ public:
     // The strip under a viewport point, or -1.
     int stripAt(const QPoint &point) const;
 
+    // The strip the keyboard stands on (-1 for none) and whether on its "+" rather than the strip.
+    int focusedStrip() const { return m_focusStop < 0 ? -1 : m_focusStop / 2; }
+    bool focusesPlus() const { return m_focusStop >= 0 && m_focusStop % 2 == 1; }
+
     static constexpr int stripHeight = 50;
     static constexpr int spacing = 6;
     static constexpr int margin = 18;
@@ -52,6 +56,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // Tab and Backtab walk each strip and its "+" in turn (from the first in view as the keyboard
+    // arrives), then leave the list; Up and Down go to the strip above or below; Return and Space
+    // press what the keyboard stands on, the menu key opens the strip's menu.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void updateScrollRange();
@@ -60,6 +71,11 @@ private:
     // and accent colour: antialiased paths are the costly part of a strip.
     QPixmap stripFace(StripBand band, bool selected, const QSize &size) const;
     void startDrag(int index);
+    // Whether the keyboard can stand on the place: every strip, a "+" only while it can be pressed.
+    bool isStop(int stop) const;
+    // The first (last) place of the strips in view; -1 when none.
+    int stopInView(bool first) const;
+    void focusStop(int stop);
 
     Actions m_actions;
     // Tinted when painted, so the appearance in force gives its amber.
@@ -72,4 +88,5 @@ private:
     int m_pressed = -1;
     bool m_pressedPlus = false;
     QPoint m_pressPoint;
+    int m_focusStop = -1;  // twice the strip's index, plus one on its "+"
 };

@@ -9,12 +9,14 @@
 #include "storyboard/statuslabel.h"
 #include "storyboard/storyboardactions.h"
 #include "storyboard/storyboardfonts.h"
+#include "widgets/focusmark.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/textbutton.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +64,9 @@ FrameCard::FrameCard(StoryboardActions &actions, QWidget *parent)
     m_frame = new FrameImage(FramePictures::thumbnailSide, this);
     m_frame->setCornerRadius(7);
     m_frame->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab as the button it is, pressed by Return or Space.
+    m_frame->setFocusPolicy(Qt::TabFocus);
+    FocusMark::follow(m_frame);
     m_frame->installEventFilter(this);
     column->addWidget(m_frame);
 
@@ -205,6 +210,16 @@ bool FrameCard::eventFilter(QObject *watched, QEvent *event)
             if (click)
                 m_actions.editShot(m_row.shot);
             return true;
+        }
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                if (!key->isAutoRepeat())
+                    m_actions.editShot(m_row.shot);
+                return true;
+            }
+            break;
         }
         default: break;
         }

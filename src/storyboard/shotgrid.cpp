@@ -130,8 +130,16 @@ void ShotGrid::placeVisible()
                 widget->hide();
             continue;
         }
-        if (!widget)
+        if (!widget) {
             widget = widgetFor(m_rows.at(i));
+            // Stood before the widget of the next row built, so Tab meets the cards in row order.
+            for (qsizetype next = i + 1; next < m_rows.size(); ++next) {
+                if (QWidget *later = m_widgets.value(m_rows.at(next).id())) {
+                    widget->stackUnder(later);
+                    break;
+                }
+            }
+        }
         if (widget->geometry() != box)
             widget->setGeometry(box);
         widget->show();

@@ -8,6 +8,7 @@
 #include "storyboard/shotgrid.h"
 #include "storyboard/storyboardfonts.h"
 #include "widgets/dragscroll.h"
+#include "widgets/readingorder.h"
 #include "widgets/studiowidgets.h"
 #include "widgets/symbols.h"
 #include "widgets/toolsymbols.h"
@@ -82,6 +83,7 @@ StoryboardView::StoryboardView(StudioState &state, QWidget *parent)
     initStoryboardSymbols();
     initToolSymbols();
     setObjectName(u"storyboard"_s);
+    ReadingOrder::follow(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -554,4 +556,11 @@ void StoryboardView::arrangeHeader()
     const auto direction = needed <= available ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_firstLine->direction() != direction)
         m_firstLine->setDirection(direction);
+}
+
+bool StoryboardView::focusNextPrevChild(bool next)
+{
+    // Parts built later (a tab's content, cards scrolled into view) stand last in the window's
+    // focus order.
+    return ReadingOrder::step(this, next) || Fill::focusNextPrevChild(next);
 }

@@ -92,6 +92,8 @@ public:
     Storyboard::Neighbours neighbours(const Shot &shot) const override;
 
 protected:
+    // Tab and Backtab walk the header and the shown content in reading order.
+    bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -3,9 +3,11 @@
 
 #include "library/palette.h"
 #include "widgets/focusmark.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
@@ -51,6 +53,25 @@ void ApplicationStyle::polish(QWidget *widget)
     if (qobject_cast<QAbstractScrollArea *>(widget) && !qobject_cast<QAbstractItemView *>(widget)
         && !qobject_cast<QTextEdit *>(widget) && !qobject_cast<QPlainTextEdit *>(widget))
         FocusMark::follow(widget);
+    // The days' grid marks only the chosen day, the same focused or not.
+    if (auto *calendar = qobject_cast<QCalendarWidget *>(widget)) {
+        if (auto *grid = calendar->findChild<QAbstractItemView *>())
+            FocusMark::follow(grid);
+    }
+}
+
+void ApplicationStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // Fusion outlines a default button in the focus colour whether it holds the focus or not.
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (element != CE_PushButton || !button || !(button->features & QStyleOptionButton::DefaultButton)
+        || !(option->state & State_HasFocus))
+        return;
+    painter->save();
+    StudioWidgets::paintFocusRing(*painter, QRectF(option->rect).adjusted(1, 1, -1, -1), 4, option->palette);
+    painter->restore();
 }
 
 QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,

@@ -19,7 +19,8 @@
 // A view that scrolls and takes the focus (a list, a board, a form) shows the kit's focus ring over
 // its edge while it holds the focus, as Fusion draws no mark for it; text fields show their caret
 // and item views their current item. Every control shows its mark whenever it holds the focus,
-// however it came to hold it, not only once Tab was pressed in its window.
+// however it came to hold it, not only once Tab was pressed in its window: a sheet's default button,
+// which Fusion outlines as it outlines the focus, and a month calendar's days get the kit's ring.
 class ApplicationStyle : public QProxyStyle {
 public:
     ApplicationStyle();
@@ -35,6 +36,8 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,

@@ -3,6 +3,7 @@
 
 #include "library/palette.h"
 #include "widgets/dragscroll.h"
+#include "widgets/readingorder.h"
 #include "widgets/studiowidgets.h"
 
 #include <QApplication>
@@ -309,6 +310,9 @@ bool LazyColumn::focusNextPrevChild(bool next)
     }
     if (focusRow(row + step, next, reason))
         return true;
+    // A view that walks its controls in reading order knows what follows the column.
+    if (QWidget *view = ReadingOrder::viewAround(this); view && ReadingOrder::step(view, next))
+        return true;
     if (QWidget *outside = tabStopOutside(next)) {
         outside->setFocus(reason);
         return true;
@@ -356,6 +360,17 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
     focusRow(start, next, focus->reason());
     m_redirecting = false;
     return false;
+}
+
+bool LazyColumn::enter(bool next)
+{
+    const qsizetype start = rowInView(next);
+    if (start < 0)
+        return false;
+    m_redirecting = true;
+    const bool moved = focusRow(start, next, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    m_redirecting = false;
+    return moved;
 }
 
 qsizetype LazyColumn::rowInView(bool first) const

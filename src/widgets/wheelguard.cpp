@@ -44,12 +44,12 @@ void WheelGuard::adjustFocusPolicy(QWidget *widget)
         picker->setFocusPolicy(Qt::TabFocus);
         return;
     }
-    // A click on a day picks it, as a click in a picker's list does; the grid is the calendar's
-    // focus proxy.
+    // A click on a day gives the calendar the keyboard, so the arrows go on from the day picked;
+    // never the wheel alone. The grid is the calendar's focus proxy.
     if (auto *calendar = qobject_cast<QCalendarWidget *>(widget)) {
-        calendar->setFocusPolicy(Qt::TabFocus);
+        calendar->setFocusPolicy(Qt::StrongFocus);
         if (auto *grid = calendar->findChild<QAbstractItemView *>())
-            grid->setFocusPolicy(Qt::TabFocus);
+            grid->setFocusPolicy(Qt::StrongFocus);
         return;
     }
     // Qt gives the focus to a wheel-focus widget under the wheel before anyone sees the event.

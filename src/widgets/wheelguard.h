@@ -21,8 +21,9 @@ public:
     // it is part of, within its window); none when the widget is no part of such a control.
     static QWidget *guardedControl(QWidget *widget);
     // Gives a widget the focus policy the rule needs: a picker without a text field takes the focus
-    // by Tab only, as buttons do, so a click that chose an item does not hand it the wheel; no part
-    // of a guarded control takes the focus from the wheel itself.
+    // by Tab only, as buttons do, so a click that chose an item does not hand it the wheel; a month
+    // calendar takes it by a click on a day too, for its arrow keys; no part of a guarded control
+    // takes the focus from the wheel itself.
     static void adjustFocusPolicy(QWidget *widget);
 
 protected:

@@ -12,19 +12,26 @@
 #include "production/breakdowntagsheet.h"
 #include "production/productionsheets.h"
 #include "production/productionview.h"
+#include "schedule/shootdatecalendar.h"
+#include "schedule/shootdaysheet.h"
 #include "schedule/shootscheduleview.h"
+#include "schedule/striplist.h"
 #include "storyboard/storyboardview.h"
 #include "studio/studio.h"
 #include "studio/studiocommands.h"
 #include "widgets/applicationstyle.h"
+#include "widgets/focusmark.h"
 #include "widgets/wheelguard.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QAbstractItemView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -304,6 +311,9 @@ private Q_SLOTS:
     void theControlFocusedAsASheetOpensKeepsTheWheel_data();
     void theControlFocusedAsASheetOpensKeepsTheWheel();
     void pickersTakeTheFocusByTabOnly();
+    void aClickOnADayGivesTheCalendarItsArrowsNotTheWheel();
+    void tabWalksEveryControlOfTheShownTab_data();
+    void tabWalksEveryControlOfTheShownTab();
 };
 
 void TestWheel::initTestCase()
@@ -527,10 +537,171 @@ void TestWheel::pickersTakeTheFocusByTabOnly()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(picker->focusPolicy(), Qt::TabFocus);
-    QCOMPARE(calendar->focusProxy()->focusPolicy(), Qt::TabFocus);
+    // A calendar's arrows go on from the day clicked; it still never takes the focus from the wheel.
+    QCOMPARE(calendar->focusProxy()->focusPolicy(), Qt::StrongFocus);
     // Typing needs a click to reach the text.
     QCOMPARE(editable->focusPolicy(), Qt::StrongFocus);
     QCOMPARE(spin->focusPolicy(), Qt::StrongFocus);
+}
+
+// Mend: a click on a day of the shoot day sheet's calendar sent the keyboard to the form around
+// it, so the arrows did nothing; neither the calendar nor the default Save Day showed the focus.
+void TestWheel::aClickOnADayGivesTheCalendarItsArrowsNotTheWheel()
+{
+    Window window;
+    ShootScheduleView &schedule = window.schedule();
+    schedule.editDay(ShootDaySheet::Section::schedule);
+    window.settle();
+    ShootDaySheet *sheet = schedule.sheet();
+    QVERIFY(sheet);
+    QApplication::setActiveWindow(sheet);
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    ShootDateCalendar *calendar = sheet->calendar();
+    auto *days = calendar->findChild<QAbstractItemView *>();
+    QVERIFY(days);
+    QVERIFY(!FocusMark::shown(days));
+
+    // The day beside the one shown, clicked.
+    const QModelIndex shown = days->currentIndex();
+    const QModelIndex beside = shown.sibling(shown.row(), shown.column() < 6 ? shown.column() + 1 : shown.column() - 1);
+    const QDate before = calendar->selectedDate();
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(beside).center());
+    const QDate clicked = calendar->selectedDate();
+    QCOMPARE(std::abs(before.daysTo(clicked)), 1);
+    QCOMPARE(sheet->day().date.toDateTime().toLocalTime().date(), clicked);
+    QCOMPARE(QApplication::focusWidget(), days);
+    QVERIFY(FocusMark::shown(days));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(calendar->selectedDate(), clicked.addDays(7));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(calendar->selectedDate(), clicked.addDays(6));
+    QCOMPARE(sheet->day().date.toDateTime().toLocalTime().date(), clicked.addDays(6));
+
+    // The wheel never picks a day, focused or not.
+    for (int notches : {-1, 2}) {
+        turnWheel(calendar, notches);
+        QCOMPARE(calendar->selectedDate(), clicked.addDays(6));
+        QCOMPARE(sheet->day().date.toDateTime().toLocalTime().date(), clicked.addDays(6));
+    }
+
+    // The default button looks otherwise when it holds the focus.
+    QPushButton *save = sheet->saveButton();
+    save->setFocus(Qt::TabFocusReason);
+    QVERIFY(!FocusMark::shown(days));
+    const QImage focused = save->grab().toImage();
+    calendar->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!save->hasFocus());
+    QVERIFY(focused != save->grab().toImage());
+}
+
+void TestWheel::tabWalksEveryControlOfTheShownTab_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("start");     // the header's button Tab starts from
+    QTest::addColumn<QStringList>("reached");  // what Tab must come to, as place names
+    const auto index = [](const char *name) {
+        for (qsizetype i = 0; i < places().size(); ++i) {
+            if (QByteArray(places().at(i).name) == name)
+                return int(i);
+        }
+        return -1;
+    };
+    QTest::newRow("Cast") << index("Cast") << u"Export Breakdown"_s << QStringList{u"Bible"_s, u"Sides"_s};
+    QTest::newRow("Tagged Items") << index("Tagged Items") << u"Export Breakdown"_s
+                                  << QStringList{u"Department"_s, u"Export Department List"_s, u"Show in Script"_s,
+                                                 u"Tag actions for Red Mug"_s};
+    QTest::newRow("Stripboard") << index("Stripboard and its dock") << u"Export Breakdown"_s
+                                << QStringList{u"Filter"_s, u"Sort"_s, u"strip 1"_s, u"strip 1 +"_s, u"strip 2"_s,
+                                               u"Open"_s, u"Budget"_s};
+    QTest::newRow("Storyboard") << index("Storyboard frames") << u"Export PDF"_s
+                                << QStringList{u"Edit Shot 1"_s, u"Shot actions for Shot 1"_s, u"Shot 1"_s,
+                                               u"Edit Shot 4"_s};
+}
+
+namespace {
+
+// What holds the keyboard, as the user would name it.
+QString placeOfFocus()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return u"none"_s;
+    if (focus->objectName() == u"stripList"_s) {
+        auto *list = static_cast<StripList *>(focus);
+        if (list->focusedStrip() < 0)
+            return u"strip list"_s;
+        return u"strip %1%2"_s.arg(list->focusedStrip() + 1).arg(list->focusesPlus() ? u" +"_s : QString());
+    }
+    if (focus->accessibleDescription().startsWith(u"Edit "_s))
+        return focus->accessibleDescription();
+    if (auto *button = qobject_cast<QAbstractButton *>(focus); button && !button->text().isEmpty())
+        return button->text();
+    if (!focus->accessibleName().isEmpty())
+        return focus->accessibleName();
+    return QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName();
+}
+
+} // namespace
+
+// Mend: Tab from the Production header never entered the content of Cast, Tagged Items or the
+// Stripboard, and in the Storyboard it went from the grid to the toolbar, past every frame card.
+void TestWheel::tabWalksEveryControlOfTheShownTab()
+{
+    QFETCH(int, place);
+    QFETCH(QString, start);
+    QFETCH(QStringList, reached);
+    Window window;
+    QWidget *root = places().at(place).show(window);
+    window.studio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.studio.get()));
+    window.settle();
+    QWidget *view = window.state().workspace() == Workspace::storyboard ? static_cast<QWidget *>(window.studio->storyboard())
+                                                                        : window.studio->productionView();
+    QVERIFY(root && view);
+    QPushButton *first = nullptr;
+    for (QPushButton *button : view->findChildren<QPushButton *>()) {
+        if (button->text() == start && button->isVisible())
+            first = button;
+    }
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+
+    QStringList forth{placeOfFocus()};
+    for (int step = 0; step < 200; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        window.settle();
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !view->isAncestorOf(focus))
+            break;
+        forth << placeOfFocus();
+    }
+    for (const QString &name : reached)
+        QVERIFY2(forth.contains(name), qPrintable(name + u" not in: "_s + forth.join(u", "_s)));
+    // In reading order: what is named comes in the order named.
+    qsizetype at = -1;
+    for (const QString &name : reached) {
+        const qsizetype found = forth.indexOf(name);
+        QVERIFY2(found > at, qPrintable(name + u" out of order: "_s + forth.join(u", "_s)));
+        at = found;
+    }
+
+    // Backtab walks the same places back, from the last one (reached again from the top).
+    for (QAbstractScrollArea *area : view->findChildren<QAbstractScrollArea *>())
+        area->verticalScrollBar()->setValue(0);
+    window.settle();
+    first->setFocus(Qt::TabFocusReason);
+    for (qsizetype step = 1; step < forth.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        window.settle();
+    }
+    QStringList back{placeOfFocus()};
+    while (back.size() < forth.size() && view->isAncestorOf(QApplication::focusWidget())) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        window.settle();
+        back.prepend(placeOfFocus());
+    }
+    QCOMPARE(back, forth);
 }
 
 QTEST_MAIN(TestWheel)
