@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,8 +126,15 @@ QWidget *ProductionView::buildHeader()
         m_picker->addButton(segment, int(report));
         segmentRow->addWidget(segment);
     }
-    connect(m_picker, &QButtonGroup::idClicked, this,
-            [this](int id) { m_state.setProductionTab(ProductionReport(id)); });
+    connect(m_picker, &QButtonGroup::idClicked, this, [this](int id) {
+        m_state.setProductionTab(ProductionReport(id));
+        // The segments take no focus from a click: the keyboard goes to the chosen tab's content,
+        // as it does on entering the workspace, once the window has shown it.
+        QTimer::singleShot(0, this, [this] {
+            if (QWidget *view = mainView(); view && isVisible())
+                view->setFocus(Qt::OtherFocusReason);
+        });
+    });
     second->addWidget(segments);
     second->addStretch(1);
 

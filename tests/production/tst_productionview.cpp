@@ -23,6 +23,7 @@
 #include "production/tagoccurrencerow.h"
 #include "schedule/dayoutofdaysview.h"
 #include "schedule/shootscheduleview.h"
+#include "studio/sidebar.h"
 #include "widgets/cardframe.h"
 #include "widgets/growingtextedit.h"
 #include "widgets/scenechips.h"
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void taggedItemsFilterByDepartmentAndText();
     void taggedItemsRelinkAndRemove();
     void aNewTaggedItemsFilterShowsItsResultsFromTheTop();
+    void aClickedTabGivesItsContentTheKeyboard_data();
+    void aClickedTabGivesItsContentTheKeyboard();
     void twentyThousandTagsOpenWithRowsMadeOnlyForWhatIsInView();
     void aLongCastMakesCardsOnlyForWhatIsInView();
     void bothExportsWriteTheirFiles();
@@ -892,6 +895,28 @@ void TestProductionView::everyChipOfALeadIsShownClickableAndReachedByKeys()
     QTest::keyClick(row, Qt::Key_Return);
     QCOMPARE(window.state().workspace(), Workspace::script);
     QCOMPARE(window.state().selectedScene(), 2);
+}
+
+void TestProductionView::aClickedTabGivesItsContentTheKeyboard_data()
+{
+    QTest::addColumn<ProductionReport>("tab");
+    QTest::newRow("Cast") << ProductionReport::cast;
+    QTest::newRow("Tagged Items") << ProductionReport::items;
+    QTest::newRow("Stripboard") << ProductionReport::stripboard;
+}
+
+// Mend: the segments take no focus from a click, so Tab went on from wherever the keyboard was.
+void TestProductionView::aClickedTabGivesItsContentTheKeyboard()
+{
+    QFETCH(ProductionReport, tab);
+    ProductionWindow window(script);
+    window.studio->activateWindow();
+    window.studio->sidebar()->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(window.view().tabButton(tab), Qt::LeftButton);
+    window.settle();
+    QWidget *content = window.view().tabView(tab);
+    QVERIFY(content);
+    QTRY_VERIFY(content->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == content);
 }
 
 QTEST_MAIN(TestProductionView)
