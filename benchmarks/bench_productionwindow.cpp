@@ -1,9 +1,10 @@
 // The Production workspace driven in the whole project window as the user drives it, offscreen,
 // each step up to the window's render and paint: entering the workspace, choosing the Tagged Items
 // tab, typing a letter in its filter, scrolling its list a page, dragging its scroll bar to the
-// middle; and opening the Cast tab. The plans: 2,000 or 20,000 tags (the argument) on four items
-// over three scenes, shaped like the 20,000-tag project of the test fixtures; scripts of 200 or
-// 2,000 scenes with a cast of 200, or with four leads who speak in most scenes.
+// middle; opening the Cast tab; opening the shoot day sheet of a day holding every scene. The
+// plans: 2,000 or 20,000 tags (the argument) on four items over three scenes, shaped like the
+// 20,000-tag project of the test fixtures; scripts of 200 or 2,000 scenes with a cast of 200, or
+// with four leads who speak in most scenes.
 #include "library/studiostate.h"
 #include "library/workspace.h"
 #include "model/analysis.h"
@@ -11,6 +12,8 @@
 #include "planning/shootschedule.h"
 #include "production/productionview.h"
 #include "production/taggeditemsview.h"
+#include "schedule/shootdaysheet.h"
+#include "schedule/shootscheduleview.h"
 #include "widgets/applicationstyle.h"
 
 #include "dice.h"
@@ -19,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -203,6 +207,28 @@ void BM_ChooseCastOfLeadsAgain(benchmark::State &state)
     chooseAgain(state, leadsPlan(int(state.range(0))), ProductionReport::cast, ProductionReport::locations);
 }
 BENCHMARK(BM_ChooseCastOfLeadsAgain)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The shoot day sheet opened by Edit Call Times on a day holding every scene of a script of 200 or
+// 2,000 scenes (the argument) with a cast of 200, up to its paint; it is cancelled untimed.
+void BM_OpenFullShootDaySheet(benchmark::State &state)
+{
+    FullWindow window(scriptPlan(int(state.range(0)), int(state.range(0))));
+    chooseTab(window, ProductionReport::schedule);
+    auto &schedule = *static_cast<ShootScheduleView *>(production(window).tabView(ProductionReport::schedule));
+    for (auto _ : state) {
+        schedule.editCallTimesButton()->click();
+        FullWindow::settle();
+        state.PauseTiming();
+        if (!schedule.sheet()) {
+            state.SkipWithError("no sheet");
+            break;
+        }
+        schedule.sheet()->cancelButton()->click();
+        FullWindow::settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFullShootDaySheet)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,8 +2,10 @@
 #include "planning/shootschedule.h"
 
 #include "model/strings.h"
+#include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -311,6 +313,29 @@ RowLines rowLines(const ShootScene &scene, const ShootDay &day)
 QStringList people(const Draft &draft, const ShootDay &day)
 {
     return dayCast(shootScenes(draft, day));
+}
+
+QStringList people(const Draft &draft, const ShootDay &day, const QList<ScriptScene> &scenes)
+{
+    if (!draft.planning)
+        return {};
+    // Only each scene's cast is needed (as ShootScene::cast merges it), not its tags and shots.
+    const Planning &planning = *draft.planning;
+    const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
+    QStringList names;
+    QSet<QString> seen;
+    for (const QUuid &id : day.sceneIDs) {
+        const auto position = positions.constFind(id);
+        const QStringList cues = position == positions.constEnd() ? QStringList() : scenes.at(*position).cast;
+        for (const QString &name : planning.breakdowns.value(id).castIncluding(cues)) {
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(), Strings::plainLess);
+    return names;
 }
 
 QString address(const ShootDay &day)

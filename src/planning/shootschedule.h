@@ -113,6 +113,8 @@ struct RowLines {
 RowLines rowLines(const ShootScene &scene, const ShootDay &day);
 // Everyone in the cast of the day's scenes, once each, in plain order (the day sheet's people).
 QStringList people(const Draft &draft, const ShootDay &day);
+// The same from the scenes of the project's script as already parsed (the store's analysis).
+QStringList people(const Draft &draft, const ShootDay &day, const QList<ScriptScene> &scenes);
 // The set address trimmed of white space and line ends.
 QString address(const ShootDay &day);
 // The day column's address button: the address as `address` gives it, or "Add Set Address…" while

@@ -428,7 +428,9 @@ void ShootScheduleView::followSheet()
     m_sheet.follow(
         m_editing,
         [this] {
-            const QStringList people = ShootSchedule::people(m_state.library().draft(), *m_editing);
+            // The store's parsed script: a full day of a long script is not parsed again.
+            const QStringList people = ShootSchedule::people(m_state.library().draft(), *m_editing,
+                                                             m_state.library().analysis().scenes);
             return new ShootDaySheet(*m_editing, m_editSection, people, [this](const ShootDay &day) { saveDay(day); },
                                      this);
         },

@@ -572,6 +572,18 @@ private Q_SLOTS:
         QVERIFY(!hasLiveScenes(shootScenes(p.draft, QList<QUuid>{QUuid::createUuid()})));
     }
 
+    // The day sheet's people come from the scenes the store already parsed, not from a parse of its
+    // own: given scenes whose cues differ from the text, those scenes' cast is listed.
+    void peopleFromTheGivenScenes()
+    {
+        Project p;
+        QList<ScriptScene> scenes = scriptScenes(p.draft);
+        scenes[0].cast = QStringList{u"ZED"_s};
+        scenes[1].cast = QStringList{u"ANN"_s, u"BEA"_s};
+        QCOMPARE(people(p.draft, p.day(p.day1), scenes), (QStringList{u"ANN"_s, u"BEA"_s, u"ZED"_s}));
+        QCOMPARE(people(p.draft, p.day(p.day1), scriptScenes(p.draft)), people(p.draft, p.day(p.day1)));
+    }
+
     void addressButton_data()
     {
         QTest::addColumn<QString>("address");
