@@ -62,6 +62,24 @@ Draft longScript(const QString &source)
     return draft;
 }
 
+// The editor's styling and layout of the opened script, which go on in idle slices, done first,
+// so the turns timed are the step's own and not slices of work that was there before it.
+void finishIdleWork(FullWindow &window)
+{
+    ScriptEditor *editor = window.studio->editor();
+    qobject_cast<ScriptDocumentLayout *>(editor->textView()->document()->documentLayout())->layoutAll();
+    const auto busy = [editor] {
+        const QList<QTimer *> timers = editor->findChildren<QTimer *>();
+        return std::any_of(timers.cbegin(), timers.cend(),
+                           [](const QTimer *timer) { return timer->isActive() && timer->interval() == 0; });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (busy() && clock.elapsed() < 60000)
+        QApplication::processEvents();
+    FullWindow::settle();
+}
+
 void key(FullWindow &window, int key, const QString &text)
 {
     FullWindow::key(window.studio->editor()->textView(), key, text);
@@ -273,10 +291,12 @@ void BM_ExportPdfFromTheWindow(benchmark::State &state)
 BENCHMARK(BM_ExportPdfFromTheWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A bookmark toggled from the sidebar's scene list of a 150- or 1,500-page script, up to the paint
-// that shows it: the list's rows are made again.
+// that shows it: the list's rows are made again. Timed once the editor's idle work is done, which
+// otherwise ran in the same turns and grew with the script.
 void BM_ToggleBookmarkInSidebar(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
+    finishIdleWork(window);
     Sidebar *sidebar = window.studio->sidebar();
     for (auto _ : state) {
         sidebar->row(2)->bookmarkButton()->click();
