@@ -57,39 +57,55 @@ QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QL
 {
     // The days each person works, in date order: the cast of every scheduled scene, that is its
     // cues and its breakdown's cast (as ShootScene::cast merges them; only the names matter here).
-    QHash<QString, QList<qsizetype>> workDays;
+    // Each person is a place in `worked`, found by their canonical name; names repeat through the
+    // schedule, so each name as written is brought to its canonical form and place once.
+    QHash<QString, qsizetype> placeOfCanonical;
+    QList<QList<qsizetype>> worked;
     qsizetype dayCount = 0;
     if (draft.planning) {
         const Planning &planning = *draft.planning;
         const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
-        // The breakdowns' cast fields by scene id, read once: a hash rather than the ordered map.
-        QHash<QUuid, QStringList> typedCast;
-        for (auto it = planning.breakdowns.cbegin(); it != planning.breakdowns.cend(); ++it) {
-            if (!it->cast.isEmpty())
-                typedCast.insert(it.key(), it->castNames());
-        }
-        // Names repeat through the schedule: each is brought to its canonical form once.
-        QHash<QString, QString> canonicalNames;
-        const auto canonicalName = [&](const QString &name) {
-            auto found = canonicalNames.constFind(name);
-            if (found == canonicalNames.constEnd())
-                found = canonicalNames.insert(name, canonical(name));
+        // The breakdowns' cast fields of the scheduled scenes only, each distinct text read once:
+        // breakdowns repeat their cast ("Extra, Driver"), and reading one upper-cases every name.
+        QHash<QString, QStringList> castOfText;
+        const auto typedCast = [&](const QUuid &id) {
+            const auto breakdown = planning.breakdowns.constFind(id);
+            if (breakdown == planning.breakdowns.constEnd() || breakdown->cast.isEmpty())
+                return QStringList();
+            auto found = castOfText.constFind(breakdown->cast);
+            if (found == castOfText.constEnd())
+                found = castOfText.insert(breakdown->cast, breakdown->castNames());
+            return *found;
+        };
+        QHash<QString, qsizetype> placeOfName;
+        const auto placeOf = [&](const QString &name) {
+            auto found = placeOfName.constFind(name);
+            if (found == placeOfName.constEnd()) {
+                const QString person = canonical(name);
+                auto place = placeOfCanonical.constFind(person);
+                if (place == placeOfCanonical.constEnd()) {
+                    place = placeOfCanonical.insert(person, worked.size());
+                    worked.append(QList<qsizetype>());
+                }
+                found = placeOfName.insert(name, *place);
+            }
             return *found;
         };
         const QList<ShootDay> days = sortedShootDays(planning);
         dayCount = days.size();
         for (qsizetype d = 0; d < days.size(); ++d) {
             const auto work = [&](const QString &name) {
-                QList<qsizetype> &worked = workDays[canonicalName(name)];
-                if (worked.isEmpty() || worked.last() != d)
-                    worked.append(d);
+                const qsizetype place = placeOf(name);
+                QList<qsizetype> &workDays = worked[place];
+                if (workDays.isEmpty() || workDays.last() != d)
+                    workDays.append(d);
             };
             for (const QUuid &id : days.at(d).sceneIDs) {
                 if (const auto found = positions.constFind(id); found != positions.constEnd()) {
                     for (const QString &name : scenes.at(*found).cast)
                         work(name);
                 }
-                for (const QString &name : typedCast.value(id))
+                for (const QString &name : typedCast(id))
                     work(name);
             }
         }
@@ -98,7 +114,7 @@ QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QL
     QSet<QString> people;
     for (const CharacterStat &character : characters)
         people.insert(canonical(character.name));
-    for (auto it = workDays.cbegin(); it != workDays.cend(); ++it)
+    for (auto it = placeOfCanonical.cbegin(); it != placeOfCanonical.cend(); ++it)
         people.insert(it.key());
     people.remove(QString());
     QStringList ordered(people.cbegin(), people.cend());
@@ -108,14 +124,15 @@ QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QL
     rows.reserve(ordered.size());
     for (const QString &person : std::as_const(ordered)) {
         Row row{person, QList<DOODMark>(dayCount, DOODMark::empty)};
-        const QList<qsizetype> worked = workDays.value(person);
-        for (qsizetype d : worked)
+        const auto place = placeOfCanonical.constFind(person);
+        const QList<qsizetype> workDays = place == placeOfCanonical.constEnd() ? QList<qsizetype>() : worked.at(*place);
+        for (qsizetype d : workDays)
             row.marks[d] = DOODMark::work;
-        if (worked.size() == 1) {
-            row.marks[worked.first()] = DOODMark::only;
-        } else if (!worked.isEmpty()) {
-            row.marks[worked.first()] = DOODMark::start;
-            row.marks[worked.last()] = DOODMark::finish;
+        if (workDays.size() == 1) {
+            row.marks[workDays.first()] = DOODMark::only;
+        } else if (!workDays.isEmpty()) {
+            row.marks[workDays.first()] = DOODMark::start;
+            row.marks[workDays.last()] = DOODMark::finish;
         }
         rows.append(row);
     }

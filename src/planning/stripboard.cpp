@@ -193,6 +193,19 @@ QList<Strip> strips(const Planning &planning, const QList<ScriptScene> &scenes)
     breakdowns.reserve(planning.breakdowns.size());
     for (auto it = planning.breakdowns.cbegin(); it != planning.breakdowns.cend(); ++it)
         breakdowns.insert(it.key(), &it.value());
+    // Breakdowns repeat their cast text ("Extra, Driver"): each distinct one is read once, as
+    // Breakdown::castIncluding would read it for every strip.
+    QHash<QString, QStringList> typedCast;
+    const auto castIncluding = [&](const Breakdown &breakdown, const QStringList &cues) {
+        auto found = typedCast.constFind(breakdown.cast);
+        if (found == typedCast.constEnd())
+            found = typedCast.insert(breakdown.cast, breakdown.castNames());
+        QStringList merged = *found;
+        merged.append(cues);
+        merged.removeDuplicates();
+        std::sort(merged.begin(), merged.end(), Strings::plainLess);
+        return merged;
+    };
     QList<Strip> result;
     result.reserve(scenes.size());
     for (const ScriptScene &scene : scenes) {
@@ -205,7 +218,7 @@ QList<Strip> strips(const Planning &planning, const QList<ScriptScene> &scenes)
                 strip.dayName = days.at(*found).name;
             }
             if (const Breakdown *breakdown = breakdowns.value(id))
-                strip.cast = breakdown->castIncluding(scene.cast);
+                strip.cast = castIncluding(*breakdown, scene.cast);
         }
         result.append(strip);
     }
