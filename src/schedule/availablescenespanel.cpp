@@ -183,16 +183,22 @@ int AvailableList::headerHeight(const QString &text)
 int AvailableList::cardHeight(const QString &label)
 {
     // The card's height follows its label's alone: measured once for each height the label takes.
-    int labelHeight = m_labelLine;
-    if (QFontMetrics(m_measuredText->font()).horizontalAdvance(label) > m_labelRoom - oneLineSlack) {
-        m_measuredText->setText(label);
-        labelHeight = std::min(m_measuredText->heightForWidth(m_labelRoom), m_measuredText->maximumHeight());
+    // A label is measured once for the width laid out: every render of the panel lays out all
+    // its cards again, and shaping each label's text was most of that.
+    auto labelHeight = m_labelHeights.constFind(label);
+    if (labelHeight == m_labelHeights.constEnd()) {
+        int height = m_labelLine;
+        if (QFontMetrics(m_measuredText->font()).horizontalAdvance(label) > m_labelRoom - oneLineSlack) {
+            m_measuredText->setText(label);
+            height = std::min(m_measuredText->heightForWidth(m_labelRoom), m_measuredText->maximumHeight());
+        }
+        labelHeight = m_labelHeights.insert(label, height);
     }
-    if (const auto found = m_cardHeights.constFind(labelHeight); found != m_cardHeights.constEnd())
+    if (const auto found = m_cardHeights.constFind(*labelHeight); found != m_cardHeights.constEnd())
         return *found;
     m_measuredCard->setScene(QUuid(), label);
     const int height = measuredHeight(m_measuredCard, m_measuredWidth);
-    m_cardHeights.insert(labelHeight, height);
+    m_cardHeights.insert(*labelHeight, height);
     return height;
 }
 
@@ -203,6 +209,7 @@ void AvailableList::layOut()
     if (measured != m_measuredWidth) {
         m_measuredWidth = measured;
         m_cardHeights.clear();
+        m_labelHeights.clear();
         // The room a card's label has once the card's margins and its "+" are taken off.
         m_measuredCard->setScene(QUuid(), u"x"_s);
         m_measuredCard->resize(measured, measuredHeight(m_measuredCard, measured));

@@ -86,6 +86,7 @@ private:
     AvailableCard *m_measuredCard = nullptr;
     StudioWidgets::Label *m_measuredText = nullptr;  // a card's label, outside any layout
     QHash<int, int> m_cardHeights;  // by the label's height, for the width laid out
+    QHash<QString, int> m_labelHeights;  // by the label's text, for the width laid out
     int m_measuredWidth = -1;
     int m_headerLine = 0;  // a one-line heading's height
     int m_labelRoom = 0;   // the width a card's label has
