@@ -220,9 +220,15 @@ void StripList::paintStrip(QPainter &painter, int index)
                    m_canAssign ? QIcon::Normal : QIcon::Disabled);
     }
     if (hasFocus() && focusedStrip() == index) {
-        const QRect box = plusRect(index);
-        const QRectF ring = focusesPlus() ? QRectF(box.left() + 3, box.center().y() - 11, 22, 22) : QRectF(face);
-        StudioWidgets::paintFocusRing(painter, ring, focusesPlus() ? 11 : 6, palette());
+        if (focusesPlus()) {
+            const QRect box = plusRect(index);
+            StudioWidgets::paintFocusRing(painter, QRectF(box.left() + 3, box.center().y() - 11, 22, 22), 11,
+                                          palette());
+        } else {
+            // In the band's ink, inside the selection's outline: the accent is the selection's colour
+            // and, in Dark, amber on a yellow strip.
+            StudioWidgets::paintFocusRing(painter, QRectF(face).adjusted(3, 3, -3, -3), 4, ink);
+        }
     }
 }
 

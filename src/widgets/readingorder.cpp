@@ -4,9 +4,14 @@
 #include "widgets/lazycolumn.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLayout>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ReadingOrder {
 
@@ -19,12 +24,46 @@ bool takesTab(const QWidget *widget)
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy();
 }
 
-// The places Tab stops at, depth first in the order the widgets were made.
+// The widgets a layout holds, in the order they stand in it: a grid by row, then column.
+void laidOut(QLayout *layout, QList<QWidget *> &parts)
+{
+    QList<int> items;
+    for (int i = 0; i < layout->count(); ++i)
+        items.append(i);
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        const auto place = [grid](int i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            return std::pair(row, column);
+        };
+        std::stable_sort(items.begin(), items.end(), [&](int a, int b) { return place(a) < place(b); });
+    }
+    for (int i : std::as_const(items)) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *part = item->widget())
+            parts.append(part);
+        else if (QLayout *inner = item->layout())
+            laidOut(inner, parts);
+    }
+}
+
+// The places Tab stops at, depth first in the order the widgets stand in their layouts, those in
+// none after them in the order they were made: a part added to a layout later (a day card put
+// above the button that adds one) stands where the user sees it.
 void collect(const QWidget *widget, QList<QWidget *> &stops)
 {
+    QList<QWidget *> parts;
+    if (QLayout *layout = widget->layout())
+        laidOut(layout, parts);
+    parts.removeIf([widget](const QWidget *part) { return part->parentWidget() != widget; });
+    const QSet<const QWidget *> placed(parts.cbegin(), parts.cend());
     for (QObject *child : widget->children()) {
         auto *part = qobject_cast<QWidget *>(child);
-        if (!part || part->isWindow() || !part->isVisible())
+        if (part && !placed.contains(part))
+            parts.append(part);
+    }
+    for (QWidget *part : std::as_const(parts)) {
+        if (part->isWindow() || !part->isVisible())
             continue;
         if (qobject_cast<LazyColumn *>(part)) {
             stops.append(part);

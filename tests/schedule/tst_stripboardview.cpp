@@ -1,6 +1,7 @@
 // The Stripboard tab and the DOOD tab driven offscreen: "+", day cards, drops, budgets, the target
 // day, the strip menu, starting over when shown anew, and the day-out-of-days grid.
 #include "library/library.h"
+#include "library/palette.h"
 #include "library/studiostate.h"
 #include "planning/shootschedule.h"
 #include "planning/stripboard.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +120,18 @@ struct Fixture {
     }
     QString payload(int number) const { return ShootSchedule::payload(id(number)); }
 };
+
+// The contrast ratio of two colours, as for text: 1 for the same lightness, 21 for black on white.
+double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
 
 QStringList menuTexts(QMenu *menu)
 {
@@ -332,6 +347,61 @@ private slots:
         fixture.view->setSort(Stripboard::Sort::location);
         fixture.view->render();
         QCOMPARE(fixture.state->selectedScene(), 3);
+    }
+
+    void aFocusedStripLooksFocusedOnEveryBand_data()
+    {
+        QTest::addColumn<ColorScheme>("scheme");
+        QTest::addColumn<int>("strip");
+        QTest::addColumn<bool>("selected");
+        // The amber accent of Dark was all the ring there was, faint on a yellow or pale blue strip.
+        QTest::newRow("ext day, dark") << ColorScheme::dark << 0 << false;
+        QTest::newRow("ext day, light") << ColorScheme::light << 0 << false;
+        QTest::newRow("int night, dark") << ColorScheme::dark << 1 << false;
+        // The ring lay on the selection's outline, the same colour in the same place.
+        QTest::newRow("selected, dark") << ColorScheme::dark << 1 << true;
+        QTest::newRow("selected, light") << ColorScheme::light << 0 << true;
+    }
+
+    // Mend: the strip's focus ring was drawn in the accent where the selection draws its outline.
+    void aFocusedStripLooksFocusedOnEveryBand()
+    {
+        QFETCH(ColorScheme, scheme);
+        QFETCH(int, strip);
+        QFETCH(bool, selected);
+        Fixture fixture(u"EXT. FIELD - DAY\n\nWind.\n\nINT. CELLAR - NIGHT\n\nDust.\n"_s);
+        fixture.view->setPalette(Palette::widgetPalette(scheme));
+        // The other strip is the selected one unless this one is.
+        fixture.state->setSelectedScene(selected ? strip + 1 : 2 - strip);
+        fixture.view->render();
+        QApplication::setActiveWindow(fixture.view.get());
+        QVERIFY(QTest::qWaitForWindowActive(fixture.view.get()));
+        StripList &strips = fixture.strips();
+        // An activated window hands its first control the focus as Tab would: the list starts without it.
+        strips.clearFocus();
+        QVERIFY(!strips.hasFocus());
+        QWidget *viewport = strips.viewport();
+        const QImage before = viewport->grab().toImage();
+
+        strips.setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 4 && strips.focusedStrip() != strip; ++step)
+            QTest::keyClick(&strips, Qt::Key_Tab);
+        QCOMPARE(strips.focusedStrip(), strip);
+        QVERIFY(!strips.focusesPlus());
+        const QImage after = viewport->grab().toImage();
+
+        // Down the middle of the strip's upper edge, where a ring crosses it: what the focus changes
+        // stands out against the strip as a focus mark must (3:1).
+        const QRect face = strips.stripRect(strip);
+        const qreal ratio = viewport->devicePixelRatioF();
+        const auto point = [&](int y) { return QPointF(face.center().x() * ratio, y * ratio).toPoint(); };
+        const QColor fill = before.pixelColor(point(face.top() + 7));
+        double strongest = 1;
+        for (int y = face.top(); y < face.top() + 9; ++y) {
+            if (after.pixelColor(point(y)) != before.pixelColor(point(y)))
+                strongest = std::max(strongest, contrast(after.pixelColor(point(y)), fill));
+        }
+        QVERIFY2(strongest >= 3, qPrintable(QString::number(strongest)));
     }
 
     void theLegendCountsEveryBandOfTheScript()

@@ -613,7 +613,7 @@ void TestWheel::tabWalksEveryControlOfTheShownTab_data()
                                                  u"Tag actions for Red Mug"_s};
     QTest::newRow("Stripboard") << index("Stripboard and its dock") << u"Export Breakdown"_s
                                 << QStringList{u"Filter"_s, u"Sort"_s, u"strip 1"_s, u"strip 1 +"_s, u"strip 2"_s,
-                                               u"Open"_s, u"Budget"_s};
+                                               u"Open"_s, u"Budget"_s, u"New Day"_s};
     QTest::newRow("Storyboard") << index("Storyboard frames") << u"Export PDF"_s
                                 << QStringList{u"Edit Shot 1"_s, u"Shot actions for Shot 1"_s, u"Shot 1"_s,
                                                u"Edit Shot 4"_s};
