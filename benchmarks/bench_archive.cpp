@@ -185,6 +185,52 @@ void BM_ReadLibrary(benchmark::State &state)
 }
 BENCHMARK(BM_ReadLibrary)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Reading the archive alone, from the file to every project ready for use, without a store that
+// saves it; its peak memory is reading's own.
+void BM_ReadArchive(benchmark::State &state)
+{
+    const int level = int(state.range(0));
+    const QString folder = folderOf(level);
+    const qint64 archive = QFileInfo(folder + QStringLiteral("/Library.json")).size();
+    for (auto _ : state) {
+        const Library::Reading reading = Library::read(folder);
+        benchmark::DoNotOptimize(reading.drafts.size());
+        if (reading.error)
+            state.SkipWithError(qPrintable(*reading.error));
+    }
+    state.counters["archiveMB"] = megabytes(archive);
+    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakPerArchive"] = peakMegabytes() / megabytes(archive);
+}
+BENCHMARK(BM_ReadArchive)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The start as the window sees it: from the store's creation until its first project can be
+// opened, and until the last is in.
+void BM_OpenLibrary(benchmark::State &state)
+{
+    const int level = int(state.range(0));
+    const QString folder = folderOf(level);
+    const qint64 archive = QFileInfo(folder + QStringLiteral("/Library.json")).size();
+    qint64 first = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Library library(Library::InBackground{}, folder);
+        while (library.drafts().isEmpty() && library.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        first = timer.elapsed();
+        while (library.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (library.error())
+            state.SkipWithError(qPrintable(*library.error()));
+    }
+    state.counters["firstProjectMs"] = double(first);
+    state.counters["archiveMB"] = megabytes(archive);
+    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakPerArchive"] = peakMegabytes() / megabytes(archive);
+}
+BENCHMARK(BM_OpenLibrary)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 // The JSON decoding alone, from the file's bytes to the records.
 void BM_DecodeArchive(benchmark::State &state)
 {

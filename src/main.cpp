@@ -1,7 +1,6 @@
 #include "app/dialogfilechooser.h"
 #include "app/dialogsavechooser.h"
 #include "app/inkwardenapp.h"
-#include "app/readingwindow.h"
 #include "app/runningcopy.h"
 #include "library/appupdates.h"
 #include "library/library.h"
@@ -11,10 +10,8 @@
 #include "widgets/applicationstyle.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QThread>
 
 #include <memory>
 
@@ -46,27 +43,13 @@ int main(int argc, char *argv[])
     // Recording folders of runs that were killed.
     VoiceMemoSession::removeStaleFolders();
 
-    // The library is read on a thread of its own while a window says so, so that a large one does
-    // not keep the screen empty; the events of the wait are the window's own, as nothing else exists yet.
-    std::optional<Library::Reading> reading;
-    {
-        ReadingWindow readingWindow;
-        readingWindow.present();
-        QEventLoop waiting;
-        std::unique_ptr<QThread> reader(QThread::create([&reading] { reading = Library::read(); }));
-        reader->setObjectName(QStringLiteral("Inkwarden.LibraryRead"));
-        QObject::connect(reader.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-        reader->start();
-        if (!reader->isFinished())
-            waiting.exec(QEventLoop::ExcludeUserInputEvents);
-        reader->wait();
-    }
-
-    // The one store, loaded before any view reads it; it saves one last time when the
-    // application quits, before anything here is destroyed.
-    Library library(std::move(*reading));
+    // The one store. It reads the library on a thread of its own, each project joining the
+    // bookshelf as it is read, so that the window shows at once however large the library is; it
+    // saves one last time when the application quits, before anything here is destroyed.
+    Library library(Library::InBackground{});
     InkwardenApp::Options options;
     options.store.drafts = [&library] { return library.drafts(); };
+    options.store.reading = [&library] { return library.reading(); };
     options.store.select = [&library](const QUuid &id) { library.select(id); };
     options.store.save = [&library] { library.save(); };
     options.store.importDraft = [&library] { return library.importDraft(); };

@@ -571,9 +571,10 @@ BookshelfView::BookshelfView(std::function<void(const QUuid &)> open, std::funct
     refresh();
 }
 
-void BookshelfView::setDrafts(const QList<Draft> &drafts)
+void BookshelfView::setDrafts(const QList<Draft> &drafts, bool reading)
 {
     m_drafts = drafts;
+    m_reading = reading;
     refresh();
 }
 
@@ -612,9 +613,10 @@ bool BookshelfView::showsEmptyState() const
 
 void BookshelfView::refresh()
 {
-    m_count->setText(Bookshelf::countText(m_drafts.size()));
+    m_count->setText(Bookshelf::statusText(m_drafts.size(), m_reading));
     const QList<const Draft *> visible = Bookshelf::visibleDrafts(m_drafts, m_search->text(), m_format);
-    if (visible.isEmpty()) {
+    // Empty shelves while the first projects are still on their way, not "No matching screenplays".
+    if (visible.isEmpty() && !(m_reading && m_drafts.isEmpty())) {
         m_stack->setCurrentIndex(0);
         m_canvas->setCovers({}, width(), m_open);
         return;

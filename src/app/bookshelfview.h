@@ -100,7 +100,9 @@ public:
     BookshelfView(std::function<void(const QUuid &)> open, std::function<void()> create,
                   std::function<void()> importScript, QWidget *parent = nullptr);
 
-    void setDrafts(const QList<Draft> &drafts);
+    // The projects to show; `reading` while more of the library is still being read.
+    void setDrafts(const QList<Draft> &drafts, bool reading = false);
+    bool reading() const { return m_reading; }
     // Back to an empty search and all formats, as each time the bookshelf is shown again.
     void resetFilters();
 
@@ -124,6 +126,7 @@ private:
     void refresh();
 
     QList<Draft> m_drafts;
+    bool m_reading = false;
     std::optional<ProjectFormat> m_format;
     std::function<void(const QUuid &)> m_open;
 

@@ -172,7 +172,8 @@ void InkwardenApp::storeChanged()
 {
     // The hidden bookshelf is filled when it is shown again, not on every keystroke in a script.
     if (m_showsLibrary)
-        m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()});
+        m_bookshelf->setDrafts(m_store.drafts ? m_store.drafts() : QList<Draft>{Draft::sample()},
+                               m_store.reading && m_store.reading());
 }
 
 void InkwardenApp::setShowsLibrary(bool shows)

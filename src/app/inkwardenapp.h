@@ -37,6 +37,8 @@ class UpdateCard;
 // on the built-in sample project alone and save nothing.
 struct StoreAccess {
     std::function<QList<Draft>()> drafts;
+    // More projects are still being read from the library.
+    std::function<bool()> reading;
     std::function<void(const QUuid &id)> select;
     std::function<void()> save;
     // Runs the import; true when a project was imported (and selected).

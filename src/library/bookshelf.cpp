@@ -142,6 +142,12 @@ QString countText(qsizetype projectCount, const QLocale &locale)
     return locale.toString(qlonglong(projectCount)) + QStringLiteral(" screenplays");
 }
 
+QString statusText(qsizetype projectCount, bool reading, const QLocale &locale)
+{
+    const QString count = countText(projectCount, locale);
+    return reading ? count + QStringLiteral(" · Reading the library…") : count;
+}
+
 int bindingRow(const QUuid &id)
 {
     return int(quint8(id.toRfc4122().back()) % 6);

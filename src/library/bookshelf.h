@@ -47,6 +47,9 @@ QList<Shelf> shelves(qsizetype visibleCount, int perShelf);
 
 // "1 screenplay", or the count with the locale's digit grouping and " screenplays".
 QString countText(qsizetype projectCount, const QLocale &locale = QLocale());
+// The line under the title: the count, and while the rest of the library is read, that it is:
+// "3 screenplays · Reading the library…".
+QString statusText(qsizetype projectCount, bool reading, const QLocale &locale = QLocale());
 
 // The cover's colours: the binding's row is the id's last byte modulo 6.
 struct Binding {

@@ -3,6 +3,7 @@
 #include "exchange/exchange.h"
 #include "exchange/fdx.h"
 #include "library/archivefile.h"
+#include "library/archivereader.h"
 #include "library/archivewriter.h"
 #include "model/regularfile.h"
 #include "planning/projectplanning.h"
@@ -16,7 +17,10 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -106,6 +110,14 @@ std::variant<Draft, QString> readImport(const QString &path)
 
 } // namespace
 
+struct Library::Reader {
+    std::mutex mutex;
+    QList<Draft> read;               // handed over, not yet taken into the store
+    std::optional<Reading> finished;  // the reading's end, once it came
+    std::atomic_bool stop = false;
+    std::thread thread;
+};
+
 Library::Library(const std::optional<QString> &directory, QObject *parent)
     : Library(read(directory), parent)
 {
@@ -142,6 +154,10 @@ Library::Library(Reading reading, QObject *parent)
 
 Library::~Library()
 {
+    if (m_reader) {
+        m_reader->stop = true;
+        m_reader->thread.join();
+    }
     // Writes already asked for still finish; their outcomes have no one left to tell.
     m_writer.reset();
 }
@@ -153,65 +169,53 @@ QString Library::defaultFolder()
 
 Library::Reading Library::read(const std::optional<QString> &directory)
 {
+    QList<Draft> drafts;
+    Reading reading = read(directory, [&drafts](Draft &&draft) { drafts.append(std::move(draft)); });
+    if (reading.drafts.isEmpty())
+        reading.drafts = std::move(drafts);
+    return reading;
+}
+
+Library::Reading Library::read(const std::optional<QString> &directory, const std::function<void(Draft &&)> &deliver,
+                               const std::function<bool()> &stop)
+{
     Reading reading;
     reading.path = QDir(directory ? *directory : defaultFolder()).filePath(archiveName);
     const auto startWithSample = [&] {
         reading.drafts = {Draft::sample()};
-        reading.selected = reading.drafts.first().id;
-    };
-    const auto prepared = [&] {
         // Stable scene ids before any view reads a project; written only with the next save.
-        for (Draft &draft : reading.drafts)
-            preparePlanning(draft);
-        return reading;
+        preparePlanning(reading.drafts.first());
+        reading.selected = reading.drafts.first().id;
     };
     if (!QFileInfo::exists(reading.path)) {
         startWithSample();
-        return prepared();
+        return reading;
     }
 
-    std::optional<Archive> archive;
-    QFile file(reading.path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // With room for the parser's padding behind the bytes, so that they are parsed where they lie.
-        QByteArray bytes;
-        bytes.reserve(file.size() + Json::Document::padding());
-        bytes.resize(file.size());
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 count = file.read(bytes.data() + done, bytes.size() - done);
-            if (count <= 0)
-                break;
-            done += count;
-        }
-        bytes.truncate(done);
-        if (file.error() == QFileDevice::NoError) {
-            try {
-                const Json::Document document(bytes);
-                // The parsed document holds every value now: the file's bytes go before the
-                // projects are built, so that the two are never in memory together.
-                bytes = QByteArray();
-                archive = Json::read<Archive>(document.root(), Json::Path{});
-            } catch (const std::exception &) {
-                archive.reset();
-            }
-        }
-    }
-    if (archive && !archive->drafts.isEmpty()) {
-        reading.drafts = std::move(archive->drafts);
-        // Before anything looks a record up by id: a repeated one would edit several at once.
-        RecordIDs::makeUnique(reading.drafts);
-        reading.selected = reading.drafts.first().id;
-        for (const Draft &draft : std::as_const(reading.drafts)) {
-            if (draft.id == archive->selected) {
-                reading.selected = draft.id;
-                break;
-            }
-        }
+    // Each project is ready for use as it is handed on: its ids made unique (a repeated one would
+    // edit several records at once) against those before it, its scene ids made stable.
+    QSet<QUuid> ids;
+    QUuid first;
+    const auto prepare = [&](Draft &&draft) {
+        RecordIDs::makeUnique(draft);
+        while (ids.contains(draft.id))
+            draft.id = QUuid::createUuid();
+        if (ids.isEmpty())
+            first = draft.id;
+        ids.insert(draft.id);
+        preparePlanning(draft);
+        deliver(std::move(draft));
+    };
+    QUuid selected;
+    const ArchiveReader::Outcome outcome = ArchiveReader::read(reading.path, prepare, selected, stop);
+    if (outcome == ArchiveReader::Outcome::stopped)
+        return reading;
+    if (outcome == ArchiveReader::Outcome::read && !ids.isEmpty()) {
+        reading.selected = ids.contains(selected) ? selected : first;
         reading.onDisk = true;
         // The archive read whole, so a copy a kill left half-written beside it is of no use.
         ArchiveFile::removeStaleTemporaries(reading.path);
-        return prepared();
+        return reading;
     }
 
     // The file holds the user's work in a form this run cannot read. Its bytes go aside under a
@@ -225,7 +229,113 @@ Library::Reading Library::read(const std::optional<QString> &directory)
         reading.unreadable = true;
         reading.error = unreadableMessage(QDir::toNativeSeparators(reading.path));
     }
-    return prepared();
+    return reading;
+}
+
+Library::Library(InBackground, const std::optional<QString> &directory, QObject *parent)
+    : Library(
+          [&] {
+              Reading nothingYet;
+              nothingYet.path = QDir(directory ? *directory : defaultFolder()).filePath(archiveName);
+              return nothingYet;
+          }(),
+          parent)
+{
+    m_reader = std::make_unique<Reader>();
+    Reader *reader = m_reader.get();
+    reader->thread = std::thread([this, reader, directory] {
+        // Each project is posted to the store's thread as it comes; the store waits for this
+        // thread before it goes, so no call outlives it.
+        const auto wake = [this] { QMetaObject::invokeMethod(this, &Library::takeRead, Qt::QueuedConnection); };
+        Reading reading = read(
+            directory,
+            [&](Draft &&draft) {
+                {
+                    const std::lock_guard lock(reader->mutex);
+                    reader->read.append(std::move(draft));
+                }
+                wake();
+            },
+            [reader] { return reader->stop.load(); });
+        {
+            const std::lock_guard lock(reader->mutex);
+            reader->finished = std::move(reading);
+        }
+        wake();
+    });
+}
+
+void Library::takeRead()
+{
+    if (!m_reader)
+        return;
+    QList<Draft> read;
+    std::optional<Reading> finished;
+    {
+        const std::lock_guard lock(m_reader->mutex);
+        read = std::exchange(m_reader->read, {});
+        finished = std::exchange(m_reader->finished, std::nullopt);
+    }
+    for (Draft &draft : read) {
+        m_readIDs.insert(draft.id);
+        if (m_drafts.isEmpty())
+            m_selected = draft.id;
+        m_drafts.append(std::move(draft));
+        m_revisions.append(0);
+    }
+    if (finished)
+        finishReading(std::move(*finished));
+    else if (!read.isEmpty())
+        Q_EMIT changed();
+}
+
+void Library::finishReading(Reading reading)
+{
+    if (m_reader->thread.joinable())
+        m_reader->thread.join();
+    m_reader.reset();
+    if (!reading.drafts.isEmpty()) {
+        // No archive, or one that did not read to its end: the store is what a whole reading gives,
+        // with the projects made in this run kept. What the file gave goes; the file stays aside.
+        QList<Draft> drafts = std::move(reading.drafts);
+        QList<quint64> revisions(drafts.size(), 0);
+        for (qsizetype i = 0; i < m_drafts.size(); ++i) {
+            if (!m_readIDs.contains(m_drafts.at(i).id)) {
+                drafts.append(m_drafts.at(i));
+                revisions.append(m_revisions.at(i));
+            }
+        }
+        const bool kept = std::any_of(drafts.cbegin(), drafts.cend(), [&](const Draft &d) { return d.id == m_selected; });
+        if (!kept || !m_chosenWhileReading)
+            m_selected = reading.selected;
+        m_drafts = std::move(drafts);
+        m_revisions = std::move(revisions);
+        m_error = std::move(reading.error);
+        m_saved = m_saved && reading.saved;
+        m_unreadableArchive = reading.unreadable;
+        m_cachedAnalysis.reset();
+    } else {
+        if (!m_chosenWhileReading)
+            m_selected = reading.selected;
+        m_archiveWritten = reading.onDisk;
+    }
+    m_readIDs.clear();
+    m_chosenWhileReading = false;
+    Q_EMIT changed();
+    if (std::exchange(m_saveAfterReading, false))
+        save();
+    else if (m_archiveWritten && !m_unreadableArchive)
+        m_writer->prepare({m_saveRequest, m_drafts, m_revisions, m_selected});
+}
+
+void Library::awaitReading()
+{
+    if (!m_reader)
+        return;
+    m_reader->thread.join();
+    // The thread is done; what it handed over is taken here, and its own posted call finds nothing.
+    m_reader->thread = std::thread();
+    takeRead();
 }
 
 qsizetype Library::selectedIndex() const
@@ -255,12 +365,21 @@ void Library::setSaved(bool saved)
 
 Draft Library::draft() const
 {
+    // Before the first project of the archive is read there is none to open.
+    if (m_drafts.isEmpty())
+        return Draft{};
     return m_drafts.at(selectedIndex());
+}
+
+const QString &Library::openSource() const
+{
+    static const QString none;
+    return m_drafts.isEmpty() ? none : m_drafts.at(selectedIndex()).source;
 }
 
 ScriptAnalysis Library::analysis() const
 {
-    const QString &source = m_drafts.at(selectedIndex()).source;
+    const QString &source = openSource();
     if (!m_cachedAnalysis || m_cachedAnalysis->source != source)
         m_cachedAnalysis = ScriptAnalysis(source, Screenplay::lines(source));
     return *m_cachedAnalysis;
@@ -268,7 +387,7 @@ ScriptAnalysis Library::analysis() const
 
 QList<TextRange> Library::matches(const QString &query) const
 {
-    const QString &source = m_drafts.at(selectedIndex()).source;
+    const QString &source = openSource();
     if (m_cachedSearch && m_cachedSearch->query == query && m_cachedSearch->source == source)
         return m_cachedSearch->matches;
     m_cachedSearch = Search{source, query, foldedSource().find(query)};
@@ -277,7 +396,7 @@ QList<TextRange> Library::matches(const QString &query) const
 
 const Screenplay::FoldedText &Library::foldedSource() const
 {
-    const QString &source = m_drafts.at(selectedIndex()).source;
+    const QString &source = openSource();
     if (m_foldedSource.source() != source)
         m_foldedSource = Screenplay::FoldedText(source);
     return m_foldedSource;
@@ -286,7 +405,8 @@ const Screenplay::FoldedText &Library::foldedSource() const
 void Library::update(const std::function<void(Draft &)> &change)
 {
     // The same project that draft() shows: the selection always names a stored project.
-    apply(selectedIndex(), change);
+    if (!m_drafts.isEmpty())
+        apply(selectedIndex(), change);
 }
 
 bool Library::update(const QUuid &draftID, const std::function<void(Draft &)> &change)
@@ -323,6 +443,8 @@ void Library::apply(qsizetype index, const std::function<void(Draft &)> &change)
 void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
                          const std::optional<ScriptAnalysis::KnownEdit> &edit)
 {
+    if (m_drafts.isEmpty())
+        return;
     const ScriptAnalysis previous = analysis();
     // Built from the analysis before the edit: only the scenes the edit reached are read again.
     ScriptAnalysis next = edit ? ScriptAnalysis(source, lines, previous, *edit) : ScriptAnalysis(source, lines, previous);
@@ -337,6 +459,12 @@ void Library::save()
     m_pendingSave.stop();
     if (m_unreadableArchive)
         return;
+    if (m_reader) {
+        // The archive holds projects not read yet: it is written once they are in the store.
+        m_saveAfterReading = true;
+        setSaved(false);
+        return;
+    }
     const qint64 request = ++m_saveRequest;
     setSaved(false);
     // Value copies: the lists share their data until the main thread changes them again.
@@ -359,6 +487,14 @@ void Library::finishSave(qint64 request, const std::optional<QString> &failure)
 std::optional<QString> Library::flush()
 {
     m_pendingSave.stop();
+    if (m_reader) {
+        // Nothing changed yet: the file holds all, and the reading stops with the store.
+        if (m_saved)
+            return std::nullopt;
+        // The rest is read first, so that the final save writes every project.
+        m_saveAfterReading = false;
+        awaitReading();
+    }
     if (m_unreadableArchive)
         return std::nullopt;
     // Saved, but the file is gone (its folder deleted while nothing was being edited): this run
@@ -398,10 +534,13 @@ std::optional<QString> Library::write(const Archive &archive, const QString &pat
 
 void Library::select(const QUuid &id)
 {
-    if (id == m_selected)
-        return;
     const bool exists = std::any_of(m_drafts.cbegin(), m_drafts.cend(), [&](const Draft &d) { return d.id == id; });
     if (!exists)
+        return;
+    // The user's choice stands when the reading ends, also when it was already the open one.
+    if (m_reader)
+        m_chosenWhileReading = true;
+    if (id == m_selected)
         return;
     m_selected = id;
     Q_EMIT changed();
@@ -418,6 +557,8 @@ void Library::add(const Draft &draft)
     m_drafts.append(std::move(copy));
     m_revisions.append(++m_lastRevision);
     m_selected = m_drafts.last().id;
+    if (m_reader)
+        m_chosenWhileReading = true;
     Q_EMIT changed();
     save();
 }

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QUuid>
@@ -56,13 +57,27 @@ public:
     // Reads the archive from the folder, or from "Inkwarden" under the user's data location when
     // none is given. Touches nothing but the files, so it may run on any thread.
     static Reading read(const std::optional<QString> &directory = std::nullopt);
+    // Reads as above, handing each project of a readable archive to `deliver` as soon as it is
+    // built and ready for use; the Reading then holds no projects. When there is no archive or it
+    // cannot be read, its projects are those to start on, and those handed on must be dropped.
+    // `stop` is asked between projects, to end a reading nobody waits for.
+    static Reading read(const std::optional<QString> &directory, const std::function<void(Draft &&)> &deliver,
+                        const std::function<bool()> &stop = {});
 
     // Loads the archive from the folder, or from "Inkwarden" under the user's data location when
     // none is given, before returning.
     explicit Library(const std::optional<QString> &directory = std::nullopt, QObject *parent = nullptr);
     // A store of what was read, on this thread.
     explicit Library(Reading reading, QObject *parent = nullptr);
+    // A store that reads the archive on a thread of its own: each project joins drafts() as soon
+    // as it is read (`changed` says so) and may be opened and edited at once; reading() is true
+    // until the last has, and until then no save writes the archive, so nothing unread is lost.
+    struct InBackground {};
+    Library(InBackground, const std::optional<QString> &directory = std::nullopt, QObject *parent = nullptr);
     ~Library() override;
+
+    // The archive is still being read.
+    bool reading() const { return m_reader != nullptr; }
 
     static QString defaultFolder();
 
@@ -166,7 +181,7 @@ public:
     static std::optional<QString> write(const Archive &archive, const QString &path);
 
 Q_SIGNALS:
-    // Any of drafts, selected, error, saved or the shown export changed.
+    // Any of drafts, selected, error, saved, reading or the shown export changed.
     void changed();
     // The shown export painted more pages (at most once per event-loop turn).
     void exportProgressed();
@@ -176,7 +191,16 @@ Q_SIGNALS:
     void archiveWritten(bool succeeded);
 
 private:
+    struct Reader;
+    // Takes the projects read so far into the store, and the reading's end when it came.
+    void takeRead();
+    void finishReading(Reading reading);
+    // Reads the rest of the archive now, on this thread's time.
+    void awaitReading();
+
     qsizetype selectedIndex() const;
+    // The open project's script; empty while no project is in the store yet.
+    const QString &openSource() const;
     void apply(qsizetype index, const std::function<void(Draft &)> &change);
     void setSaved(bool saved);
     void finishSave(qint64 request, const std::optional<QString> &failure);
@@ -199,6 +223,15 @@ private:
     bool m_archiveWritten = false;
     std::shared_ptr<FileChooser> m_chooser;
     std::shared_ptr<SaveChooser> m_saveChooser;
+
+    // While the archive is read: the thread and what it has handed over.
+    std::unique_ptr<Reader> m_reader;
+    // The projects that came from the archive in this reading, dropped should its end fail.
+    QSet<QUuid> m_readIDs;
+    // A save was asked for while reading; it is written once the reading ends.
+    bool m_saveAfterReading = false;
+    // The user chose the open project while reading; the archive's choice does not replace it.
+    bool m_chosenWhileReading = false;
 
     struct ExportRun;
     void exportFile(const SaveChooser::SavePanel &panel, std::function<std::optional<QByteArray>()> bytes);

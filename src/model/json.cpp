@@ -66,9 +66,16 @@ Element element(const unsigned char *storage)
 
 } // namespace
 
-struct Document::Parser {
+struct Parser::Impl {
     simdjson::dom::parser parser;
 };
+
+Parser::Parser()
+    : m_impl(std::make_unique<Impl>())
+{
+}
+
+Parser::~Parser() = default;
 
 static Value valueOf(const Element &e)
 {
@@ -85,13 +92,13 @@ qsizetype Document::padding()
 // The same document in the strict form the parser takes, for the two liberties earlier files may
 // take and the earlier reader allowed: control characters left unescaped inside strings, and
 // integers too long for 64 bits (read as the nearest double, as every number once was).
-static QByteArray strictForm(const QByteArray &json)
+static QByteArray strictForm(const char *text, qsizetype size)
 {
     QByteArray out;
-    out.reserve(json.size() + json.size() / 16 + Document::padding());
+    out.reserve(size + size / 16 + Document::padding());
     bool inString = false;
-    const char *p = json.constData();
-    const char *end = p + json.size();
+    const char *p = text;
+    const char *end = p + size;
     while (p < end) {
         const auto c = static_cast<unsigned char>(*p);
         if (inString) {
@@ -139,15 +146,27 @@ static QByteArray strictForm(const QByteArray &json)
 }
 
 Document::Document(const QByteArray &json)
-    : m_parser(std::make_unique<Parser>())
+    : m_own(std::make_unique<Parser>())
+    , m_parser(m_own.get())
 {
     // The archive is read with room for the padding behind its bytes, so it is parsed where it lies.
-    const bool padded = json.capacity() - json.size() >= padding();
+    parse(json.constData(), json.size(), json.capacity() - json.size() >= padding());
+}
+
+Document::Document(const char *json, qsizetype size, bool padded, Parser &parser)
+    : m_parser(&parser)
+{
+    parse(json, size, padded);
+}
+
+void Document::parse(const char *json, qsizetype size, bool padded)
+{
+    simdjson::dom::parser &parser = m_parser->m_impl->parser;
     simdjson::dom::element root;
-    simdjson::error_code error = m_parser->parser.parse(json.constData(), size_t(json.size()), !padded).get(root);
+    simdjson::error_code error = parser.parse(json, size_t(size), !padded).get(root);
     if (error == simdjson::UNESCAPED_CHARS || error == simdjson::NUMBER_ERROR) {
-        const QByteArray strict = strictForm(json);
-        error = m_parser->parser.parse(strict.constData(), size_t(strict.size()), true).get(root);
+        const QByteArray strict = strictForm(json, size);
+        error = parser.parse(strict.constData(), size_t(strict.size()), true).get(root);
     }
     if (error != simdjson::SUCCESS)
         throw Error(QStringLiteral("the data is not valid JSON (%1)").arg(QString::fromUtf8(simdjson::error_message(error))),

@@ -114,12 +114,31 @@ private:
     alignas(8) unsigned char m_element[16] = {};
 };
 
+// A parser's buffers, kept from one document to the next: many documents read one after another
+// take the memory of the largest alone, allocated once.
+class Parser {
+public:
+    Parser();
+    ~Parser();
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+
+private:
+    friend class Document;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // A parsed document, owning everything its values refer to.
 class Document {
 public:
     // Parses the bytes; throws Error for malformed JSON or text that is not UTF-8. The bytes are
     // read in place when they have room for the parser's padding after them, else copied once.
     explicit Document(const QByteArray &json);
+    // Parses `size` bytes at `json` into the parser's buffers, as the constructor above does; the
+    // document lives no longer than the parser and until it parses another. With `padded`, the
+    // padding's bytes after the text may be read, so that the text is parsed where it lies.
+    Document(const char *json, qsizetype size, bool padded, Parser &parser);
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
@@ -130,8 +149,10 @@ public:
     static qsizetype padding();
 
 private:
-    struct Parser;
-    std::unique_ptr<Parser> m_parser;
+    void parse(const char *json, qsizetype size, bool padded);
+
+    std::unique_ptr<Parser> m_own;
+    Parser *m_parser = nullptr;
     Value m_root;
 };
 

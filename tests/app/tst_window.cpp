@@ -4,6 +4,7 @@
 #include "library/action.h"
 #include "library/appupdates.h"
 #include "library/helpers_fakeupdates.h"
+#include "library/library.h"
 #include "library/palette.h"
 #include "library/workspace.h"
 #include "model/element.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -70,7 +73,8 @@ private:
     QList<Draft> m_drafts;
     int m_asks = 0;
 
-    std::unique_ptr<InkwardenApp> make(const QString &appImage = QString())
+    // The window over the fake store, or over a real one when given.
+    std::unique_ptr<InkwardenApp> make(const QString &appImage = QString(), Library *library = nullptr)
     {
         InkwardenApp::Options options;
         options.settings = m_settings.get();
@@ -93,6 +97,12 @@ private:
             return QList<ExportFormat>{ExportFormat::pdf, ExportFormat::fdx, ExportFormat::fountain};
         };
         options.store.exportAs = [this](ExportFormat format) { m_storeCalls << "export " + rawValue(format); };
+        if (library) {
+            options.store.drafts = [library] { return library->drafts(); };
+            options.store.reading = [library] { return library->reading(); };
+            options.store.select = [library](const QUuid &id) { library->select(id); };
+            options.store.save = [library] { library->save(); };
+        }
         return std::make_unique<InkwardenApp>(std::move(options));
     }
 
@@ -539,6 +549,50 @@ private Q_SLOTS:
         app->storeChanged();
         QCOMPARE(shelf->countLabel()->text(), "0 screenplays");
         QVERIFY(shelf->showsEmptyState());
+    }
+
+    // The window shows while the library is read: each project stands on the shelf as soon as it
+    // is read, the count says that more is coming, and a click opens a project before the rest is in.
+    void theBookshelfFillsWhileTheLibraryIsRead()
+    {
+        QTemporaryDir folder;
+        QList<Draft> drafts;
+        for (const QString &title : {u"Early"_s, u"Second"_s, u"Long"_s}) {
+            Draft draft;
+            draft.title = title;
+            drafts.append(draft);
+        }
+        // The last project is long, so that the first are on the shelf well before the reading ends.
+        drafts.last().source = u"INT. ROOM - DAY\n\nWren waits by the window while the light goes.\n\n"_s.repeated(400000);
+        QFile file(folder.filePath(u"Library.json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        Library::Archive archive{drafts, drafts.last().id};
+        file.write(Json::encode(archive));
+        file.close();
+
+        Library library(Library::InBackground{}, folder.path());
+        auto app = make(QString(), &library);
+        connect(&library, &Library::changed, app.get(), &InkwardenApp::storeChanged);
+        app->window()->resize(1420, 920);
+        app->show();
+        BookshelfView *shelf = app->bookshelf();
+        while (shelf->shelves()->covers().isEmpty() && library.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QVERIFY(library.reading());
+        QVERIFY(shelf->countLabel()->text().endsWith(u" · Reading the library…"_s));
+        BookCover *early = shelf->shelves()->covers().value(drafts.first().id);
+        QVERIFY(early);
+        QTest::mouseClick(early, Qt::LeftButton);
+        QVERIFY(!app->showsLibrary());
+        QCOMPARE(library.selected(), drafts.first().id);
+        QVERIFY(library.reading());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!library.reading(), 20000);
+        // The user's choice stands over the one the archive kept.
+        QCOMPARE(library.selected(), drafts.first().id);
+        app->setShowsLibrary(true);
+        QCOMPARE(shelf->countLabel()->text(), u"3 screenplays"_s);
+        QCOMPARE(shelf->shelves()->covers().size(), 3);
     }
 
     void bookshelfBuildsOnlyTheShelvesInView()

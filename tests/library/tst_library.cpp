@@ -3,6 +3,7 @@
 #include "library/archivefile.h"
 #include "library/library.h"
 #include "model/screenplay.h"
+#include "planning/projectplanning.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,137 @@ private Q_SLOTS:
         retitle(library, QStringLiteral("Saved from the store"));
         QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
         QCOMPARE(readArchive(archiveIn(dir.path())).drafts.last().title, QStringLiteral("Saved from the store"));
+    }
+
+    // The start reads the archive a project at a time, each joining the store as it is read.
+    // Whatever the file holds, the store at the end is the one a whole reading gives: the projects
+    // and the open one of a sound file, read in another arrangement or with the liberties of
+    // earlier files too; the sample project, the message and the file kept aside for one that is
+    // not, however late in the file the fault lies.
+    void aReadingInPiecesMakesTheSameStoreAsAWholeRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 2),
+                            bigDraft(QStringLiteral("Three"), 2)};
+        for (Draft &draft : drafts)
+            preparePlanning(draft);
+        const QByteArray one = Json::encode(drafts.at(0));
+        const QByteArray two = Json::encode(drafts.at(1));
+        const QByteArray three = Json::encode(drafts.at(2));
+        const QByteArray selected = "\"selected\":\"" + Json::uuidText(drafts.at(1).id).toUtf8() + "\"";
+        const QByteArray list = "[" + one + "," + two + "," + three + "]";
+        QByteArray broken = three;
+        broken.replace("\"goal\":", "\"goalx\":");
+        QByteArray liberties = two;
+        liberties.replace("\"title\":\"Two\"", "\"title\":\"T\two\",\"count\":123456789012345678901234567890");
+
+        QTest::newRow("as the store writes it") << "{\"drafts\":" + list + "," + selected + "}" << true;
+        QTest::newRow("spaced out") << " {\n \"drafts\" : [ " + one + " ,\n" + two + "\t,\r\n" + three + " ] ,\n " + selected + " }\n" << true;
+        QTest::newRow("keys in another order") << "{" + selected + ",\"drafts\":" + list + "}" << true;
+        QTest::newRow("open project unknown") << "{\"drafts\":" + list + ",\"selected\":\"" + Json::uuidText(QUuid::createUuid()).toUtf8() + "\"}" << true;
+        QTest::newRow("liberties of earlier files") << "{\"drafts\":[" + one + "," + liberties + "," + three + "]," + selected + "}" << true;
+        QTest::newRow("the last project lacks a key") << "{\"drafts\":[" + one + "," + two + "," + broken + "]," + selected + "}" << false;
+        QTest::newRow("not UTF-8 in the last project") << "{\"drafts\":[" + one + "," + two + "," + three.left(20) + "\xFF" + three.mid(20) + "]," + selected + "}" << false;
+        QTest::newRow("open project missing") << "{\"drafts\":" + list + "}" << false;
+        QTest::newRow("trailing bytes") << "{\"drafts\":" + list + "," + selected + "} x" << false;
+        QTest::newRow("a trailing comma") << "{\"drafts\":[" + one + "," + two + ",]," + selected + "}" << false;
+        QTest::newRow("cut short") << ("{\"drafts\":" + list + "," + selected + "}").left(one.size() + two.size() / 2) << false;
+        QTest::newRow("no projects") << "{\"drafts\":[ ]," + selected + "}" << false;
+    }
+
+    void aReadingInPiecesMakesTheSameStoreAsAWholeRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QTemporaryDir wholeDir;
+        QTemporaryDir piecesDir;
+        writeFile(archiveIn(wholeDir.path()), bytes);
+        writeFile(archiveIn(piecesDir.path()), bytes);
+        Library whole(wholeDir.path());
+        // The decoder of the whole document, as the store used it before, says what the file holds.
+        std::optional<Library::Archive> reference = Json::tryDecode<Library::Archive>(bytes);
+        QCOMPARE(reference && !reference->drafts.isEmpty(), readable);
+
+        Library pieces(Library::InBackground{}, piecesDir.path());
+        QTRY_VERIFY_WITH_TIMEOUT(!pieces.reading(), 20000);
+        QCOMPARE(pieces.error().has_value(), whole.error().has_value());
+        QCOMPARE(pieces.error().has_value(), !readable);
+        QCOMPARE(pieces.saved(), whole.saved());
+        QCOMPARE(pieces.selected(), whole.selected());
+        QCOMPARE(pieces.drafts().size(), whole.drafts().size());
+        if (readable) {
+            QCOMPARE(encoded(pieces.drafts()), encoded(whole.drafts()));
+            for (Draft &draft : reference->drafts)
+                preparePlanning(draft);
+            QCOMPARE(encoded(pieces.drafts()), encoded(reference->drafts));
+            const bool known = std::any_of(reference->drafts.cbegin(), reference->drafts.cend(),
+                                           [&](const Draft &d) { return d.id == reference->selected; });
+            QCOMPARE(pieces.selected(), known ? reference->selected : reference->drafts.first().id);
+        } else {
+            QCOMPARE(pieces.draft().id, Draft::sample().id);
+            QCOMPARE(pieces.error(), QStringLiteral("The library could not be opened. Its file has been preserved at ")
+                                         + piecesDir.filePath(QStringLiteral("Library (unreadable).json")) + ".");
+            QCOMPARE(readFile(piecesDir.filePath(QStringLiteral("Library (unreadable).json"))), bytes);
+        }
+        // Reading writes nothing.
+        QCOMPARE(readFile(archiveIn(piecesDir.path())), bytes);
+
+        // Each project is handed on as soon as it is read: a fault in the last comes after the others.
+        QStringList handed;
+        const Library::Reading reading = Library::read(piecesDir.path(), [&](Draft &&draft) { handed.append(draft.title); });
+        if (QByteArray(QTest::currentDataTag()) == "the last project lacks a key")
+            QCOMPARE(handed, QStringList({QStringLiteral("One"), QStringLiteral("Two")}));
+    }
+
+    // A project of the library can be opened and edited as soon as it is read. No save writes the
+    // archive before the rest is read, so nothing unread is lost; the edit is written once it is,
+    // or at once by the final save of a quit, which reads the rest first.
+    void aProjectOpenedWhileTheRestIsReadIsSavedWithEveryProject_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("saved as usual") << false;
+        QTest::newRow("quit while reading") << true;
+    }
+
+    void aProjectOpenedWhileTheRestIsReadIsSavedWithEveryProject()
+    {
+        QFETCH(bool, quit);
+        QTemporaryDir dir;
+        // The last project is long, so that the first are in the store well before the reading ends.
+        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 3),
+                            bigDraft(QStringLiteral("Long"), 30000)};
+        const QByteArray bytes = archiveJson(drafts, Json::uuidText(drafts.at(2).id));
+        writeFile(archiveIn(dir.path()), bytes);
+
+        Library library(Library::InBackground{}, dir.path());
+        while (library.drafts().isEmpty() && library.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QVERIFY(library.reading());
+        QCOMPARE(library.drafts().first().title, QStringLiteral("One"));
+        library.select(drafts.at(0).id);
+        retitle(library, QStringLiteral("Edited while reading"));
+        library.save();
+        QVERIFY(!library.saved());
+        if (quit) {
+            QCOMPARE(library.flush(), std::nullopt);
+            QVERIFY(!library.reading());
+        } else {
+            QVERIFY(library.reading());
+            QTest::qWait(Library::saveDelayMs + 100);
+            QCOMPARE(readFile(archiveIn(dir.path())), bytes);
+            QTRY_VERIFY_WITH_TIMEOUT(!library.reading(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 20000);
+        }
+        QVERIFY(library.saved());
+        // The user's choice stands over the archive's.
+        QCOMPARE(library.selected(), drafts.at(0).id);
+        const Library::Archive written = readArchive(archiveIn(dir.path()));
+        QCOMPARE(written.drafts.size(), 3);
+        QCOMPARE(written.drafts.at(0).title, QStringLiteral("Edited while reading"));
+        QCOMPARE(written.drafts.at(1).title, QStringLiteral("Two"));
+        QCOMPARE(written.drafts.at(2).source, drafts.at(2).source);
+        QCOMPARE(written.selected, drafts.at(0).id);
     }
 
     void defaultFolderIsInkwardenUnderTheDataLocation()
