@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -182,22 +183,60 @@ void BM_PointerOverTheScript(benchmark::State &state)
 }
 BENCHMARK(BM_PointerOverTheScript)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+// The turns of the event loop that open a project, up to the paint of its script in the editor
+// (a long one is put there from a worker thread); between turns the main thread waits, free. Adds
+// the turns' time to the main thread's busy time and keeps the longest turn, in milliseconds.
+struct Opening {
+    double busy = 0;
+    double longest = 0;
+    int iterations = 0;
+
+    void open(FullWindow &window, const QUuid &id)
+    {
+        const auto turn = [this] {
+            QElapsedTimer clock;
+            clock.start();
+            QApplication::processEvents();
+            const double ms = double(clock.nsecsElapsed()) / 1e6;
+            busy += ms;
+            longest = std::max(longest, ms);
+        };
+        window.library->select(id);
+        for (int settle = 0; settle < 4; ++settle)
+            turn();
+        while (window.studio->editor() && window.studio->editor()->isPreparing()) {
+            QThread::msleep(1);
+            turn();
+        }
+        for (int paint = 0; paint < 2; ++paint)
+            turn();
+        ++iterations;
+    }
+
+    void report(benchmark::State &state) const
+    {
+        state.counters["main thread ms"] = iterations ? busy / iterations : 0;
+        state.counters["longest turn ms"] = longest;
+    }
+};
+
 // Opening a script of 150 or 1,500 pages (the argument) from another project, up to the window's
-// first render and paint of it: the editor, the sidebar's scene list and every other view.
+// paint of it: the editor, the sidebar's scene list and every other view.
 void BM_OpenProjectWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
     const QUuid script = window.library->draft().id;
     const QUuid other = window.library->drafts().first().id;
+    Opening opening;
     for (auto _ : state) {
         state.PauseTiming();
         window.library->select(other);
         FullWindow::settle();
         state.ResumeTiming();
-        window.library->select(script);
-        FullWindow::settle();
+        opening.open(window, script);
     }
     state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
+    opening.report(state);
 }
 BENCHMARK(BM_OpenProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
@@ -216,21 +255,22 @@ Draft plannedProject(int pages)
     return draft;
 }
 
-// Opening the planned project of 150 or 1,500 pages from another project: the main thread's work
-// up to the window's first render and paint of it.
+// Opening the planned project of 150 or 1,500 pages from another project, up to the window's
+// paint of it; the counters give the main thread's share and its longest turn.
 void BM_OpenPlannedProjectWindow(benchmark::State &state)
 {
     FullWindow window(plannedProject(int(state.range(0))));
     const QUuid script = window.library->draft().id;
     const QUuid other = window.library->drafts().first().id;
+    Opening opening;
     for (auto _ : state) {
         state.PauseTiming();
         window.library->select(other);
         FullWindow::settle();
         state.ResumeTiming();
-        window.library->select(script);
-        FullWindow::settle();
+        opening.open(window, script);
     }
+    opening.report(state);
 }
 BENCHMARK(BM_OpenPlannedProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 

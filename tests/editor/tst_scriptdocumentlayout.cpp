@@ -168,6 +168,30 @@ private Q_SLOTS:
         QCOMPARE(layout->documentSize(), reference(e.document())->documentLayout()->documentSize());
     }
 
+    // A setting given again as it was (a view taking the document sets its page width) keeps every
+    // paragraph laid out; a new width, or a change of the text, is laid out again.
+    void aSettingGivenAgainKeepsTheLayout()
+    {
+        Editor e(sample.repeated(60));
+        ScriptDocumentLayout *layout = e.layout();
+        layout->layoutAll();
+        QVERIFY(layout->isComplete());
+        const QSizeF size = layout->documentSize();
+        e.document()->setPageSize(e.document()->pageSize());
+        QVERIFY(layout->isComplete());
+        QCOMPARE(layout->documentSize(), size);
+
+        e.document()->setPageSize(QSizeF(e.document()->pageSize().width() - 100, -1));
+        QVERIFY(!layout->isComplete());
+        layout->layoutAll();
+        QCOMPARE(layout->documentSize(), reference(e.document())->documentLayout()->documentSize());
+        QTextCursor cursor(e.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u"\nEXT. ROAD - DAY"_s);
+        layout->layoutAll();
+        QCOMPARE(layout->documentSize(), reference(e.document())->documentLayout()->documentSize());
+    }
+
     // A script opened at a caret far down shows it, and the lines laid out while idle afterwards,
     // below it, do not move it. Long words wrap early, so the estimates above the caret fall short.
     void aCaretFarDownStaysWhereItIsShown()

@@ -709,6 +709,85 @@ private Q_SLOTS:
         QVERIFY(allStyled(h));
     }
 
+    // A long script is put in the view from a worker thread; a key sent before that is done waits
+    // for it and lands where the caret was asked for, styled as a short script is, one edit.
+    void longScriptTakesAKeyBeforeItIsInTheView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a letter") << int(Qt::Key_X) << u"x"_s << u"xRain."_s;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << QString() << u"ain."_s;
+    }
+
+    void longScriptTakesAKeyBeforeItIsInTheView()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        const QString chunk = u"INT. HOUSE - DAY\n\nRain.\n\nJOHN\n(quietly)\nHello.\n\n>CUT TO:\n\n"_s;
+        Harness reference(chunk);
+        const QString text = chunk.repeated(1000);
+        const qsizetype caret = 500 * chunk.size() + chunk.indexOf(u"Rain."_s);
+        Harness h(text, {caret, 0});
+        // Asked of the widget itself: the editor's own accessors would wait for the script.
+        QTextEdit *view = h.editor->findChild<QTextEdit *>();
+        QVERIFY(h.editor->isPreparing());
+
+        QTest::keyClick(view, Qt::Key(key), Qt::NoModifier);
+        QVERIFY(!h.editor->isPreparing());
+        const QString expected = text.left(caret) + line + text.mid(caret + 5);
+        QCOMPARE(h.edits, QStringList{expected});
+        QCOMPARE(h.text(), expected);
+        QCOMPARE(h.caret(), caret + typed.size());
+        const QTextBlock block = view->document()->findBlock(int(caret));
+        QCOMPARE(block.text(), line);
+        QCOMPARE(block.blockFormat(), reference.block(2).blockFormat());
+        QCOMPARE(QTextCursor(block).blockCharFormat(), QTextCursor(reference.block(2)).blockCharFormat());
+        QVERIFY(h.editor->canUndo());
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), text);
+    }
+
+    // Editors closed, or replaced by another, while their script is still being prepared leave
+    // nothing behind; the one kept shows its own script once the loop has run, without being asked.
+    void editorsClosedWhilePreparingLeaveTheOneKeptWhole()
+    {
+        const QString first = u"INT. HOUSE - DAY\n\nRain.\n\n"_s.repeated(3000);
+        const QString second = u"EXT. FIELD - NIGHT\n\nWind.\n\n"_s.repeated(3000);
+        for (int closed = 0; closed < 3; ++closed) {
+            Harness gone(first);
+            QVERIFY(gone.editor->isPreparing());
+        }
+        auto replaced = std::make_unique<Harness>(first);
+        Harness kept(second, {8, 0});
+        QVERIFY(replaced->editor->isPreparing() && kept.editor->isPreparing());
+        replaced.reset();
+        QTRY_VERIFY(!kept.editor->isPreparing());
+        QTextEdit *view = kept.editor->findChild<QTextEdit *>();
+        QCOMPARE(view->document()->toPlainText(), second);
+        QCOMPARE(view->textCursor().position(), 8);
+        QCOMPARE(kept.editor->loadCount(), 1);
+        QVERIFY(kept.edits.isEmpty() && kept.selections.isEmpty() && !kept.editor->canUndo());
+    }
+
+    // The store changes the script while it is still being prepared: the view shows the new text as
+    // a change from outside, nothing reported, the caret kept where it was asked for.
+    void scriptChangedWhileItIsPreparedShowsTheChange()
+    {
+        const QString text = u"INT. HOUSE - DAY\n\nRain.\n\n"_s.repeated(3000);
+        Harness h(text, {20, 0});
+        QVERIFY(h.editor->isPreparing());
+        const QString changed = u"THE END\n\n"_s + text;
+        h.render([&](ScriptEditor::Description &d) { d.source = changed; });
+        QVERIFY(!h.editor->isPreparing());
+        QCOMPARE(h.text(), changed);
+        QCOMPARE(h.editor->parsed(), Screenplay::lines(changed));
+        QCOMPARE(h.view()->document()->toPlainText(), changed);
+        QCOMPARE(h.caret(), 20);
+        QVERIFY(h.edits.isEmpty() && !h.editor->canUndo());
+    }
+
     void undoAndRedoHoldTextOnly()
     {
         Harness h(u"He runs."_s, {8, 0});

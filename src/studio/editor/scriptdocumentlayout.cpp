@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -78,6 +79,9 @@ ScriptDocumentLayout::ScriptDocumentLayout(QTextDocument *document)
     m_idle->setSingleShot(true);
     m_idle->setInterval(0);
     connect(m_idle, &QTimer::timeout, this, &ScriptDocumentLayout::layOutWhileIdle);
+    // The document tells its text changes apart from its settings only by this signal, which comes
+    // before each documentChanged() of an edit.
+    connect(document, &QTextDocument::contentsChange, this, [this] { m_contentsChanged = true; });
     readGeometry();
     resetAll();
 }
@@ -352,7 +356,14 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     const size_t oldCount = m_blocks.size();
     const size_t count = size_t(doc->blockCount());
 
-    bool whole = readGeometry() || oldCount == 0 || (from <= 0 && added >= length);
+    const bool geometryChanged = readGeometry();
+    // The text document reports a setting given again (the page width a view sets when it takes a
+    // document) as a change of everything; with the text and the geometry as they were, nothing moved.
+    const bool contentsChanged = std::exchange(m_contentsChanged, false);
+    if (!geometryChanged && !contentsChanged && oldCount == count && oldCount > 0 && from <= 0 && removed == 0
+        && added >= length)
+        return;
+    bool whole = geometryChanged || oldCount == 0 || (from <= 0 && added >= length);
     size_t first = 0;
     size_t last = 0;
     size_t oldEnd = 0;  // the paragraphs [first, oldEnd) before the change became [first, last]

@@ -108,6 +108,7 @@ private:
     mutable size_t m_waiting = 0;        // paragraphs holding an estimate
     mutable size_t m_frontier = 0;       // every paragraph before it is laid out
     QSizeF m_reportedSize;
+    bool m_contentsChanged = false;  // the document reported a change of its text since the last layout
     int m_cursorWidth = 1;
     QTimer *m_idle = nullptr;
     Marks m_marks;

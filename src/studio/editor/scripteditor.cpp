@@ -26,10 +26,12 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -48,6 +50,25 @@ bool opensWithMarker(const ScriptLine &line)
 int kindKey(const std::optional<Element> &kind)
 {
     return kind ? int(*kind) : -1;
+}
+
+// Events through which the user acts on the text: they wait for a script still being prepared.
+bool isInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The find indicator stays this long on a found range.
@@ -88,6 +109,21 @@ std::optional<QString> pastedText(const QMimeData *source)
 
 } // namespace
 
+// What a worker thread builds for a long script, and what it was asked for. The editor reads the
+// results only once the thread has finished.
+struct ScriptEditor::Preparation {
+    QString source;
+    TextRange wanted;
+    bool scroll = false;  // the selection was given, and is scrolled into view
+    std::atomic<bool> cancelled = false;
+    std::unique_ptr<QThread> thread;
+    // Built by the worker; the document belongs to the editor's thread once handed over.
+    std::unique_ptr<QTextDocument> document;
+    QString text;
+    QList<ScriptLine> parsed;
+    QString spare;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The text view
 
@@ -97,6 +133,7 @@ ScriptTextView::ScriptTextView(ScriptEditor *editor)
 {
     // The script's own layout, so that a key costs the lines it touched on a script of any length.
     document()->setDocumentLayout(new ScriptDocumentLayout(document()));
+    setUpDocument(document());
     setAcceptRichText(false);
     // The editor keeps its own history of text changes; the document's would also record styling.
     setUndoRedoEnabled(false);
@@ -115,12 +152,33 @@ ScriptTextView::ScriptTextView(ScriptEditor *editor)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setAutoFormatting(QTextEdit::AutoNone);
     setAccessibleName(QStringLiteral("Screenplay editor"));
-    document()->setDocumentMargin(0);
+}
+
+void ScriptTextView::setUpDocument(QTextDocument *document)
+{
+    document->setUndoRedoEnabled(false);
+    document->setDocumentMargin(0);
     // The page is laid out from the left. A fixed paragraph direction also spares the layout a scan
-    // of every line for its direction on each keystroke.
-    QTextOption option = document()->defaultTextOption();
+    // of every line for its direction on each keystroke. The wrapping is the view's own, set here
+    // too so that a document built apart needs no new layout when the view takes it.
+    QTextOption option = document->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
-    document()->setDefaultTextOption(option);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(option);
+}
+
+bool ScriptTextView::event(QEvent *event)
+{
+    if (m_editor->isPreparing() && isInput(event))
+        m_editor->finishPreparing();
+    return QTextEdit::event(event);
+}
+
+bool ScriptTextView::viewportEvent(QEvent *event)
+{
+    if (m_editor->isPreparing() && isInput(event))
+        m_editor->finishPreparing();
+    return QTextEdit::viewportEvent(event);
 }
 
 void ScriptTextView::undo()
@@ -374,12 +432,18 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
     connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
 
-    load(m_parent.source, m_parent.initialSelection);
+    // A long script is built on a worker thread, so that the window shows at once; a short one goes
+    // in here, where that costs less than the hand-over.
+    if (m_parent.source.count(u'\n') >= eagerlyStyledLines)
+        prepare(m_parent.source, m_parent.initialSelection, true);
+    else
+        load(m_parent.source, m_parent.initialSelection);
     m_spelling->setOn(m_parent.spellChecking);
 }
 
 ScriptEditor::~ScriptEditor()
 {
+    dropPreparation();
     // The text view goes before the fields its signals would touch.
     disconnect(m_view->document(), nullptr, this, nullptr);
     disconnect(m_view, nullptr, this, nullptr);
@@ -438,6 +502,12 @@ void ScriptEditor::setDescription(Description description)
     const bool tagsUnchanged = description.tagRanges == old.tagRanges;
     const bool spellingChanged = description.spellChecking != old.spellChecking;
 
+    // A script still being prepared stays so while the window only describes it again; anything
+    // else waits for it.
+    if (m_preparation && (restyleNeeded || description.source != m_preparation->source))
+        finishPreparing();
+    const bool preparing = m_preparation != nullptr;
+
     m_parent = std::move(description);
     if (widthChanged)
         m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth))) + 2 * horizontalInset);
@@ -445,7 +515,7 @@ void ScriptEditor::setDescription(Description description)
         m_spelling->setOn(m_parent.spellChecking);
 
     const QString &source = m_parent.source;
-    const bool shown = source == m_text
+    const bool shown = preparing || source == m_text
         || (source == m_loadedFrom && m_text == m_loadedAs.value_or(m_loadedFrom))
         || ScriptEditing::editorText(source) == m_text;
     if (!shown) {
@@ -461,7 +531,8 @@ void ScriptEditor::setDescription(Description description)
             if (place)
                 keepPlace(*place);
         }
-        if (!tagsUnchanged || m_tagsNeedRefresh)
+        // A script being prepared is highlighted as it is put in the view.
+        if (!preparing && (!tagsUnchanged || m_tagsNeedRefresh))
             highlightTags();
     }
 
@@ -488,12 +559,14 @@ QString ScriptEditor::documentText() const
 
 TextRange ScriptEditor::selection() const
 {
+    finishPreparing();
     const QTextCursor cursor = m_view->textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
 
 std::optional<TextRange> ScriptEditor::foundRange() const
 {
+    finishPreparing();
     if (m_findSelections.isEmpty())
         return std::nullopt;
     const QTextCursor &found = m_findSelections.constFirst().cursor;
@@ -502,7 +575,15 @@ std::optional<TextRange> ScriptEditor::foundRange() const
 
 void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSelection)
 {
+    // A load replaces whatever was being prepared; the caret it asks for was never shown.
+    std::optional<TextRange> prepared;
+    if (m_preparation) {
+        prepared = TextRange{m_preparation->wanted.location, 0};
+        dropPreparation();
+    }
     m_loading = true;
+    if (!initialSelection && prepared)
+        initialSelection = prepared;
     TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
 
     QTextDocument *document = m_view->document();
@@ -550,8 +631,145 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     m_loading = false;
 }
 
+void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
+{
+    updateAttributes();
+    auto preparation = std::make_unique<Preparation>();
+    preparation->source = text;
+    preparation->wanted = wanted;
+    preparation->scroll = scroll;
+    Preparation *work = preparation.get();
+    QTextDocument *shownDocument = m_view->document();
+    const QFont font = shownDocument->defaultFont();
+    const QSizeF pageSize = shownDocument->pageSize();
+    QThread *home = thread();
+    // Only values go to the worker: the text, the formats and the document's settings.
+    work->thread.reset(QThread::create([work, home, font, pageSize, attributes = m_attributes,
+                                        marker = m_markerFormat] {
+        auto document = std::make_unique<QTextDocument>();
+        ScriptTextView::setUpDocument(document.get());
+        document->setDefaultFont(font);
+        document->setPageSize(pageSize);
+        const QString shown = ScriptEditing::editorText(work->source);
+        QList<ScriptLine> parsed = Screenplay::lines(shown);
+        // In pieces, so that an editor closed meanwhile waits for one piece at most.
+        const QString form = ScriptEditing::documentForm(shown);
+        QTextCursor cursor(document.get());
+        constexpr qsizetype piece = 1 << 16;
+        for (qsizetype from = 0; from < form.size();) {
+            if (work->cancelled)
+                return;
+            const qsizetype lineEnd = form.indexOf(u'\n', std::min(form.size(), from + piece));
+            const qsizetype to = lineEnd < 0 ? form.size() : lineEnd + 1;
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(QStringView(form).sliced(from, to - from).toString());
+            from = to;
+        }
+        QTextFrameFormat frame = document->rootFrame()->frameFormat();
+        frame.setLeftMargin(horizontalInset);
+        frame.setRightMargin(horizontalInset);
+        frame.setTopMargin(verticalInset);
+        frame.setBottomMargin(verticalInset);
+        document->rootFrame()->setFrameFormat(frame);
+        QString text = document->toRawText();
+        ScriptEditing::readBack(text);
+        if (text != shown) {
+            // The text system changed a character on the way in: style what it holds.
+            parsed = Screenplay::lines(text);
+            styleLines(document.get(), parsed, attributes, marker, 0, parsed.size());
+        } else {
+            const ScriptLine *caretLine = ScriptEditing::lineAt(parsed, work->wanted.location);
+            const qsizetype visible = caretLine ? caretLine - parsed.constData() : 0;
+            styleLines(document.get(), parsed, attributes, marker, std::max<qsizetype>(0, visible - visibleLinesAround),
+                       std::min(parsed.size(), visible + visibleLinesAround));
+        }
+        // Laid out from here on, in the view, as far as it is shown.
+        document->setDocumentLayout(new ScriptDocumentLayout(document.get()));
+        // The buffer the first edit is made in, filled here, so that its memory is in use before the
+        // first key.
+        work->spare.reserve(text.size() + text.size() / 16 + 64);
+        work->spare.append(text);
+        work->text = std::move(text);
+        work->parsed = std::move(parsed);
+        // A running timer cannot move to another thread: the layout's idle slices start again
+        // once the view holds the document.
+        for (QTimer *timer : document->findChildren<QTimer *>())
+            timer->stop();
+        document->moveToThread(home);
+        work->document = std::move(document);
+    }));
+    connect(work->thread.get(), &QThread::finished, this, [this, work] {
+        if (m_preparation.get() == work)
+            adoptPrepared();
+    });
+    m_preparation = std::move(preparation);
+    m_preparation->thread->start();
+}
+
+void ScriptEditor::finishPreparing() const
+{
+    if (m_preparation)
+        const_cast<ScriptEditor *>(this)->adoptPrepared();
+}
+
+void ScriptEditor::adoptPrepared()
+{
+    const std::unique_ptr<Preparation> work = std::move(m_preparation);
+    work->thread->wait();
+    m_loading = true;
+    QTextDocument *document = work->document.release();
+    document->setParent(m_view);
+    QPointer<QTextDocument> old = m_view->document();
+    disconnect(old, nullptr, this, nullptr);
+    m_spelling->leaveDocument();
+    m_view->setDocument(document);
+    delete old;
+    connect(document, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
+    m_spelling->enterDocument();
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout()))
+        layout->scheduleIdleWork();
+
+    m_parsed = std::move(work->parsed);
+    m_history.clear();
+    m_text = std::move(work->text);
+    m_loadedFrom = work->source;
+    m_loadedAs = m_text == work->source ? std::nullopt : std::optional<QString>(m_text);
+    m_spare = std::move(work->spare);
+    m_plainFrom = 0;
+    m_styleTimer->start();
+    highlightTags();
+
+    const qsizetype n = m_text.size();
+    const qsizetype location = std::clamp<qsizetype>(work->wanted.location, 0, n);
+    const qsizetype length = std::clamp<qsizetype>(work->wanted.length, 0, n - location);
+    QTextCursor cursor(document);
+    cursor.setPosition(int(location));
+    cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
+    if (work->scroll)
+        placeExactly(location);
+    m_view->setTextCursor(cursor);
+    if (work->scroll)
+        m_view->ensureCursorVisible();
+    m_lastSeenSelection = selection();
+    m_hint.reset();
+    m_multipleCharacterEdits = false;
+    ++m_loadCount;
+    m_spelling->reload();
+    m_loading = false;
+}
+
+void ScriptEditor::dropPreparation()
+{
+    if (!m_preparation)
+        return;
+    m_preparation->cancelled = true;
+    m_preparation->thread->wait();
+    m_preparation.reset();
+}
+
 void ScriptEditor::loadChanges(const QString &text)
 {
+    finishPreparing();
     const QString shown = ScriptEditing::editorText(text);
     TextChange change = textChange(m_text, shown, -1, -1, -1);
     // The span keeps surrogate pairs whole at both ends.
@@ -630,6 +848,12 @@ void ScriptEditor::plainLastLine()
 
 void ScriptEditor::perform(const EditorCommand &command)
 {
+    // Focus needs no text: the window asks for it whenever a project opens.
+    if (command.kind == EditorCommand::Kind::focus) {
+        m_view->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    finishPreparing();
     const qsizetype n = m_text.size();
     switch (command.kind) {
     case EditorCommand::Kind::jump: {
@@ -653,7 +877,6 @@ void ScriptEditor::perform(const EditorCommand &command)
         apply(command.element);
         break;
     case EditorCommand::Kind::focus:
-        m_view->setFocus(Qt::OtherFocusReason);
         break;
     }
 }
@@ -735,6 +958,7 @@ void ScriptEditor::viewportPainted()
 
 void ScriptEditor::restyle()
 {
+    finishPreparing();
     updateAttributes();
     style(0, m_parsed.size());
     m_plainFrom = m_parsed.size();
@@ -850,21 +1074,30 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
 {
     if (first >= end)
         return;
-    QTextDocument *document = m_view->document();
     const bool wasStyling = m_styling;
     m_styling = true;
+    styleLines(m_view->document(), m_parsed, m_attributes, m_markerFormat, first, end);
+    m_styling = wasStyling;
+}
+
+void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+                              const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
+                              qsizetype first, qsizetype end)
+{
+    if (first >= end)
+        return;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextBlock block = document->findBlockByNumber(int(first));
     for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next()) {
-        const ScriptLine &line = m_parsed[i];
-        const auto format = m_attributes.constFind(kindKey(line.element));
-        if (line.range.length == 0 || format == m_attributes.constEnd())
+        const ScriptLine &line = lines[i];
+        const auto format = attributes.constFind(kindKey(line.element));
+        if (line.range.length == 0 || format == attributes.constEnd())
             continue;
         const bool marked = opensWithMarker(line);
         // Every format change makes the text system lay the document out again: leave a line that
         // already looks right alone.
-        if (isStyled(block, *format, marked))
+        if (isStyled(block, *format, markerFormat, marked))
             continue;
         const int start = block.position();
         cursor.setPosition(start);
@@ -877,19 +1110,19 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
         if (marked) {
             cursor.setPosition(start);
             cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(m_markerFormat);
+            cursor.mergeCharFormat(markerFormat);
         }
     }
     cursor.endEditBlock();
-    m_styling = wasStyling;
 }
 
-bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const
+bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, const QTextCharFormat &markerFormat,
+                            bool marked)
 {
     if (block.blockFormat() != format.block || block.charFormat() != format.chars)
         return false;
     QTextCharFormat marker = format.chars;
-    marker.merge(m_markerFormat);
+    marker.merge(markerFormat);
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
@@ -906,6 +1139,7 @@ bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, b
 
 void ScriptEditor::highlightTags()
 {
+    finishPreparing();
     const qsizetype n = m_text.size();
     m_tagSelections.clear();
     m_hasHighlights = false;
@@ -931,6 +1165,7 @@ void ScriptEditor::refreshExtraSelections()
 
 const ScriptLine *ScriptEditor::line(qsizetype position) const
 {
+    finishPreparing();
     return ScriptEditing::lineAt(m_parsed, position);
 }
 
@@ -1148,6 +1383,7 @@ void ScriptEditor::erase(bool forward)
 
 bool ScriptEditor::newline()
 {
+    finishPreparing();
     const std::optional<QString> insertion = ScriptEditing::returnInsertion(m_parsed, selection());
     if (!insertion)
         return false;
@@ -1157,6 +1393,7 @@ bool ScriptEditor::newline()
 
 bool ScriptEditor::cycle()
 {
+    finishPreparing();
     const ScriptLine *current = line(selection().location);
     if (!current)
         return false;
@@ -1166,6 +1403,7 @@ bool ScriptEditor::cycle()
 
 void ScriptEditor::apply(Element element)
 {
+    finishPreparing();
     const std::optional<ScriptEditing::LineRewrite> rewrite =
         ScriptEditing::rewrite(m_parsed, selection().location, element);
     if (rewrite)
@@ -1179,12 +1417,14 @@ void ScriptEditor::pasteText(const QString &text)
 
 void ScriptEditor::undo()
 {
+    finishPreparing();
     if (const std::optional<TextChange> step = m_history.undo())
         applyHistory(*step, true);
 }
 
 void ScriptEditor::redo()
 {
+    finishPreparing();
     if (const std::optional<TextChange> step = m_history.redo())
         applyHistory(*step, false);
 }
@@ -1213,11 +1453,13 @@ bool ScriptEditor::spellCheckingActive() const
 
 std::optional<TextRange> ScriptEditor::misspellingAt(qsizetype position) const
 {
+    finishPreparing();
     return m_spelling->misspellingAt(position);
 }
 
 QStringList ScriptEditor::spellingSuggestions(TextRange word) const
 {
+    finishPreparing();
     if (word.location < 0 || word.end() > m_text.size())
         return {};
     return m_spelling->suggestions(m_text.mid(word.location, word.length), offeredSpellings);
@@ -1225,6 +1467,7 @@ QStringList ScriptEditor::spellingSuggestions(TextRange word) const
 
 void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, const QString &spelling)
 {
+    finishPreparing();
     if (range.location < 0 || range.end() > m_text.size() || QStringView(m_text).sliced(range.location, range.length) != word)
         return;
     replaceText(range, spelling, range.location + spelling.size());

@@ -65,6 +65,11 @@ public:
 
     // Replaces the whole text; neither reported nor undoable.
     void load(const QString &text, std::optional<TextRange> initialSelection);
+    // A long script given to a new editor goes into its view from a worker thread, while the window
+    // shows. Whether that is still under way, and waiting for it: every call that reads or changes
+    // the text or the view's document waits first, as does any input to the view.
+    bool isPreparing() const { return m_preparation != nullptr; }
+    void finishPreparing() const;
     // Shows a text from outside as load() does (caret offset kept within the text, nothing reported,
     // no undo), replacing only the span that differs and restyling only the lines it touches; a
     // change over most of the text is loaded.
@@ -92,8 +97,16 @@ public:
     // checker is asked for when the setting is first on, unless one was given here.
     void setSpellChecker(std::shared_ptr<SpellChecker> checker);
     bool spellCheckingActive() const;
-    const ScriptSpelling &spelling() const { return *m_spelling; }
-    ScriptSpelling &spelling() { return *m_spelling; }
+    const ScriptSpelling &spelling() const
+    {
+        finishPreparing();
+        return *m_spelling;
+    }
+    ScriptSpelling &spelling()
+    {
+        finishPreparing();
+        return *m_spelling;
+    }
     // The misspelled word at a position of the text (its end included), or none.
     std::optional<TextRange> misspellingAt(qsizetype position) const;
     // Up to five spellings offered for a misspelled word of the text, best first.
@@ -106,17 +119,37 @@ public:
     std::optional<QString> learnSpelling(const QString &word);
     void ignoreSpelling(const QString &word);
 
-    TextView *textView() const { return m_view; }
+    TextView *textView() const
+    {
+        finishPreparing();
+        return m_view;
+    }
     // The text as shown, line ends as "\n".
-    const QString &text() const { return m_text; }
-    const QList<ScriptLine> &parsed() const { return m_parsed; }
+    const QString &text() const
+    {
+        finishPreparing();
+        return m_text;
+    }
+    const QList<ScriptLine> &parsed() const
+    {
+        finishPreparing();
+        return m_parsed;
+    }
     TextRange selection() const;
     // The range the find indicator marks, while it shows.
     std::optional<TextRange> foundRange() const;
     // The lines [first, end) styled by the last change of the text.
-    std::pair<qsizetype, qsizetype> lastStyledLines() const { return m_lastStyled; }
+    std::pair<qsizetype, qsizetype> lastStyledLines() const
+    {
+        finishPreparing();
+        return m_lastStyled;
+    }
     // Times the editor has loaded a text from a description.
-    int loadCount() const { return m_loadCount; }
+    int loadCount() const
+    {
+        finishPreparing();
+        return m_loadCount;
+    }
 
     QSize sizeHint() const override;
 
@@ -142,11 +175,24 @@ private:
     // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
     void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
+    // Styles the lines [first, end) of a document holding the parsed lines, leaving alone the lines
+    // that already look right.
+    static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+                           const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
+                           qsizetype first, qsizetype end);
+    struct Preparation;
+    // Starts building the document of a long script on a worker thread; the view shows it once built.
+    void prepare(const QString &text, TextRange wanted, bool scroll);
+    // Puts the built document into the view, as load() leaves it.
+    void adoptPrepared();
+    // Stops a preparation whose text is no longer wanted.
+    void dropPreparation();
     // Takes the formats off an empty last line, as a load leaves it.
     void plainLastLine();
     // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
     void styleWhileIdle();
-    bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked) const;
+    static bool isStyled(const QTextBlock &block, const LineFormat &format, const QTextCharFormat &markerFormat,
+                         bool marked);
     struct ChangeHint {
         int position;
         int removed;
@@ -212,6 +258,7 @@ private:
     QTimer *m_styleTimer = nullptr;
     int m_loadCount = 0;
     TextHistory m_history;
+    std::unique_ptr<Preparation> m_preparation;  // a long script's document being built
     std::unique_ptr<ScriptSpelling> m_spelling;
     QList<QTextEdit::ExtraSelection> m_tagSelections;
     QList<QTextEdit::ExtraSelection> m_findSelections;
@@ -224,6 +271,10 @@ class ScriptTextView : public QTextEdit {
     Q_OBJECT
 public:
     explicit ScriptTextView(ScriptEditor *editor);
+
+    // Gives a document the editor's layout and settings; safe on a worker thread for a document
+    // made there.
+    static void setUpDocument(QTextDocument *document);
 
     std::function<bool()> onReturn;
     std::function<bool()> onTab;
@@ -251,6 +302,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Input waits for a script still being prepared, so that no key or click meets an empty page.
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool composing() const;

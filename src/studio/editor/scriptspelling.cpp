@@ -116,24 +116,38 @@ bool holdsMarkup(QStringView text)
 
 ScriptSpelling::ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines)
     : m_view(view)
-    , m_layout(qobject_cast<ScriptDocumentLayout *>(view->document()->documentLayout()))
+    , m_layout(nullptr)
     , m_lines(lines)
 {
     m_underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_underline.setUnderlineColor(Qt::red);
-    if (m_layout) {
-        m_layout->setMarks([this](const QTextBlock &block, int from, int to) { return marks(block, from, to); });
-        m_layout->setIdleWork([this](const QElapsedTimer &clock, qint64 deadline) { return checkShown(clock, deadline); },
-                              [this](const QElapsedTimer &clock, qint64 deadline) { return checkRest(clock, deadline); });
-    }
+    enterDocument();
 }
 
 ScriptSpelling::~ScriptSpelling()
 {
     // The layout goes with the text view, after the editor's own members.
+    leaveDocument();
+}
+
+void ScriptSpelling::leaveDocument()
+{
     if (m_layout) {
         m_layout->setMarks({});
         m_layout->setIdleWork({}, {});
+    }
+    m_layout = nullptr;
+    m_holdCaret.reset();
+    m_held = QTextCursor();
+}
+
+void ScriptSpelling::enterDocument()
+{
+    m_layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    if (m_layout) {
+        m_layout->setMarks([this](const QTextBlock &block, int from, int to) { return marks(block, from, to); });
+        m_layout->setIdleWork([this](const QElapsedTimer &clock, qint64 deadline) { return checkShown(clock, deadline); },
+                              [this](const QElapsedTimer &clock, qint64 deadline) { return checkRest(clock, deadline); });
     }
 }
 

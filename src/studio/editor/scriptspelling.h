@@ -45,6 +45,10 @@ public:
 
     // The document was filled anew: every line waits to be checked.
     void reload();
+    // The view is about to take another document / has taken it: the marks and the idle checking
+    // move to the new document's layout.
+    void leaveDocument();
+    void enterDocument();
     // Lines [first, first + removed) became [first, first + added) (in the lines before and after
     // the edit) by `change`; these are checked now, or in a long line the words around the change.
     // `caret` is where a typed key left the caret: the word it touches is not flagged until the
