@@ -152,6 +152,28 @@ double peakMegabytes()
     return 0;
 }
 
+// The resident size now, in megabytes.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Lowers the highest resident size to the size now, so that the peak of what follows can be read
+// on its own.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // Waits until the store reports its newest save done; the milliseconds waited.
 qint64 waitUntilSaved(Library &library, qint64 limitMs = 120000)
 {
@@ -165,6 +187,14 @@ qint64 waitUntilSaved(Library &library, qint64 limitMs = 120000)
 void type(Library &library, int key)
 {
     library.update([&](Draft &draft) { draft.source += QString(QChar(u'a' + key % 26)); });
+}
+
+// A first keystroke and its save, untimed: what is measured after it is the pace of a library in
+// use, not the few seconds after start while the save thread looks at the archive as read.
+void settle(Library &library)
+{
+    type(library, 0);
+    waitUntilSaved(library);
 }
 
 // From the constructor's start to a store whose projects can all be used.
@@ -251,6 +281,11 @@ void BM_LastKeystrokeToDisk(benchmark::State &state)
 {
     Copy copy(int(state.range(0)));
     Library library(copy.folder);
+    // The same right after start, while the save thread may still be looking at the archive as read.
+    QElapsedTimer first;
+    first.start();
+    settle(library);
+    state.counters["firstAfterStartMs"] = double(first.elapsed());
     int key = 0;
     for (auto _ : state) {
         type(library, ++key);
@@ -265,6 +300,7 @@ void BM_BurstsOfTyping(benchmark::State &state)
 {
     Copy copy(int(state.range(0)));
     Library library(copy.folder);
+    settle(library);
     int writes = 0;
     QObject::connect(&library, &Library::archiveWritten, [&] { ++writes; });
     int key = 0;
@@ -298,6 +334,7 @@ void BM_QuitAfterKeystroke(benchmark::State &state)
 {
     Copy copy(int(state.range(0)));
     Library library(copy.folder);
+    settle(library);
     int key = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -315,6 +352,7 @@ void BM_QuitAfterOpeningFiveProjects(benchmark::State &state)
 {
     Copy copy(int(state.range(0)));
     Library library(copy.folder);
+    settle(library);
     for (auto _ : state) {
         state.PauseTiming();
         waitUntilSaved(library);
@@ -329,6 +367,34 @@ void BM_QuitAfterOpeningFiveProjects(benchmark::State &state)
     }
 }
 BENCHMARK(BM_QuitAfterOpeningFiveProjects)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// Memory at each stage of a library in use: its peak while read, while the first keystroke is
+// saved (the save thread's look at the archive as read included), while a project is opened and
+// saved, and what stays resident afterwards; each also per megabyte of archive. Run one size per
+// process: bench_archive --benchmark_filter='PeakMemory/2'.
+void BM_PeakMemory(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    const double archive = megabytes(QFileInfo(copy.folder + QStringLiteral("/Library.json")).size());
+    for (auto _ : state) {
+        Library library(copy.folder);
+        state.counters["readMB"] = peakMegabytes();
+        resetPeak();
+        type(library, 1);
+        waitUntilSaved(library);
+        state.counters["saveMB"] = peakMegabytes();
+        resetPeak();
+        library.select(library.drafts().at(1).id);
+        type(library, 2);
+        waitUntilSaved(library);
+        state.counters["openMB"] = peakMegabytes();
+        state.counters["residentMB"] = residentMegabytes();
+        state.counters["savePerArchive"] = state.counters["saveMB"] / archive;
+        state.counters["openPerArchive"] = state.counters["openMB"] / archive;
+    }
+    state.counters["archiveMB"] = archive;
+}
+BENCHMARK(BM_PeakMemory)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

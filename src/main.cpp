@@ -55,7 +55,9 @@ int main(int argc, char *argv[])
     options.store.importDraft = [&library] { return library.importDraft(); };
     options.store.exportFormats = [&library] { return library.exportFormats(); };
     options.store.exportAs = [&library](ExportFormat format) { library.exportAs(format); };
-    options.store.finalSave = [&library] { return library.flush(); };
+    options.store.finalSave = [&library](std::function<void(const std::optional<QString> &)> done) {
+        library.flushThen(std::move(done));
+    };
     options.projectWindow = [&library](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
                                        QWidget *parent) -> QWidget * {
         return new Studio(library, std::move(appearance), std::move(showsLibrary), nullptr, parent);

@@ -46,8 +46,9 @@ struct StoreAccess {
     // The export formats offered for the open project, in menu order.
     std::function<QList<ExportFormat>()> exportFormats;
     std::function<void(ExportFormat format)> exportAs;
-    // The final save before quitting: the failure's message, or nothing when all is on the disk.
-    std::function<std::optional<QString>()> finalSave;
+    // The final save before quitting; it tells the function it is given the failure's message, or
+    // nothing when all is on the disk, at once or once written.
+    std::function<void(std::function<void(const std::optional<QString> &failure)> done)> finalSave;
 };
 
 // The application: owns the one window, its menus, the updater and the relocation offer, and the

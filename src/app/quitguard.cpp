@@ -3,9 +3,12 @@
 #include "widgets/studiowidgets.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -31,13 +34,77 @@ void QuitGuard::requestQuit()
 
 bool QuitGuard::saveOrAsk()
 {
-    const std::optional<QString> failure = m_hooks.finalSave ? m_hooks.finalSave() : std::nullopt;
-    if (!failure)
+    if (m_saving)
+        return false;  // a quit already waits for its save
+    if (!m_hooks.finalSave)
         return true;
-    if (m_alert) {
-        m_alert->setInformativeText(*failure);
-        StudioWidgets::widenAlert(m_alert);
+    // The save may answer before it returns; only an answer after that one is waited for.
+    struct Answer {
+        bool waited = false;
+        std::optional<std::optional<QString>> atOnce;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_saving = true;
+    m_hooks.finalSave([guard = QPointer<QuitGuard>(this), answer](const std::optional<QString> &failure) {
+        if (!answer->waited)
+            answer->atOnce = failure;
+        else if (guard)
+            guard->finishSaving(failure);
+    });
+    if (answer->atOnce) {
+        m_saving = false;
+        if (!*answer->atOnce)
+            return true;
+        ask(**answer->atOnce);
         return false;
+    }
+    answer->waited = true;
+    showSaving(true);
+    return false;
+}
+
+void QuitGuard::finishSaving(const std::optional<QString> &failure)
+{
+    m_saving = false;
+    showSaving(false);
+    if (!failure) {
+        if (m_hooks.quit)
+            m_hooks.quit();
+        return;
+    }
+    ask(*failure);
+}
+
+void QuitGuard::showSaving(bool saving)
+{
+    if (!saving) {
+        delete m_savingCover;
+        m_window->setEnabled(true);
+        return;
+    }
+    // Nothing may change the work while its last state is written: the window takes no input, and
+    // says why over everything it shows, as the window that reads the library does at start.
+    m_window->setEnabled(false);
+    auto *cover = new QLabel(tr("Saving the library…"), m_window);
+    cover->setObjectName(QStringLiteral("savingCover"));
+    cover->setAlignment(Qt::AlignCenter);
+    cover->setAutoFillBackground(true);
+    QPalette palette = m_window->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    cover->setPalette(palette);
+    cover->setGeometry(m_window->rect());
+    cover->show();
+    cover->raise();
+    m_savingCover = cover;
+}
+
+void QuitGuard::ask(const QString &failure)
+{
+    if (m_alert) {
+        m_alert->setInformativeText(failure);
+        StudioWidgets::widenAlert(m_alert);
+        return;
     }
     auto *alert = new QMessageBox(m_window);
     alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -45,7 +112,7 @@ bool QuitGuard::saveOrAsk()
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowModality(Qt::WindowModal);
     alert->setText(tr("Your latest changes couldn’t be saved."));
-    alert->setInformativeText(*failure + QStringLiteral("\n\n")
+    alert->setInformativeText(failure + QStringLiteral("\n\n")
                               + tr("If you quit now, the changes since the last save are lost."));
     QPushButton *retry = alert->addButton(tr("Try Again"), QMessageBox::AcceptRole);
     QPushButton *quit = alert->addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
@@ -58,7 +125,6 @@ bool QuitGuard::saveOrAsk()
     });
     m_alert = alert;
     alert->open();
-    return false;
 }
 
 void QuitGuard::answer(int choice)
@@ -81,7 +147,12 @@ void QuitGuard::answer(int choice)
 
 bool QuitGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !m_quitAnyway && !saveOrAsk()) {
+    if (watched != m_window)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize && m_savingCover)
+        m_savingCover->setGeometry(m_window->rect());
+    // A close that must wait for the save is refused; the guard quits itself once the save is done.
+    if (event->type() == QEvent::Close && !m_quitAnyway && !saveOrAsk()) {
         event->ignore();
         return true;
     }

@@ -1,12 +1,15 @@
+// The library archive's file: written whole or not at all, copied from the one before, kept when unreadable.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
-#include <QList>
-
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QSaveFile;
 
 // File operations of the library archive: every write replaces the file whole or not at all, and
 // an archive that cannot be read is kept, never overwritten.
@@ -15,13 +18,92 @@ namespace ArchiveFile {
 // Creates the folder (with missing parents), writes the bytes to a temporary file beside the
 // target and renames it into place. Returns the reason for a failure, or nothing on success.
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
-// The same for the bytes of all the parts one after another, without joining them in memory first.
-// `stop` is asked between pieces; when it says so, the write ends with `stopped()` as its reason
-// and the file stays as it was.
-std::optional<QString> writeAtomically(const QString &path, const QList<QByteArray> &parts,
-                                       const std::function<bool()> &stop);
 // The reason a write gives when it was stopped.
 const QString &stopped();
+
+// An archive written or read before, held open so that the next one can copy its unchanged bytes.
+// The open file stays readable when another replaces it, so it is trusted only while the path still
+// leads to it and nothing changed it since it was taken.
+class Source {
+public:
+    Source() = default;
+    // The file at the path, opened for reading; an empty source when it cannot be opened.
+    static Source open(const QString &path);
+    // Takes over the descriptor of the file now at the path (closing it when that is no longer so).
+    static Source adopt(int descriptor, const QString &path);
+    ~Source();
+    Source(Source &&other) noexcept;
+    Source &operator=(Source &&other) noexcept;
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    int descriptor() const { return m_descriptor; }
+    // True while the file is still the one at the path, the same size and untouched since taken.
+    bool isCurrent() const;
+    // True when the file holds exactly these bytes at that offset; false when it cannot be read.
+    bool holds(qint64 offset, QByteArrayView bytes) const;
+
+private:
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 changedSeconds = 0;
+        qint64 changedNanoseconds = 0;
+        friend bool operator==(const Identity &, const Identity &) = default;
+    };
+    static std::optional<Identity> identityOf(int descriptor);
+    static std::optional<Identity> identityAt(const QString &path);
+
+    int m_descriptor = -1;
+    QString m_path;
+    Identity m_identity;
+};
+
+// A new version of the file, written in pieces to a temporary file beside it and put in its place
+// whole, or not at all. Each write reaches the system at once, so that its failure is seen where it
+// happens; `stop` is asked between pieces, and once it says so a step fails with `stopped()`.
+class Replacement {
+public:
+    Replacement(QString path, std::function<bool()> stop);
+    // Discards the temporary file unless it was committed.
+    ~Replacement();
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    // Creates the folder and the temporary file: the failure, or nothing.
+    std::optional<QString> open();
+    // How many bytes were written so far.
+    qint64 size() const { return m_size; }
+    // Appends the bytes: the failure, or nothing.
+    std::optional<QString> append(QByteArrayView bytes);
+    // Appends `length` bytes of the source from `offset`, copied by the system without passing
+    // through this process. When the source cannot be read whole, `sourceFailed` is true and the new
+    // file is as it was before the call; a failure of the new file itself is the `failure`.
+    struct Copy {
+        std::optional<QString> failure;
+        bool sourceFailed = false;
+    };
+    Copy appendCopy(const Source &source, qint64 offset, qint64 length);
+    // Forces the bytes to the disk and puts the file in place of the old one: the failure, or nothing.
+    std::optional<QString> commit();
+    // After a commit, the new archive held open for the next write to copy from; an empty source
+    // when it could not be held.
+    Source takeWritten() { return std::move(m_written); }
+
+private:
+    QString failure(const QString &reason) const;
+    std::optional<QString> writeAll(const char *data, qint64 size);
+    // Moves the end of the new file back to `size`, after a copy that could not finish.
+    bool truncate(qint64 size);
+
+    QString m_path;
+    std::function<bool()> m_stop;
+    std::unique_ptr<QSaveFile> m_file;
+    qint64 m_size = 0;
+    Source m_written;
+};
 
 // Removes what writes of the file that never finished left beside it (a kill or a crash between
 // writing and renaming): the temporary files of its own name pattern ("Library.json.XXXXXX"), in

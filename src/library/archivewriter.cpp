@@ -3,7 +3,15 @@
 #include "library/archivefile.h"
 #include "model/json.h"
 
+#include <condition_variable>
 #include <exception>
+
+namespace {
+
+// What every archive the store writes begins with; the projects follow, separated by commas.
+constexpr QByteArrayView opening = "{\"drafts\":[";
+
+} // namespace
 
 ArchiveWriter::ArchiveWriter(QString path, Finished finished)
     : m_path(std::move(path))
@@ -14,7 +22,7 @@ ArchiveWriter::ArchiveWriter(QString path, Finished finished)
 
 ArchiveWriter::~ArchiveWriter()
 {
-    // Saves still finish as the queue ends; encoding ahead for a store that goes is of no use.
+    // Saves still finish as the queue ends; looking ahead for a store that goes is of no use.
     m_closing = true;
 }
 
@@ -34,17 +42,37 @@ void ArchiveWriter::submit(Request request)
 void ArchiveWriter::prepare(Request request)
 {
     m_queue.post([this, request = std::move(request)] {
-        m_encoded.resize(request.drafts.size());
+        if (m_source.isOpen())
+            return;  // a save came first and left its own file to copy from
+        ArchiveFile::Source source = ArchiveFile::Source::open(m_path);
+        if (!source.holds(0, opening))
+            return;
+        // The projects lie one after another; the first that is not there as a save would write it
+        // (prepared for planning since it was written, or written by an older version) ends the
+        // search, as the places of the ones after it are not known. Those are encoded by the save.
+        QList<Piece> pieces(request.drafts.size());
+        qint64 offset = opening.size();
         for (qsizetype i = 0; i < request.drafts.size(); ++i) {
             {
                 std::lock_guard lock(m_mutex);
                 if (m_waiting)
-                    return;  // a save is due: it encodes what is still missing itself
+                    break;  // a save is due: it encodes what is not found yet itself
             }
             if (m_closing || cancelled(request.number + 1))
-                return;
-            encode(request, i);
+                break;
+            const std::variant<QByteArray, QString> encoded = encode(request, i);
+            const QByteArray *bytes = std::get_if<QByteArray>(&encoded);
+            const char after = i + 1 < request.drafts.size() ? ',' : ']';
+            if (!bytes || !source.holds(offset, *bytes) || !source.holds(offset + bytes->size(), QByteArrayView(&after, 1)))
+                break;
+            pieces[i] = {request.drafts.at(i).id, request.revisions.value(i), offset, bytes->size()};
+            offset += bytes->size() + 1;
         }
+        // Compared with the file as it is now: one changed meanwhile is not trusted.
+        if (!source.isCurrent())
+            return;
+        m_source = std::move(source);
+        m_pieces = std::move(pieces);
     });
 }
 
@@ -71,7 +99,7 @@ void ArchiveWriter::runWaiting()
         m_finished(request.number, failure);
 }
 
-std::optional<QString> ArchiveWriter::writeNow(Request request)
+void ArchiveWriter::writeLast(Request request, std::function<void(const std::optional<QString> &)> done)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -79,53 +107,103 @@ std::optional<QString> ArchiveWriter::writeNow(Request request)
         if (m_running != request.number)
             m_cancelBelow = request.number;
     }
-    std::optional<QString> failure;
-    m_queue.runAndWait([&] {
+    m_queue.post([this, request = std::move(request), done = std::move(done)] {
+        std::optional<QString> failure;
         // The write that ran last wrote this very state: nothing is left to write. A failed one is
         // tried again, as the disk may have room now.
-        if (m_lastWrite && m_lastWrite->first == request.number && !m_lastWrite->second)
-            return;
-        failure = write(request);
-        m_lastWrite = std::make_pair(request.number, failure);
+        if (!m_lastWrite || m_lastWrite->first != request.number || m_lastWrite->second) {
+            failure = write(request);
+            m_lastWrite = std::make_pair(request.number, failure);
+        }
+        if (done)
+            done(failure);
     });
-    return failure;
+}
+
+std::optional<QString> ArchiveWriter::writeNow(Request request)
+{
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    std::optional<std::optional<QString>> outcome;
+    writeLast(std::move(request), [&](const std::optional<QString> &failure) {
+        std::lock_guard lock(doneMutex);
+        outcome = failure;
+        doneSignal.notify_one();
+    });
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return outcome.has_value(); });
+    return *outcome;
 }
 
 std::optional<QString> ArchiveWriter::write(const Request &request)
 {
-    const qsizetype count = request.drafts.size();
-    m_encoded.resize(count);
-    QList<QByteArray> parts;
-    parts.reserve(count * 2 + 2);
-    parts.append(QByteArrayLiteral("{\"drafts\":["));
-    for (qsizetype i = 0; i < count; ++i) {
-        if (cancelled(request.number))
-            return ArchiveFile::stopped();
-        if (const std::optional<QString> failure = encode(request, i))
-            return failure;
-        if (i > 0)
-            parts.append(QByteArrayLiteral(","));
-        parts.append(m_encoded.at(i).bytes);
+    ArchiveFile::Replacement file(m_path, [this, number = request.number] { return cancelled(number); });
+    if (std::optional<QString> failure = file.open())
+        return failure;
+    // Copies come only from the file this writer wrote or checked, while nothing else touched it:
+    // one replaced, removed or changed by anyone else is let go, and every project encoded.
+    if (m_source.isOpen() && !m_source.isCurrent()) {
+        m_source = ArchiveFile::Source();
+        m_pieces.clear();
     }
-    parts.append("],\"selected\":" + Json::encode(request.selected) + '}');
-    return ArchiveFile::writeAtomically(m_path, parts, [&] { return cancelled(request.number); });
+    QList<Piece> pieces;
+    if (std::optional<QString> failure = compose(file, request, m_source, m_pieces, pieces))
+        return failure;
+    if (std::optional<QString> failure = file.commit())
+        return failure;
+    m_source = file.takeWritten();
+    m_pieces = m_source.isOpen() ? std::move(pieces) : QList<Piece>();
+    return std::nullopt;
 }
 
-std::optional<QString> ArchiveWriter::encode(const Request &request, qsizetype index)
+std::optional<QString> ArchiveWriter::compose(ArchiveFile::Replacement &file, const Request &request,
+                                              const ArchiveFile::Source &source, const QList<Piece> &pieces,
+                                              QList<Piece> &written)
 {
-    const Draft &draft = request.drafts.at(index);
-    const quint64 revision = request.revisions.value(index);
-    Encoded &encoded = m_encoded[index];
-    if (!encoded.bytes.isEmpty() && encoded.id == draft.id && encoded.revision == revision)
-        return std::nullopt;
+    bool sourceReadable = source.isOpen();
+    written = QList<Piece>(request.drafts.size());
+    if (std::optional<QString> failure = file.append(opening))
+        return failure;
+    for (qsizetype i = 0; i < request.drafts.size(); ++i) {
+        if (i > 0) {
+            if (std::optional<QString> failure = file.append(","))
+                return failure;
+        }
+        const Draft &draft = request.drafts.at(i);
+        const quint64 revision = request.revisions.value(i);
+        Piece &piece = written[i];
+        piece = {draft.id, revision, file.size(), 0};
+        const Piece before = pieces.value(i);
+        if (sourceReadable && before.offset >= 0 && before.id == draft.id && before.revision == revision) {
+            const ArchiveFile::Replacement::Copy copy = file.appendCopy(source, before.offset, before.length);
+            if (copy.failure)
+                return copy.failure;
+            if (!copy.sourceFailed) {
+                piece.length = before.length;
+                continue;
+            }
+            // The file before could not be read: this project and every later one are encoded.
+            sourceReadable = false;
+        }
+        // Encoded one at a time, and let go once written.
+        const std::variant<QByteArray, QString> encoded = encode(request, i);
+        if (const QString *failure = std::get_if<QString>(&encoded))
+            return *failure;
+        const QByteArray &bytes = std::get<QByteArray>(encoded);
+        if (std::optional<QString> failure = file.append(bytes))
+            return failure;
+        piece.length = bytes.size();
+    }
+    return file.append("],\"selected\":" + Json::encode(request.selected) + '}');
+}
+
+std::variant<QByteArray, QString> ArchiveWriter::encode(const Request &request, qsizetype index)
+{
     try {
-        encoded = Encoded{draft.id, revision, Json::encode(draft)};
+        return Json::encode(request.drafts.at(index));
     } catch (const Json::Error &error) {
-        encoded = Encoded{};
         return QStringLiteral("The library could not be saved: %1.").arg(error.message());
     } catch (const std::exception &error) {
-        encoded = Encoded{};
         return QStringLiteral("The library could not be saved: %1.").arg(QString::fromUtf8(error.what()));
     }
-    return std::nullopt;
 }

@@ -484,7 +484,7 @@ void Library::finishSave(qint64 request, const std::optional<QString> &failure)
         setSaved(true);
 }
 
-std::optional<QString> Library::flush()
+std::optional<qint64> Library::finalRequest()
 {
     m_pendingSave.stop();
     if (m_reader) {
@@ -506,17 +506,58 @@ std::optional<QString> Library::flush()
     if (removed)
         ++m_saveRequest;
     // The newest request's number: when the write running now holds it, nothing changed since.
-    const std::optional<QString> failure = m_writer->writeNow({m_saveRequest, m_drafts, m_revisions, m_selected});
+    return m_saveRequest;
+}
+
+std::optional<QString> Library::finishFinalSave(qint64 request, const std::optional<QString> &failure)
+{
     // Whatever an earlier write reports afterwards is older than this one.
-    ++m_saveRequest;
+    const bool newest = request == m_saveRequest;
+    if (newest)
+        ++m_saveRequest;
     if (failure) {
         qWarning("Inkwarden could not finish autosaving: %s", qUtf8Printable(*failure));
         setError(*failure);
         return failure;
     }
     m_archiveWritten = true;
-    setSaved(true);
+    if (newest)
+        setSaved(true);
     return std::nullopt;
+}
+
+std::optional<QString> Library::flush()
+{
+    const std::optional<qint64> request = finalRequest();
+    if (!request)
+        return std::nullopt;
+    return finishFinalSave(*request, m_writer->writeNow({*request, m_drafts, m_revisions, m_selected}));
+}
+
+void Library::flushThen(std::function<void(const std::optional<QString> &)> done)
+{
+    const std::optional<qint64> request = finalRequest();
+    if (!request) {
+        if (done)
+            done(std::nullopt);
+        return;
+    }
+    m_writer->writeLast({*request, m_drafts, m_revisions, m_selected},
+                        [this, number = *request, done = std::move(done)](const std::optional<QString> &failure) {
+                            // Queued to the store's thread, as every outcome is.
+                            QMetaObject::invokeMethod(
+                                this,
+                                [this, number, failure, done] {
+                                    const std::optional<QString> outcome = finishFinalSave(number, failure);
+                                    if (!outcome && !m_saved) {
+                                        flushThen(done);  // changed while it was written
+                                        return;
+                                    }
+                                    if (done)
+                                        done(outcome);
+                                },
+                                Qt::QueuedConnection);
+                        });
 }
 
 std::optional<QString> Library::write(const Archive &archive, const QString &path)

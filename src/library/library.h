@@ -116,6 +116,11 @@ public:
     // written of an older state is stopped. The failure's message (also shown as the error), or
     // nothing when everything is on the disk.
     std::optional<QString> flush();
+    // The same final save without blocking, so that the window stays alive while it is written:
+    // `done` hears the failure's message, or nothing, on this thread once the archive is written,
+    // at once when nothing is to write. A change made meanwhile is written by a further save
+    // before `done` is told.
+    void flushThen(std::function<void(const std::optional<QString> &failure)> done);
 
     // Opens the project with that id, when it exists and is not open already.
     void select(const QUuid &id);
@@ -204,6 +209,10 @@ private:
     void apply(qsizetype index, const std::function<void(Draft &)> &change);
     void setSaved(bool saved);
     void finishSave(qint64 request, const std::optional<QString> &failure);
+    // The final save's request, or nothing when nothing is to write.
+    std::optional<qint64> finalRequest();
+    // Takes the final save's outcome for that request: the failure, or nothing.
+    std::optional<QString> finishFinalSave(qint64 request, const std::optional<QString> &failure);
 
     QList<Draft> m_drafts;
     QUuid m_selected;

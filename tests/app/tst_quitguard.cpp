@@ -1,6 +1,8 @@
 #include "app/quitguard.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QtTest>
@@ -15,9 +17,9 @@ private:
 
     QuitGuard::Hooks hooks()
     {
-        return {[this] {
+        return {[this](const QuitGuard::Done &done) {
                     ++m_saves;
-                    return m_failure;
+                    done(m_failure);
                 },
                 [this] { ++m_quits; }};
     }
@@ -106,6 +108,66 @@ private Q_SLOTS:
             QVERIFY(window.close());
             QCOMPARE(m_saves, 1);
         }
+    }
+
+    // A save that takes its time: the window says so and takes no input, a second quit or close
+    // starts nothing, and the save's outcome quits or asks.
+    void theWindowWaitsForTheFinalSaveWithoutTakingInput_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("written") << QString() << 1;
+        QTest::newRow("the disk is full") << QStringLiteral("No space left on device") << 0;
+    }
+
+    void theWindowWaitsForTheFinalSaveWithoutTakingInput()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, quits);
+        QMainWindow window;
+        auto *field = new QLineEdit(&window);
+        window.setCentralWidget(field);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QuitGuard::Done pending;
+        QuitGuard guard({[&](QuitGuard::Done done) {
+                             ++m_saves;
+                             pending = std::move(done);
+                         },
+                         [this] { ++m_quits; }},
+                        &window);
+        field->setFocus();
+        guard.requestQuit();
+        QVERIFY(guard.isSaving());
+        QCOMPARE(m_quits, 0);
+        auto *cover = window.findChild<QLabel *>(QStringLiteral("savingCover"));
+        QVERIFY(cover);
+        QVERIFY(cover->isVisible());
+        QCOMPARE(cover->text(), QStringLiteral("Saving the library…"));
+        QCOMPARE(cover->geometry(), window.rect());
+        // Read in the text colour, not greyed out as the window it covers.
+        QCOMPARE(cover->palette().color(QPalette::Disabled, QPalette::WindowText),
+                 window.palette().color(QPalette::Active, QPalette::WindowText));
+        window.resize(700, 500);
+        QTRY_COMPARE(cover->geometry(), window.rect());
+
+        QTest::keyClicks(field, QStringLiteral("late"));
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!window.close());
+        guard.requestQuit();
+        QTest::qWait(50);
+        QCOMPARE(m_saves, 1);
+        QCOMPARE(m_quits, 0);
+
+        pending(failure.isEmpty() ? std::nullopt : std::optional<QString>(failure));
+        QCOMPARE(m_quits, quits);
+        QVERIFY(!guard.isSaving());
+        QVERIFY(window.isEnabled());
+        QTRY_VERIFY(!window.findChild<QLabel *>(QStringLiteral("savingCover")));
+        QCOMPARE(bool(guard.alert()), quits == 0);
+        if (guard.alert())
+            QVERIFY(guard.alert()->informativeText().contains(failure));
     }
 };
 

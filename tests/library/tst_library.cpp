@@ -406,6 +406,36 @@ private Q_SLOTS:
         QVERIFY(library.saved());
     }
 
+    // The final save of a quit that keeps the window alive: the store answers later, once the
+    // newest state is on the disk, a change made meanwhile included; with nothing to write, at once.
+    void theFinalSaveWithoutBlockingAnswersOnceTheNewestStateIsWritten()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        for (int i = 0; i < 4; ++i)
+            library.add(bigDraft(QStringLiteral("Bulk"), 40));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 10000);
+        for (int i = 1; i <= 3; ++i) {
+            retitle(library, QStringLiteral("Take %1").arg(i));
+            library.save();
+        }
+        retitle(library, QStringLiteral("Typed just before quitting"));
+        std::optional<std::optional<QString>> answer;
+        library.flushThen([&](const std::optional<QString> &failure) { answer = failure; });
+        QVERIFY(!answer);
+        retitle(library, QStringLiteral("Typed while the last save was written"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 10000);
+        QCOMPARE(*answer, std::nullopt);
+        QVERIFY(library.saved());
+        QCOMPARE(readArchive(library.archivePath()).drafts.last().title,
+                 QStringLiteral("Typed while the last save was written"));
+
+        answer.reset();
+        library.flushThen([&](const std::optional<QString> &failure) { answer = failure; });
+        QVERIFY(answer.has_value());
+        QCOMPARE(*answer, std::nullopt);
+    }
+
     void onlyTheNewestSaveSetsTheSavedFlag()
     {
         QTemporaryDir dir;
