@@ -296,11 +296,12 @@ void Library::finishReading(Reading reading)
     m_reader.reset();
     if (!reading.drafts.isEmpty()) {
         // No archive, or one that did not read to its end: the store is what a whole reading gives,
-        // with the projects made in this run kept. What the file gave goes; the file stays aside.
+        // with the projects made or changed in this run kept, so that no edit made while reading
+        // is lost. What the file gave untouched goes; the file stays aside.
         QList<Draft> drafts = std::move(reading.drafts);
         QList<quint64> revisions(drafts.size(), 0);
         for (qsizetype i = 0; i < m_drafts.size(); ++i) {
-            if (!m_readIDs.contains(m_drafts.at(i).id)) {
+            if (!m_readIDs.contains(m_drafts.at(i).id) || m_revisions.at(i) != 0) {
                 drafts.append(m_drafts.at(i));
                 revisions.append(m_revisions.at(i));
             }

@@ -231,6 +231,43 @@ private Q_SLOTS:
         QCOMPARE(written.selected, drafts.at(0).id);
     }
 
+    void editsWhileReadingOutliveAFileThatFailsAtItsEnd()
+    {
+        QTemporaryDir dir;
+        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 3),
+                            bigDraft(QStringLiteral("Long"), 30000)};
+        // Whole projects, then bytes no archive ends with: the fault is found only after the last.
+        const QByteArray bytes = archiveJson(drafts, Json::uuidText(drafts.at(2).id)) + "]";
+        writeFile(archiveIn(dir.path()), bytes);
+
+        Library library(Library::InBackground{}, dir.path());
+        while (library.drafts().isEmpty() && library.reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QVERIFY(library.reading());
+        library.select(drafts.at(0).id);
+        retitle(library, QStringLiteral("Edited while reading"));
+        QTRY_VERIFY_WITH_TIMEOUT(!library.reading(), 20000);
+
+        // The file goes aside and the store starts anew as a failed reading does, but what the user
+        // wrote meanwhile stays, open where it was; the projects only read go with the file.
+        QVERIFY(library.error() && library.error()->startsWith(QStringLiteral("The library could not be opened.")));
+        QStringList titles;
+        for (const Draft &draft : library.drafts())
+            titles.append(draft.title);
+        QCOMPARE(titles.size(), 2);
+        QVERIFY(titles.contains(QStringLiteral("Edited while reading")));
+        QVERIFY(!titles.contains(QStringLiteral("Two")));
+        QCOMPARE(library.selected(), drafts.at(0).id);
+        QCOMPARE(library.draft().title, QStringLiteral("Edited while reading"));
+        QCOMPARE(library.flush(), std::nullopt);
+        const Library::Archive written = readArchive(archiveIn(dir.path()));
+        QCOMPARE(written.drafts.size(), 2);
+        const QStringList kept = QDir(dir.path()).entryList(QDir::Files);
+        QVERIFY2(std::any_of(kept.cbegin(), kept.cend(),
+                             [&](const QString &name) { return name != QStringLiteral("Library.json") && readFile(dir.filePath(name)) == bytes; }),
+                 qPrintable(kept.join(u", ")));
+    }
+
     void defaultFolderIsInkwardenUnderTheDataLocation()
     {
         QVERIFY(Library::defaultFolder().endsWith(QLatin1String("/Inkwarden")));
