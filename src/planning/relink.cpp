@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -177,6 +178,28 @@ struct Candidates {
 };
 
 using TitleAndSummary = std::pair<QString, QString>;
+
+// An id's place in the order of the anchors' map (QUuid's own: variant, then the fields in turn),
+// worked out once: sorting a long script's ids with QUuid's comparison costs two calls into the
+// library for every comparison.
+struct IdOrder {
+    int variant = 0;
+    uint data1 = 0;
+    uint data23 = 0;
+    quint64 data4 = 0;
+
+    IdOrder() = default;
+    explicit IdOrder(const QUuid &id)
+        : variant(int(id.variant())), data1(id.data1), data23(uint(id.data2) << 16 | id.data3)
+    {
+        for (uchar byte : id.data4)
+            data4 = data4 << 8 | byte;
+    }
+    friend bool operator<(const IdOrder &a, const IdOrder &b)
+    {
+        return std::tie(a.variant, a.data1, a.data23, a.data4) < std::tie(b.variant, b.data1, b.data23, b.data4);
+    }
+};
 
 // Gives scenes still without an id the ids of departed scenes they are known as: first one that
 // left beside a scene now placed next to it (at the start or end when it was first or last), with
@@ -479,7 +502,11 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     // ids may repeat) stand together in scene order.
     QList<qsizetype> byID(n);
     std::iota(byID.begin(), byID.end(), qsizetype(0));
-    std::stable_sort(byID.begin(), byID.end(), [&linked](qsizetype a, qsizetype b) { return linked.at(a) < linked.at(b); });
+    QList<IdOrder> order;
+    order.reserve(n);
+    for (const QUuid &id : std::as_const(linked))
+        order.append(IdOrder(id));
+    std::stable_sort(byID.begin(), byID.end(), [&order](qsizetype a, qsizetype b) { return order.at(a) < order.at(b); });
     const bool noteHeadings = planning.shootDays && !planning.shootDays->isEmpty();
     QHash<QUuid, HeadingChange> formerTitles;
     // The scenes whose anchor is missing or differs, each id's last scene only: with repeated
