@@ -143,19 +143,32 @@ bool relinkOneScene(Planning &planning, const QList<ScriptScene> &scenes, qsizet
     return true;
 }
 
-// The ids of one key in list order, with a cursor past those already placed. Ids are only ever
-// added to the used set, so whatever lies before the cursor stays used: each id is passed once.
+// The positions of the previous ids that share one key, in list order, chained through `next` (one
+// link per position) rather than kept in a list of their own, with a cursor past those already
+// placed. Ids are only ever added to the used set, so whatever lies before the cursor stays used:
+// each id is passed once.
 struct Queue {
-    QList<QUuid> ids;
-    qsizetype next = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
 
-    std::optional<QUuid> takeFirstUnused(const QSet<QUuid> &used)
+    void append(QList<qsizetype> &next, qsizetype position)
     {
-        while (next < ids.size() && used.contains(ids.at(next)))
-            ++next;
-        if (next == ids.size())
+        if (last >= 0)
+            next[last] = position;
+        else
+            first = position;
+        last = position;
+    }
+
+    std::optional<QUuid> takeFirstUnused(const QList<QUuid> &ids, const QList<qsizetype> &next, const QSet<QUuid> &used)
+    {
+        while (first >= 0 && used.contains(ids.at(first)))
+            first = next.at(first);
+        if (first < 0)
             return std::nullopt;
-        return ids.at(next++);
+        const QUuid &id = ids.at(first);
+        first = next.at(first);
+        return id;
     }
 };
 
@@ -402,14 +415,19 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
 
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
         // through the previous ids grouped by anchor in list order.
-        QHash<TitleAndSummary, Queue> byAnchor;
-        QHash<QString, Queue> byTitle;
-        for (const QUuid &id : previous) {
-            const SceneAnchor *anchor = anchorOf.value(id);
+        // Keyed by views into the anchors, which stay as they are until every id is placed.
+        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
+        QHash<QStringView, Queue> byTitle;
+        byAnchor.reserve(previous.size());
+        byTitle.reserve(previous.size());
+        QList<qsizetype> nextByAnchor(previous.size(), -1);
+        QList<qsizetype> nextByTitle(previous.size(), -1);
+        for (qsizetype i = 0; i < previous.size(); ++i) {
+            const SceneAnchor *anchor = anchorOf.value(previous.at(i));
             if (!anchor)
                 continue;
-            byAnchor[{anchor->title, anchor->summary}].ids.append(id);
-            byTitle[anchor->title].ids.append(id);
+            byAnchor[{anchor->title, anchor->summary}].append(nextByAnchor, i);
+            byTitle[anchor->title].append(nextByTitle, i);
         }
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
@@ -418,16 +436,16 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             const auto queue = byAnchor.find({scene.title, scene.summary});
             if (queue == byAnchor.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
                 place(k, *id);
         }
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
                 continue;
-            const auto queue = byTitle.find(scenes.at(k).title);
+            const auto queue = byTitle.find(QStringView(scenes.at(k).title));
             if (queue == byTitle.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByTitle, used))
                 place(k, *id);
         }
 
