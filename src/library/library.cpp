@@ -455,6 +455,16 @@ void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
     m_cachedAnalysis = std::move(next);
 }
 
+void Library::changeScript(const QString &source, const ScriptAnalysis::Edit &span)
+{
+    const ScriptAnalysis previous = analysis();
+    ScriptAnalysis next(source, previous, ScriptAnalysis::KnownEdit{m_drafts.at(selectedIndex()).source, span});
+    update([&](Draft &draft) {
+        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, next.edit);
+    });
+    m_cachedAnalysis = std::move(next);
+}
+
 void Library::save()
 {
     m_pendingSave.stop();

@@ -108,6 +108,10 @@ public:
     // The editor's new script text with its lines (classified from exactly that text).
     void editScript(const QString &source, const QList<ScriptLine> &lines,
                     const std::optional<ScriptAnalysis::KnownEdit> &edit = std::nullopt);
+    // A new script text made outside the editor by one who knows where it differs from the open
+    // project's: [span.head, span.oldEnd) of the script became [span.head, span.newEnd). As for a
+    // keystroke, only the scenes it reached are read again.
+    void changeScript(const QString &source, const ScriptAnalysis::Edit &span);
     // Writes the archive on the save thread, unless it could not be read at start. A save asked
     // for while another is written waits, in place of any save still waiting before it.
     void save();

@@ -3,7 +3,6 @@
 #include "library/library.h"
 #include "library/studiofigures.h"
 #include "planning/breakdowntagging.h"
-#include "planning/projectplanning.h"
 
 #include <QHash>
 #include <QSettings>
@@ -319,7 +318,9 @@ void StudioState::addScene()
         --end;
     const QString trimmed = source.mid(first, end - first);
     const QString updated = trimmed.isEmpty() ? QStringLiteral("INT. ") : trimmed + QStringLiteral("\n\nINT. ");
-    m_library.update([&updated](Draft &draft) { replaceScript(draft, updated, std::nullopt, true); });
+    // Only the end changes unless blank lines led the script: the store reads the last scene again,
+    // as for a keystroke there, not the whole script.
+    m_library.changeScript(updated, {first == 0 ? end : 0, source.size(), updated.size()});
     switchWorkspace(Workspace::script);
     requestEditor(EditorCommand::jump(TextRange{updated.size(), 0}));
 }

@@ -181,7 +181,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         return;
     }
     const qsizetype tail = commonSuffix(before, source, std::min(before.size(), source.size()) - head);
-    readAgain(source, lines, previous, head, before.size() - tail);
+    readAgain(source, &lines, previous, head, before.size() - tail);
 }
 
 ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
@@ -198,10 +198,31 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         *this = ScriptAnalysis(source, lines, previous);
         return;
     }
-    readAgain(source, lines, previous, span.head, span.oldEnd);
+    readAgain(source, &lines, previous, span.head, span.oldEnd);
 }
 
-void ScriptAnalysis::readAgain(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+ScriptAnalysis::ScriptAnalysis(const QString &source, const ScriptAnalysis &previous, const KnownEdit &known)
+{
+    const QString &before = previous.source;
+    const Edit &span = known.span;
+    const bool trusted = known.before.size() == before.size() && known.before.constData() == before.constData()
+        && 0 <= span.head && span.head <= span.oldEnd && span.oldEnd <= before.size() && span.head <= span.newEnd
+        && before.size() - span.oldEnd == source.size() - span.newEnd;
+    if (previous.parts.size() != previous.scenes.size() + 1) {
+        *this = ScriptAnalysis(source);
+        return;
+    }
+    const Edit found = trusted ? span : difference(before, source);
+    if (!trusted && found.head == before.size() && found.head == source.size()) {
+        *this = previous;
+        this->source = source;
+        edit = found;
+        return;
+    }
+    readAgain(source, nullptr, previous, found.head, found.oldEnd);
+}
+
+void ScriptAnalysis::readAgain(const QString &source, const QList<ScriptLine> *lines, const ScriptAnalysis &previous,
                                qsizetype head, qsizetype oldEnd)
 {
     const QString &before = previous.source;
@@ -211,26 +232,41 @@ void ScriptAnalysis::readAgain(const QString &source, const QList<ScriptLine> &l
     // The parts to read again: from the one holding the line before the edited line (whose element
     // the edit can change) to the one holding the end of the edit; the next heading stays a
     // heading, and everything from it on only moves.
-    const auto edited = std::upper_bound(lines.cbegin(), lines.cend(), head,
-                                         [](qsizetype at, const ScriptLine &line) { return at < line.range.location; });
-    const qsizetype editedLine = std::max<qsizetype>(0, (edited - lines.cbegin()) - 1);
-    const qsizetype from = editedLine > 0 ? lines.at(editedLine - 1).range.location : 0;
+    qsizetype from = 0;
+    if (lines) {
+        const auto edited = std::upper_bound(lines->cbegin(), lines->cend(), head, [](qsizetype at, const ScriptLine &line) {
+            return at < line.range.location;
+        });
+        const qsizetype editedLine = std::max<qsizetype>(0, (edited - lines->cbegin()) - 1);
+        from = editedLine > 0 ? lines->at(editedLine - 1).range.location : 0;
+    } else {
+        // The text before the edit is the same in both: the lines before it are found in it.
+        const qsizetype editedStart = head > 0 ? source.lastIndexOf(u'\n', head - 1) + 1 : 0;
+        from = editedStart > 1 ? source.lastIndexOf(u'\n', editedStart - 2) + 1 : 0;
+    }
     const QList<ScriptScene> &oldScenes = previous.scenes;
     const qsizetype firstPart = partAt(oldScenes, from);
     const qsizetype lastPart = partAt(oldScenes, oldEnd);
     const qsizetype regionStart = firstPart == 0 ? 0 : oldScenes.at(firstPart - 1).range.location;
     const bool toTheEnd = lastPart == oldScenes.size();
     const qsizetype regionEnd = toTheEnd ? source.size() : oldScenes.at(lastPart).range.location + delta;
-    const qsizetype firstLine = lineStartingAt(lines, regionStart);
-    const qsizetype endLine = toTheEnd ? lines.size() : lineStartingAt(lines, regionEnd);
-    if (firstLine < 0 || endLine < 0) {
-        *this = ScriptAnalysis(source, lines);
-        return;
-    }
 
     PartReader reader(firstPart == 0);
-    for (qsizetype k = firstLine; k < endLine; ++k)
-        reader.add(lines.at(k));
+    if (lines) {
+        const qsizetype firstLine = lineStartingAt(*lines, regionStart);
+        const qsizetype endLine = toTheEnd ? lines->size() : lineStartingAt(*lines, regionEnd);
+        if (firstLine < 0 || endLine < 0) {
+            *this = ScriptAnalysis(source, *lines);
+            return;
+        }
+        for (qsizetype k = firstLine; k < endLine; ++k)
+            reader.add(lines->at(k));
+    } else {
+        // The region starts at the text's start or at a heading the edit did not reach, where no
+        // dialogue block is open, and ends at one: its lines read alone as they do in the whole.
+        for (const ScriptLine &line : Screenplay::linesBetween(source, regionStart, toTheEnd ? source.size() + 1 : regionEnd))
+            reader.add(line);
+    }
     auto [newParts, newScenes] = reader.finish(regionEnd);
 
     this->source = source;
@@ -314,6 +350,13 @@ void ScriptAnalysis::total()
     }
     pages = units / Screenplay::linesPerPage;
     eighths = totalEighths;
+}
+
+ScriptAnalysis::Edit ScriptAnalysis::difference(QStringView before, QStringView after)
+{
+    const qsizetype head = commonPrefix(before, after);
+    const qsizetype tail = commonSuffix(before, after, std::min(before.size(), after.size()) - head);
+    return {head, before.size() - tail, after.size() - tail};
 }
 
 int ScriptAnalysis::runtimeMinutes() const

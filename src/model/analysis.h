@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -73,13 +74,20 @@ struct ScriptAnalysis {
     // analysis read (the two share their data); otherwise the texts are compared as above.
     ScriptAnalysis(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
                    const KnownEdit &known);
+    // The same without the lines of the new text, for a change made outside the editor: the lines
+    // of the scenes the edit reached are read from the text. An edit not made to the previous
+    // analysis's text is found by comparing the two texts.
+    ScriptAnalysis(const QString &source, const ScriptAnalysis &previous, const KnownEdit &known);
 
     int runtimeMinutes() const;
 
+    // Where two texts differ: their common head, then the common tail of what is left.
+    static Edit difference(QStringView before, QStringView after);
+
 private:
     // Builds on the previous analysis, given that its text and `source` differ only in old units
-    // [head, oldEnd).
-    void readAgain(const QString &source, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+    // [head, oldEnd); the lines of `source` when the caller has them, else the ones needed are read.
+    void readAgain(const QString &source, const QList<ScriptLine> *lines, const ScriptAnalysis &previous,
                    qsizetype head, qsizetype oldEnd);
     // Words, speakers, pages and eighths from the parts and scenes.
     void total();

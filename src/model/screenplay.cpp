@@ -338,6 +338,19 @@ QList<ScriptLine> lines(const QString &text)
     return result;
 }
 
+QList<ScriptLine> linesBetween(const QString &text, qsizetype from, qsizetype to)
+{
+    QList<ScriptLine> result;
+    bool dialogue = false;
+    for (qsizetype start = from; start < to && start <= text.size();) {
+        const qsizetype end = lineEndFrom(text, start);
+        const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+        result.append(classify(text, start, end, nextEnd, dialogue));
+        start = end + 1;
+    }
+    return result;
+}
+
 LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
                    qsizetype added)
 {

@@ -61,6 +61,9 @@ QString headings();
 const QRegularExpression &headingPattern();
 
 QList<ScriptLine> lines(const QString &text);
+// The lines of the text starting from `from` up to before `to`, each as lines(text) reads it, given
+// that no dialogue block is open at `from`: the text's start or a scene heading's line.
+QList<ScriptLine> linesBetween(const QString &text, qsizetype from, qsizetype to);
 
 // What one edit changed in a list of lines: from index `first`, the lines `removed` were replaced
 // by `added` new ones; every line after them kept its text and element and moved with the edit.

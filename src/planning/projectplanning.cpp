@@ -89,18 +89,11 @@ QHash<QUuid, QStringView> sceneTextByID(const QString &source, const QList<QUuid
     return texts;
 }
 
-// Where two texts differ, as the analysis of the new one finds it: the common head first, then the
-// common tail of what is left.
-ScriptAnalysis::Edit difference(QStringView before, QStringView after)
+// What replacing the script reads of a text it was not given the scenes of: the headings, ranges
+// and first action lines that pair scenes with their ids, without reading every line.
+QList<ScriptScene> outlines(const QString &text)
 {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    return {head, before.size() - tail, after.size() - tail};
+    return Screenplay::sceneOutlines(text);
 }
 
 } // namespace
@@ -140,68 +133,51 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
     // The old script and ids stay alive (shared, not copied) for the views into it.
     const QString previousSource = draft.source;
     const QList<QUuid> previousIDs = draft.planning->sceneIDs;
-
-    // A typed edit that kept every scene's id: only the scenes it reached can have other text.
-    if (anyTags && edit && previousScenes && updatedScenes && !sceneIDs) {
-        draft.source = text;
-        const ScriptChange change{previousSource, &*previousScenes, draft.source, edit};
-        relink(*draft.planning, *updatedScenes, std::nullopt, &change);
-        const QList<QUuid> &ids = draft.planning->sceneIDs;
-        const qsizetype n = ids.size();
-        if (previousScenes->size() == n && updatedScenes->size() == n && previousIDs == ids) {
-            const qsizetype delta = edit->newEnd - edit->oldEnd;
-            QHash<QUuid, QStringView> before;
-            QHash<QUuid, QStringView> after;
-            for (qsizetype k = 0; k < n; ++k) {
-                const TextRange &old = previousScenes->at(k).range;
-                const TextRange &now = updatedScenes->at(k).range;
-                const bool untouched = old.length == now.length
-                    && ((old.end() <= edit->head && now.location == old.location)
-                        || (old.location >= edit->oldEnd && now.location == old.location + delta));
-                if (untouched)
-                    continue;
-                before.insert(ids.at(k), QStringView(previousSource).mid(old.location, old.length));
-                after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
-            }
-            const QSet<QUuid> current(ids.cbegin(), ids.cend());
-            updateLinksFromViews(*draft.planning->tagCatalog, before, after, &current);
-            return;
-        }
-        // Ids moved: every tagged scene is compared, from the ids and scenes before the edit.
-        QSet<QUuid> tagged;
-        for (const BreakdownTag &tag : catalog->tags)
-            tagged.insert(tag.sceneID);
-        const QHash<QUuid, QStringView> old = sceneTextByID(previousSource, previousIDs, *previousScenes, tagged);
-        const QHash<QUuid, QStringView> now = sceneTextByID(draft.source, ids, *updatedScenes, tagged);
-        updateLinksFromViews(*draft.planning->tagCatalog, old, now);
-        return;
-    }
-
-    QSet<QUuid> tagged;
-    if (anyTags) {
-        for (const BreakdownTag &tag : catalog->tags)
-            tagged.insert(tag.sceneID);
-    }
-    const bool trackTags = !tagged.isEmpty();
     // The scenes before the change tell which scene an id left from; only a plan without ids needs none.
     const QList<ScriptScene> oldScenes =
-        previousScenes ? *previousScenes : previousIDs.isEmpty() ? QList<ScriptScene>() : scriptScenes(draft);
-    QHash<QUuid, QStringView> before;
-    if (trackTags)
-        before = sceneTextByID(previousSource, previousIDs, oldScenes, tagged);
+        previousScenes ? *previousScenes : previousIDs.isEmpty() ? QList<ScriptScene>() : outlines(previousSource);
+    // Where the texts differ places the scenes the change left alone, and spares comparing their
+    // texts for the tags; an edit given with both scene lists is taken as it is.
+    const std::optional<ScriptAnalysis::Edit> span = sceneIDs || previousIDs.isEmpty() ? std::nullopt
+        : previousScenes && updatedScenes && edit ? edit
+                                                  : ScriptAnalysis::difference(previousSource, text);
 
     draft.source = text;
-    const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : parse(text);
-    const ScriptChange change{previousSource, &oldScenes, draft.source,
-                              sceneIDs || previousIDs.isEmpty() ? std::nullopt
-                                  : previousScenes && updatedScenes && edit ? edit
-                                                                            : difference(previousSource, draft.source)};
+    const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : outlines(text);
+    const ScriptChange change{previousSource, &oldScenes, draft.source, span};
     relink(*draft.planning, scenes, sceneIDs, &change);
+    if (!anyTags || !draft.planning->tagCatalog)
+        return;
 
-    if (trackTags && draft.planning->tagCatalog) {
-        const QHash<QUuid, QStringView> after = sceneTextByID(draft.source, draft.planning->sceneIDs, scenes, tagged);
-        updateLinksFromViews(*draft.planning->tagCatalog, before, after);
+    const QList<QUuid> &ids = draft.planning->sceneIDs;
+    const qsizetype n = ids.size();
+    if (span && oldScenes.size() == n && scenes.size() == n && previousIDs == ids) {
+        // Every scene kept its id: only the scenes the edit reached can have other text.
+        const qsizetype delta = span->newEnd - span->oldEnd;
+        QHash<QUuid, QStringView> before;
+        QHash<QUuid, QStringView> after;
+        for (qsizetype k = 0; k < n; ++k) {
+            const TextRange &old = oldScenes.at(k).range;
+            const TextRange &now = scenes.at(k).range;
+            const bool untouched = old.length == now.length
+                && ((old.end() <= span->head && now.location == old.location)
+                    || (old.location >= span->oldEnd && now.location == old.location + delta));
+            if (untouched)
+                continue;
+            before.insert(ids.at(k), QStringView(previousSource).mid(old.location, old.length));
+            after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
+        }
+        const QSet<QUuid> current(ids.cbegin(), ids.cend());
+        updateLinksFromViews(*draft.planning->tagCatalog, before, after, &current);
+        return;
     }
+    // Ids moved: every tagged scene is compared, from the ids and scenes before the change.
+    QSet<QUuid> tagged;
+    for (const BreakdownTag &tag : draft.planning->tagCatalog->tags)
+        tagged.insert(tag.sceneID);
+    const QHash<QUuid, QStringView> old = sceneTextByID(previousSource, previousIDs, oldScenes, tagged);
+    const QHash<QUuid, QStringView> now = sceneTextByID(draft.source, ids, scenes, tagged);
+    updateLinksFromViews(*draft.planning->tagCatalog, old, now);
 }
 
 void takeSnapshot(Draft &draft, const QString &name)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -142,19 +143,32 @@ bool relinkOneScene(Planning &planning, const QList<ScriptScene> &scenes, qsizet
     return true;
 }
 
-// The ids of one key in list order, with a cursor past those already placed. Ids are only ever
-// added to the used set, so whatever lies before the cursor stays used: each id is passed once.
+// The positions of the previous ids that share one key, in list order, chained through `next` (one
+// link per position) rather than kept in a list of their own, with a cursor past those already
+// placed. Ids are only ever added to the used set, so whatever lies before the cursor stays used:
+// each id is passed once.
 struct Queue {
-    QList<QUuid> ids;
-    qsizetype next = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
 
-    std::optional<QUuid> takeFirstUnused(const QSet<QUuid> &used)
+    void append(QList<qsizetype> &next, qsizetype position)
     {
-        while (next < ids.size() && used.contains(ids.at(next)))
-            ++next;
-        if (next == ids.size())
+        if (last >= 0)
+            next[last] = position;
+        else
+            first = position;
+        last = position;
+    }
+
+    std::optional<QUuid> takeFirstUnused(const QList<QUuid> &ids, const QList<qsizetype> &next, const QSet<QUuid> &used)
+    {
+        while (first >= 0 && used.contains(ids.at(first)))
+            first = next.at(first);
+        if (first < 0)
             return std::nullopt;
-        return ids.at(next++);
+        const QUuid &id = ids.at(first);
+        first = next.at(first);
+        return id;
     }
 };
 
@@ -177,6 +191,28 @@ struct Candidates {
 };
 
 using TitleAndSummary = std::pair<QString, QString>;
+
+// An id's place in the order of the anchors' map (QUuid's own: variant, then the fields in turn),
+// worked out once: sorting a long script's ids with QUuid's comparison costs two calls into the
+// library for every comparison.
+struct IdOrder {
+    int variant = 0;
+    uint data1 = 0;
+    uint data23 = 0;
+    quint64 data4 = 0;
+
+    IdOrder() = default;
+    explicit IdOrder(const QUuid &id)
+        : variant(int(id.variant())), data1(id.data1), data23(uint(id.data2) << 16 | id.data3)
+    {
+        for (uchar byte : id.data4)
+            data4 = data4 << 8 | byte;
+    }
+    friend bool operator<(const IdOrder &a, const IdOrder &b)
+    {
+        return std::tie(a.variant, a.data1, a.data23, a.data4) < std::tie(b.variant, b.data1, b.data23, b.data4);
+    }
+};
 
 // Gives scenes still without an id the ids of departed scenes they are known as: first one that
 // left beside a scene now placed next to it (at the start or end when it was first or last), with
@@ -379,14 +415,19 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
 
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
         // through the previous ids grouped by anchor in list order.
-        QHash<TitleAndSummary, Queue> byAnchor;
-        QHash<QString, Queue> byTitle;
-        for (const QUuid &id : previous) {
-            const SceneAnchor *anchor = anchorOf.value(id);
+        // Keyed by views into the anchors, which stay as they are until every id is placed.
+        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
+        QHash<QStringView, Queue> byTitle;
+        byAnchor.reserve(previous.size());
+        byTitle.reserve(previous.size());
+        QList<qsizetype> nextByAnchor(previous.size(), -1);
+        QList<qsizetype> nextByTitle(previous.size(), -1);
+        for (qsizetype i = 0; i < previous.size(); ++i) {
+            const SceneAnchor *anchor = anchorOf.value(previous.at(i));
             if (!anchor)
                 continue;
-            byAnchor[{anchor->title, anchor->summary}].ids.append(id);
-            byTitle[anchor->title].ids.append(id);
+            byAnchor[{anchor->title, anchor->summary}].append(nextByAnchor, i);
+            byTitle[anchor->title].append(nextByTitle, i);
         }
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
@@ -395,16 +436,16 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             const auto queue = byAnchor.find({scene.title, scene.summary});
             if (queue == byAnchor.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
                 place(k, *id);
         }
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
                 continue;
-            const auto queue = byTitle.find(scenes.at(k).title);
+            const auto queue = byTitle.find(QStringView(scenes.at(k).title));
             if (queue == byTitle.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(used))
+            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByTitle, used))
                 place(k, *id);
         }
 
@@ -479,7 +520,11 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     // ids may repeat) stand together in scene order.
     QList<qsizetype> byID(n);
     std::iota(byID.begin(), byID.end(), qsizetype(0));
-    std::stable_sort(byID.begin(), byID.end(), [&linked](qsizetype a, qsizetype b) { return linked.at(a) < linked.at(b); });
+    QList<IdOrder> order;
+    order.reserve(n);
+    for (const QUuid &id : std::as_const(linked))
+        order.append(IdOrder(id));
+    std::stable_sort(byID.begin(), byID.end(), [&order](qsizetype a, qsizetype b) { return order.at(a) < order.at(b); });
     const bool noteHeadings = planning.shootDays && !planning.shootDays->isEmpty();
     QHash<QUuid, HeadingChange> formerTitles;
     // The scenes whose anchor is missing or differs, each id's last scene only: with repeated

@@ -316,9 +316,10 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
     const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
 
     const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;
-    // Tags are carried below, through the replacements themselves rather than a comparison of texts,
-    // so the scenes before the change are not asked for.
-    replaceScript(draft, *text, newIDs, false, std::nullopt, newScenes);
+    // Tags are carried below, through the replacements themselves rather than a comparison of texts.
+    // The scenes before are needed only for where they stood: the known starts spare reading the
+    // old text through again.
+    replaceScript(draft, *text, newIDs, false, Screenplay::sceneOutlines(draft.source, oldStarts), newScenes);
     if (catalog) {
         BreakdownCatalog carried = *catalog;
         applyReplacements(carried, sorted, rangesByID(oldScenes, oldIDs), rangesByID(sceneRanges(newScenes), newIDs),

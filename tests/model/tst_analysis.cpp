@@ -225,18 +225,28 @@ private Q_SLOTS:
     // re-read around the edit and the analysis built from the one before it equal a whole reading,
     // whether it finds the edit by comparing the texts or is told it by the one who made it (with
     // the edit as made, or reported wider than it was). Told of an edit made to another copy of the
-    // text, it compares, and is right even when what it was told is wrong.
+    // text, it compares, and is right even when what it was told is wrong. Without the new lines
+    // (a change made outside the editor) it reads the lines it needs from the text, alike.
     void editsReadAgainOnlyWhatChanged_data()
     {
         QTest::addColumn<QString>("told");
-        QTest::newRow("compared") << u"nothing"_s;
-        QTest::newRow("told the edit") << u"edit"_s;
-        QTest::newRow("told a wider span") << u"wider"_s;
-        QTest::newRow("told of another copy") << u"copy"_s;
+        QTest::addColumn<bool>("withLines");
+        QTest::newRow("compared") << u"nothing"_s << true;
+        QTest::newRow("told the edit") << u"edit"_s << true;
+        QTest::newRow("told a wider span") << u"wider"_s << true;
+        QTest::newRow("told of another copy") << u"copy"_s << true;
+        QTest::newRow("told the edit, no lines") << u"edit"_s << false;
+        QTest::newRow("told a wider span, no lines") << u"wider"_s << false;
+        QTest::newRow("told of another copy, no lines") << u"copy"_s << false;
     }
     void editsReadAgainOnlyWhatChanged()
     {
         QFETCH(QString, told);
+        QFETCH(bool, withLines);
+        const auto after = [&](const QString &text, const QList<ScriptLine> &lines, const ScriptAnalysis &previous,
+                               const ScriptAnalysis::KnownEdit &known) {
+            return withLines ? ScriptAnalysis(text, lines, previous, known) : ScriptAnalysis(text, previous, known);
+        };
         QString text = u"Title: Notes\n\nFADE IN:\n\n"_s;
         for (int scene = 1; scene <= 12; ++scene) {
             text += (scene % 3 ? u"INT. KITCHEN - DAY\n\n"_s : u".CAR PARK\n\n"_s);
@@ -261,14 +271,14 @@ private Q_SLOTS:
             if (told == u"nothing"_s) {
                 analysis = ScriptAnalysis(text, lines, analysis);
             } else if (told == u"edit"_s) {
-                analysis = ScriptAnalysis(text, lines, analysis, {before, {position, position + removed, position + inserted.size()}});
+                analysis = after(text, lines, analysis, {before, {position, position + removed, position + inserted.size()}});
             } else if (told == u"wider"_s) {
                 const qsizetype head = std::max<qsizetype>(0, position - dice.bounded(30));
                 const qsizetype oldEnd = std::min<qsizetype>(before.size(), position + removed + dice.bounded(30));
-                analysis = ScriptAnalysis(text, lines, analysis, {before, {head, oldEnd, oldEnd + delta}});
+                analysis = after(text, lines, analysis, {before, {head, oldEnd, oldEnd + delta}});
             } else {
                 const QString copy(before.constData(), before.size());
-                analysis = ScriptAnalysis(text, lines, analysis, {copy, {0, 0, 0}});
+                analysis = after(text, lines, analysis, {copy, {0, 0, 0}});
             }
             const ScriptAnalysis fresh(text, whole);
             QCOMPARE(analysis.source, text);
