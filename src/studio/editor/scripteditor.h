@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QTimer;
@@ -130,6 +131,12 @@ private:
     struct LineFormat {
         QTextBlockFormat block;
         QTextCharFormat chars;
+        QTextCharFormat marker;  // the characters with the marker's colour
+        // Where the document keeps each of these once a line was found to hold it: an equal index
+        // is the same format, known without comparing the two (formats are kept until a load).
+        mutable int blockIndex = -1;
+        mutable int charsIndex = -1;
+        mutable int markerIndex = -1;
     };
 
     void contentsChanged(int position, int removed, int added);
@@ -142,6 +149,9 @@ private:
     // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
     void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
+    // Styles the lines given, in ascending order.
+    void style(const std::vector<qsizetype> &lines);
+    void styleLine(QTextCursor &cursor, const QTextBlock &block, qsizetype line);
     // Takes the formats off an empty last line, as a load leaves it.
     void plainLastLine();
     // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
