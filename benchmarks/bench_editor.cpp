@@ -258,6 +258,31 @@ BENCHMARK(BM_CheckWholeScript)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The editor's own share of a rename made outside it: the lead's cues (four a scene) renamed and
+// back in turn, in a script of 150 or 1,500 pages, with spelling checked (1) and not (0), up to the
+// repaint of the page shown.
+void BM_RenameFromOutside(benchmark::State &state)
+{
+    const QString &text = scriptOf(int(state.range(0)));
+    Bench bench(text, state.range(1) ? english() : nullptr);
+    bench.editor->restyle();  // as long after opening, when the idle styling is done
+    QString renamed = text;
+    renamed.replace(QStringLiteral("\nMARGARET\n"), QStringLiteral("\nMAGGIE\n"));
+    ScriptEditor::Description description = bench.editor->description();
+    bool toRenamed = true;
+    for (auto _ : state) {
+        description.source = toRenamed ? renamed : text;
+        toRenamed = !toRenamed;
+        bench.editor->setDescription(description);
+        bench.editor->textView()->viewport()->repaint();
+    }
+    state.counters["loads"] = bench.editor->loadCount();
+}
+BENCHMARK(BM_RenameFromOutside)
+    ->ArgsProduct({{150, 1500}, {0, 1}})
+    ->ArgNames({"pages", "spelling"})
+    ->Unit(benchmark::kMillisecond);
+
 // The parts of one keystroke that are not the editor's own: the parse and the store's analysis.
 void BM_ParseScript(benchmark::State &state)
 {

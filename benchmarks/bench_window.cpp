@@ -2,13 +2,17 @@
 // store and every view (sidebar, inspector, status bar, toolbar, commands, bookshelf) add to it,
 // up to the window's one render of that turn of the event loop.
 #include "app/bookshelfview.h"
+#include "exchange/exchange.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "model/analysis.h"
 #include "planning/projectplanning.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
+#include "revisions/rewrite.h"
 #include "studio/sidebar.h"
 #include "studio/studio.h"
+#include "studio/studiocommands.h"
 #include "widgets/symbols.h"
 
 #include <QApplication>
@@ -379,6 +383,120 @@ void BM_ReplaceWordThroughStoreInWindow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReplaceWordThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The script of `pages` pages with a few edits far apart: a scene added a quarter in, a line of
+// dialogue reworded halfway, a scene taken out three quarters in and a cue changed near the end.
+QString nearbyVersion(const QString &text)
+{
+    QString edited = text;
+    const auto sceneAt = [&edited](double part) {
+        return edited.indexOf(QStringLiteral("INT. HOUSE NUMBER"), qsizetype(double(edited.size()) * part));
+    };
+    const qsizetype cue = edited.lastIndexOf(QStringLiteral("THOMAS (O.S.)"), edited.size() - 2000);
+    edited.replace(cue, 13, QStringLiteral("THOMAS (V.O.)"));
+    const qsizetype removedFrom = sceneAt(0.75);
+    edited.remove(removedFrom, sceneAt(0.76) - removedFrom);
+    const qsizetype line = edited.indexOf(QStringLiteral("the soup has gone cold twice"), edited.size() / 2);
+    edited.replace(line, 28, QStringLiteral("the soup went cold an hour ago"));
+    edited.insert(sceneAt(0.25), QStringLiteral("EXT. GARDEN - NIGHT\n\nThe gate bangs in the wind.\n\n"));
+    return edited;
+}
+
+// The editor's script styled and laid out whole, as long after opening it.
+void laidOut(FullWindow &window)
+{
+    window.studio->editor()->restyle();
+    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+}
+
+// Rename Character of the lead (MARGARET, four cues a scene, back and forth with MAGGIE) in a script
+// of 150 or 1,500 pages (the argument), as the sheet's button does it, up to the paint that shows it.
+void BM_RenameLeadInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    laidOut(window);
+    bool margaret = true;
+    for (auto _ : state) {
+        const QString from = margaret ? QStringLiteral("MARGARET") : QStringLiteral("MAGGIE");
+        const QString to = margaret ? QStringLiteral("MAGGIE") : QStringLiteral("MARGARET");
+        margaret = !margaret;
+        const std::optional<CharacterRenamePlan> plan = characterRename(window.library->draft(), from, to);
+        const ScriptAnalysis read = window.library->analysis();
+        window.library->update([&](Draft &draft) { Rewrite::renameCharacter(draft, *plan, from, to, &read); });
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_RenameLeadInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Replace Selected with every occurrence of a word ticked (once a scene, "kettle" and "teapot" in
+// turn) in a script of 150 or 1,500 pages (the argument), up to the paint that shows it.
+void BM_ReplaceAllThroughStoreInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    laidOut(window);
+    bool kettle = true;
+    for (auto _ : state) {
+        const QString word = kettle ? QStringLiteral("kettle") : QStringLiteral("teapot");
+        const QString replacement = kettle ? QStringLiteral("teapot") : QStringLiteral("kettle");
+        kettle = !kettle;
+        const QList<ScriptReplacement> all =
+            Rewrite::replacements(window.library->draft().source, word, replacement, true);
+        const ScriptAnalysis read = window.library->analysis();
+        window.library->update([&](Draft &draft) { Rewrite::replaceSelected(draft, all, &read); });
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ReplaceAllThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Restoring a snapshot of a nearby version (a few edits far apart) of a script of 150 or 1,500
+// pages (the argument), by the alert's Restore, the two versions in turn, up to the paint that
+// shows the restored script from its start.
+void BM_RestoreSnapshotInWindow(benchmark::State &state)
+{
+    const QString text = script(int(state.range(0)));
+    FullWindow window(longScript(text));
+    window.library->update([&](Draft &draft) {
+        takeSnapshot(draft, QStringLiteral("First"));
+        replaceScript(draft, nearbyVersion(text));
+        takeSnapshot(draft, QStringLiteral("Second"));
+    });
+    FullWindow::settle();
+    laidOut(window);
+    const QList<Snapshot> versions = window.library->draft().snapshots;
+    const Snapshot second = versions.at(0).name == QStringLiteral("Second") ? versions.at(0) : versions.at(1);
+    const Snapshot first = versions.at(0).name == QStringLiteral("First") ? versions.at(0) : versions.at(1);
+    bool toFirst = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.studio->state().setRestore(toFirst ? first : second);
+        toFirst = !toFirst;
+        FullWindow::settle();
+        state.ResumeTiming();
+        window.studio->commands()->confirmRestore();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_RestoreSnapshotInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The same script with a few edits far apart, read by the importer from its Fountain form and put
+// into the open project of 150 or 1,500 pages (the argument) through the store, the two versions in
+// turn, up to the paint that shows it.
+void BM_ImportedVersionInWindow(benchmark::State &state)
+{
+    const QString text = script(int(state.range(0)));
+    FullWindow window(longScript(text));
+    laidOut(window);
+    const QString edited = Exchange::readText(Exchange::writeText(longScript(nearbyVersion(text))),
+                                              QStringLiteral("Long Script")).source;
+    bool toEdited = true;
+    for (auto _ : state) {
+        const QString &source = toEdited ? edited : text;
+        toEdited = !toEdited;
+        window.library->update([&](Draft &draft) { replaceScript(draft, source); });
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_ImportedVersionInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
 // script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened

@@ -418,6 +418,152 @@ LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype posi
     return splice;
 }
 
+QList<LineSplice> reparse(QList<ScriptLine> &lines, const QString &text, const QList<TextSplice> &edits)
+{
+    qsizetype delta = 0;
+    qsizetype previousEnd = 0;  // in the new text
+    bool fits = !lines.isEmpty() && lines.first().range.location == 0;
+    for (const TextSplice &edit : edits) {
+        fits = fits && edit.position >= previousEnd && edit.removed >= 0 && edit.added >= 0
+            && edit.position + edit.added <= text.size();
+        previousEnd = edit.position + edit.added;
+        delta += edit.added - edit.removed;
+    }
+    const qsizetype oldLength = text.size() - delta;
+    fits = fits && lines.last().range.end() == oldLength;
+    // Old positions of the edits: the deltas of those before are taken off.
+    delta = 0;
+    for (const TextSplice &edit : edits) {
+        fits = fits && edit.position - delta + edit.removed <= oldLength;
+        delta += edit.added - edit.removed;
+    }
+    if (!fits) {
+        LineSplice whole;
+        whole.removed = std::exchange(lines, Screenplay::lines(text));
+        whole.added = lines.size();
+        return {whole};
+    }
+
+    // Each run of lines read again: the old lines [first, resume) and the moves of the lines after.
+    struct Run {
+        qsizetype first;
+        qsizetype resume;
+        qsizetype delta;  // of every edit up to and including the run's
+    };
+    QList<Run> runs;
+    QList<ScriptLine> fresh;  // the lines read again, run after run
+    QList<qsizetype> freshStarts;
+    qsizetype next = 0;  // the first old line after the last run
+    delta = 0;           // of the edits read so far
+    qsizetype k = 0;
+    while (k < edits.size()) {
+        const TextSplice &edit = edits.at(k);
+        // As for one edit: the line before the edited one is read again too.
+        const qsizetype edited = lineIndexAt(lines, edit.position - delta);
+        const qsizetype first = std::max(next, edited - 1);
+        bool dialogue = first > 0
+            && opensDialogue(first == next && !fresh.isEmpty() ? fresh.last().element : lines.at(first - 1).element);
+        freshStarts.append(fresh.size());
+        qsizetype start = lines.at(first).range.location + delta;
+        qsizetype old = lineIndexAt(lines, edit.position - delta + edit.removed) + 1;
+        qsizetype reach = edit.position + edit.added;  // the end of the last edit taken in
+        delta += edit.added - edit.removed;
+        ++k;
+        qsizetype resume = lines.size();
+        while (true) {
+            const qsizetype end = lineEndFrom(text, start);
+            // An edit reaching this line is read in the same run, so old lines are only ever
+            // compared past every edit read.
+            while (k < edits.size() && edits.at(k).position <= end) {
+                const TextSplice &more = edits.at(k);
+                old = std::max(old, lineIndexAt(lines, more.position - delta + more.removed) + 1);
+                reach = more.position + more.added;
+                delta += more.added - more.removed;
+                ++k;
+            }
+            const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+            if (start > reach) {
+                while (old < lines.size() && lines.at(old).range.location < start - delta)
+                    ++old;
+                if (old < lines.size() && lines.at(old).range.location == start - delta) {
+                    bool probe = dialogue;
+                    const ScriptLine line = classify(text, start, end, nextEnd, probe);
+                    if (line.element == lines.at(old).element && line.text == lines.at(old).text) {
+                        resume = old;
+                        break;
+                    }
+                }
+            }
+            fresh.append(classify(text, start, end, nextEnd, dialogue));
+            if (end == text.size())
+                break;
+            start = end + 1;
+        }
+        runs.append({first, resume, delta});
+        next = resume;
+    }
+    freshStarts.append(fresh.size());
+
+    QList<LineSplice> splices;
+    splices.reserve(runs.size());
+    const bool sameCount = std::all_of(runs.cbegin(), runs.cend(), [&](const Run &run) {
+        const qsizetype index = &run - runs.constData();
+        return run.resume - run.first == freshStarts.at(index + 1) - freshStarts.at(index);
+    });
+    if (sameCount) {
+        // Every run kept its number of lines: the lines change in place, the others only move.
+        qsizetype moved = 0;
+        qsizetype from = 0;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const Run &run = runs.at(r);
+            for (qsizetype j = from; j < run.first; ++j)
+                lines[j].range.location += moved;
+            LineSplice splice;
+            splice.first = run.first;
+            splice.removed = lines.mid(run.first, run.resume - run.first);
+            splice.added = splice.removed.size();
+            for (qsizetype j = 0; j < splice.added; ++j)
+                lines[run.first + j] = std::move(fresh[freshStarts.at(r) + j]);
+            splices.append(std::move(splice));
+            moved = run.delta;
+            from = run.resume;
+        }
+        for (qsizetype j = from; j < lines.size(); ++j)
+            lines[j].range.location += moved;
+        return splices;
+    }
+
+    // Otherwise the list is made anew: the lines that only move are moved out of a list held by
+    // nothing else, else copied.
+    const bool own = lines.isDetached();
+    QList<ScriptLine> made;
+    made.reserve(lines.size() + fresh.size());
+    qsizetype moved = 0;
+    qsizetype from = 0;
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        const Run &run = runs.at(r);
+        for (qsizetype j = from; j < run.first; ++j) {
+            made.append(own ? std::move(lines[j]) : lines.at(j));
+            made.last().range.location += moved;
+        }
+        LineSplice splice;
+        splice.first = made.size();
+        splice.removed = lines.mid(run.first, run.resume - run.first);
+        for (qsizetype j = freshStarts.at(r); j < freshStarts.at(r + 1); ++j)
+            made.append(std::move(fresh[j]));
+        splice.added = made.size() - splice.first;
+        splices.append(std::move(splice));
+        moved = run.delta;
+        from = run.resume;
+    }
+    for (qsizetype j = from; j < lines.size(); ++j) {
+        made.append(own ? std::move(lines[j]) : lines.at(j));
+        made.last().range.location += moved;
+    }
+    lines = std::move(made);
+    return splices;
+}
+
 ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText)
 {
     return classifyAlone(line, dialogue, nextHasText);

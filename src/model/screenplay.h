@@ -78,6 +78,18 @@ struct LineSplice {
 // lines reads the whole text.
 LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
                    qsizetype added);
+// One of several edits made at once: `added` units now stand at `position` of the new text in
+// place of `removed` old ones.
+struct TextSplice {
+    qsizetype position = 0;
+    qsizetype removed = 0;
+    qsizetype added = 0;
+};
+// Brings `lines` up to date with `text` after several edits, given in text order and apart, in one
+// pass over the lines: each edit reads the lines around it again as reparse() does, edits whose
+// readings meet are read as one, and the lines between only move. The splices come in text order,
+// `first` counted in the new lines. Edits that do not fit the lines read the whole text.
+QList<LineSplice> reparse(QList<ScriptLine> &lines, const QString &text, const QList<TextSplice> &edits);
 // How one line (without "\n") reads when the line before leaves the dialogue block as `dialogue`
 // says and the line after has text or not; `dialogue` becomes what the line leaves for the next.
 ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText);

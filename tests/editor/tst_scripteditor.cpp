@@ -940,6 +940,43 @@ private Q_SLOTS:
             const qsizetype at = t.indexOf(u"INT. ROOM 600 "_s);
             return t.left(at) + scene + t.mid(at);
         }) << true;
+        // Changes all over the script, each run of changed lines replaced on its own.
+        QTest::newRow("a rename over many scattered lines") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            return r.replace(u"\nJOHN\n"_s, u"\n@Jonathan\n"_s);
+        }) << true;
+        QTest::newRow("several separate regions") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            r.replace(r.indexOf(u"room 3."_s), 7, u"the attic."_s);
+            r.replace(r.indexOf(u"Nobody comes to room 15."_s), 24, u"Someone is coming."_s);
+            r.remove(r.indexOf(u"(quietly)\nNobody comes to room 33."_s), 10);
+            r.replace(r.indexOf(u"INT. ROOM 28 - DAY"_s), 18, u"EXT. ROOF 28 - NIGHT"_s);
+            return r;
+        }) << true;
+        QTest::newRow("lines inserted and removed in several places") << 40 << QString() << TextEditFunction([scene](const QString &t) {
+            QString r = t;
+            r.insert(r.indexOf(u"INT. ROOM 30 "_s), u"MARY\nAnd me.\n\n"_s);
+            const qsizetype from = r.indexOf(u"INT. ROOM 20 "_s);
+            r.remove(from, r.indexOf(u"INT. ROOM 22 "_s) - from);
+            r.insert(r.indexOf(u"INT. ROOM 5 "_s), scene);
+            r.insert(r.indexOf(u"room 12.\n"_s) + 8, u"\n\n"_s);
+            return r;
+        }) << true;
+        QTest::newRow("first and last lines changed with others") << 40 << u"THE END."_s << TextEditFunction([](const QString &t) {
+            QString r = t;
+            r.replace(0, 4, u"EXT."_s);
+            r.replace(r.indexOf(u"room 20."_s), 8, u"the hall."_s);
+            r.chop(4);
+            return r + u"BEGINNING.\n"_s;
+        }) << true;
+        QTest::newRow("surrogate pairs at the edges of changes") << 40 << u"A smile \U0001F600 here.\n\nAnd \U0001F600 there."_s
+            << TextEditFunction([](const QString &t) {
+                   QString r = t;
+                   r.replace(r.indexOf(u"\U0001F600"_s), 2, u"\U0001F603"_s);
+                   r.replace(r.lastIndexOf(u"\U0001F600"_s), 2, u"\U0001F603!"_s);
+                   r.replace(r.indexOf(u"room 7."_s), 7, u"room \U0001F600."_s);
+                   return r;
+               }) << true;
     }
 
     void outsideChangeLooksAsALoadAndReplacesOnlyWhatDiffers()
@@ -962,6 +999,9 @@ private Q_SLOTS:
         h.edits.clear();
         h.selections.clear();
 
+        // Paragraphs that the change leaves alone keep their mark; a load makes every paragraph anew.
+        for (QTextBlock block = h.view()->document()->begin(); block.isValid(); block = block.next())
+            block.setUserState(7);
         QList<QList<int>> documentChanges;
         QObject::connect(h.view()->document(), &QTextDocument::contentsChange, h.view(),
                          [&](int position, int removed, int added) { documentChanges.append({position, removed, added}); });
@@ -976,10 +1016,14 @@ private Q_SLOTS:
         QVERIFY(h.edits.isEmpty());
         QVERIFY(h.selections.isEmpty());
         if (partial) {
-            // One change of the document, over the span that differs and the lines restyled with it.
+            // One change of the document, replacing only the lines that differ: nearly every
+            // paragraph is kept.
             QCOMPARE(documentChanges.size(), 1);
             QCOMPARE(documentChanges[0][2] - documentChanges[0][1], int(after.size() - before.size()));
-            QVERIFY(documentChanges[0][1] < before.size() / 2);
+            int kept = 0;
+            for (QTextBlock block = h.view()->document()->begin(); block.isValid(); block = block.next())
+                kept += block.userState() == 7 ? 1 : 0;
+            QVERIFY2(kept >= h.view()->document()->blockCount() * 3 / 4, qPrintable(QString::number(kept)));
         }
 
         Harness fresh(after, {0, 0});

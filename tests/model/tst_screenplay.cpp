@@ -683,6 +683,68 @@ private Q_SLOTS:
         QCOMPARE(whole.added, again.size());
     }
 
+    // Several edits made at once re-read the lines around each, in one pass, and give the lines of
+    // a whole reading. Each edit: the position in the text before, the units removed, the text put in.
+    void reparseOfSeveralEditsMatchesAWholeReading_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QList<int>>("places");  // position, removed; pairs in text order
+        QTest::addColumn<QStringList>("inserted");
+
+        const QString script = u"INT. A\n\nJOHN\nHi.\n\nRain.\n\nINT. B\n\nJOHN\n(low)\nBye.\n\nWind."_s;
+        QTest::newRow("two cues renamed far apart") << script << QList<int>{10, 2, 35, 2} << QStringList{u"AN"_s, u"AN"_s};
+        QTest::newRow("edits in neighbouring lines") << script << QList<int>{8, 0, 10, 0} << QStringList{u"x"_s, u"y"_s};
+        QTest::newRow("a blank line taken out, a cue made elsewhere")
+            << script << QList<int>{18, 1, 50, 0} << QStringList{QString(), u"\nMARY\nNo."_s};
+        QTest::newRow("at the start and at the end") << script << QList<int>{0, 4, 53, 5} << QStringList{u"EXT."_s, u"Fog."_s};
+        QTest::newRow("lines joined and split") << script << QList<int>{13, 1, 40, 0} << QStringList{QString(), u"\n\n"_s};
+        QTest::newRow("into a heading and out of one") << script << QList<int>{0, 0, 25, 3} << QStringList{u"Then "_s, u"."_s};
+    }
+
+    void reparseOfSeveralEditsMatchesAWholeReading()
+    {
+        QFETCH(QString, before);
+        QFETCH(QList<int>, places);
+        QFETCH(QStringList, inserted);
+
+        QString after;
+        QList<Screenplay::TextSplice> edits;
+        qsizetype copied = 0;
+        for (qsizetype k = 0; k < inserted.size(); ++k) {
+            const qsizetype position = places.at(2 * k);
+            const qsizetype removed = places.at(2 * k + 1);
+            after += before.mid(copied, position - copied);
+            edits.append({after.size(), removed, inserted.at(k).size()});
+            after += inserted.at(k);
+            copied = position + removed;
+        }
+        after += before.mid(copied);
+
+        QList<ScriptLine> lines = Screenplay::lines(before);
+        const QList<ScriptLine> old = lines;
+        const QList<Screenplay::LineSplice> splices = Screenplay::reparse(lines, after, edits);
+        QCOMPARE(lines, Screenplay::lines(after));
+        // The splices name the lines they replaced, in order, and the lines between them moved only.
+        QVERIFY(!splices.isEmpty());
+        qsizetype shift = 0;
+        qsizetype next = 0;
+        for (const Screenplay::LineSplice &splice : splices) {
+            QVERIFY(splice.first >= next);
+            QCOMPARE(splice.removed, old.mid(splice.first - shift, splice.removed.size()));
+            shift += splice.added - splice.removed.size();
+            next = splice.first + splice.added;
+        }
+        QCOMPARE(lines.size() - old.size(), shift);
+
+        // Edits that do not fit the lines read everything.
+        QList<ScriptLine> again = Screenplay::lines(before);
+        const QList<Screenplay::LineSplice> whole =
+            Screenplay::reparse(again, after, QList<Screenplay::TextSplice>{{after.size() + 1, 0, 0}});
+        QCOMPARE(again, Screenplay::lines(after));
+        QCOMPARE(whole.size(), 1);
+        QCOMPARE(whole.first().added, again.size());
+    }
+
     // The heading scan finds the scenes a whole reading finds, each scene read from its own lines
     // (and the one after) is the scene of the whole reading, and its outline has its heading and
     // first line of action.

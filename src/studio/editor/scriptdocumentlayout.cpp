@@ -355,6 +355,7 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     const qint64 before = totalHeight();
     const size_t oldCount = m_blocks.size();
     const size_t count = size_t(doc->blockCount());
+    const std::vector<Replaced> expected = std::exchange(m_expected, {});
 
     const bool geometryChanged = readGeometry();
     // The text document reports a setting given again (the page width a view sets when it takes a
@@ -362,6 +363,9 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     const bool contentsChanged = std::exchange(m_contentsChanged, false);
     if (!geometryChanged && !contentsChanged && oldCount == count && oldCount > 0 && from <= 0 && removed == 0
         && added >= length)
+        return;
+    // Runs announced by the editor are taken even when they span the whole text.
+    if (!geometryChanged && oldCount != 0 && !expected.empty() && replaceRuns(expected, oldCount, count))
         return;
     bool whole = geometryChanged || oldCount == 0 || (from <= 0 && added >= length);
     size_t first = 0;
@@ -438,6 +442,89 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     else
         emit update(QRectF(0, repaintFrom, qreal(INT_MAX), fromUnits(changedBottom - changedTop) + 2 * reach));
     reportSize();
+}
+
+bool ScriptDocumentLayout::replaceRuns(const std::vector<Replaced> &runs, size_t oldCount, size_t count)
+{
+    // The runs must account for the paragraphs the document gained or lost, in order and apart.
+    qint64 gained = 0;
+    size_t end = 0;  // in the new numbering
+    for (const Replaced &run : runs) {
+        if (run.first < end || run.first + run.added > count)
+            return false;
+        gained += qint64(run.added) - qint64(run.removed);
+        end = run.first + run.added;
+    }
+    if (qint64(count) - qint64(oldCount) != gained)
+        return false;
+
+    size_t fresh = 0;
+    for (const Replaced &run : runs)
+        fresh += run.added;
+    const bool eager = fresh <= size_t(eagerParagraphs);
+    // One pass over the entries: those between the runs are kept with their heights, each run's are
+    // made anew; the frontier moves with the paragraph it stands at.
+    std::vector<Entry> blocks;
+    blocks.reserve(count);
+    size_t old = 0;
+    size_t frontier = count;
+    bool frontierPlaced = false;
+    for (const Replaced &run : runs) {
+        const size_t oldFirst = run.first + old - blocks.size();  // the run's first paragraph before the change
+        if (!frontierPlaced && m_frontier < oldFirst + run.removed) {
+            frontier = m_frontier <= oldFirst ? m_frontier - old + blocks.size() : run.first;
+            frontierPlaced = true;
+        }
+        blocks.insert(blocks.end(), m_blocks.begin() + qsizetype(old), m_blocks.begin() + qsizetype(oldFirst));
+        for (size_t i = oldFirst; i < oldFirst + run.removed; ++i) {
+            m_total -= m_blocks[i].height;
+            m_waiting -= m_blocks[i].laidOut ? 0 : 1;
+        }
+        if (run.removed == run.added) {
+            // Line for line: each paragraph's height before is its estimate until it is laid out.
+            for (size_t i = oldFirst; i < oldFirst + run.removed; ++i) {
+                blocks.push_back({m_blocks[i].height, false});
+                m_total += m_blocks[i].height;
+            }
+        } else {
+            blocks.resize(blocks.size() + run.added);
+        }
+        m_waiting += run.added;
+        old = oldFirst + run.removed;
+    }
+    if (!frontierPlaced)
+        frontier = std::min(count, m_frontier - old + blocks.size());
+    blocks.insert(blocks.end(), m_blocks.begin() + qsizetype(old), m_blocks.end());
+    m_blocks = std::move(blocks);
+    m_tops.resize(count + 1);
+    m_validTops = std::min(m_validTops, runs.front().first);
+    m_frontier = frontier;
+
+    QTextDocument *doc = document();
+    for (const Replaced &run : runs) {
+        if (!eager) {
+            // The text system has dropped the changed paragraphs' lines already.
+            m_frontier = std::min(m_frontier, run.first);
+            if (run.removed == run.added)
+                continue;
+        }
+        QTextBlock block = doc->findBlockByNumber(int(run.first));
+        for (size_t i = run.first; i < run.first + run.added && block.isValid(); ++i, block = block.next()) {
+            if (eager) {
+                ensureLaidOut(i, block);
+            } else {
+                m_blocks[i].height = estimate(block);
+                m_total += m_blocks[i].height;
+            }
+        }
+    }
+    if (!eager)
+        m_idle->start();
+    // Everything from the first run down may have moved.
+    const qreal repaintFrom = m_geometry.top + fromUnits(top(runs.front().first)) - m_naturalLineHeight;
+    emit update(QRectF(0, repaintFrom, qreal(INT_MAX), qreal(INT_MAX)));
+    reportSize();
+    return true;
 }
 
 void ScriptDocumentLayout::reportSize()

@@ -64,6 +64,18 @@ public:
     // heights of the document; its whole text while it is not laid out.
     std::pair<int, int> shownText(const QTextBlock &block, qreal top, qreal bottom) const;
 
+    // Paragraphs replaced by the next change of the document: [first, first + removed) of the
+    // numbering before it became [first, first + added), `first` counted after it.
+    struct Replaced {
+        size_t first = 0;
+        size_t removed = 0;
+        size_t added = 0;
+    };
+    // The next change of the document replaces these runs of paragraphs (in text order, apart) and
+    // touches nothing else, so only they are laid out again however far apart they lie; a change
+    // that does not fit them is taken as any other.
+    void expectReplaced(std::vector<Replaced> runs) { m_expected = std::move(runs); }
+
 protected:
     void documentChanged(int from, int removed, int added) override;
 
@@ -97,6 +109,8 @@ private:
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block, QPointF origin) const;
     void layOutWhileIdle();
     void reportSize();
+    // Takes a change of the runs expected; false when the document does not fit them.
+    bool replaceRuns(const std::vector<Replaced> &runs, size_t oldCount, size_t count);
 
     Geometry m_geometry;
     qreal m_charWidth = 8;
@@ -114,4 +128,5 @@ private:
     Marks m_marks;
     IdleWork m_firstIdleWork;
     IdleWork m_lastIdleWork;
+    std::vector<Replaced> m_expected;
 };

@@ -644,7 +644,7 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
     const QSizeF pageSize = shownDocument->pageSize();
     QThread *home = thread();
     // Only values go to the worker: the text, the formats and the document's settings.
-    work->thread.reset(QThread::create([work, home, font, pageSize, attributes = m_attributes,
+    work->thread.reset(QThread::create([work, home, font, pageSize, attributes = unknownIndices(m_attributes),
                                         marker = m_markerFormat] {
         auto document = std::make_unique<QTextDocument>();
         ScriptTextView::setUpDocument(document.get());
@@ -724,6 +724,8 @@ void ScriptEditor::adoptPrepared()
     m_spelling->leaveDocument();
     m_view->setDocument(document);
     delete old;
+    // The worker's copy learnt the new document's indices; this one holds the old document's.
+    m_attributes = unknownIndices(m_attributes);
     connect(document, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
     m_spelling->enterDocument();
     if (auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout()))
@@ -771,52 +773,133 @@ void ScriptEditor::loadChanges(const QString &text)
 {
     finishPreparing();
     const QString shown = ScriptEditing::editorText(text);
-    TextChange change = textChange(m_text, shown, -1, -1, -1);
-    // The span keeps surrogate pairs whole at both ends.
-    while (change.position > 0 && m_text.at(change.position - 1).isHighSurrogate()) {
-        --change.position;
-        change.removed.prepend(m_text.at(change.position));
-        change.inserted.prepend(m_text.at(change.position));
+    // The lines that differ, each run of them one change: a rename changes a few hundred lines
+    // all over the script and leaves the rest as it was.
+    const QList<TextChange> changes = textChanges(m_text, shown);
+    qsizetype removed = 0;
+    qsizetype inserted = 0;
+    for (const TextChange &change : changes) {
+        removed += change.removed.size();
+        inserted += change.inserted.size();
     }
-    const qsizetype oldEnd = change.position + change.removed.size();
-    if (oldEnd < m_text.size() && m_text.at(oldEnd).isLowSurrogate()) {
-        change.removed.append(m_text.at(oldEnd));
-        change.inserted.append(m_text.at(oldEnd));
-    }
-    // A change over most of the script costs less as a load, which puts a long text in plain and
-    // styles it while idle.
-    if (m_text.isEmpty() || change.removed.size() > m_text.size() / 2 || change.inserted.size() > shown.size() / 2) {
+    // A change over most of the script, or of most of its lines, costs less as a load, which puts
+    // a long text in plain and styles it while idle.
+    if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
+        || changes.size() > m_parsed.size() / 4) {
         load(text, std::nullopt);
         return;
     }
 
     m_loading = true;
     const qsizetype caret = m_view->textCursor().selectionStart();
-    QTextCursor cursor(m_view->document());
-    // The span and the styling it calls for are one edit of the document, laid out once.
+    QTextDocument *document = m_view->document();
+    // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
+    m_tagSelections.clear();
+    refreshExtraSelections();
+    QTextCursor cursor(document);
+    // The changes and the styling they call for are one edit of the document, laid out once.
     cursor.beginEditBlock();
-    cursor.setPosition(int(change.position));
-    cursor.setPosition(int(change.position + change.removed.size()), QTextCursor::KeepAnchor);
-    cursor.insertText(change.inserted);
-    m_replaying = true;  // never recorded: the history is cleared below, as a load clears it
-    const bool changed = takeChange(ChangeHint{int(change.position), int(change.removed.size()),
-                                               int(change.inserted.size())},
-                                    false, false, true);
-    m_replaying = false;
-    if (changed)
-        plainLastLine();
+    // The last change first, so that each is made where it stood in the text before.
+    for (qsizetype k = changes.size() - 1; k >= 0; --k) {
+        const TextChange &change = changes.at(k);
+        cursor.setPosition(int(change.position));
+        cursor.setPosition(int(change.position + change.removed.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(ScriptEditing::documentForm(change.inserted));
+    }
+
+    QList<Screenplay::TextSplice> edits;
+    edits.reserve(changes.size());
+    qsizetype delta = 0;
+    for (const TextChange &change : changes) {
+        edits.append({change.position + delta, change.removed.size(), change.inserted.size()});
+        delta += change.inserted.size() - change.removed.size();
+    }
+    if (document->characterCount() - 1 != shown.size()) {
+        // The document did not take the changes as given: the text is loaded instead.
+        cursor.endEditBlock();
+        m_loading = false;
+        load(text, std::nullopt);
+        return;
+    }
+    const qsizetype oldLines = m_parsed.size();
+    const QList<Screenplay::LineSplice> splices = Screenplay::reparse(m_parsed, shown, edits);
+    // The text before is kept only as the buffer for the next edit, as after an edit.
+    m_spare = std::exchange(m_text, shown);
+    const QString &before = m_spare;
+
+    // Lines still waiting for their idle styling keep their place; the spliced ones are styled below.
+    if (m_plainFrom < oldLines) {
+        qsizetype shift = 0;
+        qsizetype plainFrom = -1;
+        for (const Screenplay::LineSplice &splice : splices) {
+            const qsizetype oldFirst = splice.first - shift;
+            if (m_plainFrom < oldFirst + splice.removed.size()) {
+                plainFrom = m_plainFrom > oldFirst ? splice.first : m_plainFrom + shift;
+                break;
+            }
+            shift += splice.added - splice.removed.size();
+        }
+        m_plainFrom = plainFrom >= 0 ? plainFrom : m_plainFrom + shift;
+    } else {
+        m_plainFrom = m_parsed.size();
+    }
+
+    std::vector<ScriptDocumentLayout::Replaced> runs;
+    runs.reserve(size_t(splices.size()));
+    // Styled again: the lines an edit reached, and those that read as another element than before.
+    std::vector<qsizetype> restyled;
+    qsizetype edit = 0;
+    for (const Screenplay::LineSplice &splice : splices) {
+        runs.push_back({size_t(splice.first), size_t(splice.removed.size()), size_t(splice.added)});
+        const bool aligned = splice.removed.size() == splice.added;
+        const qsizetype firstEdit = edit;
+        for (qsizetype k = 0; k < splice.added; ++k) {
+            const ScriptLine &line = m_parsed.at(splice.first + k);
+            const qsizetype lineEnd = line.range.location + line.raw.size();
+            qsizetype touching = edit;
+            while (touching < edits.size() && edits.at(touching).position + edits.at(touching).added < line.range.location)
+                ++touching;
+            const bool touched = touching < edits.size() && edits.at(touching).position <= lineEnd;
+            if (!aligned || touched || splice.removed.at(k).element != line.element)
+                restyled.push_back(splice.first + k);
+            edit = touching;
+        }
+        // The edits this run of lines holds, as one change for the spelling.
+        const qsizetype end = splice.first + splice.added < m_parsed.size()
+            ? m_parsed.at(splice.first + splice.added).range.location
+            : m_text.size() + 1;
+        edit = firstEdit;
+        while (edit < edits.size() && edits.at(edit).position < end)
+            ++edit;
+        TextChange change;
+        if (edit > firstEdit) {
+            const Screenplay::TextSplice &head = edits.at(firstEdit);
+            const Screenplay::TextSplice &tail = edits.at(edit - 1);
+            const qsizetype oldHead = changes.at(firstEdit).position;
+            const qsizetype oldTail = changes.at(edit - 1).position + tail.removed;
+            change = {head.position, before.sliced(oldHead, oldTail - oldHead),
+                      m_text.sliced(head.position, tail.position + tail.added - head.position)};
+        }
+        m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added, change, std::nullopt);
+    }
+    style(restyled);
+    if (!splices.isEmpty())
+        m_lastStyled = {splices.first().first, splices.last().first + splices.last().added};
+    plainLastLine();
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout());
+    if (layout)
+        layout->expectReplaced(std::move(runs));
     cursor.endEditBlock();
+    if (layout)
+        layout->expectReplaced({});
     m_history.clear();
 
     m_loadedFrom = text;
     m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
-    // The text before is kept only as the buffer for the next edit, as after an edit.
-    m_spare = std::move(m_lastEdit.before);
-    m_lastEdit.before = QString();
     highlightTags();
 
     const qsizetype location = std::clamp<qsizetype>(caret, 0, m_text.size());
-    QTextCursor placed(m_view->document());
+    QTextCursor placed(document);
     placed.setPosition(int(location));
     m_view->setTextCursor(placed);
     m_lastSeenSelection = selection();
@@ -990,6 +1073,10 @@ void ScriptEditor::updateAttributes()
     }
     m_markerFormat = QTextCharFormat();
     m_markerFormat.setForeground(m_parent.hideMarkers ? ScriptEditing::paper() : ScriptEditing::shownMarker());
+    for (LineFormat &format : m_attributes) {
+        format.marker = format.chars;
+        format.marker.merge(m_markerFormat);
+    }
 
     QTextDocument *document = m_view->document();
     if (!(document->defaultFont() == regular)) {
@@ -1004,6 +1091,8 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
 {
     QTextDocument *document = m_view->document();
     document->clear();
+    // A cleared document numbers its formats anew.
+    m_attributes = unknownIndices(m_attributes);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     const bool plain = m_parsed.size() > eagerlyStyledLines;
@@ -1057,6 +1146,19 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
     }
 }
 
+QHash<int, ScriptEditor::LineFormat> ScriptEditor::unknownIndices(const QHash<int, LineFormat> &attributes)
+{
+    // A deep copy: the indices are written through const references, so a shared copy would pass
+    // them between documents and threads.
+    QHash<int, LineFormat> fresh;
+    fresh.reserve(attributes.size());
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+        LineFormat format{it->block, it->chars, it->marker};
+        fresh.insert(it.key(), format);
+    }
+    return fresh;
+}
+
 void ScriptEditor::styleWhileIdle()
 {
     QElapsedTimer clock;
@@ -1089,48 +1191,88 @@ void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextBlock block = document->findBlockByNumber(int(first));
-    for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next()) {
-        const ScriptLine &line = lines[i];
-        const auto format = attributes.constFind(kindKey(line.element));
-        if (line.range.length == 0 || format == attributes.constEnd())
-            continue;
-        const bool marked = opensWithMarker(line);
-        // Every format change makes the text system lay the document out again: leave a line that
-        // already looks right alone.
-        if (isStyled(block, *format, markerFormat, marked))
-            continue;
-        const int start = block.position();
-        cursor.setPosition(start);
-        cursor.setBlockFormat(format->block);
-        cursor.setBlockCharFormat(format->chars);
-        if (line.raw.isEmpty())
-            continue;
-        cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format->chars);
-        if (marked) {
-            cursor.setPosition(start);
-            cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(markerFormat);
-        }
-    }
+    for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next())
+        styleLine(cursor, block, lines[i], attributes, markerFormat);
     cursor.endEditBlock();
 }
 
-bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, const QTextCharFormat &markerFormat,
-                            bool marked)
+void ScriptEditor::style(const std::vector<qsizetype> &lines)
 {
-    if (block.blockFormat() != format.block || block.charFormat() != format.chars)
+    if (lines.empty())
+        return;
+    QTextDocument *document = m_view->document();
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    QTextBlock block;
+    qsizetype at = -1;  // the number of `block`
+    for (const qsizetype i : lines) {
+        // The next line is found from the one before when it is near, else looked up.
+        if (at >= 0 && i > at && i - at <= 8) {
+            for (; at < i && block.isValid(); ++at)
+                block = block.next();
+        } else {
+            block = document->findBlockByNumber(int(i));
+            at = i;
+        }
+        if (!block.isValid())
+            break;
+        styleLine(cursor, block, m_parsed[i], m_attributes, m_markerFormat);
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
+}
+
+void ScriptEditor::styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
+                             const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat)
+{
+    const auto format = attributes.constFind(kindKey(line.element));
+    if (line.range.length == 0 || format == attributes.constEnd())
+        return;
+    const bool marked = opensWithMarker(line);
+    // Every format change makes the text system lay the document out again: leave a line that
+    // already looks right alone.
+    if (isStyled(block, *format, marked))
+        return;
+    const int start = block.position();
+    cursor.setPosition(start);
+    cursor.setBlockFormat(format->block);
+    cursor.setBlockCharFormat(format->chars);
+    if (line.raw.isEmpty())
+        return;
+    cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format->chars);
+    if (marked) {
+        cursor.setPosition(start);
+        cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(markerFormat);
+    }
+}
+
+bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, bool marked)
+{
+    // A format the document holds at a known index is that format; any other is compared.
+    const auto holds = [](int index, int &known, const auto &read, const QTextFormat &wanted) {
+        if (known >= 0 && index == known)
+            return true;
+        if (read() != wanted)
+            return false;
+        known = index;
+        return true;
+    };
+    if (!holds(block.blockFormatIndex(), format.blockIndex, [&] { return block.blockFormat(); }, format.block)
+        || !holds(block.charFormatIndex(), format.charsIndex, [&] { return block.charFormat(); }, format.chars))
         return false;
-    QTextCharFormat marker = format.chars;
-    marker.merge(markerFormat);
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
             continue;
+        const auto read = [&fragment] { return fragment.charFormat(); };
         if (marked && fragment.position() == block.position()) {
-            if (fragment.length() != 1 || fragment.charFormat() != marker)
+            if (fragment.length() != 1 || !holds(fragment.charFormatIndex(), format.markerIndex, read, format.marker))
                 return false;
-        } else if (fragment.charFormat() != format.chars) {
+        } else if (!holds(fragment.charFormatIndex(), format.charsIndex, read, format.chars)) {
             return false;
         }
     }

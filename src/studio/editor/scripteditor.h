@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QTimer;
@@ -163,6 +164,12 @@ private:
     struct LineFormat {
         QTextBlockFormat block;
         QTextCharFormat chars;
+        QTextCharFormat marker;  // the characters with the marker's colour
+        // Where the document keeps each of these once a line was found to hold it: an equal index
+        // is the same format, known without comparing the two (formats are kept until a load).
+        mutable int blockIndex = -1;
+        mutable int charsIndex = -1;
+        mutable int markerIndex = -1;
     };
 
     void contentsChanged(int position, int removed, int added);
@@ -180,6 +187,10 @@ private:
     static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
                            const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
                            qsizetype first, qsizetype end);
+    // Styles the lines given, in ascending order.
+    void style(const std::vector<qsizetype> &lines);
+    static void styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
+                          const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat);
     struct Preparation;
     // Starts building the document of a long script on a worker thread; the view shows it once built.
     void prepare(const QString &text, TextRange wanted, bool scroll);
@@ -191,8 +202,9 @@ private:
     void plainLastLine();
     // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
     void styleWhileIdle();
-    static bool isStyled(const QTextBlock &block, const LineFormat &format, const QTextCharFormat &markerFormat,
-                         bool marked);
+    static bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked);
+    // The formats with no document's indices known, sharing nothing with `attributes`.
+    static QHash<int, LineFormat> unknownIndices(const QHash<int, LineFormat> &attributes);
     struct ChangeHint {
         int position;
         int removed;

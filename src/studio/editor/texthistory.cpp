@@ -1,6 +1,183 @@
 #include "studio/editor/texthistory.h"
 
+#include "revisions/difference.h"
+
+#include <QHash>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A text seen as its lines, each with its "\n"; the last line is given one too, so that every line
+// ends alike. `starts` holds where each line starts and, last, the length plus one.
+struct Lines {
+    QStringView text;
+    std::vector<qsizetype> starts;
+
+    Lines(QStringView text, qsizetype from, qsizetype to) : text(text)
+    {
+        for (qsizetype at = from; at < to; ) {
+            starts.push_back(at);
+            const qsizetype end = text.indexOf(u'\n', at);
+            at = end < 0 || end >= to ? to : end + 1;
+        }
+        starts.push_back(to);
+    }
+    qsizetype size() const { return qsizetype(starts.size()) - 1; }
+    // A line without its line end.
+    QStringView line(qsizetype i) const
+    {
+        const qsizetype start = starts[size_t(i)];
+        return text.sliced(start, std::min(starts[size_t(i) + 1] - 1, text.size()) - start);
+    }
+    QChar at(qsizetype i) const { return i < text.size() ? text[i] : QChar(u'\n'); }
+};
+
+// Numbers the distinct lines of both texts (equal lines, equal numbers) in one open table keyed by
+// the lines' hashes, each hit compared in full. The table holds numbers only, so that it stays
+// small for a long script.
+class LineNumbers {
+public:
+    explicit LineNumbers(qsizetype lines) : m_slots(std::bit_ceil(size_t(std::max<qsizetype>(lines, 8)) * 2), 0) {}
+
+    int number(QStringView line)
+    {
+        const size_t hash = lineHash(line);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const quint32 slot = m_slots[at];
+            if (slot == 0) {
+                m_hashes.push_back(hash);
+                m_lines.push_back(line);
+                m_slots[at] = quint32(m_hashes.size());
+                return int(m_hashes.size()) - 1;
+            }
+            if (m_hashes[slot - 1] == hash && m_lines[slot - 1] == line)
+                return int(slot) - 1;
+        }
+    }
+    int count() const { return int(m_hashes.size()); }
+
+private:
+    // A quick hash, four units at a time: a hit is compared in full anyway.
+    static size_t lineHash(QStringView line)
+    {
+        const char16_t *units = line.utf16();
+        qsizetype left = line.size();
+        quint64 hash = 0x9e3779b97f4a7c15ULL ^ quint64(left);
+        for (; left >= 4; left -= 4, units += 4) {
+            quint64 word;
+            std::memcpy(&word, units, sizeof word);
+            hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+            hash ^= hash >> 32;
+        }
+        quint64 word = 0;
+        std::memcpy(&word, units, size_t(left) * sizeof(char16_t));
+        hash = (hash ^ word) * 0xc4ceb9fe1a85ec53ULL;
+        return size_t(hash ^ (hash >> 29));
+    }
+
+    std::vector<quint32> m_slots;  // a line's number plus one, 0 for none
+    std::vector<size_t> m_hashes;
+    std::vector<QStringView> m_lines;
+};
+
+// The line positions removed from `a` and inserted from `b` (ascending), as Difference::between
+// gives them, but first anchored on the lines found once on each side (in the longest run that
+// keeps their order), so that a difference between two long texts is worked out between anchors
+// a scene or so apart: a change of many scattered lines costs about one pass.
+void lineEdits(const std::vector<int> &a, const std::vector<int> &b, int distinct, QList<qsizetype> &removals,
+               QList<qsizetype> &insertions)
+{
+    std::vector<int> inA(size_t(distinct), 0);
+    std::vector<int> inB(size_t(distinct), 0);
+    std::vector<qsizetype> whereB(size_t(distinct), 0);
+    for (const int token : a)
+        ++inA[size_t(token)];
+    for (size_t j = 0; j < b.size(); ++j) {
+        ++inB[size_t(b[j])];
+        whereB[size_t(b[j])] = qsizetype(j);
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> unique;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (inA[size_t(a[i])] == 1 && inB[size_t(a[i])] == 1)
+            unique.emplace_back(qsizetype(i), whereB[size_t(a[i])]);
+    }
+    // The longest run of unique pairs rising on both sides (patience sorting).
+    std::vector<size_t> tails;
+    std::vector<qsizetype> before(unique.size(), -1);
+    for (size_t k = 0; k < unique.size(); ++k) {
+        const auto place = std::lower_bound(tails.begin(), tails.end(), unique[k].second,
+                                            [&](size_t t, qsizetype y) { return unique[t].second < y; });
+        if (place != tails.begin())
+            before[k] = qsizetype(*(place - 1));
+        if (place == tails.end())
+            tails.push_back(k);
+        else
+            *place = k;
+    }
+    std::vector<std::pair<qsizetype, qsizetype>> anchors;
+    for (qsizetype k = tails.empty() ? -1 : qsizetype(tails.back()); k >= 0; k = before[size_t(k)])
+        anchors.push_back(unique[size_t(k)]);
+    std::reverse(anchors.begin(), anchors.end());
+    anchors.emplace_back(qsizetype(a.size()), qsizetype(b.size()));
+
+    // Between two anchors, a line found nowhere on the other side is always an edit; when the
+    // lines left on both sides are the same, as after a rename, they are all kept.
+    std::vector<qsizetype> aKept;
+    std::vector<qsizetype> bKept;
+    std::vector<int> aShared;
+    std::vector<int> bShared;
+    qsizetype aFrom = 0;
+    qsizetype bFrom = 0;
+    for (const auto &[aTo, bTo] : anchors) {
+        aKept.clear();
+        bKept.clear();
+        aShared.clear();
+        bShared.clear();
+        for (qsizetype i = aFrom; i < aTo; ++i) {
+            if (inB[size_t(a[size_t(i)])] > 0) {
+                aKept.push_back(i);
+                aShared.push_back(a[size_t(i)]);
+            }
+        }
+        for (qsizetype j = bFrom; j < bTo; ++j) {
+            if (inA[size_t(b[size_t(j)])] > 0) {
+                bKept.push_back(j);
+                bShared.push_back(b[size_t(j)]);
+            }
+        }
+        Difference::Script script;
+        if (aShared != bShared)
+            script = Difference::between(aShared, bShared);
+        // Back to positions in the whole sequences: what was left out is an edit too.
+        const auto merge = [](qsizetype from, qsizetype to, const std::vector<qsizetype> &kept,
+                              const QList<qsizetype> &edited, QList<qsizetype> &edits) {
+            size_t next = 0;
+            qsizetype editedAt = 0;
+            for (qsizetype i = from; i < to; ++i) {
+                if (next < kept.size() && kept[next] == i) {
+                    if (editedAt < edited.size() && edited.at(editedAt) == qsizetype(next)) {
+                        edits.append(i);
+                        ++editedAt;
+                    }
+                    ++next;
+                } else {
+                    edits.append(i);
+                }
+            }
+        };
+        merge(aFrom, aTo, aKept, script.removals, removals);
+        merge(bFrom, bTo, bKept, script.insertions, insertions);
+        aFrom = aTo + 1;
+        bFrom = bTo + 1;
+    }
+}
+
+} // namespace
 
 TextChange textChange(const QString &before, const QString &after, qsizetype hintPosition, qsizetype hintRemoved,
                       qsizetype hintAdded)
@@ -21,6 +198,92 @@ TextChange textChange(const QString &before, const QString &after, qsizetype hin
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     return {prefix, before.mid(prefix, before.size() - prefix - suffix), after.mid(prefix, after.size() - prefix - suffix)};
+}
+
+QList<TextChange> textChanges(const QString &before, const QString &after)
+{
+    if (before == after)
+        return {};
+    // The common start and end are left out first, whole lines of them.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const auto differ = std::mismatch(before.cbegin(), before.cbegin() + shorter, after.cbegin());
+    const qsizetype prefix = differ.first - before.cbegin();
+    const qsizetype headEnd = prefix == 0 ? 0 : QStringView(before).first(prefix).lastIndexOf(u'\n') + 1;
+    const qsizetype suffix =
+        std::mismatch(before.crbegin(), before.crbegin() + (shorter - prefix), after.crbegin()).first - before.crbegin();
+    // The kept end starts after the first line end inside it; without one, only the line end that
+    // both texts are given at their ends is kept.
+    const qsizetype tailStart = [&] {
+        const qsizetype from = before.size() - suffix;
+        const qsizetype end = QStringView(before).indexOf(u'\n', from);
+        return end < 0 ? before.size() + 1 : end + 1;
+    }();
+    const qsizetype tailLength = before.size() + 1 - tailStart;
+    const Lines a(before, headEnd, before.size() + 1 - tailLength);
+    const Lines b(after, headEnd, after.size() + 1 - tailLength);
+
+    LineNumbers numbers(a.size() + b.size());
+    std::vector<int> aTokens(size_t(a.size()));
+    std::vector<int> bTokens(size_t(b.size()));
+    for (qsizetype i = 0; i < a.size(); ++i)
+        aTokens[size_t(i)] = numbers.number(a.line(i));
+    for (qsizetype j = 0; j < b.size(); ++j)
+        bTokens[size_t(j)] = numbers.number(b.line(j));
+    QList<qsizetype> removals;
+    QList<qsizetype> insertions;
+    lineEdits(aTokens, bTokens, numbers.count(), removals, insertions);
+
+    QList<TextChange> changes;
+    qsizetype i = 0, j = 0, r = 0, s = 0;
+    while (i < a.size() || j < b.size()) {
+        const bool removed = r < removals.size() && removals.at(r) == i;
+        const bool inserted = s < insertions.size() && insertions.at(s) == j;
+        if (!removed && !inserted) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const qsizetype i0 = i, j0 = j;
+        while (true) {
+            if (r < removals.size() && removals.at(r) == i) {
+                ++i;
+                ++r;
+            } else if (s < insertions.size() && insertions.at(s) == j) {
+                ++j;
+                ++s;
+            } else {
+                break;
+            }
+        }
+        // The lines as they stand in both texts, line ends included, narrowed to what differs.
+        qsizetype aStart = a.starts[size_t(i0)], aEnd = a.starts[size_t(i)];
+        qsizetype bStart = b.starts[size_t(j0)], bEnd = b.starts[size_t(j)];
+        const qsizetype common = std::min(aEnd - aStart, bEnd - bStart);
+        qsizetype head = 0;
+        while (head < common && a.at(aStart + head) == b.at(bStart + head))
+            ++head;
+        if (head > 0 && a.at(aStart + head - 1).isHighSurrogate())
+            --head;
+        qsizetype tail = 0;
+        while (tail < common - head && a.at(aEnd - 1 - tail) == b.at(bEnd - 1 - tail))
+            ++tail;
+        if (tail > 0 && a.at(aEnd - tail).isLowSurrogate())
+            --tail;
+        aStart += head;
+        bStart += head;
+        aEnd -= tail;
+        bEnd -= tail;
+        // A change that reaches the line end given to the last line stands before the line end
+        // that precedes it instead, which both texts hold.
+        if (aEnd > before.size() || bEnd > after.size()) {
+            --aStart;
+            --aEnd;
+            --bStart;
+            --bEnd;
+        }
+        changes.append({aStart, before.sliced(aStart, aEnd - aStart), after.sliced(bStart, bEnd - bStart)});
+    }
+    return changes;
 }
 
 void TextHistory::record(const TextChange &change, bool typing)

@@ -21,6 +21,12 @@ struct TextChange {
 TextChange textChange(const QString &before, const QString &after, qsizetype hintPosition, qsizetype hintRemoved,
                       qsizetype hintAdded);
 
+// The changes that turn `before` into `after`, found line by line: the lines the two texts keep in
+// common stay, each run of other lines is one change, narrowed to the units that differ (a
+// surrogate pair kept whole). In text order and apart, positions in `before`. Time grows with the
+// texts' lengths, not with the number of changed lines times the lines.
+QList<TextChange> textChanges(const QString &before, const QString &after);
+
 // The editor's undo history. It holds changes of the text only: styling never enters it, so undo
 // and redo step through what the writer typed, across element changes, and a restyle can never
 // cut off the redo steps.
