@@ -4,6 +4,7 @@
 #include "library/studiofigures.h"
 #include "library/studiostate.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,6 +146,16 @@ SceneCard::SceneCard(StudioState &state, bool hasSceneID, QWidget *parent)
             });
         }
         m_status->setMenu(menu);
+        // The open menu held the pointer, so the button never heard it leave; a card kept for the
+        // next render (or handed to another scene) would stay raised as if hovered.
+        connect(menu, &QMenu::aboutToHide, m_status, [status = m_status] {
+            QTimer::singleShot(0, status, [status] {
+                if (status->underMouse() && !status->rect().contains(status->mapFromGlobal(QCursor::pos()))) {
+                    status->setAttribute(Qt::WA_UnderMouse, false);
+                    status->update();
+                }
+            });
+        });
         column->addWidget(m_status, 0, Qt::AlignLeft);
     }
 
