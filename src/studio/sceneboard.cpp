@@ -70,7 +70,13 @@ protected:
         if (isDown())
             color = color.darker(130);
         QPainter painter(this);
-        painter.drawPixmap(0, (height() - glyph) / 2, Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF()));
+        // Drawn from its picture once per colour: a board of cards repaints dozens of these at a time.
+        if (color != m_drawnColor || devicePixelRatioF() != m_drawnRatio) {
+            m_drawn = Symbols::pixmap(m_symbol, color, glyph, devicePixelRatioF());
+            m_drawnColor = color;
+            m_drawnRatio = devicePixelRatioF();
+        }
+        painter.drawPixmap(0, (height() - glyph) / 2, m_drawn);
         painter.setPen(color);
         painter.setFont(font());
         painter.drawText(rect().adjusted(glyph + gap, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
@@ -83,6 +89,9 @@ private:
     static constexpr int gap = 5;
     QString m_symbol;
     Palette::Color m_color;
+    QPixmap m_drawn;
+    QColor m_drawnColor;
+    qreal m_drawnRatio = 0;
 };
 
 QPushButton *plainButton(const QString &text, const QString &symbol, Palette::Color color, qreal points,
