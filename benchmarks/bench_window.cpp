@@ -498,6 +498,45 @@ void BM_ImportedVersionInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_ImportedVersionInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+// Entering the Scene Board of a script of 150 or 1,500 pages (the argument) from the script, up to
+// the paint that shows its cards; timed once the editor's idle work is done.
+void BM_EnterSceneBoard(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    finishIdleWork(window);
+    StudioState &studio = window.studio->state();
+    for (auto _ : state) {
+        state.PauseTiming();
+        studio.switchWorkspace(Workspace::script);
+        FullWindow::settle();
+        state.ResumeTiming();
+        studio.switchWorkspace(Workspace::board);
+        FullWindow::settle();
+    }
+    state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
+}
+BENCHMARK(BM_EnterSceneBoard)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// Return on a scene of the sidebar's list while the Scene Board of a 150- or 1,500-page script is
+// shown, up to the paint that shows the chosen card; two scenes taken in turn.
+void BM_ChooseSceneOnBoard(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    finishIdleWork(window);
+    window.studio->state().switchWorkspace(Workspace::board);
+    FullWindow::settle();
+    Sidebar *sidebar = window.studio->sidebar();
+    int scene = 2;
+    for (auto _ : state) {
+        scene = scene == 2 ? 3 : 2;
+        FullWindow::key(sidebar->row(scene)->sceneButton(), Qt::Key_Return, QStringLiteral("\r"));
+        FullWindow::settle();
+    }
+    if (window.studio->state().selectedScene() != scene)
+        state.SkipWithError("the scene was not chosen");
+}
+BENCHMARK(BM_ChooseSceneOnBoard)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
 // What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
 // script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened
 // again whenever the layout is done.

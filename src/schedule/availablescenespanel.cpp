@@ -50,6 +50,10 @@ Label *cardLabel(QWidget *parent)
 // A text shorter than the room by this much is one line however a label measures it.
 constexpr int oneLineSlack = 2;
 
+// Widths summed from single letters are trusted only this far: kerning may make a text a little
+// wider or narrower than the sum of its letters.
+constexpr qreal estimateShare = 0.95;
+
 } // namespace
 
 // --- AvailableCard -------------------------------------------------------------------------------
@@ -114,6 +118,9 @@ AvailableList::AvailableList(ShootScheduleView &view, QScrollArea *scroll, QWidg
     m_measuredCard->hide();
     m_measuredText = cardLabel(this);
     m_measuredText->hide();
+    const QFontMetricsF metrics(m_measuredText->font());
+    for (int letter = 0; letter < 256; ++letter)
+        m_advances[letter] = float(metrics.horizontalAdvance(QChar(letter)));
 }
 
 void AvailableList::setGroups(const QList<ShootSchedule::Group> &groups, bool headed)
@@ -185,12 +192,20 @@ int AvailableList::cardHeight(const QString &label)
     // The card's height follows its label's alone: measured once for each height the label takes.
     // A label is measured once for the width laid out: every render of the panel lays out all
     // its cards again, and shaping each label's text was most of that.
+    // Most labels are one line or surely two, which the sum of their letters tells without
+    // shaping them; a line's height is the same for every such text in the card's font.
     auto labelHeight = m_labelHeights.constFind(label);
     if (labelHeight == m_labelHeights.constEnd()) {
+        const int lines = estimatedLines(label);
         int height = m_labelLine;
-        if (QFontMetrics(m_measuredText->font()).horizontalAdvance(label) > m_labelRoom - oneLineSlack) {
+        if (lines == 2 && m_labelTwoLines > 0) {
+            height = m_labelTwoLines;
+        } else if (lines != 1
+                   && QFontMetrics(m_measuredText->font()).horizontalAdvance(label) > m_labelRoom - oneLineSlack) {
             m_measuredText->setText(label);
             height = std::min(m_measuredText->heightForWidth(m_labelRoom), m_measuredText->maximumHeight());
+            if (lines == 2)
+                m_labelTwoLines = height;
         }
         labelHeight = m_labelHeights.insert(label, height);
     }
@@ -202,6 +217,34 @@ int AvailableList::cardHeight(const QString &label)
     return height;
 }
 
+int AvailableList::estimatedLines(const QString &label) const
+{
+    qreal total = 0;
+    qreal word = 0;
+    qreal longest = 0;
+    for (QChar letter : label) {
+        // Letters beyond Latin-1 may come from another font, with other widths and line heights.
+        if (letter.unicode() > 0xff)
+            return 0;
+        const qreal advance = m_advances[letter.unicode()];
+        total += advance;
+        if (letter == u' ') {
+            longest = std::max(longest, word);
+            word = 0;
+        } else {
+            word += advance;
+        }
+    }
+    longest = std::max(longest, word);
+    if (label.isEmpty() || total <= (m_labelRoom - oneLineSlack) * estimateShare)
+        return 1;
+    // Wider than one line, and short enough for two: the first line leaves out less than the
+    // word that opens the second and its space, so the second line holds the rest.
+    if (total * estimateShare > m_labelRoom && (total + longest + m_advances[u' ']) / estimateShare <= 2 * m_labelRoom)
+        return 2;
+    return 0;
+}
+
 void AvailableList::layOut()
 {
     const int width = this->width();
@@ -210,6 +253,7 @@ void AvailableList::layOut()
         m_measuredWidth = measured;
         m_cardHeights.clear();
         m_labelHeights.clear();
+        m_labelTwoLines = 0;
         // The room a card's label has once the card's margins and its "+" are taken off.
         m_measuredCard->setScene(QUuid(), u"x"_s);
         m_measuredCard->resize(measured, measuredHeight(m_measuredCard, measured));

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -77,6 +79,9 @@ private:
     void layOut();
     int headerHeight(const QString &text);
     int cardHeight(const QString &label);
+    // How many lines the label surely takes at the room it has, from the sum of its letters: 1, 2,
+    // or 0 when only shaping it can tell.
+    int estimatedLines(const QString &label) const;
 
     ShootScheduleView &m_view;
     QList<Entry> m_entries;  // one per row of the column
@@ -91,6 +96,8 @@ private:
     int m_headerLine = 0;  // a one-line heading's height
     int m_labelRoom = 0;   // the width a card's label has
     int m_labelLine = 0;   // a one-line label's height
+    int m_labelTwoLines = 0;  // a two-line label's height, once one is measured; 0 before
+    std::array<float, 256> m_advances{};  // of the Latin-1 letters in a card's font
 };
 
 // The panel draws what the view hands it and sends every choice back to the view, which holds the

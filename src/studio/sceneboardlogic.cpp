@@ -3,6 +3,8 @@
 #include "planning/projectplanning.h"
 #include "revisions/search.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace SceneBoard {
@@ -40,6 +42,41 @@ CardFacts facts(const Draft &draft, const ScriptScene &scene)
     return result;
 }
 
+QList<CardFacts> allFacts(const Draft &draft, const QList<ScriptScene> &scenes)
+{
+    QList<CardFacts> result;
+    result.reserve(scenes.size());
+    if (!draft.planning) {
+        result.resize(scenes.size());
+        return result;
+    }
+    const Planning &planning = *draft.planning;
+    QHash<QUuid, int> shots;
+    for (const Shot &shot : planning.shots) {
+        if (shot.sceneID)
+            ++shots[*shot.sceneID];
+    }
+    for (const ScriptScene &scene : scenes) {
+        CardFacts facts;
+        const qsizetype index = scene.number - 1;
+        if (index >= 0 && index < planning.sceneIDs.size()) {
+            const QUuid id = planning.sceneIDs.at(index);
+            facts.sceneID = id;
+            if (planning.rewriteStatuses) {
+                const auto found = planning.rewriteStatuses->constFind(id);
+                if (found != planning.rewriteStatuses->constEnd())
+                    facts.status = found.value();
+            }
+            const auto breakdown = planning.breakdowns.constFind(id);
+            if (breakdown != planning.breakdowns.constEnd())
+                facts.storyBeat = breakdown->storyBeat;
+            facts.shotCount = shots.value(id);
+        }
+        result.append(facts);
+    }
+    return result;
+}
+
 bool passes(const ScriptScene &scene, const CardFacts &facts, const Filter &filter)
 {
     if (filter.unmarkedOnly && facts.status)
@@ -61,9 +98,10 @@ bool passes(const ScriptScene &scene, const CardFacts &facts, const Filter &filt
 QList<ScriptScene> shownScenes(const Draft &draft, const QList<ScriptScene> &scenes, const Filter &filter)
 {
     QList<ScriptScene> shown;
-    for (const ScriptScene &scene : scenes) {
-        if (passes(scene, facts(draft, scene), filter))
-            shown.append(scene);
+    const QList<CardFacts> facts = allFacts(draft, scenes);
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        if (passes(scenes.at(i), facts.at(i), filter))
+            shown.append(scenes.at(i));
     }
     return shown;
 }

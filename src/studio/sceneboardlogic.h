@@ -20,16 +20,22 @@ struct CardFacts {
     std::optional<RewriteStatus> status;
     QString storyBeat;
     int shotCount = 0;
+
+    friend bool operator==(const CardFacts &, const CardFacts &) = default;
 };
 
 // The id of the scene at its position in the plan, and what the plan holds for that id. A scene
 // beyond the plan's ids (or a project without a plan) has none of it.
 CardFacts facts(const Draft &draft, const ScriptScene &scene);
+// The facts of every scene, in the scenes' order, reading the plan's shots once rather than once a scene.
+QList<CardFacts> allFacts(const Draft &draft, const QList<ScriptScene> &scenes);
 
 struct Filter {
     QString query; // used as typed: not trimmed
     std::optional<RewriteStatus> status;
     bool unmarkedOnly = false;
+
+    friend bool operator==(const Filter &, const Filter &) = default;
 };
 
 bool passes(const ScriptScene &scene, const CardFacts &facts, const Filter &filter);

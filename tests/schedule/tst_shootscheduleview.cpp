@@ -828,6 +828,9 @@ private Q_SLOTS:
         QTest::newRow("two lines") << u"OLD LIGHTHOUSE ON THE HEADLAND"_s;
         QTest::newRow("more lines than are shown") << u"OLD LIGHTHOUSE ON THE NORTHERN HEADLAND ABOVE THE BAY AT LOW TIDE"_s;
         QTest::newRow("one long word") << u"X"_s.repeated(80);
+        QTest::newRow("two lines of Latin-1 letters") << u"ÉCOLE DU NORD, À L'OUEST DE LA GARE"_s;
+        QTest::newRow("letters beyond Latin-1") << u"ЗАМОК НА ХОЛМЕ НАД РЕКОЙ"_s;
+        QTest::newRow("narrow and wide letters") << u"iiii lll WWWW MMMM iiii lll WWW"_s;
     }
 
     void everyCardIsAsTallAsItsContent()

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -297,6 +299,49 @@ private Q_SLOTS:
         QCOMPARE(window.state().workspace(), Workspace::script);
         QCOMPARE(window.state().selectedScene(), 1);
         QCOMPARE(window.state().request()->command.kind, EditorCommand::Kind::jump);
+    }
+
+    // A long script's board made a card for every scene on every render, taking seconds at
+    // 2,560 scenes: only the cards in view are made, a card scrolled into view is there to click,
+    // and choosing a scene keeps the cards.
+    void boardBuildsOnlyTheCardsInView()
+    {
+        Window window(300);
+        window.state().switchWorkspace(Workspace::board);
+        window.studio->render();
+        window.settle();
+        SceneBoardView *board = window.studio->sceneBoard();
+        QCOMPARE(board->headerLine(), u"300 scenes in Test Script"_s);
+        QVERIFY2(board->findChildren<SceneCard *>().size() < 60,
+                 qPrintable(QString::number(board->findChildren<SceneCard *>().size())));
+        QCOMPARE(board->cards().front()->scene().number, 1);
+
+        // Tab from the filter goes into the first card (its first enabled button) in reading order.
+        board->filterMenu()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(board->filterMenu(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board->cards().front()->laterButton());
+
+        // Choosing a scene marks its card without making the cards again.
+        QPointer<SceneCard> second = board->cards().at(1);
+        window.state().setSelectedScene(2);
+        window.studio->render();
+        window.settle();
+        QVERIFY(second);
+        QCOMPARE(board->cards().at(1), second.data());
+
+        auto *scroll = qobject_cast<QScrollArea *>(board->mainView());
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        window.settle();
+        QVERIFY(board->findChildren<SceneCard *>().size() < 60);
+        SceneCard *last = board->cards().back();
+        QCOMPARE(last->scene().number, 300);
+        QVERIFY(last->isVisible());
+        const QRect shown(last->openButton()->mapTo(scroll->viewport(), QPoint(0, 0)), last->openButton()->size());
+        QVERIFY(scroll->viewport()->rect().contains(shown));
+        QTest::mouseClick(last->openButton(), Qt::LeftButton);
+        QCOMPARE(window.state().workspace(), Workspace::script);
+        QCOMPARE(window.state().selectedScene(), 300);
     }
 
     void boardOfAnEmptyScript()
