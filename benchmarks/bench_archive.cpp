@@ -275,6 +275,50 @@ void BM_DecodeArchive(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeArchive)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Encoding the project open at L2 alone (the first of its four of 1,500 pages: its script, 20
+// snapshots, 15 shots with pictures and 5 memos with recordings, about 45 MB), as each save does.
+void BM_EncodeLongProject(benchmark::State &state)
+{
+    const Size size = sizeOf(2);
+    QRandomGenerator random{2};
+    Draft draft;
+    {
+        draft.title = QStringLiteral("Project 1");
+        draft.author = QStringLiteral("A. Writer");
+        draft.source = script(1500, 0);
+        for (int s = 1; s <= 20; ++s) {
+            draft.snapshots.append(Snapshot{});
+            draft.snapshots.last().source = script(1500, s);
+            draft.snapshots.last().date = Date{800000000.0 + s * 3600.0};
+        }
+        preparePlanning(draft);
+        for (int i = 0; i < size.shots; i += size.projects) {
+            Shot shot;
+            shot.title = QStringLiteral("Shot %1").arg(i + 1);
+            shot.sceneID = draft.planning->sceneIDs.value(i % draft.planning->sceneIDs.size());
+            shot.image = noise(random, 400 * 1024);
+            draft.planning->shots.append(shot);
+        }
+        draft.voiceMemos = QList<VoiceMemo>();
+        for (int i = 0; i < size.memos; i += size.projects) {
+            VoiceMemo memo;
+            memo.title = QStringLiteral("Memo %1").arg(i + 1);
+            memo.audio = noise(random, 870 * 1024);
+            memo.duration = 54;
+            draft.voiceMemos->append(memo);
+        }
+    }
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray encoded = Json::encode(draft);
+        bytes = encoded.size();
+        benchmark::DoNotOptimize(encoded.constData());
+    }
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["MBps"] = benchmark::Counter(double(bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_EncodeLongProject)->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(3);
+
 // One keystroke, then nothing: from the keystroke until its save is on the disk (the pause before
 // the save included).
 void BM_LastKeystrokeToDisk(benchmark::State &state)

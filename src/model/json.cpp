@@ -2,7 +2,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -294,6 +296,30 @@ void failType(const Path &path, const char *expected, const Value &found)
 
 // ---- Writer ------------------------------------------------------------------------------------
 
+char *Writer::room(qsizetype bytes)
+{
+    // The text is held at the size of its room and grows by doubling: a project of tens of
+    // megabytes is written with few reallocations and no append's bookkeeping per value.
+    if (m_size + bytes > m_data.size())
+        m_data.resize(std::max({m_data.size() * 2, m_size + bytes, qsizetype(256)}));
+    return m_data.data() + m_size;
+}
+
+void Writer::put(const char *bytes, qsizetype size)
+{
+    std::memcpy(room(size), bytes, size_t(size));
+    m_size += size;
+}
+
+QByteArray Writer::take()
+{
+    m_data.truncate(m_size);
+    if (m_data.capacity() - m_size > 4096)
+        m_data.squeeze();
+    m_size = 0;
+    return std::move(m_data);
+}
+
 void Writer::beforeValue()
 {
     if (m_afterKey) {
@@ -302,7 +328,7 @@ void Writer::beforeValue()
     }
     if (!m_first.isEmpty()) {
         if (!m_first.last())
-            m_data += ',';
+            put(',');
         m_first.last() = false;
     }
 }
@@ -310,81 +336,203 @@ void Writer::beforeValue()
 void Writer::beginObject()
 {
     beforeValue();
-    m_data += '{';
+    put('{');
     m_first.append(true);
 }
 
 void Writer::endObject()
 {
-    m_data += '}';
+    put('}');
     m_first.removeLast();
 }
 
 void Writer::beginArray()
 {
     beforeValue();
-    m_data += '[';
+    put('[');
     m_first.append(true);
 }
 
 void Writer::endArray()
 {
-    m_data += ']';
+    put(']');
     m_first.removeLast();
 }
 
-static void appendEscaped(QByteArray &out, const QString &text)
+// Whether none of the four UTF-16 units in `units` needs more than copying as one byte: each is
+// ASCII from the space on, and none is a quote or a backslash.
+static bool plainAscii(quint64 units)
 {
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    const char *begin = utf8.constData();
-    const char *run = begin;  // start of the bytes not yet copied
-    const char *end = begin + utf8.size();
-    for (const char *p = begin; p != end; ++p) {
-        const auto u = static_cast<unsigned char>(*p);
-        if (u >= 0x20 && u != '"' && u != '\\')
-            continue;
-        out.append(run, p - run);
-        run = p + 1;
-        switch (u) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default: {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-            out += buffer;
+    constexpr quint64 ones = 0x0001000100010001;
+    constexpr quint64 highs = 0x8000800080008000;
+    if (units & (ones * 0xFF80))
+        return false;
+    // Each unit is below 0x80 now, so adding to it carries into no other.
+    if (((units + ones * 0x60) & (ones * 0x80)) != ones * 0x80)
+        return false;
+    const auto hasZero = [](quint64 x) { return ((x - ones) & ~x & highs) != 0; };
+    return !hasZero(units ^ (ones * '"')) && !hasZero(units ^ (ones * '\\'));
+}
+
+// The text as a JSON string in UTF-8, converted and escaped in one pass straight into the room:
+// the same bytes as QString::toUtf8 escaped afterwards, a lone surrogate becoming '?' as there.
+void Writer::escaped(QStringView text)
+{
+    // Six bytes a unit at most: a control character becomes \u00XX.
+    char *const begin = room(text.size() * 6 + 2);
+    auto *out = reinterpret_cast<unsigned char *>(begin);
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    *out++ = '"';
+    while (p != end) {
+        if (end - p >= 4) {
+            quint64 units;
+            std::memcpy(&units, p, sizeof units);
+            if (plainAscii(units)) {
+                out[0] = static_cast<unsigned char>(p[0]);
+                out[1] = static_cast<unsigned char>(p[1]);
+                out[2] = static_cast<unsigned char>(p[2]);
+                out[3] = static_cast<unsigned char>(p[3]);
+                out += 4;
+                p += 4;
+                continue;
+            }
         }
+        const char16_t u = *p++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *out++ = static_cast<unsigned char>(u);
+                continue;
+            }
+            *out++ = '\\';
+            switch (u) {
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '\n': *out++ = 'n'; break;
+            case '\r': *out++ = 'r'; break;
+            case '\t': *out++ = 't'; break;
+            case '\b': *out++ = 'b'; break;
+            case '\f': *out++ = 'f'; break;
+            default: {
+                static const char hex[] = "0123456789abcdef";
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = static_cast<unsigned char>(hex[u >> 4]);
+                *out++ = static_cast<unsigned char>(hex[u & 0xF]);
+            }
+            }
+        } else if (u < 0x800) {
+            *out++ = static_cast<unsigned char>(0xC0 | (u >> 6));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = static_cast<unsigned char>(0xE0 | (u >> 12));
+            *out++ = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *p++);
+            *out++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = '?';
         }
     }
-    out.append(run, end - run);
-    out += '"';
+    *out++ = '"';
+    m_size += reinterpret_cast<char *>(out) - begin;
 }
 
 void Writer::key(QAnyStringView name)
 {
     beforeValue();
-    appendEscaped(m_data, name.toString());
-    m_data += ':';
+    // Keys of records are ASCII literals: copied as they are, without a QString of their own.
+    name.visit([this](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>) {
+            escaped(view);
+        } else {
+            const auto *bytes = reinterpret_cast<const unsigned char *>(view.data());
+            const bool plain = std::all_of(bytes, bytes + view.size(), [](unsigned char c) {
+                return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+            });
+            if (plain) {
+                put('"');
+                put(view.data(), view.size());
+                put('"');
+            } else {
+                escaped(view.toString());
+            }
+        }
+    });
+    put(':');
     m_afterKey = true;
 }
 
-void Writer::string(const QString &text)
+void Writer::string(QStringView text)
 {
     beforeValue();
-    appendEscaped(m_data, text);
+    escaped(text);
 }
 
 void Writer::plainString(const QByteArray &text)
 {
     beforeValue();
-    m_data += '"';
-    m_data += text;
-    m_data += '"';
+    put('"');
+    put(text.constData(), text.size());
+    put('"');
+}
+
+void Writer::base64(const QByteArray &bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    beforeValue();
+    const qsizetype size = bytes.size();
+    char *const begin = room((size + 2) / 3 * 4 + 2);
+    char *out = begin;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const unsigned char *const whole = in + size / 3 * 3;
+    *out++ = '"';
+    for (; in != whole; in += 3, out += 4) {
+        const quint32 bits = quint32(in[0]) << 16 | quint32(in[1]) << 8 | in[2];
+        out[0] = alphabet[bits >> 18];
+        out[1] = alphabet[(bits >> 12) & 0x3F];
+        out[2] = alphabet[(bits >> 6) & 0x3F];
+        out[3] = alphabet[bits & 0x3F];
+    }
+    if (const qsizetype rest = size % 3) {
+        const quint32 bits = quint32(in[0]) << 16 | (rest == 2 ? quint32(in[1]) << 8 : 0);
+        *out++ = alphabet[bits >> 18];
+        *out++ = alphabet[(bits >> 12) & 0x3F];
+        *out++ = rest == 2 ? alphabet[(bits >> 6) & 0x3F] : '=';
+        *out++ = '=';
+    }
+    *out++ = '"';
+    m_size += out - begin;
+}
+
+void Writer::uuid(const QUuid &id)
+{
+    // Upper-case hexadecimal in the groups 8-4-4-4-12, as uuidText() spells it.
+    static const char hex[] = "0123456789ABCDEF";
+    const std::array<quint8, 16> raw = {quint8(id.data1 >> 24), quint8(id.data1 >> 16), quint8(id.data1 >> 8),
+                                        quint8(id.data1),       quint8(id.data2 >> 8),  quint8(id.data2),
+                                        quint8(id.data3 >> 8),  quint8(id.data3),       id.data4[0],
+                                        id.data4[1],            id.data4[2],            id.data4[3],
+                                        id.data4[4],            id.data4[5],            id.data4[6],
+                                        id.data4[7]};
+    beforeValue();
+    char *const begin = room(38);
+    char *out = begin;
+    *out++ = '"';
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = '-';
+        const quint8 byte = raw[i];
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 0xF];
+    }
+    *out++ = '"';
+    m_size += out - begin;
 }
 
 void Writer::number(double value)
@@ -394,30 +542,37 @@ void Writer::number(double value)
     beforeValue();
     const double magnitude = std::fabs(value);
     // Shortest text that reads back as the same double; plain digits for ordinary magnitudes.
+    QByteArray text;
     if (value == 0)
-        m_data += '0';
+        text = QByteArrayLiteral("0");
     else if (magnitude >= 1e-6 && magnitude < 1e16)
-        m_data += QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
+        text = QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
     else
-        m_data += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    put(text.constData(), text.size());
 }
 
 void Writer::integer(qint64 value)
 {
     beforeValue();
-    m_data += QByteArray::number(value);
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    put(digits, result.ptr - digits);
 }
 
 void Writer::boolean(bool value)
 {
     beforeValue();
-    m_data += value ? "true" : "false";
+    if (value)
+        put("true", 4);
+    else
+        put("false", 5);
 }
 
 void Writer::null()
 {
     beforeValue();
-    m_data += "null";
+    put("null", 4);
 }
 
 // ---- Values ------------------------------------------------------------------------------------
@@ -599,8 +754,8 @@ Date Codec<Date>::read(const Value &json, const Path &path)
 
 void Codec<QByteArray>::write(Writer &w, const QByteArray &v)
 {
-    // Base64 needs no escaping: no detour through a QString and UTF-8, which held the picture three times.
-    w.plainString(v.toBase64());
+    // Base64 needs no escaping: encoded straight into the text, the picture is never held twice more.
+    w.base64(v);
 }
 
 QByteArray Codec<QByteArray>::read(const Value &json, const Path &path)

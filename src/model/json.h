@@ -168,21 +168,31 @@ public:
     void beginArray();
     void endArray();
     void key(QAnyStringView name);
-    void string(const QString &text);
+    void string(QStringView text);
     // A string of bytes that need no escaping (Base64, digits), written as they are.
     void plainString(const QByteArray &text);
+    // The bytes as a Base64 string, encoded straight into the text.
+    void base64(const QByteArray &bytes);
+    // The UUID as a string in the form of uuidText().
+    void uuid(const QUuid &id);
     // Throws Error for a value that is not finite: JSON cannot hold it.
     void number(double value);
     void integer(qint64 value);
     void boolean(bool value);
     void null();
 
-    const QByteArray &data() const { return m_data; }
-    QByteArray take() { return std::move(m_data); }
+    // The text written so far, taken out of the writer.
+    QByteArray take();
 
 private:
     void beforeValue();
-    QByteArray m_data;
+    // Room for `bytes` more at the end of the text, returned as where to write them.
+    char *room(qsizetype bytes);
+    void put(char c) { *room(1) = c; ++m_size; }
+    void put(const char *bytes, qsizetype size);
+    void escaped(QStringView text);
+    QByteArray m_data;     // the text, then spare room: written up to m_size
+    qsizetype m_size = 0;
     QList<bool> m_first;   // per open container: nothing written yet
     bool m_afterKey = false;
 };
@@ -381,7 +391,7 @@ struct Codec<double> {
 
 template <>
 struct Codec<QUuid> {
-    static void write(Writer &w, const QUuid &v) { w.string(uuidText(v)); }
+    static void write(Writer &w, const QUuid &v) { w.uuid(v); }
     static QUuid read(const Value &json, const Path &path);
 };
 

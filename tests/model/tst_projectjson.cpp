@@ -522,6 +522,78 @@ private Q_SLOTS:
         snapshot.date = Date{value};
         QCOMPARE(Json::decode<Snapshot>(Json::encode(snapshot)).date.secondsSinceReferenceDate, value);
     }
+
+    // Text is converted and escaped four units at a time where it can be: every kind of character
+    // at each place of such a block, and where a pair of surrogates straddles two blocks, gives the
+    // bytes of UTF-8 conversion followed by escaping, a lone surrogate becoming '?'.
+    void textIsWrittenAsConvertedThenEscaped_data()
+    {
+        QTest::addColumn<QString>("special");
+        QTest::newRow("quote") << u"\""_s;
+        QTest::newRow("backslash") << u"\\"_s;
+        QTest::newRow("newline") << u"\n"_s;
+        QTest::newRow("tab and return") << u"\t\r"_s;
+        QTest::newRow("backspace and form feed") << u"\b\f"_s;
+        QTest::newRow("other controls") << QString(QChar(0x01)) + QChar(0x1F) + QChar(0x00);
+        QTest::newRow("delete") << QString(QChar(0x7F));
+        QTest::newRow("two bytes") << u"\u00E9\u07FF"_s;
+        QTest::newRow("three bytes") << u"\u0800\u4E2D\uFFFF"_s;
+        QTest::newRow("line and paragraph separators") << u"\u2028\u2029"_s;
+        QTest::newRow("beyond the first plane") << u"\U0001F3AC\U0010FFFF"_s;
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83C));
+        QTest::newRow("lone low surrogate") << QString(QChar(0xDFAC));
+        QTest::newRow("high before high and low") << QString(QChar(0xD83C)) + u"\U0001F3AC"_s;
+        QTest::newRow("low before high") << QString(QChar(0xDFAC)) + QChar(0xD83C) + u"x"_s;
+    }
+    void textIsWrittenAsConvertedThenEscaped()
+    {
+        QFETCH(QString, special);
+        // What the coder always wrote: the text as UTF-8, then each byte that needs it escaped.
+        const auto expected = [](const QString &text) {
+            QByteArray out = "\"";
+            for (const char c : text.toUtf8()) {
+                const auto u = static_cast<unsigned char>(c);
+                switch (u) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                default:
+                    if (u < 0x20)
+                        out += "\\u00" + QByteArray::number(u, 16).rightJustified(2, '0');
+                    else
+                        out += char(u);
+                }
+            }
+            return out + '"';
+        };
+        for (int before = 0; before < 9; ++before) {
+            for (int after = 0; after < 6; ++after) {
+                const QString text = QString(before, u'a') + special + QString(after, u'b');
+                QCOMPARE(Json::encode(text), expected(text));
+                QMap<QString, int> keyed;
+                keyed.insert(text, 1);
+                QCOMPARE(Json::encode(keyed), '{' + expected(text) + ":1}");
+            }
+        }
+    }
+
+    // Bytes are encoded as Base64 straight into the text, and UUIDs spelled there: both as before.
+    void bytesAndUuidsAreWrittenAsBefore()
+    {
+        for (int length = 0; length < 10; ++length) {
+            QByteArray bytes;
+            for (int i = 0; i < length; ++i)
+                bytes.append(char(0xFF - i * 29));
+            QCOMPARE(Json::encode(bytes), '"' + bytes.toBase64() + '"');
+        }
+        for (const QUuid &uuid : {QUuid(), id(7), QUuid::fromString(u"ffeeddcc-bbaa-9988-7766-554433221100"_s),
+                                  QUuid::createUuid()})
+            QCOMPARE(Json::encode(uuid), '"' + Json::uuidText(uuid).toLatin1() + '"');
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectJson)
