@@ -78,11 +78,6 @@ double lineWidth(Element element)
     return 60;
 }
 
-struct Classified {
-    std::optional<Element> element;
-    QString text;
-};
-
 } // namespace
 
 // MARK: - Strip band
@@ -246,6 +241,76 @@ bool startsScene(QStringView t)
     return ScriptText::headingMatchesUpper(t, nullptr);
 }
 
+// Which rule reads a trimmed line; each names how the line's display text is made.
+enum class Rule { blank, escaped, note, forcedScene, heading, forcedAction, forcedCue, forcedTransition,
+                  transition, dialogue, cueOrAction };
+
+// The rule that reads the trimmed line `t`, its element, and the dialogue state it leaves, without
+// building any text: `last` says whether it is the text's last line, `nextHasText` is asked only
+// when a cue depends on it. A heading's upper-cased text goes to `upper` when one was built.
+template <typename NextHasText>
+Rule readLine(QStringView t, bool last, NextHasText nextHasText, bool &dialogue, std::optional<Element> &element,
+              QString *upper)
+{
+    if (t.isEmpty()) {
+        dialogue = false;
+        return Rule::blank;
+    }
+    if (ScriptText::startsWithChars(t, "\\"_L1)) {
+        // An escaped line is plain text whatever it starts with: dialogue inside a dialogue block,
+        // action outside one. It lets dialogue begin with a marker, a heading prefix or "(".
+        element = dialogue ? Element::dialogue : Element::action;
+        return Rule::escaped;
+    }
+    if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
+        dialogue = false;
+        return Rule::note;
+    }
+    if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
+        element = Element::scene;
+        dialogue = false;
+        return Rule::forcedScene;
+    }
+    if (ScriptText::headingMatchesUpper(t, upper)) {
+        element = Element::scene;
+        dialogue = false;
+        return Rule::heading;
+    }
+    if (ScriptText::startsWithChars(t, "!"_L1)) {
+        element = Element::action;
+        dialogue = false;
+        return Rule::forcedAction;
+    }
+    if (ScriptText::startsWithChars(t, "@"_L1)) {
+        element = Element::character;
+        dialogue = true;
+        return Rule::forcedCue;
+    }
+    if (ScriptText::startsWithChars(t, ">"_L1) && !ScriptText::endsWithChars(t, "<"_L1)) {
+        element = Element::transition;
+        dialogue = false;
+        return Rule::forcedTransition;
+    }
+    if (ScriptText::endsWithChars(t, " TO:"_L1) && ScriptText::isUpperInvariant(t)) {
+        element = Element::transition;
+        dialogue = false;
+        return Rule::transition;
+    }
+    if (dialogue) {
+        element = ScriptText::startsWithChars(t, "("_L1) ? Element::parenthetical : Element::dialogue;
+        return Rule::dialogue;
+    }
+    const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
+        && !ScriptText::endsWithChars(t, "?"_L1)
+        && !last && nextHasText()
+        && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
+        && ScriptText::isUpperInvariant(t)
+        && ScriptText::hasLetter(t);
+    element = cue ? Element::character : Element::action;
+    dialogue = cue;
+    return Rule::cueOrAction;
+}
+
 // Classifies the line [start, end) of the text; the next line, if any, ends at `nextEnd`.
 // `dialogue` says whether the line before left a dialogue block open, and is updated for the next
 // line; a cue needs a next line with text.
@@ -260,48 +325,25 @@ ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizety
         return !QStringView(text).sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty();
     };
 
-    Classified line;
-    if (t.isEmpty()) {
-        dialogue = false;
-    } else if (ScriptText::startsWithChars(t, "\\"_L1)) {
-        // An escaped line is plain text whatever it starts with: dialogue inside a dialogue block,
-        // action outside one. It lets dialogue begin with a marker, a heading prefix or "(".
-        line = {dialogue ? Element::dialogue : Element::action, t.sliced(1).toString()};
-    } else if (ScriptText::startsWithChars(t, "[["_L1) && ScriptText::endsWithChars(t, "]]"_L1)) {
-        dialogue = false;
-    } else if (ScriptText::startsWithChars(t, "."_L1) && !ScriptText::startsWithChars(t, ".."_L1)) {
-        line = {Element::scene, ScriptText::upper(t.sliced(1))};
-        dialogue = false;
-    } else if (QString upper; ScriptText::headingMatchesUpper(t, &upper)) {
-        line = {Element::scene, upper.isNull() ? ScriptText::upper(t) : std::move(upper)};
-        dialogue = false;
-    } else if (ScriptText::startsWithChars(t, "!"_L1)) {
-        line = {Element::action, t.sliced(1).toString()};
-        dialogue = false;
-    } else if (ScriptText::startsWithChars(t, "@"_L1)) {
-        line = {Element::character, ScriptText::upper(t.sliced(1))};
-        dialogue = true;
-    } else if (ScriptText::startsWithChars(t, ">"_L1) && !ScriptText::endsWithChars(t, "<"_L1)) {
-        line = {Element::transition, ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1)))};
-        dialogue = false;
-    } else if (ScriptText::endsWithChars(t, " TO:"_L1) && ScriptText::isUpperInvariant(t)) {
-        line = {Element::transition, own(t)};
-        dialogue = false;
-    } else if (dialogue) {
-        line = {ScriptText::startsWithChars(t, "("_L1) ? Element::parenthetical : Element::dialogue, own(t)};
-    } else {
-        const bool cue = !ScriptText::endsWithChars(t, "."_L1) && !ScriptText::endsWithChars(t, "!"_L1)
-            && !ScriptText::endsWithChars(t, "?"_L1)
-            && !last && nextLineHasText()
-            && (t.size() <= 44 || ScriptText::characterCount(t) <= 44)
-            && ScriptText::isUpperInvariant(t)
-            && ScriptText::hasLetter(t);
-        line = {cue ? Element::character : Element::action, own(t)};
-        dialogue = cue;
+    std::optional<Element> element;
+    QString upper;
+    QString shown;
+    switch (readLine(t, last, nextLineHasText, dialogue, element, &upper)) {
+    case Rule::blank:
+    case Rule::note: break;
+    case Rule::escaped:
+    case Rule::forcedAction: shown = t.sliced(1).toString(); break;
+    case Rule::forcedScene:
+    case Rule::forcedCue: shown = ScriptText::upper(t.sliced(1)); break;
+    case Rule::heading: shown = upper.isNull() ? ScriptText::upper(t) : std::move(upper); break;
+    case Rule::forcedTransition: shown = ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1))); break;
+    case Rule::transition:
+    case Rule::dialogue:
+    case Rule::cueOrAction: shown = own(t); break;
     }
 
     const qsizetype length = end - start + (last ? 0 : 1);
-    return ScriptLine{{start, length}, raw, std::move(line.text), line.element};
+    return ScriptLine{{start, length}, raw, std::move(shown), element};
 }
 
 // How a line reads alone, the line after it having text or not.
@@ -322,6 +364,37 @@ qsizetype lineIndexAt(const QList<ScriptLine> &lines, qsizetype position)
 }
 
 } // namespace
+
+QList<ScriptLine> cueLines(const QString &text)
+{
+    QList<ScriptLine> cues;
+    const QStringView all(text);
+    bool dialogue = false;
+    qsizetype start = 0;
+    qsizetype end = lineEndFrom(text, 0);
+    for (;;) {
+        const bool last = end == text.size();
+        // Found only when a cue candidate asks for it, then kept for the next turn.
+        qsizetype nextEnd = -1;
+        const auto nextHasText = [&] {
+            nextEnd = lineEndFrom(text, end + 1);
+            return !all.sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty();
+        };
+        bool before = dialogue;
+        std::optional<Element> element;
+        readLine(all.sliced(start, end - start).trimmed(), last, nextHasText, dialogue, element, nullptr);
+        if (element == Element::character) {
+            if (nextEnd < 0)
+                nextEnd = last ? end : lineEndFrom(text, end + 1);
+            cues.append(classify(text, start, end, nextEnd, before));
+        }
+        if (last)
+            break;
+        start = end + 1;
+        end = nextEnd < 0 ? lineEndFrom(text, start) : nextEnd;
+    }
+    return cues;
+}
 
 QList<ScriptLine> lines(const QString &text)
 {

@@ -64,6 +64,9 @@ QList<ScriptLine> lines(const QString &text);
 // The lines of the text starting from `from` up to before `to`, each as lines(text) reads it, given
 // that no dialogue block is open at `from`: the text's start or a scene heading's line.
 QList<ScriptLine> linesBetween(const QString &text, qsizetype from, qsizetype to);
+// The character cue lines of the text alone, each as lines(text) reads it, in text order: the
+// other lines are read for the dialogue blocks they open or close but never copied.
+QList<ScriptLine> cueLines(const QString &text);
 
 // What one edit changed in a list of lines: from index `first`, the lines `removed` were replaced
 // by `added` new ones; every line after them kept its text and element and moved with the edit.

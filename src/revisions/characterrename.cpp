@@ -21,8 +21,13 @@ QStringList renameable(const Draft &draft, const QSet<QString> &cueNames)
 {
     QSet<QString> names = cueNames;
     if (draft.planning) {
+        // Many scenes hold the same cast text: each text is split once.
+        QSet<QString> read;
         for (const Breakdown &breakdown : draft.planning->breakdowns) {
-            for (const QString &name : breakdown.castIncluding({}))
+            if (breakdown.cast.isEmpty() || read.contains(breakdown.cast))
+                continue;
+            read.insert(breakdown.cast);
+            for (const QString &name : breakdown.castNames())
                 names.insert(name);
         }
         if (draft.planning->shootDays) {
@@ -61,56 +66,88 @@ QList<ScriptReplacement> cueReplacements(const QList<ScriptLine> &lines, const Q
 {
     QList<ScriptReplacement> cues;
     cues.reserve(cueLines.size());
-    // Most cue lines of a character read alike ("WREN", "WREN (V.O.)"): each reading is tried once.
-    QHash<QString, bool> readsAsCue;
+    // Most cue lines of a character read alike ("WREN", "WREN (V.O.)"): each is searched and tried once.
+    struct Reading {
+        TextRange at;
+        bool found = false;
+        bool cue = false;
+    };
+    QHash<QString, Reading> readings;
     for (qsizetype index : cueLines) {
         const ScriptLine &line = lines.at(index);
-        // The name as typed may differ in case (a forced cue), or in length once folded ("ß").
-        const QList<TextRange> found = Screenplay::search(from, line.raw);
-        if (found.isEmpty())
-            continue;
-        const TextRange at = found.first();
-        QString trial = line.raw;
-        trial.replace(at.location, at.length, name);
-        auto known = readsAsCue.constFind(trial);
-        if (known == readsAsCue.cend()) {
-            const QList<ScriptLine> tried = Screenplay::lines(trial + u"\nDialogue."_s);
-            known = readsAsCue.insert(trial, !tried.isEmpty() && tried.first().element == Element::character);
+        auto known = readings.constFind(line.raw);
+        if (known == readings.cend()) {
+            Reading reading;
+            // The name as typed may differ in case (a forced cue), or in length once folded ("ß").
+            const QList<TextRange> found = Screenplay::search(from, line.raw);
+            if (!found.isEmpty()) {
+                reading.at = found.first();
+                reading.found = true;
+                QString trial = line.raw;
+                trial.replace(reading.at.location, reading.at.length, name);
+                const QList<ScriptLine> tried = Screenplay::lines(trial + u"\nDialogue."_s);
+                reading.cue = !tried.isEmpty() && tried.first().element == Element::character;
+            }
+            known = readings.insert(line.raw, reading);
         }
-        cues.append({{line.range.location + at.location, at.length}, *known ? name : u"@"_s + name});
+        if (!known->found)
+            continue;
+        cues.append({{line.range.location + known->at.location, known->at.length}, known->cue ? name : u"@"_s + name});
     }
     return cues;
 }
 
+// Whether the trimmed piece upper-cased reads as `from`, without upper-casing plain ASCII.
+bool namesCharacter(QStringView trimmed, const QString &from)
+{
+    if (trimmed.isEmpty())
+        return false;
+    const bool ascii = std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return ScriptText::upper(trimmed) == from;
+    if (trimmed.size() != from.size())
+        return false;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        char16_t c = trimmed.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+        if (c != from.at(i).unicode())
+            return false;
+    }
+    return true;
+}
+
 // The cast text with every piece naming `from` (pieces run between commas and line ends, compared
-// trimmed and upper-cased) written as `name`; the spaces and separators around stay.
+// trimmed and upper-cased) written as `name`; the spaces and separators around stay. A cast that
+// does not name `from` comes back as it is, uncopied.
 QString renamedCast(const QString &cast, const QString &from, const QString &name)
 {
     QString result;
-    result.reserve(cast.size());
     const QStringView text(cast);
+    qsizetype copied = 0;  // what of the cast is in the result already
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
         if (c == u',' || c == u'\n' || c == u'\r') {
-            result.append(c);
             ++i;
             continue;
         }
         qsizetype end = i;
         while (end < text.size() && text.at(end) != u',' && text.at(end) != u'\n' && text.at(end) != u'\r')
             ++end;
-        const QStringView piece = text.sliced(i, end - i);
-        const QStringView trimmed = ScriptText::trimmedSpacesTabs(piece);
-        if (!trimmed.isEmpty() && ScriptText::upper(trimmed) == from) {
-            const qsizetype lead = trimmed.data() - piece.data();
-            result.append(piece.first(lead)).append(name).append(piece.sliced(lead + trimmed.size()));
-        } else {
-            result.append(piece);
+        const QStringView trimmed = ScriptText::trimmedSpacesTabs(text.sliced(i, end - i));
+        if (namesCharacter(trimmed, from)) {
+            const qsizetype lead = trimmed.data() - text.data();
+            if (result.isNull())
+                result.reserve(cast.size() + name.size());
+            result.append(text.sliced(copied, lead - copied)).append(name);
+            copied = lead + trimmed.size();
         }
         i = end;
     }
-    return result;
+    if (result.isNull())
+        return cast;
+    return result.append(text.sliced(copied));
 }
 
 bool blank(const QString &text)
@@ -156,7 +193,7 @@ CueIndex::CueIndex(const QList<ScriptLine> &lines)
 
 QStringList renameableCharacters(const Draft &draft)
 {
-    return renameableCharacters(draft, CueIndex(Screenplay::lines(draft.source)));
+    return renameableCharacters(draft, CueIndex(Screenplay::cueLines(draft.source)));
 }
 
 QStringList renameableCharacters(const Draft &draft, const CueIndex &cues)
@@ -166,7 +203,8 @@ QStringList renameableCharacters(const Draft &draft, const CueIndex &cues)
 
 std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QString &from, const QString &to)
 {
-    const QList<ScriptLine> lines = Screenplay::lines(draft.source);
+    // The cue lines alone: the plan reads nothing else of the script.
+    const QList<ScriptLine> lines = Screenplay::cueLines(draft.source);
     const CueIndex cues(lines);
     return characterRename(draft, lines, cues, renameableCharacters(draft, cues), from, to);
 }

@@ -47,7 +47,7 @@ std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QSt
 class CueIndex {
 public:
     CueIndex() = default;
-    // The lines must be Screenplay::lines of the text.
+    // The lines must be Screenplay::lines of the text, or its Screenplay::cueLines.
     explicit CueIndex(const QList<ScriptLine> &lines);
     // The positions in the lines of the cues of exactly that name, in script order.
     QList<qsizetype> cuesOf(const QString &name) const { return m_cues.value(name); }
@@ -62,8 +62,8 @@ private:
 // The renameable characters from the script's cues already indexed.
 QStringList renameableCharacters(const Draft &draft, const CueIndex &cues);
 
-// The plan from the script already read: `lines` are Screenplay::lines of the project's script,
-// `cues` their index and `renameable` the project's renameableCharacters.
+// The plan from the script already read: `lines` are Screenplay::lines (or cueLines) of the
+// project's script, `cues` their index and `renameable` the project's renameableCharacters.
 std::optional<CharacterRenamePlan> characterRename(const Draft &draft, const QList<ScriptLine> &lines,
                                                    const CueIndex &cues, const QStringList &renameable,
                                                    const QString &from, const QString &to);

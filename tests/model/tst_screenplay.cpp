@@ -791,6 +791,42 @@ private Q_SLOTS:
             QCOMPARE(outline.summary, whole.at(k).summary);
         }
     }
+
+    // The cue scan finds exactly the cue lines a whole reading finds, each read the same.
+    void cueLinesMatchAWholeReading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain cues") << u"INT. A - DAY\n\nJOHN\nHi.\n\nMARY\nYo."_s;
+        QTest::newRow("forced cues, lower case too") << u"Rain.\n\n@McCLANE\nHi.\n\n@wren\nYo.\n\nwren\nNo cue."_s;
+        QTest::newRow("extensions") << u"WREN (V.O.)\nHi.\n\nWREN (CONT'D)\n(beat)\nYo."_s;
+        QTest::newRow("dual dialogue") << u"WREN\nHi.\n\nBOB ^\nYo."_s;
+        QTest::newRow("boneyard") << u"/*\nWREN\nHi.\n*/\n\nBOB\nYo."_s;
+        QTest::newRow("notes") << u"[[WREN]]\nHi.\n\n[[x]]\nBOB\nYo.\n\nSUE [[n]]\nHey."_s;
+        QTest::newRow("title page") << u"Title: THE LEAD\nAuthor: Someone\nDRAFT: ONE\n\nINT. A\n\nBOB\nHi."_s;
+        QTest::newRow("dialogue keeps capitals from reading as cues") << u"BOB\nHi.\nSUE\nHEY\n\nSUE\nOk."_s;
+        QTest::newRow("a cue at the very end") << u"Rain.\n\nBOB"_s;
+        QTest::newRow("a forced cue at the very end") << u"Rain.\n\n@bob"_s;
+        QTest::newRow("a cue before blank lines at the end") << u"Rain.\n\nBOB\n\n"_s;
+        QTest::newRow("a cue before a space-only line") << u"BOB\n   \nHi.\n\nSUE\n \tx"_s;
+        QTest::newRow("transitions and escapes") << u"CUT TO:\nRain.\n\n>BOB\nHi.\n\nBOB\n\\INT. A\n\\SUE\nYo."_s;
+        QTest::newRow("carriage returns kept") << u"INT. A\r\n\r\nBOB\r\nHi.\r\n\r\nSUE (O.S.)\r\nYo.\r\n"_s;
+        QTest::newRow("indented and long") << u"  BOB  \nHi.\n\n"_s + QString(50, u'A') + u"\nHi."_s;
+        QFile client(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-client.fountain"));
+        QVERIFY(client.open(QIODevice::ReadOnly));
+        QTest::newRow("a real script") << Screenplay::normalize(QString::fromUtf8(client.readAll()));
+    }
+
+    void cueLinesMatchAWholeReading()
+    {
+        QFETCH(QString, text);
+        QList<ScriptLine> cues;
+        for (const ScriptLine &line : Screenplay::lines(text)) {
+            if (line.element == Element::character)
+                cues.append(line);
+        }
+        QCOMPARE(Screenplay::cueLines(text), cues);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScreenplay)

@@ -174,6 +174,8 @@ void TestCharacterRename::breakdownCast_data()
     QTest::newRow("a longer name is another person") << u"Mary Ann, Rosemary"_s << QString();
     QTest::newRow("carriage returns separate too") << u"Ann\r\nmary"_s << u"Ann\r\nMAE"_s;
     QTest::newRow("without the name nothing is recorded") << u"Paul"_s << QString();
+    QTest::newRow("every piece naming it") << u"Mary, Ann,mary ,\nMARY"_s << u"MAE, Ann,MAE ,\nMAE"_s;
+    QTest::newRow("letters beyond ASCII") << u"M\u00e1ry, \u00dfMary, mary"_s << u"M\u00e1ry, \u00dfMary, MAE"_s;
 }
 
 void TestCharacterRename::breakdownCast()
