@@ -424,6 +424,24 @@ QList<ScriptLine> linesBetween(const QString &text, qsizetype from, qsizetype to
     return result;
 }
 
+namespace {
+
+// Past an edit, a line that reads as before leaves the next one where it was: whether the line
+// [start, end) of the new text, read with the dialogue state given, is the old line that stood
+// `delta` earlier. `old` moves on to the first old line not before that place.
+bool readsAsBefore(const QList<ScriptLine> &lines, qsizetype &old, const QString &text, qsizetype start,
+                   qsizetype end, qsizetype nextEnd, bool dialogue, qsizetype delta)
+{
+    while (old < lines.size() && lines.at(old).range.location < start - delta)
+        ++old;
+    if (old >= lines.size() || lines.at(old).range.location != start - delta)
+        return false;
+    const ScriptLine line = classify(text, start, end, nextEnd, dialogue);
+    return line.element == lines.at(old).element && line.text == lines.at(old).text;
+}
+
+} // namespace
+
 LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype position, qsizetype removed,
                    qsizetype added)
 {
@@ -456,17 +474,9 @@ LineSplice reparse(QList<ScriptLine> &lines, const QString &text, qsizetype posi
         const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
         // Past the edit, a line that reads as before leaves the next one where it was: from there
         // on the old lines hold, moved by delta.
-        if (start > position + added) {
-            while (old < lines.size() && lines.at(old).range.location < start - delta)
-                ++old;
-            if (old < lines.size() && lines.at(old).range.location == start - delta) {
-                bool probe = dialogue;
-                const ScriptLine line = classify(text, start, end, nextEnd, probe);
-                if (line.element == lines.at(old).element && line.text == lines.at(old).text) {
-                    resume = old;
-                    break;
-                }
-            }
+        if (start > position + added && readsAsBefore(lines, old, text, start, end, nextEnd, dialogue, delta)) {
+            resume = old;
+            break;
         }
         fresh.append(classify(text, start, end, nextEnd, dialogue));
         if (end == text.size())
@@ -555,17 +565,9 @@ QList<LineSplice> reparse(QList<ScriptLine> &lines, const QString &text, const Q
                 ++k;
             }
             const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
-            if (start > reach) {
-                while (old < lines.size() && lines.at(old).range.location < start - delta)
-                    ++old;
-                if (old < lines.size() && lines.at(old).range.location == start - delta) {
-                    bool probe = dialogue;
-                    const ScriptLine line = classify(text, start, end, nextEnd, probe);
-                    if (line.element == lines.at(old).element && line.text == lines.at(old).text) {
-                        resume = old;
-                        break;
-                    }
-                }
+            if (start > reach && readsAsBefore(lines, old, text, start, end, nextEnd, dialogue, delta)) {
+                resume = old;
+                break;
             }
             fresh.append(classify(text, start, end, nextEnd, dialogue));
             if (end == text.size())

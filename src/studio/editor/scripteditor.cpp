@@ -586,7 +586,6 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
         initialSelection = prepared;
     TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
 
-    QTextDocument *document = m_view->document();
     updateAttributes();
     const QString shown = ScriptEditing::editorText(text);
     m_parsed = Screenplay::lines(shown);
@@ -610,18 +609,23 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
         style(0, m_parsed.size());
         m_plainFrom = m_parsed.size();
     }
+    finishLoad(wanted, initialSelection.has_value());
+}
+
+void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
+{
     highlightTags();
 
     const qsizetype n = m_text.size();
     const qsizetype location = std::clamp<qsizetype>(wanted.location, 0, n);
     const qsizetype length = std::clamp<qsizetype>(wanted.length, 0, n - location);
-    QTextCursor cursor(document);
+    QTextCursor cursor(m_view->document());
     cursor.setPosition(int(location));
     cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
-    if (initialSelection)
+    if (scroll)
         placeExactly(location);
     m_view->setTextCursor(cursor);
-    if (initialSelection)
+    if (scroll)
         m_view->ensureCursorVisible();
     m_lastSeenSelection = selection();
     m_hint.reset();
@@ -739,25 +743,7 @@ void ScriptEditor::adoptPrepared()
     m_spare = std::move(work->spare);
     m_plainFrom = 0;
     m_styleTimer->start();
-    highlightTags();
-
-    const qsizetype n = m_text.size();
-    const qsizetype location = std::clamp<qsizetype>(work->wanted.location, 0, n);
-    const qsizetype length = std::clamp<qsizetype>(work->wanted.length, 0, n - location);
-    QTextCursor cursor(document);
-    cursor.setPosition(int(location));
-    cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
-    if (work->scroll)
-        placeExactly(location);
-    m_view->setTextCursor(cursor);
-    if (work->scroll)
-        m_view->ensureCursorVisible();
-    m_lastSeenSelection = selection();
-    m_hint.reset();
-    m_multipleCharacterEdits = false;
-    ++m_loadCount;
-    m_spelling->reload();
-    m_loading = false;
+    finishLoad(work->wanted, work->scroll);
 }
 
 void ScriptEditor::dropPreparation()

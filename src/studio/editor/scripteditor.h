@@ -196,6 +196,9 @@ private:
     void prepare(const QString &text, TextRange wanted, bool scroll);
     // Puts the built document into the view, as load() leaves it.
     void adoptPrepared();
+    // A load's last steps: tag highlights, the caret or selection `wanted` (clamped; scrolled to when
+    // asked), nothing remembered of earlier edits, spelling read again.
+    void finishLoad(TextRange wanted, bool scroll);
     // Stops a preparation whose text is no longer wanted.
     void dropPreparation();
     // Takes the formats off an empty last line, as a load leaves it.
