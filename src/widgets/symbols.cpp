@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
 
 // The symbols are compiled into the static UI library; without this their resource object could be
 // dropped by the linker, as nothing else refers to it.
@@ -104,6 +106,13 @@ bool exists(const QString &name)
 
 QPixmap pixmap(const QString &name, const QColor &color, int size, qreal devicePixelRatio)
 {
+    // Views ask for their symbols on every paint: each look is read and rendered once. The cache
+    // belongs to the thread that may hold pixmaps.
+    const QCoreApplication *app = QCoreApplication::instance();
+    const bool cached = app && QThread::currentThread() == app->thread();
+    const QString key = u"inkwarden.symbol/%1/%2/%3/%4"_s.arg(name).arg(color.rgba()).arg(size).arg(devicePixelRatio);
+    if (QPixmap found; cached && QPixmapCache::find(key, &found))
+        return found;
     QFile file(path(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -118,6 +127,8 @@ QPixmap pixmap(const QString &name, const QColor &color, int size, qreal deviceP
     renderer.render(&painter);
     painter.end();
     result.setDevicePixelRatio(devicePixelRatio);
+    if (cached)
+        QPixmapCache::insert(key, result);
     return result;
 }
 

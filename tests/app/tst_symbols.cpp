@@ -69,6 +69,19 @@ private Q_SLOTS:
         QApplication::setPalette(before);
     }
 
+    void aSymbolIsDrawnOncePerLook()
+    {
+        const QString name = QStringLiteral("magnifyingglass");
+        const QPixmap first = Symbols::pixmap(name, QColor(0x20, 0x5D, 0xA3), 24);
+        QCOMPARE(Symbols::pixmap(name, QColor(0x20, 0x5D, 0xA3), 24).cacheKey(), first.cacheKey());
+        // Another colour, size or density is another picture.
+        for (const QPixmap &other : {Symbols::pixmap(name, QColor(0xC0, 0x20, 0x20), 24),
+                                     Symbols::pixmap(name, QColor(0x20, 0x5D, 0xA3), 32),
+                                     Symbols::pixmap(name, QColor(0x20, 0x5D, 0xA3), 24, 2.0)})
+            QVERIFY(other.cacheKey() != first.cacheKey());
+        QCOMPARE(Symbols::pixmap(name, QColor(0x20, 0x5D, 0xA3), 24, 2.0).size(), QSize(48, 48));
+    }
+
     void unknownSymbolDrawsNothing()
     {
         QVERIFY(!Symbols::exists("no.such.symbol"));
