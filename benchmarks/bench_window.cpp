@@ -224,11 +224,10 @@ struct Opening {
     }
 };
 
-// Opening a script of 150 or 1,500 pages (the argument) from another project, up to the window's
-// paint of it: the editor, the sidebar's scene list and every other view.
-void BM_OpenProjectWindow(benchmark::State &state)
+// Times opening the window's script from the first project, again and again, with the main
+// thread's share and its longest turn as counters.
+void timeOpening(benchmark::State &state, FullWindow &window)
 {
-    FullWindow window(longScript(script(int(state.range(0)))));
     const QUuid script = window.library->draft().id;
     const QUuid other = window.library->drafts().first().id;
     Opening opening;
@@ -239,8 +238,16 @@ void BM_OpenProjectWindow(benchmark::State &state)
         state.ResumeTiming();
         opening.open(window, script);
     }
-    state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
     opening.report(state);
+}
+
+// Opening a script of 150 or 1,500 pages (the argument) from another project, up to the window's
+// paint of it: the editor, the sidebar's scene list and every other view.
+void BM_OpenProjectWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    timeOpening(state, window);
+    state.counters["scenes"] = window.studio->sidebar()->countText().toDouble();
 }
 BENCHMARK(BM_OpenProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
@@ -264,17 +271,7 @@ Draft plannedProject(int pages)
 void BM_OpenPlannedProjectWindow(benchmark::State &state)
 {
     FullWindow window(plannedProject(int(state.range(0))));
-    const QUuid script = window.library->draft().id;
-    const QUuid other = window.library->drafts().first().id;
-    Opening opening;
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.library->select(other);
-        FullWindow::settle();
-        state.ResumeTiming();
-        opening.open(window, script);
-    }
-    opening.report(state);
+    timeOpening(state, window);
 }
 BENCHMARK(BM_OpenPlannedProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
@@ -402,19 +399,12 @@ QString nearbyVersion(const QString &text)
     return edited;
 }
 
-// The editor's script styled and laid out whole, as long after opening it.
-void laidOut(FullWindow &window)
-{
-    window.studio->editor()->restyle();
-    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
-}
-
 // Rename Character of the lead (MARGARET, four cues a scene, back and forth with MAGGIE) in a script
 // of 150 or 1,500 pages (the argument), as the sheet's button does it, up to the paint that shows it.
 void BM_RenameLeadInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    laidOut(window);
+    finishIdleWork(window);
     bool margaret = true;
     for (auto _ : state) {
         const QString from = margaret ? QStringLiteral("MARGARET") : QStringLiteral("MAGGIE");
@@ -433,7 +423,7 @@ BENCHMARK(BM_RenameLeadInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisec
 void BM_ReplaceAllThroughStoreInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    laidOut(window);
+    finishIdleWork(window);
     bool kettle = true;
     for (auto _ : state) {
         const QString word = kettle ? QStringLiteral("kettle") : QStringLiteral("teapot");
@@ -461,7 +451,7 @@ void BM_RestoreSnapshotInWindow(benchmark::State &state)
         takeSnapshot(draft, QStringLiteral("Second"));
     });
     FullWindow::settle();
-    laidOut(window);
+    finishIdleWork(window);
     const QList<Snapshot> versions = window.library->draft().snapshots;
     const Snapshot second = versions.at(0).name == QStringLiteral("Second") ? versions.at(0) : versions.at(1);
     const Snapshot first = versions.at(0).name == QStringLiteral("First") ? versions.at(0) : versions.at(1);
@@ -485,7 +475,7 @@ void BM_ImportedVersionInWindow(benchmark::State &state)
 {
     const QString text = script(int(state.range(0)));
     FullWindow window(longScript(text));
-    laidOut(window);
+    finishIdleWork(window);
     const QString edited = Exchange::readText(Exchange::writeText(longScript(nearbyVersion(text))),
                                               QStringLiteral("Long Script")).source;
     bool toEdited = true;

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(library.archivePath()));
     }
 
-    // The start reads the library on a thread of its own while a window says so; the store made
+    // The start reads the library on a thread of its own; the store made
     // from that reading is the one the folder gives, unreadable archives included.
     void aReadingOnAnotherThreadMakesTheSameStore_data()
     {
