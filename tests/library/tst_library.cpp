@@ -40,6 +40,19 @@ QByteArray archiveJson(const QList<Draft> &drafts, const QString &selected)
     return json;
 }
 
+// Three projects, the last long, so that the first are in the store well before a reading ends.
+QList<Draft> twoShortThenLong()
+{
+    return {bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 3), bigDraft(QStringLiteral("Long"), 30000)};
+}
+
+// Runs the loop until a reading in the background has handed over its first project, or ended.
+void awaitFirstProject(const Library &library)
+{
+    while (library.drafts().isEmpty() && library.reading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+}
+
 } // namespace
 
 class TestLibrary : public QObject {
@@ -195,15 +208,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, quit);
         QTemporaryDir dir;
-        // The last project is long, so that the first are in the store well before the reading ends.
-        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 3),
-                            bigDraft(QStringLiteral("Long"), 30000)};
+        const QList<Draft> drafts = twoShortThenLong();
         const QByteArray bytes = archiveJson(drafts, Json::uuidText(drafts.at(2).id));
         writeFile(archiveIn(dir.path()), bytes);
 
         Library library(Library::InBackground{}, dir.path());
-        while (library.drafts().isEmpty() && library.reading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        awaitFirstProject(library);
         QVERIFY(library.reading());
         QCOMPARE(library.drafts().first().title, QStringLiteral("One"));
         library.select(drafts.at(0).id);
@@ -234,15 +244,13 @@ private Q_SLOTS:
     void editsWhileReadingOutliveAFileThatFailsAtItsEnd()
     {
         QTemporaryDir dir;
-        QList<Draft> drafts{bigDraft(QStringLiteral("One"), 3), bigDraft(QStringLiteral("Two"), 3),
-                            bigDraft(QStringLiteral("Long"), 30000)};
+        const QList<Draft> drafts = twoShortThenLong();
         // Whole projects, then bytes no archive ends with: the fault is found only after the last.
         const QByteArray bytes = archiveJson(drafts, Json::uuidText(drafts.at(2).id)) + "]";
         writeFile(archiveIn(dir.path()), bytes);
 
         Library library(Library::InBackground{}, dir.path());
-        while (library.drafts().isEmpty() && library.reading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        awaitFirstProject(library);
         QVERIFY(library.reading());
         library.select(drafts.at(0).id);
         retitle(library, QStringLiteral("Edited while reading"));
