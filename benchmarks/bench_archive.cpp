@@ -174,13 +174,25 @@ void resetPeak()
         clear.write("5");
 }
 
+// Runs the event loop for `ms`, asleep between events, or until `library` writes its archive.
+// processEvents given a time limit never sleeps: the waiting main thread would take a whole core
+// from the save thread it waits for.
+void runEvents(int ms, const Library *library = nullptr)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    if (library)
+        QObject::connect(library, &Library::archiveWritten, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Waits until the store reports its newest save done; the milliseconds waited.
 qint64 waitUntilSaved(Library &library, qint64 limitMs = 120000)
 {
     QElapsedTimer timer;
     timer.start();
     while (!library.saved() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runEvents(50, &library);
     return timer.elapsed();
 }
 
@@ -247,10 +259,10 @@ void BM_OpenLibrary(benchmark::State &state)
         timer.start();
         Library library(Library::InBackground{}, folder);
         while (library.drafts().isEmpty() && library.reading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            runEvents(2);
         first = timer.elapsed();
         while (library.reading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            runEvents(2);
         if (library.error())
             state.SkipWithError(qPrintable(*library.error()));
     }
@@ -358,12 +370,12 @@ void BM_BurstsOfTyping(benchmark::State &state)
                 QElapsedTimer pause;
                 pause.start();
                 while (pause.elapsed() < 50)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                    runEvents(int(50 - pause.elapsed()));
             }
             QElapsedTimer pause;
             pause.start();
             while (pause.elapsed() < (burst == 9 ? 0 : 300))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                runEvents(int(300 - pause.elapsed()));
         }
         state.ResumeTiming();
         behind = waitUntilSaved(library);
