@@ -195,6 +195,7 @@ std::optional<QString> Replacement::writeAll(const char *data, qint64 size)
             return failure(written < 0 ? qt_error_string(errno) : QStringLiteral("The disk refused the data"));
         done += written;
         m_size += written;
+        startWriteback();
     }
     return std::nullopt;
 }
@@ -209,7 +210,17 @@ bool Replacement::truncate(qint64 size)
     if (::ftruncate(m_file->handle(), size) != 0 || ::lseek(m_file->handle(), size, SEEK_SET) != size)
         return false;
     m_size = size;
+    m_writebackFrom = qMin(m_writebackFrom, size);
     return true;
+}
+
+void Replacement::startWriteback()
+{
+    if (m_size - m_writebackFrom < piece)
+        return;
+    // Only asks the system to start writing: a failure shows in the fsync of the commit as ever.
+    ::sync_file_range(m_file->handle(), m_writebackFrom, m_size - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_size;
 }
 
 Replacement::Copy Replacement::appendCopy(const Source &source, qint64 offset, qint64 length)
@@ -235,6 +246,7 @@ Replacement::Copy Replacement::appendCopy(const Source &source, qint64 offset, q
             if (copied > 0) {
                 left -= copied;
                 m_size += copied;
+                startWriteback();
                 continue;
             }
             if (copied == 0)

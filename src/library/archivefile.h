@@ -97,11 +97,15 @@ private:
     std::optional<QString> writeAll(const char *data, qint64 size);
     // Moves the end of the new file back to `size`, after a copy that could not finish.
     bool truncate(qint64 size);
+    // Has the disk start on each full piece as soon as it is written, so that the write goes on
+    // while the rest of the file is encoded and copied, and the commit's fsync waits only for the end.
+    void startWriteback();
 
     QString m_path;
     std::function<bool()> m_stop;
     std::unique_ptr<QSaveFile> m_file;
     qint64 m_size = 0;
+    qint64 m_writebackFrom = 0;
     Source m_written;
 };
 
