@@ -346,6 +346,19 @@ void BM_ToggleBookmarkInSidebar(benchmark::State &state)
 }
 BENCHMARK(BM_ToggleBookmarkInSidebar)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+// The store telling of a change that leaves the open project as it was, as each batch of projects
+// read from the library does while the writer works in one already read, up to the paint.
+void BM_StoreChangedElsewhere(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    finishIdleWork(window);
+    for (auto _ : state) {
+        Q_EMIT window.library->changed();
+        FullWindow::settle();
+    }
+}
+BENCHMARK(BM_StoreChangedElsewhere)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
 // The sidebar's "+" (Add Scene) in a script of 150 or 1,500 pages (the argument), up to the paint
 // that shows the new heading with the caret on it: the store's text changes under the editor.
 void BM_AddSceneInWindow(benchmark::State &state)
