@@ -67,10 +67,17 @@ QList<Row> matrix(const Draft &draft, const QList<ScriptScene> &scenes, const QL
         const QHash<QUuid, qsizetype> positions = scenePositions(planning, scenes);
         // The breakdowns' cast fields of the scheduled scenes only, each distinct text read once:
         // breakdowns repeat their cast ("Extra, Driver"), and reading one upper-cases every name.
+        // Found by hash: a search of the breakdowns' ordered map compares ids field by field down
+        // the tree, for every scheduled scene.
+        QHash<QUuid, const Breakdown *> withCast;
+        for (auto it = planning.breakdowns.cbegin(); it != planning.breakdowns.cend(); ++it) {
+            if (!it->cast.isEmpty())
+                withCast.insert(it.key(), &*it);
+        }
         QHash<QString, QStringList> castOfText;
         const auto typedCast = [&](const QUuid &id) {
-            const auto breakdown = planning.breakdowns.constFind(id);
-            if (breakdown == planning.breakdowns.constEnd() || breakdown->cast.isEmpty())
+            const Breakdown *breakdown = withCast.value(id);
+            if (!breakdown)
                 return QStringList();
             auto found = castOfText.constFind(breakdown->cast);
             if (found == castOfText.constEnd())
