@@ -32,7 +32,7 @@ struct ShootDay {
     QString parking;
     QString notes;
     QMap<QString, QString> castCalls;      // by upper-case cast name
-    std::optional<int> eighthsBudget;
+    std::optional<qint64> eighthsBudget;
     std::optional<bool> castUsesCrewCall;
     std::optional<QMap<QUuid, QString>> scheduledHeadings;  // heading a scheduled scene had before an edit
 

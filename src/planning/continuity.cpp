@@ -98,7 +98,7 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
             eighths += scene->eighths;
         if (!day.eighthsBudget || *day.eighthsBudget <= 0 || *day.eighthsBudget >= eighths)
             continue;
-        const int budget = *day.eighthsBudget;
+        const qint64 budget = *day.eighthsBudget;
         result.append(ContinuityWarning(Severity::critical, day.name + u" over page budget"_qs,
                                         QString::number(eighths) + u" eighths scheduled vs budget of "_qs
                                             + QString::number(budget) + u" (~"_qs + Strings::fixed(eighths / 8.0, 1)

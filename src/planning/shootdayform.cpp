@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace ShootDayForm {
 
-std::optional<int> parseBudget(const QString &typed)
+std::optional<qint64> parseBudget(const QString &typed)
 {
     QString numbers;
     for (const char32_t c : typed.toUcs4()) {
@@ -19,11 +19,11 @@ std::optional<int> parseBudget(const QString &typed)
             return std::nullopt;
     }
     bool ok = false;
-    const int value = numbers.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    const qint64 value = numbers.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-QString budgetText(const std::optional<int> &budget)
+QString budgetText(const std::optional<qint64> &budget)
 {
     return budget ? QString::number(*budget) : QString();
 }

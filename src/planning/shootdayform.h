@@ -16,9 +16,9 @@ namespace ShootDayForm {
 // number characters left spell the budget in the digits 0 to 9, and anything they do not spell as
 // an integer (a fraction, digits of another script, a value too large) is no budget. Nothing left
 // is no budget too.
-std::optional<int> parseBudget(const QString &typed);
+std::optional<qint64> parseBudget(const QString &typed);
 // The field's text for a stored budget: its digits, or "" for none.
-QString budgetText(const std::optional<int> &budget);
+QString budgetText(const std::optional<qint64> &budget);
 
 // "Crew call · 07:00" while cast follow a crew call that is not empty (any character counts),
 // else "Time TBD".

@@ -64,7 +64,7 @@ QStringList dayCast(const QList<ShootScene> &scenes);
 
 struct DayBudgetStatus {
     qint64 eighths = 0;  // a day may hold one long scene many times
-    std::optional<int> budget;
+    std::optional<qint64> budget;
     bool over = false;  // a budget is set and the day holds more than it
 };
 DayBudgetStatus dayBudgetStatus(const Draft &draft, const ShootDay &day);

@@ -134,7 +134,7 @@ struct Summary {
     QString dateLabel;
     int scenes = 0;        // still in the script
     qint64 eighths = 0;    // of those scenes
-    std::optional<int> budget;
+    std::optional<qint64> budget;
     bool over = false;
     int toReview = 0;      // with warnings or a changed heading, removed scenes included
 

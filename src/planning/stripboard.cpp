@@ -296,7 +296,7 @@ QUuid createDay(Draft &draft)
     return day.id;
 }
 
-std::optional<int> nextBudget(const std::optional<int> &budget)
+std::optional<qint64> nextBudget(const std::optional<qint64> &budget)
 {
     if (!budget)
         return 24;
@@ -313,9 +313,9 @@ QString budgetHelp()
     return u"Cycle page budget: none \u2192 24 \u2192 32 \u2192 40 \u2192 48 eighths"_s;
 }
 
-bool cycleBudget(Draft &draft, const QUuid &dayID, const std::optional<int> &shown)
+bool cycleBudget(Draft &draft, const QUuid &dayID, const std::optional<qint64> &shown)
 {
-    const std::optional<int> next = nextBudget(shown);
+    const std::optional<qint64> next = nextBudget(shown);
     return ShootSchedule::update(draft, dayID, [&](ShootDay &day) { day.eighthsBudget = next; });
 }
 

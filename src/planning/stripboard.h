@@ -88,11 +88,11 @@ bool unassign(Draft &draft, const QUuid &sceneID);
 // with a budget of 32 eighths; returns its id.
 QUuid createDay(Draft &draft);
 // none → 24 → 32 → 40 → 48 → none; any other value (0, 30) goes back to none.
-std::optional<int> nextBudget(const std::optional<int> &budget);
+std::optional<qint64> nextBudget(const std::optional<qint64> &budget);
 // The hover help of the "Budget" button; names every step of the cycle.
 QString budgetHelp();
 // Stores the budget after `shown` on the day. Nothing without a plan or such a day.
-bool cycleBudget(Draft &draft, const QUuid &dayID, const std::optional<int> &shown);
+bool cycleBudget(Draft &draft, const QUuid &dayID, const std::optional<qint64> &shown);
 // The scene a drop on a day card carries: the first text only, a UUID, a scene of the plan.
 std::optional<QUuid> droppedScene(const Draft &draft, const QStringList &texts);
 // Assigns the dropped scene to the day; true only when that changed the project, so a drop that
@@ -106,7 +106,7 @@ struct DayCard {
     QUuid id;
     QString name;
     qint64 eighths = 0;  // of the day's scenes still in the script
-    std::optional<int> budget;
+    std::optional<qint64> budget;
     bool over = false;
 
     // "Day 2 · 11/8", "Day 2 · 11/32", "Day 2 · OVER 40/32".

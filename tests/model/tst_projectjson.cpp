@@ -263,6 +263,11 @@ private Q_SLOTS:
         QCOMPARE(Json::encode(day),
                  QByteArray(R"({"id":"00000009-0000-4000-8000-00000000000A","name":"Day 1","date":0.5,"sceneIDs":[],)"
                             R"("crewCall":"","address":"","parking":"","notes":"","castCalls":{},"eighthsBudget":0})"));
+        // A budget is any whole number a 64-bit integer holds.
+        QByteArray large = Json::encode(day);
+        large.replace(R"("eighthsBudget":0)", R"("eighthsBudget":999999999999)");
+        QCOMPARE(Json::decode<ShootDay>(large).eighthsBudget, std::optional<qint64>(Q_INT64_C(999999999999)));
+        QCOMPARE(Json::encode(Json::decode<ShootDay>(large)), large);
     }
 
     void emptyListsStayLists()

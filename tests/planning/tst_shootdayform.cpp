@@ -14,25 +14,26 @@ private Q_SLOTS:
     void budget_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("budget");  // -1: none
-        QTest::newRow("digits") << u"32"_s << 32;
-        QTest::newRow("a letter between digits is dropped") << u"3a2"_s << 32;
-        QTest::newRow("empty: no budget") << QString() << -1;
-        QTest::newRow("letters only: no budget") << u"ab"_s << -1;
-        QTest::newRow("zero") << u"0"_s << 0;
-        QTest::newRow("leading zeros") << u"007"_s << 7;
-        QTest::newRow("fraction sign: no budget") << u"½"_s << -1;
-        QTest::newRow("fraction after digits: no budget") << u"3½"_s << -1;
-        QTest::newRow("Arabic-Indic digits: no budget") << u"\u0663\u0662"_s << -1;
-        QTest::newRow("too large for the integer: no budget") << u"999999999999"_s << -1;
-        QTest::newRow("the largest integer") << u"2147483647"_s << 2147483647;
+        QTest::addColumn<qint64>("budget");  // -1: none
+        QTest::newRow("digits") << u"32"_s << qint64(32);
+        QTest::newRow("a letter between digits is dropped") << u"3a2"_s << qint64(32);
+        QTest::newRow("empty: no budget") << QString() << qint64(-1);
+        QTest::newRow("letters only: no budget") << u"ab"_s << qint64(-1);
+        QTest::newRow("zero") << u"0"_s << qint64(0);
+        QTest::newRow("leading zeros") << u"007"_s << qint64(7);
+        QTest::newRow("fraction sign: no budget") << u"½"_s << qint64(-1);
+        QTest::newRow("fraction after digits: no budget") << u"3½"_s << qint64(-1);
+        QTest::newRow("Arabic-Indic digits: no budget") << u"\u0663\u0662"_s << qint64(-1);
+        QTest::newRow("twelve digits") << u"999999999999"_s << Q_INT64_C(999999999999);
+        QTest::newRow("the largest integer") << u"9223372036854775807"_s << Q_INT64_C(9223372036854775807);
+        QTest::newRow("too large for the integer: no budget") << u"9223372036854775808"_s << qint64(-1);
     }
     // The field shows what is stored, so it reads back as the budget's digits or as nothing.
     void budget()
     {
         QFETCH(QString, typed);
-        QFETCH(int, budget);
-        const std::optional<int> stored = budget < 0 ? std::nullopt : std::optional<int>(budget);
+        QFETCH(qint64, budget);
+        const std::optional<qint64> stored = budget < 0 ? std::nullopt : std::optional<qint64>(budget);
         QCOMPARE(parseBudget(typed), stored);
         QCOMPARE(budgetText(parseBudget(typed)), stored ? QString::number(*stored) : QString());
     }

@@ -318,7 +318,12 @@ private Q_SLOTS:
         QTest::keyClicks(sheet->budgetField(), u"½"_s);
         QCOMPARE(sheet->budgetField()->text(), QString());
         QVERIFY(sheet->saveButton()->isEnabled());
-        QGuiApplication::clipboard()->setText(u"999999999999"_s);
+        // Twelve digits typed one by one are the budget they spell; a pasted number too large for
+        // any budget is none.
+        QTest::keyClicks(sheet->budgetField(), u"999999999999"_s);
+        QCOMPARE(sheet->budgetField()->text(), u"999999999999"_s);
+        QGuiApplication::clipboard()->setText(u"99999999999999999999"_s);
+        QTest::keyClick(sheet->budgetField(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(sheet->budgetField(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(sheet->budgetField()->text(), QString());
         QVERIFY(sheet->saveButton()->isEnabled());
