@@ -49,19 +49,60 @@ void rememberLink(const Planning &planning, const QList<ScriptScene> &scenes)
     lastLinked = {planning.sceneIDs, planning.anchors, scenes};
 }
 
+// Both lengths are compared before either text: they stand in the lists themselves, the texts
+// each in a block of their own.
 bool sameScene(const ScriptScene &a, const ScriptScene &b)
 {
-    return sameText(a.title, b.title) && sameText(a.summary, b.summary);
+    return a.title.size() == b.title.size() && a.summary.size() == b.summary.size() && sameText(a.title, b.title)
+        && sameText(a.summary, b.summary);
+}
+
+// The positions [first, last) of the scenes an edit can have changed, of two lists as long as each
+// other. A scene heading reads as one wherever it stands, so a scene that keeps its range before the
+// edit keeps every heading before it, and those scenes their ranges; one whose range only moved by
+// the edit, after it, keeps those after it. Such scenes keep their text, and so their heading and
+// first action line. Both ends are found by halving, with the odd step past a scene the edit moved:
+// typing reads no scene it did not reach.
+std::pair<qsizetype, qsizetype> scenesReached(const QList<ScriptScene> &was, const QList<ScriptScene> &now,
+                                              const ScriptAnalysis::Edit &edit)
+{
+    const qsizetype n = now.size();
+    const auto begin = now.cbegin();
+    qsizetype first = std::partition_point(begin, now.cend(), [&](const ScriptScene &scene) {
+        return scene.range.end() <= edit.head;
+    }) - begin;
+    while (first > 0 && !(was.at(first - 1).range == now.at(first - 1).range))
+        --first;
+    const qsizetype delta = edit.newEnd - edit.oldEnd;
+    qsizetype last = std::partition_point(begin + first, now.cend(), [&](const ScriptScene &scene) {
+        return scene.range.location < edit.newEnd;
+    }) - begin;
+    const auto moved = [&](qsizetype k) {
+        const TextRange &old = was.at(k).range;
+        const TextRange &range = now.at(k).range;
+        return old.location >= edit.oldEnd && range.location == old.location + delta && range.length == old.length;
+    };
+    while (last < n && !moved(last))
+        ++last;
+    return {first, last};
 }
 
 // The scenes whose heading or first action line differ from those of the last link, when the plan
-// still holds that link: none, one (its position), or more (-2).
-std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes)
+// still holds that link: none, one (its position), or more (-2). A change from the very scenes of the
+// last link, with where the texts differ, spares reading the scenes the edit did not reach.
+std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes,
+                                              const ScriptChange *change)
 {
     if (!lastLinked.holds(planning) || lastLinked.scenes.size() != scenes.size())
         return std::nullopt;
+    qsizetype from = 0;
+    qsizetype to = scenes.size();
+    if (change && change->edit && change->previousScenes
+        && change->previousScenes->constData() == lastLinked.scenes.constData()
+        && change->previousScenes->size() == scenes.size())
+        std::tie(from, to) = scenesReached(lastLinked.scenes, scenes, *change->edit);
     qsizetype changed = -1;
-    for (qsizetype k = 0; k < scenes.size(); ++k) {
+    for (qsizetype k = from; k < to; ++k) {
         if (!sameScene(lastLinked.scenes.at(k), scenes.at(k))) {
             if (changed >= 0)
                 return -2;
@@ -346,7 +387,7 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             const ScriptChange *change)
 {
     if (!preferredIDs) {
-        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes);
+        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes, change);
         if (changed == -1) {
             // The newest scenes share their texts with the next ones an edit makes.
             lastLinked.scenes = scenes;
