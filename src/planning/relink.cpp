@@ -20,9 +20,12 @@ bool sameText(const QString &a, const QString &b)
     return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
 }
 
+// Both lengths are compared before either text: they stand beside the anchor and the scene, the
+// texts each in a block of their own.
 bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
 {
-    return sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
+    return anchor.title.size() == scene.title.size() && anchor.summary.size() == scene.summary.size()
+        && sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
 }
 
 // The scenes the plan was last linked to, with the plan's ids and anchors as they were then.
@@ -455,38 +458,56 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
         }
 
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
-        // through the previous ids grouped by anchor in list order.
+        // through the previous ids grouped by title in list order. Titles repeat seldom: only the
+        // ids of a title that repeats are grouped by summary as well, so that a summary is read
+        // once a scene's title is found, and hashed only where that title repeats.
         // Keyed by views into the anchors, which stay as they are until every id is placed.
-        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
         QHash<QStringView, Queue> byTitle;
-        byAnchor.reserve(previous.size());
+        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
         byTitle.reserve(previous.size());
         QList<qsizetype> nextByAnchor(previous.size(), -1);
         QList<qsizetype> nextByTitle(previous.size(), -1);
+        QList<const SceneAnchor *> anchorAt(previous.size(), nullptr);
         for (qsizetype i = 0; i < previous.size(); ++i) {
             const SceneAnchor *anchor = anchorOf.value(previous.at(i));
             if (!anchor)
                 continue;
-            byAnchor[{anchor->title, anchor->summary}].append(nextByAnchor, i);
+            anchorAt[i] = anchor;
             byTitle[anchor->title].append(nextByTitle, i);
         }
+        for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it) {
+            if (it->first == it->last)
+                continue;
+            for (qsizetype i = it->first; i >= 0; i = nextByTitle.at(i))
+                byAnchor[{anchorAt.at(i)->title, anchorAt.at(i)->summary}].append(nextByAnchor, i);
+        }
+        // Each scene's title is looked up once, for both passes.
+        QList<Queue *> titled(n, nullptr);
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
                 continue;
             const ScriptScene &scene = scenes.at(k);
-            const auto queue = byAnchor.find({scene.title, scene.summary});
-            if (queue == byAnchor.end())
+            const auto title = byTitle.find(QStringView(scene.title));
+            if (title == byTitle.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
-                place(k, *id);
+            titled[k] = &*title;
+            if (title->first != title->last) {
+                const auto queue = byAnchor.find({scene.title, scene.summary});
+                if (queue == byAnchor.end())
+                    continue;
+                if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
+                    place(k, *id);
+                continue;
+            }
+            // The title's one id: pass 2 passes over it once it is used.
+            const qsizetype only = title->last;
+            if (sameText(anchorAt.at(only)->summary, scene.summary) && !used.contains(previous.at(only)))
+                place(k, previous.at(only));
         }
         for (qsizetype k = 0; k < n; ++k) {
-            if (placed.at(k))
+            if (placed.at(k) || !titled.at(k))
                 continue;
-            const auto queue = byTitle.find(QStringView(scenes.at(k).title));
-            if (queue == byTitle.end())
-                continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByTitle, used))
+            if (const std::optional<QUuid> id = titled.at(k)->takeFirstUnused(previous, nextByTitle, used))
                 place(k, *id);
         }
 
@@ -566,7 +587,15 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     for (const QUuid &id : std::as_const(linked))
         order.append(IdOrder(id));
     std::stable_sort(byID.begin(), byID.end(), [&order](qsizetype a, qsizetype b) { return order.at(a) < order.at(b); });
-    const bool noteHeadings = planning.shootDays && !planning.shootDays->isEmpty();
+    // Only scheduled scenes have their former headings noted: the others' headings are not read.
+    QSet<QUuid> scheduled;
+    if (planning.shootDays) {
+        for (const ShootDay &day : std::as_const(*planning.shootDays)) {
+            for (const QUuid &id : day.sceneIDs)
+                scheduled.insert(id);
+        }
+    }
+    const bool noteHeadings = !scheduled.isEmpty();
     QHash<QUuid, HeadingChange> formerTitles;
     // The scenes whose anchor is missing or differs, each id's last scene only: with repeated
     // preferred ids the last scene wins.
@@ -580,7 +609,7 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
         while (anchor != planning.anchors.cend() && anchor.key() < id)
             ++anchor;
         const SceneAnchor *was = anchor != planning.anchors.cend() && anchor.key() == id ? &anchor.value() : nullptr;
-        if (was && noteHeadings) {
+        if (was && noteHeadings && scheduled.contains(id)) {
             for (qsizetype j = first; j <= last; ++j) {
                 const QString &title = scenes.at(byID.at(j)).title;
                 if (!sameText(was->title, title) && !Strings::caseInsensitiveEquals(was->title, title)) {
