@@ -332,10 +332,13 @@ void placeDeparted(const QList<DepartedScene> &departed, const QList<ScriptScene
 
 // The ids this relink drops become the newest departed scenes, in script order, with the ids of
 // the scenes they stood between; ids it gives back leave the list. The list stays bounded.
-void noteDepartures(Planning &planning, const QList<QUuid> &linked, const ScriptChange *change)
+// `matched`, when given, holds every id of `linked` but the fresh ones, which no list holds yet.
+void noteDepartures(Planning &planning, const QList<QUuid> &linked, const ScriptChange *change,
+                    const QSet<QUuid> *matched)
 {
     const QList<QUuid> &old = planning.sceneIDs;
-    const QSet<QUuid> now(linked.cbegin(), linked.cend());
+    const QSet<QUuid> made = matched ? QSet<QUuid>() : QSet<QUuid>(linked.cbegin(), linked.cend());
+    const QSet<QUuid> &now = matched ? *matched : made;
     const bool dropsAny = std::any_of(old.cbegin(), old.cend(), [&](const QUuid &id) { return !now.contains(id); });
     const bool givesBackAny = planning.departedScenes
         && std::any_of(planning.departedScenes->cbegin(), planning.departedScenes->cend(),
@@ -647,7 +650,8 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             merged.insert(merged.cend(), linked.at(changed.at(next)), SceneAnchor(scenes.at(changed.at(next))));
         planning.anchors = std::move(merged);
     }
-    noteDepartures(planning, linked, change);
+    // Every id matching placed is in the used set: it stands for the list's ids.
+    noteDepartures(planning, linked, change, preferredIDs && preferredIDs->size() == n ? nullptr : &used);
     planning.sceneIDs = std::move(linked);
     // Ids placed by matching are distinct: the plan is now linked to these scenes.
     if (!preferredIDs)
