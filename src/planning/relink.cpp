@@ -20,9 +20,12 @@ bool sameText(const QString &a, const QString &b)
     return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
 }
 
+// Both lengths are compared before either text: they stand beside the anchor and the scene, the
+// texts each in a block of their own.
 bool sameAnchor(const SceneAnchor &anchor, const ScriptScene &scene)
 {
-    return sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
+    return anchor.title.size() == scene.title.size() && anchor.summary.size() == scene.summary.size()
+        && sameText(anchor.title, scene.title) && sameText(anchor.summary, scene.summary);
 }
 
 // The scenes the plan was last linked to, with the plan's ids and anchors as they were then.
@@ -49,19 +52,60 @@ void rememberLink(const Planning &planning, const QList<ScriptScene> &scenes)
     lastLinked = {planning.sceneIDs, planning.anchors, scenes};
 }
 
+// Both lengths are compared before either text: they stand in the lists themselves, the texts
+// each in a block of their own.
 bool sameScene(const ScriptScene &a, const ScriptScene &b)
 {
-    return sameText(a.title, b.title) && sameText(a.summary, b.summary);
+    return a.title.size() == b.title.size() && a.summary.size() == b.summary.size() && sameText(a.title, b.title)
+        && sameText(a.summary, b.summary);
+}
+
+// The positions [first, last) of the scenes an edit can have changed, of two lists as long as each
+// other. A scene heading reads as one wherever it stands, so a scene that keeps its range before the
+// edit keeps every heading before it, and those scenes their ranges; one whose range only moved by
+// the edit, after it, keeps those after it. Such scenes keep their text, and so their heading and
+// first action line. Both ends are found by halving, with the odd step past a scene the edit moved:
+// typing reads no scene it did not reach.
+std::pair<qsizetype, qsizetype> scenesReached(const QList<ScriptScene> &was, const QList<ScriptScene> &now,
+                                              const ScriptAnalysis::Edit &edit)
+{
+    const qsizetype n = now.size();
+    const auto begin = now.cbegin();
+    qsizetype first = std::partition_point(begin, now.cend(), [&](const ScriptScene &scene) {
+        return scene.range.end() <= edit.head;
+    }) - begin;
+    while (first > 0 && !(was.at(first - 1).range == now.at(first - 1).range))
+        --first;
+    const qsizetype delta = edit.newEnd - edit.oldEnd;
+    qsizetype last = std::partition_point(begin + first, now.cend(), [&](const ScriptScene &scene) {
+        return scene.range.location < edit.newEnd;
+    }) - begin;
+    const auto moved = [&](qsizetype k) {
+        const TextRange &old = was.at(k).range;
+        const TextRange &range = now.at(k).range;
+        return old.location >= edit.oldEnd && range.location == old.location + delta && range.length == old.length;
+    };
+    while (last < n && !moved(last))
+        ++last;
+    return {first, last};
 }
 
 // The scenes whose heading or first action line differ from those of the last link, when the plan
-// still holds that link: none, one (its position), or more (-2).
-std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes)
+// still holds that link: none, one (its position), or more (-2). A change from the very scenes of the
+// last link, with where the texts differ, spares reading the scenes the edit did not reach.
+std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes,
+                                              const ScriptChange *change)
 {
     if (!lastLinked.holds(planning) || lastLinked.scenes.size() != scenes.size())
         return std::nullopt;
+    qsizetype from = 0;
+    qsizetype to = scenes.size();
+    if (change && change->edit && change->previousScenes
+        && change->previousScenes->constData() == lastLinked.scenes.constData()
+        && change->previousScenes->size() == scenes.size())
+        std::tie(from, to) = scenesReached(lastLinked.scenes, scenes, *change->edit);
     qsizetype changed = -1;
-    for (qsizetype k = 0; k < scenes.size(); ++k) {
+    for (qsizetype k = from; k < to; ++k) {
         if (!sameScene(lastLinked.scenes.at(k), scenes.at(k))) {
             if (changed >= 0)
                 return -2;
@@ -288,10 +332,13 @@ void placeDeparted(const QList<DepartedScene> &departed, const QList<ScriptScene
 
 // The ids this relink drops become the newest departed scenes, in script order, with the ids of
 // the scenes they stood between; ids it gives back leave the list. The list stays bounded.
-void noteDepartures(Planning &planning, const QList<QUuid> &linked, const ScriptChange *change)
+// `matched`, when given, holds every id of `linked` but the fresh ones, which no list holds yet.
+void noteDepartures(Planning &planning, const QList<QUuid> &linked, const ScriptChange *change,
+                    const QSet<QUuid> *matched)
 {
     const QList<QUuid> &old = planning.sceneIDs;
-    const QSet<QUuid> now(linked.cbegin(), linked.cend());
+    const QSet<QUuid> made = matched ? QSet<QUuid>() : QSet<QUuid>(linked.cbegin(), linked.cend());
+    const QSet<QUuid> &now = matched ? *matched : made;
     const bool dropsAny = std::any_of(old.cbegin(), old.cend(), [&](const QUuid &id) { return !now.contains(id); });
     const bool givesBackAny = planning.departedScenes
         && std::any_of(planning.departedScenes->cbegin(), planning.departedScenes->cend(),
@@ -346,7 +393,7 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             const ScriptChange *change)
 {
     if (!preferredIDs) {
-        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes);
+        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes, change);
         if (changed == -1) {
             // The newest scenes share their texts with the next ones an edit makes.
             lastLinked.scenes = scenes;
@@ -414,38 +461,56 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
         }
 
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
-        // through the previous ids grouped by anchor in list order.
+        // through the previous ids grouped by title in list order. Titles repeat seldom: only the
+        // ids of a title that repeats are grouped by summary as well, so that a summary is read
+        // once a scene's title is found, and hashed only where that title repeats.
         // Keyed by views into the anchors, which stay as they are until every id is placed.
-        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
         QHash<QStringView, Queue> byTitle;
-        byAnchor.reserve(previous.size());
+        QHash<std::pair<QStringView, QStringView>, Queue> byAnchor;
         byTitle.reserve(previous.size());
         QList<qsizetype> nextByAnchor(previous.size(), -1);
         QList<qsizetype> nextByTitle(previous.size(), -1);
+        QList<const SceneAnchor *> anchorAt(previous.size(), nullptr);
         for (qsizetype i = 0; i < previous.size(); ++i) {
             const SceneAnchor *anchor = anchorOf.value(previous.at(i));
             if (!anchor)
                 continue;
-            byAnchor[{anchor->title, anchor->summary}].append(nextByAnchor, i);
+            anchorAt[i] = anchor;
             byTitle[anchor->title].append(nextByTitle, i);
         }
+        for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it) {
+            if (it->first == it->last)
+                continue;
+            for (qsizetype i = it->first; i >= 0; i = nextByTitle.at(i))
+                byAnchor[{anchorAt.at(i)->title, anchorAt.at(i)->summary}].append(nextByAnchor, i);
+        }
+        // Each scene's title is looked up once, for both passes.
+        QList<Queue *> titled(n, nullptr);
         for (qsizetype k = 0; k < n; ++k) {
             if (placed.at(k))
                 continue;
             const ScriptScene &scene = scenes.at(k);
-            const auto queue = byAnchor.find({scene.title, scene.summary});
-            if (queue == byAnchor.end())
+            const auto title = byTitle.find(QStringView(scene.title));
+            if (title == byTitle.end())
                 continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
-                place(k, *id);
+            titled[k] = &*title;
+            if (title->first != title->last) {
+                const auto queue = byAnchor.find({scene.title, scene.summary});
+                if (queue == byAnchor.end())
+                    continue;
+                if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByAnchor, used))
+                    place(k, *id);
+                continue;
+            }
+            // The title's one id: pass 2 passes over it once it is used.
+            const qsizetype only = title->last;
+            if (sameText(anchorAt.at(only)->summary, scene.summary) && !used.contains(previous.at(only)))
+                place(k, previous.at(only));
         }
         for (qsizetype k = 0; k < n; ++k) {
-            if (placed.at(k))
+            if (placed.at(k) || !titled.at(k))
                 continue;
-            const auto queue = byTitle.find(QStringView(scenes.at(k).title));
-            if (queue == byTitle.end())
-                continue;
-            if (const std::optional<QUuid> id = queue->takeFirstUnused(previous, nextByTitle, used))
+            if (const std::optional<QUuid> id = titled.at(k)->takeFirstUnused(previous, nextByTitle, used))
                 place(k, *id);
         }
 
@@ -525,7 +590,15 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
     for (const QUuid &id : std::as_const(linked))
         order.append(IdOrder(id));
     std::stable_sort(byID.begin(), byID.end(), [&order](qsizetype a, qsizetype b) { return order.at(a) < order.at(b); });
-    const bool noteHeadings = planning.shootDays && !planning.shootDays->isEmpty();
+    // Only scheduled scenes have their former headings noted: the others' headings are not read.
+    QSet<QUuid> scheduled;
+    if (planning.shootDays) {
+        for (const ShootDay &day : std::as_const(*planning.shootDays)) {
+            for (const QUuid &id : day.sceneIDs)
+                scheduled.insert(id);
+        }
+    }
+    const bool noteHeadings = !scheduled.isEmpty();
     QHash<QUuid, HeadingChange> formerTitles;
     // The scenes whose anchor is missing or differs, each id's last scene only: with repeated
     // preferred ids the last scene wins.
@@ -539,7 +612,7 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
         while (anchor != planning.anchors.cend() && anchor.key() < id)
             ++anchor;
         const SceneAnchor *was = anchor != planning.anchors.cend() && anchor.key() == id ? &anchor.value() : nullptr;
-        if (was && noteHeadings) {
+        if (was && noteHeadings && scheduled.contains(id)) {
             for (qsizetype j = first; j <= last; ++j) {
                 const QString &title = scenes.at(byID.at(j)).title;
                 if (!sameText(was->title, title) && !Strings::caseInsensitiveEquals(was->title, title)) {
@@ -577,7 +650,8 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             merged.insert(merged.cend(), linked.at(changed.at(next)), SceneAnchor(scenes.at(changed.at(next))));
         planning.anchors = std::move(merged);
     }
-    noteDepartures(planning, linked, change);
+    // Every id matching placed is in the used set: it stands for the list's ids.
+    noteDepartures(planning, linked, change, preferredIDs && preferredIDs->size() == n ? nullptr : &used);
     planning.sceneIDs = std::move(linked);
     // Ids placed by matching are distinct: the plan is now linked to these scenes.
     if (!preferredIDs)

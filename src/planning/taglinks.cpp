@@ -2,6 +2,7 @@
 #include "planning/taglinks.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -139,20 +140,49 @@ void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringV
                           const QHash<QUuid, QStringView> &after, const QSet<QUuid> *current)
 {
     QHash<QUuid, SceneEdit> edits;
-    for (BreakdownTag &tag : catalog.tags) {
-        if (!tag.range && !tag.lostRange)
+    // Tags of one scene mostly stand together: each run looks its scene up once. The tags are read
+    // through a constant list, so that a catalog shared with another copy is copied only when a
+    // tag changes.
+    const QList<BreakdownTag> &tags = catalog.tags;
+    std::optional<QUuid> runScene;
+    const SceneEdit *edit = nullptr;
+    // The few scenes a typed edit reached, told apart by comparing ids: the tags of every other
+    // scene then cost one look into the current ids rather than one into each map as well.
+    QVarLengthArray<QUuid, 8> reached;
+    const bool fewReached = current && before.size() + after.size() <= 8;
+    if (fewReached) {
+        for (auto it = before.keyBegin(); it != before.keyEnd(); ++it)
+            reached.append(*it);
+        for (auto it = after.keyBegin(); it != after.keyEnd(); ++it)
+            reached.append(*it);
+    }
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const BreakdownTag &read = tags.at(i);
+        if (!read.range && !read.lostRange)
             continue;
-        auto edit = edits.constFind(tag.sceneID);
-        if (edit == edits.cend()) {
-            const auto old = before.constFind(tag.sceneID);
-            const auto now = after.constFind(tag.sceneID);
-            if (current && old == before.cend() && now == after.cend() && current->contains(tag.sceneID))
+        if (runScene != read.sceneID) {
+            runScene = read.sceneID;
+            if (fewReached && std::find(reached.cbegin(), reached.cend(), read.sceneID) == reached.cend()
+                && current->contains(read.sceneID)) {
+                edit = nullptr;
                 continue;
-            edit = edits.insert(tag.sceneID, compare(old == before.cend() ? nullptr : &*old,
-                                                     now == after.cend() ? nullptr : &*now));
+            }
+            auto found = edits.constFind(read.sceneID);
+            if (found == edits.cend()) {
+                const auto old = before.constFind(read.sceneID);
+                const auto now = after.constFind(read.sceneID);
+                if (current && old == before.cend() && now == after.cend() && current->contains(read.sceneID)) {
+                    edit = nullptr;
+                    continue;
+                }
+                found = edits.insert(read.sceneID, compare(old == before.cend() ? nullptr : &*old,
+                                                           now == after.cend() ? nullptr : &*now));
+            }
+            edit = &*found;
         }
-        if (edit->unchanged || (edit->gone && !tag.range))
+        if (!edit || edit->unchanged || (edit->gone && !read.range))
             continue;
+        BreakdownTag &tag = catalog.tags[i];
         if (!tag.range) {
             // Lost earlier: found again where it was once its scene's text changes there, and
             // anywhere in its scene when the scene has just come back.

@@ -1,4 +1,5 @@
 #include "planning/projectplanning.h"
+#include "planning/relink.h"
 
 #include <QRandomGenerator>
 
@@ -25,6 +26,7 @@ const QHash<QString, QString> &blocks()
         {"B", "INT. BARN - DAWN\n\nDust hangs in the light.\n\nA saddle lies across the rail."},
         {"S", "EXT. SHORE - DAY\n\nWaves fold over the rocks.\n\nA kite tugs at its string."},
         {"A", "INT. ATTIC - NIGHT\n\nBoxes everywhere.\n\nA trunk creaks open."},
+        {"L", "INT. LOFT - DAWN\n\nHay bales. EXT. YARD - DAY\n\nA rope swings."},
     };
     return all;
 }
@@ -120,6 +122,8 @@ private slots:
     void replaceWithoutAPlanLinksTheOldTextFirst();
     void replaceUsesTheScenesGiven();
     void typedEditsMoveTagsAsAWholeComparisonDoes();
+    void typedEditsRelinkTheScenesTheyReach_data();
+    void typedEditsRelinkTheScenesTheyReach();
     void tagTrackingOnlyWhenAskedAndTagged();
     void deletedSceneShotsComeBack();
     void snapshots();
@@ -381,6 +385,85 @@ void TestProjectPlanning::typedEditsMoveTagsAsAWholeComparisonDoes()
             QVERIFY2(tags.at(i).range == expected.at(i).range,
                      qPrintable(QStringLiteral("step %1, tag %2").arg(step).arg(i)));
         analysis = next;
+    }
+}
+
+void TestProjectPlanning::typedEditsRelinkTheScenesTheyReach_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("was");
+    QTest::addColumn<QString>("now");
+    // Each row rewrites the one place of the script that reads `was`; the number of scenes stays,
+    // so the plan's scenes are checked against those it was linked to.
+    const QString plain = QStringLiteral("K R B S");
+    QTest::newRow("heading typed in") << plain << "BARN" << "BARNS";
+    QTest::newRow("heading's first letter, same length") << plain << "INT. BARN" << "EXT. BARN";
+    QTest::newRow("first scene's heading") << plain << "INT. KITCHEN" << "EXT. KITCHEN";
+    QTest::newRow("last scene's heading") << plain << "SHORE" << "SHORES";
+    QTest::newRow("first action line typed in") << plain << "Dust hangs" << "Dust still hangs";
+    QTest::newRow("first action line, same length") << plain << "Dust" << "Rust";
+    QTest::newRow("last scene's first action line") << plain << "Waves fold" << "Waves break";
+    QTest::newRow("first action line that ends its scene")
+        << plain << "Dust hangs in the light.\n\nA saddle lies across the rail." << "Dust.";
+    QTest::newRow("end of one scene and the next heading")
+        << plain << "the pot.\n\nEXT. ROAD" << "the pan.\n\nEXT. STREET";
+    QTest::newRow("one scene's first action line and the next heading")
+        << plain << "Ann stirs the soup.\n\nA wooden spoon rattles in the pot.\n\nEXT. ROAD"
+        << "Ann stirs.\n\nA wooden spoon rattles in the pot.\n\nEXT. STREET";
+    QTest::newRow("a heading taken out and another made")
+        << plain << "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror.\n\nINT. BARN"
+        << "Headlights sweep the fog.\n\nA lantern swings from the mirror.\n\nINT. BARN - DAWN\n\nINT. LOFT";
+    QTest::newRow("a heading made where the edit starts, another taken out")
+        << plain << "Dust hangs in the light.\n\nA saddle lies across the rail.\n\nEXT. SHORE - DAY"
+        << "INT. LOFT - DAWN\n\nDust hangs in the light.\n\nA saddle lies across the rail.\n\nShore.";
+    QTest::newRow("a heading taken out, another made where the edit ends")
+        << QStringLiteral("K L S") << "INT. LOFT - DAWN\n\nHay bales. " << "Loft.\n\nHay bales.\n";
+    QTest::newRow("blank line before a heading") << plain << "mirror.\n\nINT. BARN" << "mirror.\n\n\nINT. BARN";
+    QTest::newRow("text that is no anchor") << plain << "rattles" << "rattled";
+}
+
+// Typing as the editor reports it, from the very scenes of the last link: every scene's anchor is
+// its heading and first action line after the edit, and the ids are those a whole relink gives.
+void TestProjectPlanning::typedEditsRelinkTheScenesTheyReach()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, was);
+    QFETCH(QString, now);
+    Draft planned;
+    planned.source = script(keys);
+    preparePlanning(planned);
+    const qsizetype at = planned.source.indexOf(was);
+    QVERIFY(at >= 0 && planned.source.indexOf(was, at + 1) < 0);
+    QString text = planned.source;
+    text.replace(at, was.size(), now);
+    const QList<ScriptScene> previous = scriptScenes(planned);
+    const QList<ScriptScene> updated = Screenplay::scenes(Screenplay::lines(text), text.size());
+    QCOMPARE(updated.size(), previous.size());
+    // The editor's span of the replacement, and the narrowest one around what differs.
+    const QList<ScriptAnalysis::Edit> spans{{at, at + was.size(), at + now.size()},
+                                            ScriptAnalysis::difference(planned.source, text)};
+    for (const ScriptAnalysis::Edit &span : spans) {
+        Draft draft = planned;
+        // Linked to these very scenes, as after the editor's last key.
+        relink(*draft.planning, previous, std::nullopt);
+        replaceScript(draft, text, std::nullopt, true, previous, updated, span);
+        const Planning &planning = *draft.planning;
+        QCOMPARE(planning.sceneIDs.size(), updated.size());
+        for (qsizetype k = 0; k < updated.size(); ++k) {
+            const SceneAnchor anchor = planning.anchors.value(planning.sceneIDs.at(k));
+            QCOMPARE(anchor.title, updated.at(k).title);
+            QCOMPARE(anchor.summary, updated.at(k).summary);
+        }
+        Draft whole = planned;
+        replaceScript(whole, text);
+        // A scene made by the edit gets a fresh id either way.
+        const auto kept = [&planned](const QList<QUuid> &list) {
+            QList<QUuid> known;
+            for (const QUuid &id : list)
+                known.append(planned.planning->anchors.contains(id) ? id : QUuid());
+            return known;
+        };
+        QCOMPARE(kept(planning.sceneIDs), kept(whole.planning->sceneIDs));
     }
 }
 
