@@ -311,39 +311,93 @@ Rule readLine(QStringView t, bool last, NextHasText nextHasText, bool &dialogue,
     return Rule::cueOrAction;
 }
 
-// Classifies the line [start, end) of the text; the next line, if any, ends at `nextEnd`.
-// `dialogue` says whether the line before left a dialogue block open, and is updated for the next
-// line; a cue needs a next line with text.
-ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
+// Whether upper-casing leaves the text as it is, found without building it: plain ASCII without
+// small letters.
+bool upperAlready(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'a' && u <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+// A line read where it stands, without copying it: its rule, element and trimmed text, and its
+// display text as a view into the script, or as the text built when reading changed its case.
+struct Reading {
+    Rule rule = Rule::blank;
+    std::optional<Element> element;
+    QStringView trimmed;
+    QStringView view;  // the display text when nothing was built
+    QString built;
+    bool isBuilt = false;
+
+    QStringView shown() const { return isBuilt ? QStringView(built) : view; }
+    // The display text upper-cased: a view when that changes nothing.
+    void setUpper(QStringView text)
+    {
+        if (upperAlready(text)) {
+            view = text;
+        } else {
+            built = ScriptText::upper(text);
+            isBuilt = true;
+        }
+    }
+};
+
+// Reads the line [start, end) of the text; the next line, if any, ends at `nextEnd`. `dialogue`
+// says whether the line before left a dialogue block open, and is updated for the next line; a
+// cue needs a next line with text.
+Reading read(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
 {
     const bool last = end == text.size();
-    const QString raw = text.sliced(start, end - start);
-    const QStringView t = QStringView(raw).trimmed();
-    // The display text as a string, sharing the line's storage when nothing was cut.
-    auto own = [&raw](QStringView view) { return view.size() == raw.size() ? raw : view.toString(); };
+    Reading reading;
+    const QStringView t = QStringView(text).sliced(start, end - start).trimmed();
+    reading.trimmed = t;
     const auto nextLineHasText = [&] {
         return !QStringView(text).sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty();
     };
 
-    std::optional<Element> element;
     QString upper;
-    QString shown;
-    switch (readLine(t, last, nextLineHasText, dialogue, element, &upper)) {
+    reading.rule = readLine(t, last, nextLineHasText, dialogue, reading.element, &upper);
+    switch (reading.rule) {
     case Rule::blank:
     case Rule::note: break;
     case Rule::escaped:
-    case Rule::forcedAction: shown = t.sliced(1).toString(); break;
+    case Rule::forcedAction: reading.view = t.sliced(1); break;
     case Rule::forcedScene:
-    case Rule::forcedCue: shown = ScriptText::upper(t.sliced(1)); break;
-    case Rule::heading: shown = upper.isNull() ? ScriptText::upper(t) : std::move(upper); break;
-    case Rule::forcedTransition: shown = ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1))); break;
+    case Rule::forcedCue: reading.setUpper(t.sliced(1)); break;
+    case Rule::heading:
+        if (upper.isNull()) {
+            reading.setUpper(t);
+        } else {
+            reading.built = std::move(upper);
+            reading.isBuilt = true;
+        }
+        break;
+    case Rule::forcedTransition: reading.setUpper(ScriptText::trimmedSpacesTabs(t.sliced(1))); break;
     case Rule::transition:
     case Rule::dialogue:
-    case Rule::cueOrAction: shown = own(t); break;
+    case Rule::cueOrAction: reading.view = t; break;
     }
+    return reading;
+}
 
-    const qsizetype length = end - start + (last ? 0 : 1);
-    return ScriptLine{{start, length}, raw, std::move(shown), element};
+// Classifies the line [start, end) of the text as read() reads it, its texts copied out.
+ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
+{
+    Reading reading = read(text, start, end, nextEnd, dialogue);
+    const QString raw = text.sliced(start, end - start);
+    // The display text as a string, sharing the line's storage when nothing was cut.
+    QString shown;
+    if (reading.isBuilt)
+        shown = std::move(reading.built);
+    else if (reading.rule != Rule::blank && reading.rule != Rule::note)
+        shown = reading.view.size() == raw.size() ? raw : reading.view.toString();
+
+    const qsizetype length = end - start + (end == text.size() ? 0 : 1);
+    return ScriptLine{{start, length}, raw, std::move(shown), reading.element};
 }
 
 // How a line reads alone, the line after it having text or not.
@@ -646,10 +700,43 @@ ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText)
 
 QString characterName(const QString &cueText)
 {
-    const qsizetype cut = cueText.indexOf(" ("_L1);
-    const QStringView name = cut < 0 ? QStringView(cueText) : QStringView(cueText).first(cut);
-    const QStringView trimmed = ScriptText::trimmedSpacesTabs(name);
+    const QStringView trimmed = ScreenplayDetail::cueNameOf(cueText);
     return trimmed.size() == cueText.size() ? cueText : trimmed.toString();
+}
+
+namespace {
+
+// The scenes of the text as scenes(lines(text), length) gives them, each line read in place and
+// let go at once: no line is copied, so the reading stays within a few cache lines of the text
+// however long the script.
+QList<ScriptScene> readScenes(const QString &text, qsizetype length)
+{
+    ScreenplayDetail::SceneBuilder builder;
+    bool dialogue = false;
+    qsizetype start = 0;
+    qsizetype end = lineEndFrom(text, 0);
+    for (;;) {
+        const bool last = end == text.size();
+        const qsizetype nextEnd = last ? end : lineEndFrom(text, end + 1);
+        const Reading reading = read(text, start, end, nextEnd, dialogue);
+        const QStringView shown = reading.shown();
+        const ScriptText::Measure measure = ScriptText::measure(shown);
+        builder.add(start, reading.element, shown, reading.isBuilt ? &reading.built : nullptr, measure.words,
+                    ScreenplayDetail::pageUnits(reading.element, reading.rule == Rule::blank, shown.isEmpty(),
+                                                measure.characters));
+        if (last)
+            break;
+        start = end + 1;
+        end = nextEnd;
+    }
+    return builder.finish(length);
+}
+
+} // namespace
+
+QList<ScriptScene> scenes(const QString &text)
+{
+    return readScenes(text, text.size());
 }
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
@@ -694,7 +781,7 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
     // Whether the scene's last line is a cue depends on whether the line after it has text.
     const qsizetype through = end < text.size() ? lineEndFrom(text, end) : end;
     const QString piece = text.sliced(start, through - start);
-    const QList<ScriptScene> found = scenes(lines(piece), end - start);
+    const QList<ScriptScene> found = readScenes(piece, end - start);
     ScriptScene scene = found.isEmpty() ? ScriptScene() : found.first();
     scene.number = number;
     scene.range = {start, end - start};
@@ -869,6 +956,12 @@ QString normalize(const QString &text)
 
 namespace ScreenplayDetail {
 
+QStringView cueNameOf(QStringView cueText)
+{
+    const qsizetype cut = cueText.indexOf(" ("_L1);
+    return ScriptText::trimmedSpacesTabs(cut < 0 ? cueText : cueText.first(cut));
+}
+
 QString nameKey(const QString &name)
 {
     for (QChar c : name) {
@@ -880,22 +973,30 @@ QString nameKey(const QString &name)
 
 double pageUnits(const ScriptLine &line, qsizetype characters)
 {
-    if (!line.element)
-        return QStringView(line.raw).trimmed().isEmpty() ? 0.35 : 0.0;
-    if (line.text.isEmpty())
-        return 0.35;
-    return std::max(1.0, std::ceil(double(characters) / lineWidth(*line.element)));
+    return pageUnits(line.element, !line.element && QStringView(line.raw).trimmed().isEmpty(), line.text.isEmpty(),
+                     characters);
 }
 
-void SceneBuilder::add(const ScriptLine &line, qint64 words, double units, const QString *cueName)
+double pageUnits(const std::optional<Element> &element, bool blank, bool emptyText, qsizetype characters)
 {
-    if (line.element == Element::scene && !line.text.isEmpty()) {
+    if (!element)
+        return blank ? 0.35 : 0.0;
+    if (emptyText)
+        return 0.35;
+    return std::max(1.0, std::ceil(double(characters) / lineWidth(*element)));
+}
+
+void SceneBuilder::add(qsizetype location, const std::optional<Element> &element, QStringView text,
+                       const QString *string, qint64 words, double units, const QString *cueName)
+{
+    const auto asString = [&] { return string ? *string : text.toString(); };
+    if (element == Element::scene && !text.isEmpty()) {
         if (m_open)
-            close(line.range.location);
+            close(location);
         ScriptScene scene;
         scene.number = int(m_scenes.size() + 1);
-        scene.title = line.text;
-        scene.range.location = line.range.location;
+        scene.title = asString();
+        scene.range.location = location;
         m_scenes.append(std::move(scene));
         m_open = true;
         m_haveSummary = false;
@@ -907,12 +1008,18 @@ void SceneBuilder::add(const ScriptLine &line, qint64 words, double units, const
     if (!m_open)
         return;  // text before the first heading belongs to no scene
     ScriptScene &scene = m_scenes.last();
-    if (!m_haveSummary && line.element == Element::action) {
-        scene.summary = line.text;
+    if (!m_haveSummary && element == Element::action) {
+        scene.summary = asString();
         m_haveSummary = true;
     }
-    if (line.element == Element::character && !line.text.isEmpty())
-        m_names.append(cueName ? *cueName : Screenplay::characterName(line.text));
+    if (element == Element::character && !text.isEmpty()) {
+        if (cueName)
+            m_names.append(*cueName);
+        else if (string)
+            m_names.append(Screenplay::characterName(*string));
+        else
+            m_names.append(cueNameOf(text).toString());
+    }
     scene.words += words;
     m_bodyUnits += units;
 }

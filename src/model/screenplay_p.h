@@ -9,12 +9,22 @@ namespace ScreenplayDetail {
 
 // Printed lines of a line whose display text has the given number of characters.
 double pageUnits(const ScriptLine &line, qsizetype characters);
+// The same from what decides it: the element, whether a line without one is blank (and not a
+// note), whether the display text is empty.
+double pageUnits(const std::optional<Element> &element, bool blank, bool emptyText, qsizetype characters);
 
 class SceneBuilder {
 public:
     // Feed every line in order with its words and page units; for a cue with text, its name
     // (Screenplay::characterName of the text) when the caller has it already.
-    void add(const ScriptLine &line, qint64 words, double units, const QString *cueName = nullptr);
+    void add(const ScriptLine &line, qint64 words, double units, const QString *cueName = nullptr)
+    {
+        add(line.range.location, line.element, line.text, &line.text, words, units, cueName);
+    }
+    // The same from a line's parts: its display text as a view, and as a string when the caller
+    // holds one (else one is made of the view for a title or summary kept).
+    void add(qsizetype location, const std::optional<Element> &element, QStringView text, const QString *string,
+             qint64 words, double units, const QString *cueName = nullptr);
     // The scenes; the last one ends at the text's length.
     QList<ScriptScene> finish(qsizetype length);
 
@@ -28,6 +38,9 @@ private:
     double m_headingUnits = 0;
     QStringList m_names;
 };
+
+// The name a cue's display text gives, as Screenplay::characterName does.
+QStringView cueNameOf(QStringView cueText);
 
 // Names that differ only in Unicode normalisation are one name.
 QString nameKey(const QString &name);

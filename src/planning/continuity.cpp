@@ -1,6 +1,7 @@
 #include "planning/continuity.h"
 
 #include "planning/shootscene.h"
+#include "model/screenplay.h"
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
@@ -55,8 +56,8 @@ QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<
     if (!draft.planning)
         return result;
     const Planning &planning = *draft.planning;
-    // One parse serves every rule.
-    const QList<ScriptScene> scenes = givenScenes ? *givenScenes : scriptScenes(draft);
+    // One parse serves every rule; only the scenes are needed, not the script's lines.
+    const QList<ScriptScene> scenes = givenScenes ? *givenScenes : Screenplay::scenes(draft.source);
 
     for (const BreakdownTagRow &row : breakdownTagRowsNeedingReview(draft, scenes)) {
         result.append(ContinuityWarning(Severity::warning, QStringLiteral("Tag needs review"),
