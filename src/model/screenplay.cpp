@@ -65,17 +65,23 @@ QStringList headingParts(const QString &heading)
     return joined.split(" - "_L1);
 }
 
-double lineWidth(Element element)
+// The printed rows of a line of the element with the given number of characters: its characters
+// over the element's width, rounded up, and at least one. Each width is a constant, so that no
+// division is left in the reading of a long script.
+qsizetype printedRows(Element element, qsizetype characters)
 {
+    const auto over = [characters](qsizetype width) {
+        return std::max<qsizetype>(1, (characters + width - 1) / width);
+    };
     switch (element) {
-    case Element::scene: return 58;
-    case Element::action: return 60;
-    case Element::character: return 28;
-    case Element::dialogue: return 35;
-    case Element::parenthetical: return 25;
-    case Element::transition: return 20;
+    case Element::scene: return over(58);
+    case Element::action: return over(60);
+    case Element::character: return over(28);
+    case Element::dialogue: return over(35);
+    case Element::parenthetical: return over(25);
+    case Element::transition: return over(20);
     }
-    return 60;
+    return over(60);
 }
 
 } // namespace
@@ -983,7 +989,7 @@ double pageUnits(const std::optional<Element> &element, bool blank, bool emptyTe
         return blank ? 0.35 : 0.0;
     if (emptyText)
         return 0.35;
-    return std::max(1.0, std::ceil(double(characters) / lineWidth(*element)));
+    return double(printedRows(*element, characters));
 }
 
 void SceneBuilder::add(qsizetype location, const std::optional<Element> &element, QStringView text,
@@ -1018,7 +1024,7 @@ void SceneBuilder::add(qsizetype location, const std::optional<Element> &element
         else if (string)
             m_names.append(Screenplay::characterName(*string));
         else
-            m_names.append(cueNameOf(text).toString());
+            m_names.append(madeName(cueNameOf(text)));
     }
     scene.words += words;
     m_bodyUnits += units;
@@ -1039,15 +1045,31 @@ void SceneBuilder::close(qsizetype end)
     } else {
         std::stable_sort(m_names.begin(), m_names.end(), Strings::plainLess);
     }
-    for (const QString &name : std::as_const(m_names)) {
-        if (scene.cast.isEmpty() || Strings::plainCompare(scene.cast.last(), name) != 0)
-            scene.cast.append(name);
+    // The first of each run of equal names stays; the cast is made at its size.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (kept > 0 && Strings::plainCompare(m_names.at(kept - 1), m_names.at(i)) == 0)
+            continue;
+        if (kept != i)
+            m_names[kept] = std::move(m_names[i]);
+        ++kept;
     }
+    scene.cast = QStringList(m_names.cbegin(), m_names.cbegin() + kept);
     scene.lineUnits = m_bodyUnits + m_headingUnits;
     scene.eighths = scene.lineUnits <= 0
         ? 0
         : std::max<qint64>(1, qint64(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
     m_open = false;
+}
+
+const QString &SceneBuilder::madeName(QStringView name)
+{
+    const auto found = m_madeNames.find(name);
+    if (found != m_madeNames.end())
+        return found->second;
+    QString made = name.toString();
+    const QStringView key(made);
+    return m_madeNames.emplace(key, std::move(made)).first->second;
 }
 
 QList<ScriptScene> SceneBuilder::finish(qsizetype length)

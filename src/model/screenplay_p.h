@@ -5,6 +5,10 @@
 
 #include "model/screenplay.h"
 
+#include <QHashFunctions>
+
+#include <unordered_map>
+
 namespace ScreenplayDetail {
 
 // Printed lines of a line whose display text has the given number of characters.
@@ -30,6 +34,13 @@ public:
 
 private:
     void close(qsizetype end);
+    // The name of a cue read from a view: made once for the whole reading and shared by every
+    // scene whose cast has it.
+    const QString &madeName(QStringView name);
+
+    struct ViewHash {
+        size_t operator()(QStringView view) const noexcept { return qHash(view); }
+    };
 
     QList<ScriptScene> m_scenes;
     bool m_open = false;
@@ -37,6 +48,7 @@ private:
     double m_bodyUnits = 0;
     double m_headingUnits = 0;
     QStringList m_names;
+    std::unordered_map<QStringView, QString, ViewHash> m_madeNames;  // each key views its value
 };
 
 // The name a cue's display text gives, as Screenplay::characterName does.

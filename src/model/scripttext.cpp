@@ -10,6 +10,10 @@
 #include <array>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ScriptText {
 
 namespace {
@@ -265,6 +269,31 @@ Measure measure(QStringView text)
     // Branch-free counting: word starts are frequent and unpredictable.
     quint64 words = 0;
     unsigned previous = 0;
+#if defined(__SSE2__)
+    // Eight units at a time while they are all ASCII and no carriage return: a bit for each word
+    // character, and a word starts at each set bit whose left neighbour is clear.
+    const __m128i highest = _mm_set1_epi16(0x7F);
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, highest), _mm_setzero_si128());
+        const __m128i carriage = _mm_cmpeq_epi16(units, carriageReturn);
+        if (_mm_movemask_epi8(_mm_andnot_si128(carriage, ascii)) != 0xFFFF)
+            break;
+        // Every unit is below 0x80 here, so signed comparisons order them.
+        const __m128i folded = _mm_or_si128(units, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16(u'a' - 1)),
+                                             _mm_cmplt_epi16(folded, _mm_set1_epi16(u'z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(u'0' - 1)),
+                                            _mm_cmplt_epi16(units, _mm_set1_epi16(u'9' + 1)));
+        const __m128i apostrophe = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\''));
+        const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), apostrophe);
+        const unsigned bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(word, _mm_setzero_si128())));
+        words += unsigned(__builtin_popcount(bits & ~((bits << 1) | previous)));
+        previous = (bits >> 7) & 1u;
+    }
+#endif
     for (; p < end; ++p) {
         const char16_t u = *p;
         if (u >= 0x80 || u == u'\r')
