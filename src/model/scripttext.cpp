@@ -290,7 +290,11 @@ Measure measure(QStringView text)
         const __m128i apostrophe = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\''));
         const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), apostrophe);
         const unsigned bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(word, _mm_setzero_si128())));
-        words += unsigned(__builtin_popcount(bits & ~((bits << 1) | previous)));
+        // The starts counted in the byte itself: no population count instruction is assumed.
+        unsigned starts = bits & ~((bits << 1) | previous) & 0xFFu;
+        starts = starts - ((starts >> 1) & 0x55u);
+        starts = (starts & 0x33u) + ((starts >> 2) & 0x33u);
+        words += (starts + (starts >> 4)) & 0x0Fu;
         previous = (bits >> 7) & 1u;
     }
 #endif
