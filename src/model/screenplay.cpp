@@ -226,6 +226,9 @@ std::vector<qsizetype> lineEnds(const QString &text)
 // Where the line starting at `start` ends.
 qsizetype lineEndFrom(const QString &text, qsizetype start)
 {
+    // Every other line of a script is blank: its end is found without a search.
+    if (start < text.size() && text.at(start) == u'\n')
+        return start;
     const qsizetype end = text.indexOf(u'\n', start);
     return end < 0 ? text.size() : end;
 }
@@ -964,8 +967,11 @@ namespace ScreenplayDetail {
 
 QStringView cueNameOf(QStringView cueText)
 {
-    const qsizetype cut = cueText.indexOf(" ("_L1);
-    return ScriptText::trimmedSpacesTabs(cut < 0 ? cueText : cueText.first(cut));
+    // The name ends at the first " (", looked for in place: a cue is a few characters long.
+    qsizetype cut = 0;
+    while (cut + 1 < cueText.size() && !(cueText[cut] == u' ' && cueText[cut + 1] == u'('))
+        ++cut;
+    return ScriptText::trimmedSpacesTabs(cut + 1 < cueText.size() ? cueText.first(cut) : cueText);
 }
 
 QString nameKey(const QString &name)
@@ -1024,7 +1030,7 @@ void SceneBuilder::add(qsizetype location, const std::optional<Element> &element
         else if (string)
             m_names.append(Screenplay::characterName(*string));
         else
-            m_names.append(madeName(cueNameOf(text)));
+            addMadeName(madeName(cueNameOf(text)));
     }
     scene.words += words;
     m_bodyUnits += units;
@@ -1060,6 +1066,17 @@ void SceneBuilder::close(qsizetype end)
         ? 0
         : std::max<qint64>(1, qint64(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
     m_open = false;
+}
+
+void SceneBuilder::addMadeName(const QString &name)
+{
+    // A made name met again in the scene is the very same string: only its first cue counts for
+    // the cast, so the later ones need not be sorted.
+    const bool again = std::any_of(m_names.cbegin(), m_names.cend(), [&name](const QString &known) {
+        return known.constData() == name.constData() && known.size() == name.size();
+    });
+    if (!again)
+        m_names.append(name);
 }
 
 const QString &SceneBuilder::madeName(QStringView name)

@@ -37,6 +37,8 @@ private:
     // The name of a cue read from a view: made once for the whole reading and shared by every
     // scene whose cast has it.
     const QString &madeName(QStringView name);
+    // Adds a made name to the scene's names unless the scene has it already.
+    void addMadeName(const QString &name);
 
     struct ViewHash {
         size_t operator()(QStringView view) const noexcept { return qHash(view); }

@@ -215,6 +215,8 @@ private Q_SLOTS:
         QTest::newRow("no space before parenthesis") << u"MARY(CONT'D)"_s << u"MARY(CONT'D)"_s;
         QTest::newRow("starts with extension") << u" (V.O.)"_s << u""_s;
         QTest::newRow("first occurrence") << u"A (B) (C)"_s << u"A"_s;
+        QTest::newRow("opening parenthesis last") << u"JO ("_s << u"JO"_s;
+        QTest::newRow("a lone parenthesis") << u"("_s << u"("_s;
         QTest::newRow("trims spaces") << u"  JO  "_s << u"JO"_s;
         QTest::newRow("em space trimmed") << u"\u2003JO"_s << u"JO"_s;
         QTest::newRow("line ends kept") << u"\u2028JO"_s << u"\u2028JO"_s;
