@@ -7,7 +7,10 @@
 #include "planning/projectplanning.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <array>
 
 QString rawValue(ContinuityWarning::Severity severity)
 {
@@ -49,6 +52,22 @@ std::optional<qint64> calendarDaysBetween(const QDate &first, const QDate &secon
 }
 
 } // namespace
+
+QUuid newWarningID()
+{
+    std::array<quint32, 4> bits;
+    QRandomGenerator::global()->fillRange(bits.data(), qsizetype(bits.size()));
+    QUuid id;
+    id.data1 = bits[0];
+    id.data2 = ushort(bits[1]);
+    id.data3 = ushort((bits[1] >> 16 & 0x0FFF) | 0x4000);  // version 4: random
+    for (int k = 0; k < 4; ++k) {
+        id.data4[k] = uchar(bits[2] >> (8 * k));
+        id.data4[4 + k] = uchar(bits[3] >> (8 * k));
+    }
+    id.data4[0] = uchar((id.data4[0] & 0x3F) | 0x80);  // the variant of RFC 4122
+    return id;
+}
 
 QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<ScriptScene>> &givenScenes)
 {
