@@ -393,6 +393,16 @@ Reading read(const QString &text, qsizetype start, qsizetype end, qsizetype next
     return reading;
 }
 
+// The display text of a line read, as classify() gives it.
+QString shownText(Reading &reading)
+{
+    if (reading.isBuilt)
+        return std::move(reading.built);
+    if (reading.rule == Rule::blank || reading.rule == Rule::note)
+        return QString();
+    return reading.view.toString();
+}
+
 // Classifies the line [start, end) of the text as read() reads it, its texts copied out.
 ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
 {
@@ -817,11 +827,12 @@ QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &st
         do {
             const qsizetype end = lineEndFrom(text, start);
             const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
-            const ScriptLine line = classify(text, start, end, nextEnd, dialogue);
+            // Read in place: only the heading's and the first action line's texts are copied out.
+            Reading reading = read(text, start, end, nextEnd, dialogue);
             if (start == starts.at(k)) {
-                scene.title = line.text;
-            } else if (line.element == Element::action) {
-                scene.summary = line.text;
+                scene.title = shownText(reading);
+            } else if (reading.element == Element::action) {
+                scene.summary = shownText(reading);
                 break;
             }
             start = end + 1;
