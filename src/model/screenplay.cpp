@@ -7,9 +7,14 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -212,12 +217,64 @@ const QRegularExpression &headingPattern()
 
 namespace {
 
-// Where each line of the text ends (at its "\n", or at the text's end for the last line), found
-// first (a vectorised search), so that the list is sized once.
+// The ends of a text's lines in order, each at its "\n" or, for the last line, at the text's end,
+// found eight units at a time: a long script's lines are short, and a search of its own for each
+// costs more than reading the line.
+class LineEnds {
+public:
+    // From `from`, a line start.
+    LineEnds(const QString &text, qsizetype from)
+        : m_units(reinterpret_cast<const char16_t *>(text.constData())), m_size(text.size()), m_block(from)
+    {
+        load();
+    }
+
+    // The end of the next line; the text's end once every "\n" was found.
+    qsizetype next()
+    {
+        while (m_bits == 0) {
+            m_block += 8;
+            if (m_block >= m_size)
+                return m_size;
+            load();
+        }
+        const qsizetype end = m_block + std::countr_zero(m_bits);
+        m_bits &= m_bits - 1;
+        return end;
+    }
+
+private:
+    // A bit for each "\n" among the eight units from m_block.
+    void load()
+    {
+        m_bits = 0;
+        const qsizetype left = m_size - m_block;
+#if defined(__SSE2__)
+        if (left >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_units + m_block));
+            const __m128i found = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'));
+            m_bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(found, _mm_setzero_si128())));
+            return;
+        }
+#endif
+        for (qsizetype k = 0; k < std::min<qsizetype>(left, 8); ++k) {
+            if (m_units[m_block + k] == u'\n')
+                m_bits |= 1u << k;
+        }
+    }
+
+    const char16_t *m_units;
+    qsizetype m_size;
+    qsizetype m_block;  // the first of the eight units m_bits covers
+    unsigned m_bits = 0;
+};
+
+// Where each line of the text ends, found first, so that the list is sized once.
 std::vector<qsizetype> lineEnds(const QString &text)
 {
     std::vector<qsizetype> ends;
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+    LineEnds scan(text, 0);
+    for (qsizetype at = scan.next(); at < text.size(); at = scan.next())
         ends.push_back(at);
     ends.push_back(text.size());
     return ends;
@@ -732,11 +789,12 @@ QList<ScriptScene> readScenes(const QString &text, qsizetype length)
 {
     ScreenplayDetail::SceneBuilder builder;
     bool dialogue = false;
+    LineEnds ends(text, 0);
     qsizetype start = 0;
-    qsizetype end = lineEndFrom(text, 0);
+    qsizetype end = ends.next();
     for (;;) {
         const bool last = end == text.size();
-        const qsizetype nextEnd = last ? end : lineEndFrom(text, end + 1);
+        const qsizetype nextEnd = last ? end : ends.next();
         const Reading reading = read(text, start, end, nextEnd, dialogue);
         const QStringView shown = reading.shown();
         const ScriptText::Measure measure = ScriptText::measure(shown);
@@ -772,9 +830,10 @@ void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype 
 {
     const QChar *units = text.constData();
     to = std::min(to, text.size() + 1);
+    LineEnds ends(text, from);
     qsizetype start = from;
     while (start < to) {
-        const qsizetype end = lineEndFrom(text, start);
+        const qsizetype end = ends.next();
         qsizetype first = start;
         while (first < end && units[first].isSpace())
             ++first;
