@@ -829,11 +829,10 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
 void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
 {
     const QChar *units = text.constData();
-    to = std::min(to, text.size() + 1);
-    LineEnds ends(text, from);
-    qsizetype start = from;
-    while (start < to) {
-        const qsizetype end = ends.next();
+    const qsizetype size = text.size();
+    to = std::min(to, size + 1);
+    const auto read = [&](qsizetype start) {
+        const qsizetype end = lineEndFrom(text, start);
         qsizetype first = start;
         while (first < end && units[first].isSpace())
             ++first;
@@ -843,7 +842,55 @@ void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype 
         const bool candidate = c >= 0x80 || c == u'.' || c == u'I' || c == u'E' || c == u'i' || c == u'e';
         if (candidate && startsScene(QStringView(text).sliced(start, end - start).trimmed()))
             starts.append(start);
-        start = end + 1;
+    };
+    // Whether a line whose first unit is this could open a scene: it could begin a heading, or it
+    // is white space (not a line end) that one could follow.
+    const auto mayOpen = [](char16_t c) {
+        return c >= 0x80 || c == u'.' || (c | 0x20) == u'i' || (c | 0x20) == u'e' || c == u' '
+            || (c >= 0x09 && c <= 0x0D && c != u'\n');
+    };
+    if (from >= to)
+        return;
+    read(from);
+    // Every other line starts after a "\n" at i, and is read only when the unit at i + 1 may open
+    // a scene: most lines are let go eight at a time without finding where they end.
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i highest = _mm_set1_epi16(0x7F);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 9 <= size && i + 1 < to; i += 8) {
+        const char16_t *at = reinterpret_cast<const char16_t *>(units) + i;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 1));
+        const __m128i ends = _mm_cmpeq_epi16(here, lineFeed);
+        if (_mm_movemask_epi8(ends) == 0)
+            continue;
+        const __m128i beyond = _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(next, highest), _mm_setzero_si128()),
+                                             _mm_set1_epi16(-1));
+        const __m128i folded = _mm_or_si128(next, caseBit);
+        const __m128i letter = _mm_or_si128(_mm_cmpeq_epi16(folded, _mm_set1_epi16(u'i')),
+                                            _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'e')));
+        const __m128i stop = _mm_cmpeq_epi16(next, _mm_set1_epi16(u'.'));
+        // Signed comparisons: units from 0x8000 up read as negative, and are beyond ASCII anyway.
+        const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi16(next, lineFeed),
+                                                 _mm_and_si128(_mm_cmpgt_epi16(next, _mm_set1_epi16(0x08)),
+                                                               _mm_cmplt_epi16(next, _mm_set1_epi16(0x0E))));
+        const __m128i space = _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16(u' ')), control);
+        const __m128i open = _mm_or_si128(_mm_or_si128(beyond, letter), _mm_or_si128(stop, space));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_and_si128(ends, open), _mm_setzero_si128())));
+        while (hits != 0) {
+            const qsizetype start = i + std::countr_zero(hits) + 1;
+            hits &= hits - 1;
+            if (start >= to)
+                return;
+            read(start);
+        }
+    }
+#endif
+    for (; i < size && i + 1 < to; ++i) {
+        if (units[i] == u'\n' && (i + 1 == size || mayOpen(units[i + 1].unicode())))
+            read(i + 1);
     }
 }
 

@@ -772,6 +772,9 @@ private Q_SLOTS:
         QTest::newRow("escaped lines open a scene's summary") << u"INT. A\n\n\\\nRain.\n\nEXT. B\n\n\\INT. C\n\nBOB\n\\SUE"_s;
         QTest::newRow("headings beyond ASCII and indented cues")
             << u"ext. stra\u00DFe \u2013 nacht\n\n  CAF\u00C9 OWNER (O.S.)  \nHi.\n\nINT.\u00A0ROOM\n\nZO\u0308E\nYo.\n\nZ\u00D6E\nNo."_s;
+        QTest::newRow("headings after every kind of white space")
+            << u"Rain falls.\n\tINT. A\n\u000BEXT. B\n\u000CINT. C\n\rEXT. D\n \u00A0INT. E\n\u2003EXT. F\nNo.\n.G\nint. h\n"
+               u"Even so.\nIt rains.\nEST. I\n\n\n\u0131nt. j\nI/E. K"_s;
         QTest::newRow("cast in plain order, a name once") << u"INT. A\n\nSUE\nHi.\n\nBOB (CONT'D)\nYo.\n\nSUE\nNo.\n\n@ (V.O.)\nx"_s;
         QFile client(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-client.fountain"));
         QVERIFY(client.open(QIODevice::ReadOnly));
