@@ -1124,7 +1124,8 @@ void SceneBuilder::add(qsizetype location, const std::optional<Element> &element
             close(location);
         ScriptScene scene;
         scene.number = int(m_scenes.size() + 1);
-        scene.title = asString();
+        // Headings repeat through a script: one read from the text is made once for the reading.
+        scene.title = string ? *string : made(m_madeTitles, text);
         scene.range.location = location;
         m_scenes.append(std::move(scene));
         m_open = true;
@@ -1147,7 +1148,7 @@ void SceneBuilder::add(qsizetype location, const std::optional<Element> &element
         else if (string)
             m_names.append(Screenplay::characterName(*string));
         else
-            addMadeName(madeName(cueNameOf(text)));
+            addMadeName(made(m_madeNames, cueNameOf(text)));
     }
     scene.words += words;
     m_bodyUnits += units;
@@ -1177,7 +1178,18 @@ void SceneBuilder::close(qsizetype end)
             m_names[kept] = std::move(m_names[i]);
         ++kept;
     }
-    scene.cast = QStringList(m_names.cbegin(), m_names.cbegin() + kept);
+    // Scenes often have the cast of one before them: each cast is made once for the reading.
+    const size_t hash = qHashRange(m_names.cbegin(), m_names.cbegin() + kept);
+    const auto [first, last] = m_madeCasts.equal_range(hash);
+    const auto known = std::find_if(first, last, [&](const auto &entry) {
+        return std::equal(entry.second.cbegin(), entry.second.cend(), m_names.cbegin(), m_names.cbegin() + kept);
+    });
+    if (known != last) {
+        scene.cast = known->second;
+    } else {
+        scene.cast = QStringList(m_names.cbegin(), m_names.cbegin() + kept);
+        m_madeCasts.emplace(hash, scene.cast);
+    }
     scene.lineUnits = m_bodyUnits + m_headingUnits;
     scene.eighths = scene.lineUnits <= 0
         ? 0
@@ -1196,14 +1208,14 @@ void SceneBuilder::addMadeName(const QString &name)
         m_names.append(name);
 }
 
-const QString &SceneBuilder::madeName(QStringView name)
+const QString &SceneBuilder::made(MadeTexts &texts, QStringView text)
 {
-    const auto found = m_madeNames.find(name);
-    if (found != m_madeNames.end())
+    const auto found = texts.find(text);
+    if (found != texts.end())
         return found->second;
-    QString made = name.toString();
+    QString made = text.toString();
     const QStringView key(made);
-    return m_madeNames.emplace(key, std::move(made)).first->second;
+    return texts.emplace(key, std::move(made)).first->second;
 }
 
 QList<ScriptScene> SceneBuilder::finish(qsizetype length)

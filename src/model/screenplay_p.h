@@ -34,15 +34,17 @@ public:
 
 private:
     void close(qsizetype end);
-    // The name of a cue read from a view: made once for the whole reading and shared by every
-    // scene whose cast has it.
-    const QString &madeName(QStringView name);
-    // Adds a made name to the scene's names unless the scene has it already.
-    void addMadeName(const QString &name);
 
     struct ViewHash {
         size_t operator()(QStringView view) const noexcept { return qHash(view); }
     };
+    // Texts made from views during one reading, each key viewing its value.
+    using MadeTexts = std::unordered_map<QStringView, QString, ViewHash>;
+    // The text of a view, made once for the whole reading and shared by every scene that has it
+    // (a cue's name in a cast, a heading's title).
+    static const QString &made(MadeTexts &texts, QStringView text);
+    // Adds a made name to the scene's names unless the scene has it already.
+    void addMadeName(const QString &name);
 
     QList<ScriptScene> m_scenes;
     bool m_open = false;
@@ -50,7 +52,9 @@ private:
     double m_bodyUnits = 0;
     double m_headingUnits = 0;
     QStringList m_names;
-    std::unordered_map<QStringView, QString, ViewHash> m_madeNames;  // each key views its value
+    MadeTexts m_madeNames;
+    MadeTexts m_madeTitles;
+    std::unordered_multimap<size_t, QStringList> m_madeCasts;  // by the hash of their names
 };
 
 // The name a cue's display text gives, as Screenplay::characterName does.
