@@ -826,7 +826,12 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
     return builder.finish(length);
 }
 
-void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
+namespace {
+
+// Finds the scene starts among the lines from `from` (a line start) up to before `to`, and hands
+// each to `found` in text order.
+template <typename Found>
+void scanSceneStarts(const QString &text, qsizetype from, qsizetype to, Found found)
 {
     const QChar *units = text.constData();
     const qsizetype size = text.size();
@@ -841,7 +846,7 @@ void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype 
         const char16_t c = first < end ? units[first].unicode() : u' ';
         const bool candidate = c >= 0x80 || c == u'.' || c == u'I' || c == u'E' || c == u'i' || c == u'e';
         if (candidate && startsScene(QStringView(text).sliced(start, end - start).trimmed()))
-            starts.append(start);
+            found(start);
     };
     // Whether a line whose first unit is this could open a scene: it could begin a heading, or it
     // is white space (not a line end) that one could follow.
@@ -894,6 +899,38 @@ void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype 
     }
 }
 
+// The outline of the scene [start, sceneEnd), numbered `number`: its heading and first line of
+// action, each line read where it stands, so that the line after the scene still decides its last.
+ScriptScene outline(const QString &text, qsizetype sceneStart, qsizetype sceneEnd, int number)
+{
+    ScriptScene scene;
+    scene.number = number;
+    scene.range = {sceneStart, sceneEnd - sceneStart};
+    bool dialogue = false;
+    qsizetype start = sceneStart;
+    do {
+        const qsizetype end = lineEndFrom(text, start);
+        const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+        // Read in place: only the heading's and the first action line's texts are copied out.
+        Reading reading = read(text, start, end, nextEnd, dialogue);
+        if (start == sceneStart) {
+            scene.title = shownText(reading);
+        } else if (reading.element == Element::action) {
+            scene.summary = shownText(reading);
+            break;
+        }
+        start = end + 1;
+    } while (start < sceneEnd);
+    return scene;
+}
+
+} // namespace
+
+void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
+{
+    scanSceneStarts(text, from, to, [&starts](qsizetype start) { starts.append(start); });
+}
+
 QList<qsizetype> sceneStarts(const QString &text)
 {
     QList<qsizetype> starts;
@@ -915,7 +952,18 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
 
 QList<ScriptScene> sceneOutlines(const QString &text)
 {
-    return sceneOutlines(text, sceneStarts(text));
+    // Each scene is outlined as soon as the next one is found, while its first lines are still at
+    // hand: read after the whole scan, a long script's scenes would each be fetched again.
+    QList<ScriptScene> outlines;
+    qsizetype previous = -1;
+    scanSceneStarts(text, 0, text.size() + 1, [&](qsizetype start) {
+        if (previous >= 0)
+            outlines.append(outline(text, previous, start, int(outlines.size() + 1)));
+        previous = start;
+    });
+    if (previous >= 0)
+        outlines.append(outline(text, previous, text.size(), int(outlines.size() + 1)));
+    return outlines;
 }
 
 QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &starts)
@@ -924,26 +972,7 @@ QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &st
     outlines.reserve(starts.size());
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const qsizetype sceneEnd = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
-        ScriptScene scene;
-        scene.number = int(k + 1);
-        scene.range = {starts.at(k), sceneEnd - starts.at(k)};
-        // Each line is read where it stands, so the line after the scene still decides its last line.
-        bool dialogue = false;
-        qsizetype start = starts.at(k);
-        do {
-            const qsizetype end = lineEndFrom(text, start);
-            const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
-            // Read in place: only the heading's and the first action line's texts are copied out.
-            Reading reading = read(text, start, end, nextEnd, dialogue);
-            if (start == starts.at(k)) {
-                scene.title = shownText(reading);
-            } else if (reading.element == Element::action) {
-                scene.summary = shownText(reading);
-                break;
-            }
-            start = end + 1;
-        } while (start < sceneEnd);
-        outlines.append(std::move(scene));
+        outlines.append(outline(text, starts.at(k), sceneEnd, int(k + 1)));
     }
     return outlines;
 }
