@@ -127,6 +127,16 @@ void BM_Scenes(benchmark::State &state)
     report(state, text);
 }
 
+// The scenes alone, read without keeping the lines: what the exports and the continuity warnings
+// read when the store's parse is not at hand.
+void BM_ScenesOfText(benchmark::State &state)
+{
+    const QString &text = script(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Screenplay::scenes(text));
+    report(state, text);
+}
+
 // What the store does after every edit: classify the text and analyse it.
 void BM_Analysis(benchmark::State &state)
 {
@@ -169,6 +179,7 @@ void BM_WordsOnly(benchmark::State &state)
 BENCHMARK(BM_WordsOnly)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lines)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scenes)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScenesOfText)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Analysis)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnalysisGivenLines)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 

@@ -7,9 +7,14 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -65,17 +70,23 @@ QStringList headingParts(const QString &heading)
     return joined.split(" - "_L1);
 }
 
-double lineWidth(Element element)
+// The printed rows of a line of the element with the given number of characters: its characters
+// over the element's width, rounded up, and at least one. Each width is a constant, so that no
+// division is left in the reading of a long script.
+qsizetype printedRows(Element element, qsizetype characters)
 {
+    const auto over = [characters](qsizetype width) {
+        return std::max<qsizetype>(1, (characters + width - 1) / width);
+    };
     switch (element) {
-    case Element::scene: return 58;
-    case Element::action: return 60;
-    case Element::character: return 28;
-    case Element::dialogue: return 35;
-    case Element::parenthetical: return 25;
-    case Element::transition: return 20;
+    case Element::scene: return over(58);
+    case Element::action: return over(60);
+    case Element::character: return over(28);
+    case Element::dialogue: return over(35);
+    case Element::parenthetical: return over(25);
+    case Element::transition: return over(20);
     }
-    return 60;
+    return over(60);
 }
 
 } // namespace
@@ -206,12 +217,64 @@ const QRegularExpression &headingPattern()
 
 namespace {
 
-// Where each line of the text ends (at its "\n", or at the text's end for the last line), found
-// first (a vectorised search), so that the list is sized once.
+// The ends of a text's lines in order, each at its "\n" or, for the last line, at the text's end,
+// found eight units at a time: a long script's lines are short, and a search of its own for each
+// costs more than reading the line.
+class LineEnds {
+public:
+    // From `from`, a line start.
+    LineEnds(const QString &text, qsizetype from)
+        : m_units(reinterpret_cast<const char16_t *>(text.constData())), m_size(text.size()), m_block(from)
+    {
+        load();
+    }
+
+    // The end of the next line; the text's end once every "\n" was found.
+    qsizetype next()
+    {
+        while (m_bits == 0) {
+            m_block += 8;
+            if (m_block >= m_size)
+                return m_size;
+            load();
+        }
+        const qsizetype end = m_block + std::countr_zero(m_bits);
+        m_bits &= m_bits - 1;
+        return end;
+    }
+
+private:
+    // A bit for each "\n" among the eight units from m_block.
+    void load()
+    {
+        m_bits = 0;
+        const qsizetype left = m_size - m_block;
+#if defined(__SSE2__)
+        if (left >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_units + m_block));
+            const __m128i found = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\n'));
+            m_bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(found, _mm_setzero_si128())));
+            return;
+        }
+#endif
+        for (qsizetype k = 0; k < std::min<qsizetype>(left, 8); ++k) {
+            if (m_units[m_block + k] == u'\n')
+                m_bits |= 1u << k;
+        }
+    }
+
+    const char16_t *m_units;
+    qsizetype m_size;
+    qsizetype m_block;  // the first of the eight units m_bits covers
+    unsigned m_bits = 0;
+};
+
+// Where each line of the text ends, found first, so that the list is sized once.
 std::vector<qsizetype> lineEnds(const QString &text)
 {
     std::vector<qsizetype> ends;
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+    LineEnds scan(text, 0);
+    for (qsizetype at = scan.next(); at < text.size(); at = scan.next())
         ends.push_back(at);
     ends.push_back(text.size());
     return ends;
@@ -220,6 +283,9 @@ std::vector<qsizetype> lineEnds(const QString &text)
 // Where the line starting at `start` ends.
 qsizetype lineEndFrom(const QString &text, qsizetype start)
 {
+    // Every other line of a script is blank: its end is found without a search.
+    if (start < text.size() && text.at(start) == u'\n')
+        return start;
     const qsizetype end = text.indexOf(u'\n', start);
     return end < 0 ? text.size() : end;
 }
@@ -311,39 +377,103 @@ Rule readLine(QStringView t, bool last, NextHasText nextHasText, bool &dialogue,
     return Rule::cueOrAction;
 }
 
-// Classifies the line [start, end) of the text; the next line, if any, ends at `nextEnd`.
-// `dialogue` says whether the line before left a dialogue block open, and is updated for the next
-// line; a cue needs a next line with text.
-ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
+// Whether upper-casing leaves the text as it is, found without building it: plain ASCII without
+// small letters.
+bool upperAlready(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'a' && u <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+// A line read where it stands, without copying it: its rule, element and trimmed text, and its
+// display text as a view into the script, or as the text built when reading changed its case.
+struct Reading {
+    Rule rule = Rule::blank;
+    std::optional<Element> element;
+    QStringView trimmed;
+    QStringView view;  // the display text when nothing was built
+    QString built;
+    bool isBuilt = false;
+
+    QStringView shown() const { return isBuilt ? QStringView(built) : view; }
+    // The display text upper-cased: a view when that changes nothing.
+    void setUpper(QStringView text)
+    {
+        if (upperAlready(text)) {
+            view = text;
+        } else {
+            built = ScriptText::upper(text);
+            isBuilt = true;
+        }
+    }
+};
+
+// Reads the line [start, end) of the text; the next line, if any, ends at `nextEnd`. `dialogue`
+// says whether the line before left a dialogue block open, and is updated for the next line; a
+// cue needs a next line with text.
+Reading read(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
 {
     const bool last = end == text.size();
-    const QString raw = text.sliced(start, end - start);
-    const QStringView t = QStringView(raw).trimmed();
-    // The display text as a string, sharing the line's storage when nothing was cut.
-    auto own = [&raw](QStringView view) { return view.size() == raw.size() ? raw : view.toString(); };
+    Reading reading;
+    const QStringView t = QStringView(text).sliced(start, end - start).trimmed();
+    reading.trimmed = t;
     const auto nextLineHasText = [&] {
         return !QStringView(text).sliced(end + 1, nextEnd - end - 1).trimmed().isEmpty();
     };
 
-    std::optional<Element> element;
     QString upper;
-    QString shown;
-    switch (readLine(t, last, nextLineHasText, dialogue, element, &upper)) {
+    reading.rule = readLine(t, last, nextLineHasText, dialogue, reading.element, &upper);
+    switch (reading.rule) {
     case Rule::blank:
     case Rule::note: break;
     case Rule::escaped:
-    case Rule::forcedAction: shown = t.sliced(1).toString(); break;
+    case Rule::forcedAction: reading.view = t.sliced(1); break;
     case Rule::forcedScene:
-    case Rule::forcedCue: shown = ScriptText::upper(t.sliced(1)); break;
-    case Rule::heading: shown = upper.isNull() ? ScriptText::upper(t) : std::move(upper); break;
-    case Rule::forcedTransition: shown = ScriptText::upper(ScriptText::trimmedSpacesTabs(t.sliced(1))); break;
+    case Rule::forcedCue: reading.setUpper(t.sliced(1)); break;
+    case Rule::heading:
+        if (upper.isNull()) {
+            reading.setUpper(t);
+        } else {
+            reading.built = std::move(upper);
+            reading.isBuilt = true;
+        }
+        break;
+    case Rule::forcedTransition: reading.setUpper(ScriptText::trimmedSpacesTabs(t.sliced(1))); break;
     case Rule::transition:
     case Rule::dialogue:
-    case Rule::cueOrAction: shown = own(t); break;
+    case Rule::cueOrAction: reading.view = t; break;
     }
+    return reading;
+}
 
-    const qsizetype length = end - start + (last ? 0 : 1);
-    return ScriptLine{{start, length}, raw, std::move(shown), element};
+// The display text of a line read, as classify() gives it.
+QString shownText(Reading &reading)
+{
+    if (reading.isBuilt)
+        return std::move(reading.built);
+    if (reading.rule == Rule::blank || reading.rule == Rule::note)
+        return QString();
+    return reading.view.toString();
+}
+
+// Classifies the line [start, end) of the text as read() reads it, its texts copied out.
+ScriptLine classify(const QString &text, qsizetype start, qsizetype end, qsizetype nextEnd, bool &dialogue)
+{
+    Reading reading = read(text, start, end, nextEnd, dialogue);
+    const QString raw = text.sliced(start, end - start);
+    // The display text as a string, sharing the line's storage when nothing was cut.
+    QString shown;
+    if (reading.isBuilt)
+        shown = std::move(reading.built);
+    else if (reading.rule != Rule::blank && reading.rule != Rule::note)
+        shown = reading.view.size() == raw.size() ? raw : reading.view.toString();
+
+    const qsizetype length = end - start + (end == text.size() ? 0 : 1);
+    return ScriptLine{{start, length}, raw, std::move(shown), reading.element};
 }
 
 // How a line reads alone, the line after it having text or not.
@@ -646,10 +776,44 @@ ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText)
 
 QString characterName(const QString &cueText)
 {
-    const qsizetype cut = cueText.indexOf(" ("_L1);
-    const QStringView name = cut < 0 ? QStringView(cueText) : QStringView(cueText).first(cut);
-    const QStringView trimmed = ScriptText::trimmedSpacesTabs(name);
+    const QStringView trimmed = ScreenplayDetail::cueNameOf(cueText);
     return trimmed.size() == cueText.size() ? cueText : trimmed.toString();
+}
+
+namespace {
+
+// The scenes of the text as scenes(lines(text), length) gives them, each line read in place and
+// let go at once: no line is copied, so the reading stays within a few cache lines of the text
+// however long the script.
+QList<ScriptScene> readScenes(const QString &text, qsizetype length)
+{
+    ScreenplayDetail::SceneBuilder builder;
+    bool dialogue = false;
+    LineEnds ends(text, 0);
+    qsizetype start = 0;
+    qsizetype end = ends.next();
+    for (;;) {
+        const bool last = end == text.size();
+        const qsizetype nextEnd = last ? end : ends.next();
+        const Reading reading = read(text, start, end, nextEnd, dialogue);
+        const QStringView shown = reading.shown();
+        const ScriptText::Measure measure = ScriptText::measure(shown);
+        builder.add(start, reading.element, shown, reading.isBuilt ? &reading.built : nullptr, measure.words,
+                    ScreenplayDetail::pageUnits(reading.element, reading.rule == Rule::blank, shown.isEmpty(),
+                                                measure.characters));
+        if (last)
+            break;
+        start = end + 1;
+        end = nextEnd;
+    }
+    return builder.finish(length);
+}
+
+} // namespace
+
+QList<ScriptScene> scenes(const QString &text)
+{
+    return readScenes(text, text.size());
 }
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
@@ -662,12 +826,17 @@ QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length)
     return builder.finish(length);
 }
 
-void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
+namespace {
+
+// Finds the scene starts among the lines from `from` (a line start) up to before `to`, and hands
+// each to `found` in text order.
+template <typename Found>
+void scanSceneStarts(const QString &text, qsizetype from, qsizetype to, Found found)
 {
     const QChar *units = text.constData();
-    to = std::min(to, text.size() + 1);
-    qsizetype start = from;
-    while (start < to) {
+    const qsizetype size = text.size();
+    to = std::min(to, size + 1);
+    const auto read = [&](qsizetype start) {
         const qsizetype end = lineEndFrom(text, start);
         qsizetype first = start;
         while (first < end && units[first].isSpace())
@@ -677,9 +846,89 @@ void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype 
         const char16_t c = first < end ? units[first].unicode() : u' ';
         const bool candidate = c >= 0x80 || c == u'.' || c == u'I' || c == u'E' || c == u'i' || c == u'e';
         if (candidate && startsScene(QStringView(text).sliced(start, end - start).trimmed()))
-            starts.append(start);
-        start = end + 1;
+            found(start);
+    };
+    // Whether a line whose first unit is this could open a scene: it could begin a heading, or it
+    // is white space (not a line end) that one could follow.
+    const auto mayOpen = [](char16_t c) {
+        return c >= 0x80 || c == u'.' || (c | 0x20) == u'i' || (c | 0x20) == u'e' || c == u' '
+            || (c >= 0x09 && c <= 0x0D && c != u'\n');
+    };
+    if (from >= to)
+        return;
+    read(from);
+    // Every other line starts after a "\n" at i, and is read only when the unit at i + 1 may open
+    // a scene: most lines are let go eight at a time without finding where they end.
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    const __m128i highest = _mm_set1_epi16(0x7F);
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    for (; i + 9 <= size && i + 1 < to; i += 8) {
+        const char16_t *at = reinterpret_cast<const char16_t *>(units) + i;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 1));
+        const __m128i ends = _mm_cmpeq_epi16(here, lineFeed);
+        if (_mm_movemask_epi8(ends) == 0)
+            continue;
+        const __m128i beyond = _mm_xor_si128(_mm_cmpeq_epi16(_mm_subs_epu16(next, highest), _mm_setzero_si128()),
+                                             _mm_set1_epi16(-1));
+        const __m128i folded = _mm_or_si128(next, caseBit);
+        const __m128i letter = _mm_or_si128(_mm_cmpeq_epi16(folded, _mm_set1_epi16(u'i')),
+                                            _mm_cmpeq_epi16(folded, _mm_set1_epi16(u'e')));
+        const __m128i stop = _mm_cmpeq_epi16(next, _mm_set1_epi16(u'.'));
+        // Signed comparisons: units from 0x8000 up read as negative, and are beyond ASCII anyway.
+        const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi16(next, lineFeed),
+                                                 _mm_and_si128(_mm_cmpgt_epi16(next, _mm_set1_epi16(0x08)),
+                                                               _mm_cmplt_epi16(next, _mm_set1_epi16(0x0E))));
+        const __m128i space = _mm_or_si128(_mm_cmpeq_epi16(next, _mm_set1_epi16(u' ')), control);
+        const __m128i open = _mm_or_si128(_mm_or_si128(beyond, letter), _mm_or_si128(stop, space));
+        unsigned hits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_and_si128(ends, open), _mm_setzero_si128())));
+        while (hits != 0) {
+            const qsizetype start = i + std::countr_zero(hits) + 1;
+            hits &= hits - 1;
+            if (start >= to)
+                return;
+            read(start);
+        }
     }
+#endif
+    for (; i < size && i + 1 < to; ++i) {
+        if (units[i] == u'\n' && (i + 1 == size || mayOpen(units[i + 1].unicode())))
+            read(i + 1);
+    }
+}
+
+// The outline of the scene [start, sceneEnd), numbered `number`: its heading and first line of
+// action, each line read where it stands, so that the line after the scene still decides its last.
+ScriptScene outline(const QString &text, qsizetype sceneStart, qsizetype sceneEnd, int number)
+{
+    ScriptScene scene;
+    scene.number = number;
+    scene.range = {sceneStart, sceneEnd - sceneStart};
+    bool dialogue = false;
+    qsizetype start = sceneStart;
+    do {
+        const qsizetype end = lineEndFrom(text, start);
+        const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
+        // Read in place: only the heading's and the first action line's texts are copied out.
+        Reading reading = read(text, start, end, nextEnd, dialogue);
+        if (start == sceneStart) {
+            scene.title = shownText(reading);
+        } else if (reading.element == Element::action) {
+            scene.summary = shownText(reading);
+            break;
+        }
+        start = end + 1;
+    } while (start < sceneEnd);
+    return scene;
+}
+
+} // namespace
+
+void appendSceneStarts(QList<qsizetype> &starts, const QString &text, qsizetype from, qsizetype to)
+{
+    scanSceneStarts(text, from, to, [&starts](qsizetype start) { starts.append(start); });
 }
 
 QList<qsizetype> sceneStarts(const QString &text)
@@ -694,7 +943,7 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
     // Whether the scene's last line is a cue depends on whether the line after it has text.
     const qsizetype through = end < text.size() ? lineEndFrom(text, end) : end;
     const QString piece = text.sliced(start, through - start);
-    const QList<ScriptScene> found = scenes(lines(piece), end - start);
+    const QList<ScriptScene> found = readScenes(piece, end - start);
     ScriptScene scene = found.isEmpty() ? ScriptScene() : found.first();
     scene.number = number;
     scene.range = {start, end - start};
@@ -703,7 +952,18 @@ ScriptScene sceneAt(const QString &text, qsizetype start, qsizetype end, int num
 
 QList<ScriptScene> sceneOutlines(const QString &text)
 {
-    return sceneOutlines(text, sceneStarts(text));
+    // Each scene is outlined as soon as the next one is found, while its first lines are still at
+    // hand: read after the whole scan, a long script's scenes would each be fetched again.
+    QList<ScriptScene> outlines;
+    qsizetype previous = -1;
+    scanSceneStarts(text, 0, text.size() + 1, [&](qsizetype start) {
+        if (previous >= 0)
+            outlines.append(outline(text, previous, start, int(outlines.size() + 1)));
+        previous = start;
+    });
+    if (previous >= 0)
+        outlines.append(outline(text, previous, text.size(), int(outlines.size() + 1)));
+    return outlines;
 }
 
 QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &starts)
@@ -712,25 +972,7 @@ QList<ScriptScene> sceneOutlines(const QString &text, const QList<qsizetype> &st
     outlines.reserve(starts.size());
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const qsizetype sceneEnd = k + 1 < starts.size() ? starts.at(k + 1) : text.size();
-        ScriptScene scene;
-        scene.number = int(k + 1);
-        scene.range = {starts.at(k), sceneEnd - starts.at(k)};
-        // Each line is read where it stands, so the line after the scene still decides its last line.
-        bool dialogue = false;
-        qsizetype start = starts.at(k);
-        do {
-            const qsizetype end = lineEndFrom(text, start);
-            const qsizetype nextEnd = end == text.size() ? end : lineEndFrom(text, end + 1);
-            const ScriptLine line = classify(text, start, end, nextEnd, dialogue);
-            if (start == starts.at(k)) {
-                scene.title = line.text;
-            } else if (line.element == Element::action) {
-                scene.summary = line.text;
-                break;
-            }
-            start = end + 1;
-        } while (start < sceneEnd);
-        outlines.append(std::move(scene));
+        outlines.append(outline(text, starts.at(k), sceneEnd, int(k + 1)));
     }
     return outlines;
 }
@@ -869,6 +1111,15 @@ QString normalize(const QString &text)
 
 namespace ScreenplayDetail {
 
+QStringView cueNameOf(QStringView cueText)
+{
+    // The name ends at the first " (", looked for in place: a cue is a few characters long.
+    qsizetype cut = 0;
+    while (cut + 1 < cueText.size() && !(cueText[cut] == u' ' && cueText[cut + 1] == u'('))
+        ++cut;
+    return ScriptText::trimmedSpacesTabs(cut + 1 < cueText.size() ? cueText.first(cut) : cueText);
+}
+
 QString nameKey(const QString &name)
 {
     for (QChar c : name) {
@@ -880,22 +1131,31 @@ QString nameKey(const QString &name)
 
 double pageUnits(const ScriptLine &line, qsizetype characters)
 {
-    if (!line.element)
-        return QStringView(line.raw).trimmed().isEmpty() ? 0.35 : 0.0;
-    if (line.text.isEmpty())
-        return 0.35;
-    return std::max(1.0, std::ceil(double(characters) / lineWidth(*line.element)));
+    return pageUnits(line.element, !line.element && QStringView(line.raw).trimmed().isEmpty(), line.text.isEmpty(),
+                     characters);
 }
 
-void SceneBuilder::add(const ScriptLine &line, qint64 words, double units, const QString *cueName)
+double pageUnits(const std::optional<Element> &element, bool blank, bool emptyText, qsizetype characters)
 {
-    if (line.element == Element::scene && !line.text.isEmpty()) {
+    if (!element)
+        return blank ? 0.35 : 0.0;
+    if (emptyText)
+        return 0.35;
+    return double(printedRows(*element, characters));
+}
+
+void SceneBuilder::add(qsizetype location, const std::optional<Element> &element, QStringView text,
+                       const QString *string, qint64 words, double units, const QString *cueName)
+{
+    const auto asString = [&] { return string ? *string : text.toString(); };
+    if (element == Element::scene && !text.isEmpty()) {
         if (m_open)
-            close(line.range.location);
+            close(location);
         ScriptScene scene;
         scene.number = int(m_scenes.size() + 1);
-        scene.title = line.text;
-        scene.range.location = line.range.location;
+        // Headings repeat through a script: one read from the text is made once for the reading.
+        scene.title = string ? *string : made(m_madeTitles, text);
+        scene.range.location = location;
         m_scenes.append(std::move(scene));
         m_open = true;
         m_haveSummary = false;
@@ -907,12 +1167,18 @@ void SceneBuilder::add(const ScriptLine &line, qint64 words, double units, const
     if (!m_open)
         return;  // text before the first heading belongs to no scene
     ScriptScene &scene = m_scenes.last();
-    if (!m_haveSummary && line.element == Element::action) {
-        scene.summary = line.text;
+    if (!m_haveSummary && element == Element::action) {
+        scene.summary = asString();
         m_haveSummary = true;
     }
-    if (line.element == Element::character && !line.text.isEmpty())
-        m_names.append(cueName ? *cueName : Screenplay::characterName(line.text));
+    if (element == Element::character && !text.isEmpty()) {
+        if (cueName)
+            m_names.append(*cueName);
+        else if (string)
+            m_names.append(Screenplay::characterName(*string));
+        else
+            addMadeName(made(m_madeNames, cueNameOf(text)));
+    }
     scene.words += words;
     m_bodyUnits += units;
 }
@@ -932,15 +1198,53 @@ void SceneBuilder::close(qsizetype end)
     } else {
         std::stable_sort(m_names.begin(), m_names.end(), Strings::plainLess);
     }
-    for (const QString &name : std::as_const(m_names)) {
-        if (scene.cast.isEmpty() || Strings::plainCompare(scene.cast.last(), name) != 0)
-            scene.cast.append(name);
+    // The first of each run of equal names stays; the cast is made at its size.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (kept > 0 && Strings::plainCompare(m_names.at(kept - 1), m_names.at(i)) == 0)
+            continue;
+        if (kept != i)
+            m_names[kept] = std::move(m_names[i]);
+        ++kept;
+    }
+    // Scenes often have the cast of one before them: each cast is made once for the reading.
+    const size_t hash = qHashRange(m_names.cbegin(), m_names.cbegin() + kept);
+    const auto [first, last] = m_madeCasts.equal_range(hash);
+    const auto known = std::find_if(first, last, [&](const auto &entry) {
+        return std::equal(entry.second.cbegin(), entry.second.cend(), m_names.cbegin(), m_names.cbegin() + kept);
+    });
+    if (known != last) {
+        scene.cast = known->second;
+    } else {
+        scene.cast = QStringList(m_names.cbegin(), m_names.cbegin() + kept);
+        m_madeCasts.emplace(hash, scene.cast);
     }
     scene.lineUnits = m_bodyUnits + m_headingUnits;
     scene.eighths = scene.lineUnits <= 0
         ? 0
         : std::max<qint64>(1, qint64(std::ceil(scene.lineUnits / (Screenplay::linesPerPage / 8))));
     m_open = false;
+}
+
+void SceneBuilder::addMadeName(const QString &name)
+{
+    // A made name met again in the scene is the very same string: only its first cue counts for
+    // the cast, so the later ones need not be sorted.
+    const bool again = std::any_of(m_names.cbegin(), m_names.cend(), [&name](const QString &known) {
+        return known.constData() == name.constData() && known.size() == name.size();
+    });
+    if (!again)
+        m_names.append(name);
+}
+
+const QString &SceneBuilder::made(MadeTexts &texts, QStringView text)
+{
+    const auto found = texts.find(text);
+    if (found != texts.end())
+        return found->second;
+    QString made = text.toString();
+    const QStringView key(made);
+    return texts.emplace(key, std::move(made)).first->second;
 }
 
 QList<ScriptScene> SceneBuilder::finish(qsizetype length)

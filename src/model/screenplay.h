@@ -99,6 +99,9 @@ ScriptLine classifyLine(const QString &line, bool &dialogue, bool nextHasText);
 QString characterName(const QString &cueText);
 
 QList<ScriptScene> scenes(const QList<ScriptLine> &lines, qsizetype length);
+// The scenes of a text, as scenes(lines(text), text.size()) gives them, read line by line without
+// keeping the lines: for callers that need the scenes alone.
+QList<ScriptScene> scenes(const QString &text);
 // Where the scenes of a text start, found from the heading lines alone without classifying the
 // others: the locations of scenes(lines(text), text.size()), much sooner.
 QList<qsizetype> sceneStarts(const QString &text);

@@ -10,6 +10,10 @@
 #include <array>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ScriptText {
 
 namespace {
@@ -248,6 +252,57 @@ qint64 wordCount(QStringView text)
     return measure(text).words;
 }
 
+namespace {
+
+// Counts the word starts of plain text eight units at a time from p, while the units are all ASCII
+// and no carriage return, given whether the unit before p is a word character, and leaves p at the
+// first block it cannot read: a bit for each word character, and a word starts at each set bit
+// whose left neighbour is clear.
+void countAsciiBlocks(const char16_t *&p, const char16_t *end, quint64 &words, unsigned &previous)
+{
+#if defined(__SSE2__)
+    const __m128i highest = _mm_set1_epi16(0x7F);
+    const __m128i carriageReturn = _mm_set1_epi16(u'\r');
+    const __m128i caseBit = _mm_set1_epi16(0x20);
+    // Kept in registers through the loop, written back once.
+    const char16_t *at = p;
+    quint64 count = words;
+    unsigned before = previous;
+    for (; end - at >= 8; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, highest), _mm_setzero_si128());
+        const __m128i carriage = _mm_cmpeq_epi16(units, carriageReturn);
+        if (_mm_movemask_epi8(_mm_andnot_si128(carriage, ascii)) != 0xFFFF)
+            break;
+        // Every unit is below 0x80 here, so signed comparisons order them.
+        const __m128i folded = _mm_or_si128(units, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16(u'a' - 1)),
+                                             _mm_cmplt_epi16(folded, _mm_set1_epi16(u'z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(u'0' - 1)),
+                                            _mm_cmplt_epi16(units, _mm_set1_epi16(u'9' + 1)));
+        const __m128i apostrophe = _mm_cmpeq_epi16(units, _mm_set1_epi16(u'\''));
+        const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit), apostrophe);
+        const unsigned bits = unsigned(_mm_movemask_epi8(_mm_packs_epi16(word, _mm_setzero_si128())));
+        // The starts counted in the byte itself: no population count instruction is assumed.
+        unsigned starts = bits & ~((bits << 1) | before) & 0xFFu;
+        starts = starts - ((starts >> 1) & 0x55u);
+        starts = (starts & 0x33u) + ((starts >> 2) & 0x33u);
+        count += (starts + (starts >> 4)) & 0x0Fu;
+        before = (bits >> 7) & 1u;
+    }
+    p = at;
+    words = count;
+    previous = before;
+#else
+    Q_UNUSED(p);
+    Q_UNUSED(end);
+    Q_UNUSED(words);
+    Q_UNUSED(previous);
+#endif
+}
+
+} // namespace
+
 Measure measure(QStringView text)
 {
     // Script text is mostly ASCII, where every unit is a character and a small table says what
@@ -265,6 +320,7 @@ Measure measure(QStringView text)
     // Branch-free counting: word starts are frequent and unpredictable.
     quint64 words = 0;
     unsigned previous = 0;
+    countAsciiBlocks(p, end, words, previous);
     for (; p < end; ++p) {
         const char16_t u = *p;
         if (u >= 0x80 || u == u'\r')
@@ -284,7 +340,18 @@ Measure measure(QStringView text)
         previous = wordChar;
         ++characters;
     };
+    // After a few units read one by one, runs of plain ASCII go back to eight at a time.
+    qsizetype sinceBlocks = 0;
     while (p < end) {
+        if (sinceBlocks >= 8) {
+            const char16_t *const from = p;
+            countAsciiBlocks(p, end, words, previous);
+            characters += p - from;
+            sinceBlocks = 0;
+            if (p == end)
+                break;
+        }
+        ++sinceBlocks;
         const char16_t u = *p++;
         if (u < 0x80) {
             if (u == u'\r' && p < end && *p == u'\n')

@@ -1,12 +1,16 @@
 #include "planning/continuity.h"
 
 #include "planning/shootscene.h"
+#include "model/screenplay.h"
 #include "model/strings.h"
 #include "planning/breakdowntagrows.h"
 #include "planning/projectplanning.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <array>
 
 QString rawValue(ContinuityWarning::Severity severity)
 {
@@ -49,14 +53,30 @@ std::optional<qint64> calendarDaysBetween(const QDate &first, const QDate &secon
 
 } // namespace
 
+QUuid newWarningID()
+{
+    std::array<quint32, 4> bits;
+    QRandomGenerator::global()->fillRange(bits.data(), qsizetype(bits.size()));
+    QUuid id;
+    id.data1 = bits[0];
+    id.data2 = ushort(bits[1]);
+    id.data3 = ushort((bits[1] >> 16 & 0x0FFF) | 0x4000);  // version 4: random
+    for (int k = 0; k < 4; ++k) {
+        id.data4[k] = uchar(bits[2] >> (8 * k));
+        id.data4[4 + k] = uchar(bits[3] >> (8 * k));
+    }
+    id.data4[0] = uchar((id.data4[0] & 0x3F) | 0x80);  // the variant of RFC 4122
+    return id;
+}
+
 QList<ContinuityWarning> warnings(const Draft &draft, const std::optional<QList<ScriptScene>> &givenScenes)
 {
     QList<ContinuityWarning> result;
     if (!draft.planning)
         return result;
     const Planning &planning = *draft.planning;
-    // One parse serves every rule.
-    const QList<ScriptScene> scenes = givenScenes ? *givenScenes : scriptScenes(draft);
+    // One parse serves every rule; only the scenes are needed, not the script's lines.
+    const QList<ScriptScene> scenes = givenScenes ? *givenScenes : Screenplay::scenes(draft.source);
 
     for (const BreakdownTagRow &row : breakdownTagRowsNeedingReview(draft, scenes)) {
         result.append(ContinuityWarning(Severity::warning, QStringLiteral("Tag needs review"),

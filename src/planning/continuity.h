@@ -9,11 +9,21 @@
 
 #include <optional>
 
+namespace Continuity {
+
+// A new random id for a warning, of the form QUuid::createUuid() makes, drawn from the
+// application's securely seeded generator rather than from the system for each one: a long
+// script's reading makes hundreds of warnings, and asking the system each time costs more than
+// the reading.
+QUuid newWarningID();
+
+} // namespace Continuity
+
 // One production-continuity flag. Every warning is made with a new id.
 struct ContinuityWarning {
     enum class Severity { info, warning, critical };
 
-    QUuid id = QUuid::createUuid();
+    QUuid id = Continuity::newWarningID();
     Severity severity = Severity::info;
     QString title;
     QString detail;

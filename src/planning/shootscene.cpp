@@ -1,5 +1,6 @@
 #include "planning/shootscene.h"
 
+#include "model/screenplay.h"
 #include "model/strings.h"
 #include "planning/projectplanning.h"
 
@@ -142,7 +143,7 @@ QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs)
 {
     if (!draft.planning)
         return {};
-    return shootScenes(draft, sceneIDs, scriptScenes(draft));
+    return shootScenes(draft, sceneIDs, Screenplay::scenes(draft.source));
 }
 
 QList<ShootScene> shootScenes(const Draft &draft, const QList<QUuid> &sceneIDs, const QList<ScriptScene> &scenes)
@@ -190,7 +191,7 @@ qint64 dayEighths(const Draft &draft, const ShootDay &day)
     if (!draft.planning)
         return 0;
     // Only the scenes' lengths are needed, not their tags and shots.
-    const QList<ScriptScene> scenes = scriptScenes(draft);
+    const QList<ScriptScene> scenes = Screenplay::scenes(draft.source);
     const QHash<QUuid, qsizetype> positions = scenePositions(*draft.planning, scenes);
     qint64 eighths = 0;
     for (const QUuid &id : day.sceneIDs) {

@@ -1,7 +1,8 @@
 // Script text is whatever the user types, pastes or imports: every text must classify into lines
 // that tile it exactly, scenes that lie inside it, and an analysis that agrees with both; and a
 // line marked as an element must read back as that element; the scenes found from the headings
-// alone, and each read from its own lines, must be the scenes of the whole reading.
+// alone, each read from its own lines, and all read without keeping the lines must be the scenes of
+// the whole reading.
 #include "model/analysis.h"
 #include "model/screenplay.h"
 #include "model/scripttext.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The heading scan finds the same scenes, and each scene read alone is the same scene.
     const QList<ScriptScene> whole = Screenplay::scenes(lines, text.size());
+    check(Screenplay::scenes(text) == whole);
     const QList<qsizetype> starts = Screenplay::sceneStarts(text);
     check(starts.size() == whole.size());
     const QList<ScriptScene> outlines = Screenplay::sceneOutlines(text);

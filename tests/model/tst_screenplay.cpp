@@ -215,6 +215,8 @@ private Q_SLOTS:
         QTest::newRow("no space before parenthesis") << u"MARY(CONT'D)"_s << u"MARY(CONT'D)"_s;
         QTest::newRow("starts with extension") << u" (V.O.)"_s << u""_s;
         QTest::newRow("first occurrence") << u"A (B) (C)"_s << u"A"_s;
+        QTest::newRow("opening parenthesis last") << u"JO ("_s << u"JO"_s;
+        QTest::newRow("a lone parenthesis") << u"("_s << u"("_s;
         QTest::newRow("trims spaces") << u"  JO  "_s << u"JO"_s;
         QTest::newRow("em space trimmed") << u"\u2003JO"_s << u"JO"_s;
         QTest::newRow("line ends kept") << u"\u2028JO"_s << u"\u2028JO"_s;
@@ -747,7 +749,7 @@ private Q_SLOTS:
 
     // The heading scan finds the scenes a whole reading finds, each scene read from its own lines
     // (and the one after) is the scene of the whole reading, and its outline has its heading and
-    // first line of action.
+    // first line of action; the scenes read without keeping the lines are those of the whole reading.
     void scenesReadAloneMatchAWholeReading_data()
     {
         QTest::addColumn<QString>("text");
@@ -765,6 +767,15 @@ private Q_SLOTS:
         QTest::newRow("no action, then action after a cue") << u"INT. A\n\nBOB\nHi.\n\nEXT. B\n\nSUE\nYo.\n\nShe goes."_s;
         QTest::newRow("capitals before the next heading read as a cue") << u"INT. A\nJOHN\nEXT. B\nRain."_s;
         QTest::newRow("carriage returns kept") << u"INT. A\r\n\r\nBOB\r\nHi.\r\nEXT. B\r\n"_s;
+        QTest::newRow("forced lines and their case")
+            << u".bridge - night\n\n!LOUD NOISES\n\n@mcclane (v.o.)\nHi.\n\n> fade out  \n\n.\n\n@\nYo.\n\n!\nx"_s;
+        QTest::newRow("escaped lines open a scene's summary") << u"INT. A\n\n\\\nRain.\n\nEXT. B\n\n\\INT. C\n\nBOB\n\\SUE"_s;
+        QTest::newRow("headings beyond ASCII and indented cues")
+            << u"ext. stra\u00DFe \u2013 nacht\n\n  CAF\u00C9 OWNER (O.S.)  \nHi.\n\nINT.\u00A0ROOM\n\nZO\u0308E\nYo.\n\nZ\u00D6E\nNo."_s;
+        QTest::newRow("headings after every kind of white space")
+            << u"Rain falls.\n\tINT. A\n\u000BEXT. B\n\u000CINT. C\n\rEXT. D\n \u00A0INT. E\n\u2003EXT. F\nNo.\n.G\nint. h\n"
+               u"Even so.\nIt rains.\nEST. I\n\n\n\u0131nt. j\nI/E. K"_s;
+        QTest::newRow("cast in plain order, a name once") << u"INT. A\n\nSUE\nHi.\n\nBOB (CONT'D)\nYo.\n\nSUE\nNo.\n\n@ (V.O.)\nx"_s;
         QFile client(QStringLiteral(INKWARDEN_TEST_FIXTURES "/third-party/afterwriting-client.fountain"));
         QVERIFY(client.open(QIODevice::ReadOnly));
         QTest::newRow("a real script") << Screenplay::normalize(QString::fromUtf8(client.readAll()));
@@ -774,6 +785,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QList<ScriptScene> whole = Screenplay::scenes(Screenplay::lines(text), text.size());
+        QCOMPARE(Screenplay::scenes(text), whole);
         const QList<qsizetype> starts = Screenplay::sceneStarts(text);
         QList<qsizetype> locations;
         for (const ScriptScene &scene : whole)

@@ -105,6 +105,28 @@ private Q_SLOTS:
         }
     }
 
+    // Long runs of plain ASCII are counted several units at a time: every letter, digit and
+    // apostrophe against its neighbours in the ASCII table, words across the runs' seams, and a
+    // run cut short by a carriage return or a code point beyond ASCII.
+    void asciiRunsAgreeWithIcu()
+    {
+        const QStringList ascii{u"a"_s, u"z"_s, u"A"_s, u"Z"_s, u"0"_s, u"9"_s, u"'"_s, u"@"_s, u"["_s, u"`"_s,
+                                u"{"_s, u"/"_s, u":"_s, u" "_s, u"\x7F"_s, u"\t"_s, u"\n"_s};
+        const QStringList rare{u"\r"_s, u"\r\n"_s, u"\u00E9"_s, u"\u0301"_s, u"\u2019"_s};
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int n = int(random.bounded(40));
+            for (int i = 0; i < n; ++i)
+                text += random.bounded(16) == 0 ? rare.at(random.bounded(int(rare.size())))
+                                                : ascii.at(random.bounded(int(ascii.size())));
+            const QString shown = text.toUtf8().toPercentEncoding();
+            const ScriptText::Measure measure = ScriptText::measure(text);
+            QVERIFY2(measure.words == referenceWords(text), qPrintable(shown));
+            QVERIFY2(measure.characters == referenceCharacters(text).size(), qPrintable(shown));
+        }
+    }
+
     // Upper-case invariance is read from a property rather than by upper-casing every line.
     void upperInvariantAgreesWithUpper()
     {

@@ -86,6 +86,10 @@ private Q_SLOTS:
         const ContinuityWarning a(ContinuityWarning::Severity::info, u"t"_qs, u"d"_qs, 3);
         const ContinuityWarning b(ContinuityWarning::Severity::info, u"t"_qs, u"d"_qs, 3);
         QVERIFY(a.id != b.id);
+        // Random ids of the standard form, as QUuid::createUuid() makes them.
+        QCOMPARE(a.id.version(), QUuid::Random);
+        QCOMPARE(a.id.variant(), QUuid::DCE);
+        QVERIFY(!a.id.isNull());
         QVERIFY(!(a == b));
         QVERIFY(a == a);
     }
