@@ -610,6 +610,13 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
         m_plainFrom = m_parsed.size();
     }
     finishLoad(wanted, initialSelection.has_value());
+    shareParse();
+}
+
+void ScriptEditor::shareParse()
+{
+    if (m_parent.onLoad && !m_loadedAs)
+        m_parent.onLoad(m_loadedFrom, m_parsed);
 }
 
 void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
@@ -893,6 +900,7 @@ void ScriptEditor::loadChanges(const QString &text)
     m_multipleCharacterEdits = false;
     ++m_loadCount;
     m_loading = false;
+    shareParse();
 }
 
 void ScriptEditor::plainLastLine()
