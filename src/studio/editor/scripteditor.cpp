@@ -768,12 +768,12 @@ void ScriptEditor::loadChanges(const QString &text)
     const QString shown = ScriptEditing::editorText(text);
     // The lines that differ, each run of them one change: a rename changes a few hundred lines
     // all over the script and leaves the rest as it was.
-    const QList<TextChange> changes = textChanges(m_text, shown);
+    const QList<Screenplay::TextSplice> changes = textChanges(m_text, shown);
     qsizetype removed = 0;
     qsizetype inserted = 0;
-    for (const TextChange &change : changes) {
-        removed += change.removed.size();
-        inserted += change.inserted.size();
+    for (const Screenplay::TextSplice &change : changes) {
+        removed += change.removed;
+        inserted += change.added;
     }
     // A change over most of the script, or of most of its lines, costs less as a load, which puts
     // a long text in plain and styles it while idle.
@@ -789,23 +789,23 @@ void ScriptEditor::loadChanges(const QString &text)
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
     refreshExtraSelections();
+    // The changes where they stand in the new text.
+    QList<Screenplay::TextSplice> edits;
+    edits.reserve(changes.size());
+    qsizetype delta = 0;
+    for (const Screenplay::TextSplice &change : changes) {
+        edits.append({change.position + delta, change.removed, change.added});
+        delta += change.added - change.removed;
+    }
     QTextCursor cursor(document);
     // The changes and the styling they call for are one edit of the document, laid out once.
     cursor.beginEditBlock();
     // The last change first, so that each is made where it stood in the text before.
     for (qsizetype k = changes.size() - 1; k >= 0; --k) {
-        const TextChange &change = changes.at(k);
+        const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
-        cursor.setPosition(int(change.position + change.removed.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(ScriptEditing::documentForm(change.inserted));
-    }
-
-    QList<Screenplay::TextSplice> edits;
-    edits.reserve(changes.size());
-    qsizetype delta = 0;
-    for (const TextChange &change : changes) {
-        edits.append({change.position + delta, change.removed.size(), change.inserted.size()});
-        delta += change.inserted.size() - change.removed.size();
+        cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
+        cursor.insertText(ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added)));
     }
     if (document->characterCount() - 1 != shown.size()) {
         // The document did not take the changes as given: the text is loaded instead.
