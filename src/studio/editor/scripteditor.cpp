@@ -797,6 +797,24 @@ void ScriptEditor::loadChanges(const QString &text)
         edits.append({change.position + delta, change.removed, change.added});
         delta += change.added - change.removed;
     }
+    // A change inside the text of one styled line (a rename of a cue) is given that line's format,
+    // which spares looking it up in the document and, when the line reads as the same element,
+    // styling the line again.
+    std::vector<const LineFormat *> inside(size_t(changes.size()), nullptr);
+    qsizetype holding = 0;
+    for (qsizetype k = 0; k < changes.size(); ++k) {
+        const Screenplay::TextSplice &change = changes.at(k);
+        while (holding + 1 < m_parsed.size() && m_parsed.at(holding + 1).range.location <= change.position)
+            ++holding;
+        const ScriptLine &line = m_parsed.at(holding);
+        const qsizetype start = line.range.location;
+        const auto format = m_attributes.constFind(kindKey(line.element));
+        if (holding < m_plainFrom && line.range.length > 0 && format != m_attributes.constEnd()
+            && change.position + change.removed <= start + line.raw.size()
+            && (change.position > start || !opensWithMarker(line))
+            && !QStringView(shown).sliced(edits.at(k).position, change.added).contains(u'\n'))
+            inside[size_t(k)] = &*format;
+    }
     QTextCursor cursor(document);
     // The changes and the styling they call for are one edit of the document, laid out once.
     cursor.beginEditBlock();
@@ -805,7 +823,11 @@ void ScriptEditor::loadChanges(const QString &text)
         const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
         cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
-        cursor.insertText(ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added)));
+        const QString added = ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added));
+        if (const LineFormat *format = inside[size_t(k)])
+            cursor.insertText(added, format->chars);
+        else
+            cursor.insertText(added);
     }
     if (document->characterCount() - 1 != shown.size()) {
         // The document did not take the changes as given: the text is loaded instead.
@@ -853,7 +875,13 @@ void ScriptEditor::loadChanges(const QString &text)
             while (touching < edits.size() && edits.at(touching).position + edits.at(touching).added < line.range.location)
                 ++touching;
             const bool touched = touching < edits.size() && edits.at(touching).position <= lineEnd;
-            if (!aligned || touched || splice.removed.at(k).element != line.element)
+            const ScriptLine &was = splice.removed.at(k);
+            const bool sameKind = aligned && was.element == line.element;
+            // Changed inside its text alone, in its own format, a line of the same element and
+            // marker is as styled as it was.
+            const bool keptStyled =
+                sameKind && touched && inside[size_t(touching)] && opensWithMarker(was) == opensWithMarker(line);
+            if (!sameKind || (touched && !keptStyled))
                 restyled.push_back(splice.first + k);
             edit = touching;
         }
