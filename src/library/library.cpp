@@ -381,9 +381,19 @@ const QString &Library::openSource() const
 ScriptAnalysis Library::analysis() const
 {
     const QString &source = openSource();
-    if (!m_cachedAnalysis || m_cachedAnalysis->source != source)
+    if (!m_cachedAnalysis)
         m_cachedAnalysis = ScriptAnalysis(source, Screenplay::lines(source));
+    else if (m_cachedAnalysis->source != source)
+        // Only the scenes between the first and the last difference are read again.
+        m_cachedAnalysis = ScriptAnalysis(source, *m_cachedAnalysis, ScriptAnalysis::KnownEdit{});
     return *m_cachedAnalysis;
+}
+
+void Library::shareLines(const QString &source, const QList<ScriptLine> &lines)
+{
+    if (source != openSource() || (m_cachedAnalysis && m_cachedAnalysis->source == source))
+        return;
+    m_cachedAnalysis = m_cachedAnalysis ? ScriptAnalysis(source, lines, *m_cachedAnalysis) : ScriptAnalysis(source, lines);
 }
 
 QList<TextRange> Library::matches(const QString &query) const

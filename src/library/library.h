@@ -112,6 +112,9 @@ public:
     // project's: [span.head, span.oldEnd) of the script became [span.head, span.newEnd). As for a
     // keystroke, only the scenes it reached are read again.
     void changeScript(const QString &source, const ScriptAnalysis::Edit &span);
+    // The open script as a view has just read it into lines (classified from exactly that text),
+    // after a change made elsewhere: its analysis is built from them, sparing a second reading.
+    void shareLines(const QString &source, const QList<ScriptLine> &lines);
     // Writes the archive on the save thread, unless it could not be read at start. A save asked
     // for while another is written waits, in place of any save still waiting before it.
     void save();

@@ -245,7 +245,9 @@ void ScriptAnalysis::readAgain(const QString &source, const QList<ScriptLine> *l
         from = editedStart > 1 ? source.lastIndexOf(u'\n', editedStart - 2) + 1 : 0;
     }
     const QList<ScriptScene> &oldScenes = previous.scenes;
-    const qsizetype firstPart = partAt(oldScenes, from);
+    // From the top, the part before the first heading is read too, also when that heading stood
+    // at the very start (an empty part) and the edit reached it.
+    const qsizetype firstPart = from == 0 ? 0 : partAt(oldScenes, from);
     const qsizetype lastPart = partAt(oldScenes, oldEnd);
     const qsizetype regionStart = firstPart == 0 ? 0 : oldScenes.at(firstPart - 1).range.location;
     const bool toTheEnd = lastPart == oldScenes.size();

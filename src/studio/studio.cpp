@@ -162,12 +162,10 @@ void Studio::render()
     const bool inspector = m_state->showInspector() && !focused && workspace == Workspace::script;
     m_inspectorRule->setVisible(inspector);
     m_inspector->setVisible(inspector);
-    if (inspector)
-        m_inspector->render();
     m_workspaces->setCurrentIndex(int(allWorkspaces().indexOf(workspace)));
 
-    if (!focused)
-        m_sidebar->render();
+    // The editor first: after a change made elsewhere it reads the script into lines, which the
+    // store's analysis that the other views show is then built from.
     if (workspace == Workspace::script) {
         m_findBar->setVisible(m_state->showSearch());
         m_findRule->setVisible(m_state->showSearch());
@@ -177,6 +175,10 @@ void Studio::render()
     } else {
         m_writingRoom->dropEditor();
     }
+    if (inspector)
+        m_inspector->render();
+    if (!focused)
+        m_sidebar->render();
     if (workspace == Workspace::board)
         m_board->render();
     if (workspace == Workspace::storyboard)

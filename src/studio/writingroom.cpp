@@ -365,6 +365,9 @@ void WritingRoom::render()
     description.tagRanges = m_state.tagRanges();
     description.onEdit = [&library](const QString &source, const QList<ScriptLine> &lines,
                                     const ScriptAnalysis::KnownEdit &edit) { library.editScript(source, lines, edit); };
+    description.onLoad = [&library](const QString &source, const QList<ScriptLine> &lines) {
+        library.shareLines(source, lines);
+    };
     StudioState *state = &m_state;
     description.onSelect = [state](TextRange range, std::optional<Element> element) {
         state->editorSelected(range, element);

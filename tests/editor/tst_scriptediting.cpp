@@ -121,6 +121,81 @@ private Q_SLOTS:
         QCOMPARE(textChange(u"abcd"_s, u"aZd"_s, -1, -1, -1), (TextChange{1, u"bc"_s, u"Z"_s}));
     }
 
+    // The changes between two texts, for lines replaced one for one all over a script (a rename),
+    // for lines added and removed, and for both at once, at the texts' ends too: made last first,
+    // they turn the text before into the text after; they come in order and apart; a line that
+    // only was renamed is a change of its own that touches no other line.
+    void textChangesTurnOneTextIntoTheOther_data()
+    {
+        QTest::addColumn<int>("renamed");   // every n-th cue renamed, 0 for none
+        QTest::addColumn<int>("added");     // lines added in as many places
+        QTest::addColumn<int>("removed");   // lines removed in as many places
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("every cue renamed") << 1 << 0 << 0 << QString();
+        QTest::newRow("every third cue renamed") << 3 << 0 << 0 << QString();
+        QTest::newRow("renamed, the last line without a line end") << 1 << 0 << 0 << u"MARGARET"_s;
+        QTest::newRow("lines added") << 0 << 5 << 0 << QString();
+        QTest::newRow("lines removed") << 0 << 0 << 5 << QString();
+        QTest::newRow("renamed, added and removed") << 2 << 4 << 4 << u"THE END."_s;
+        QTest::newRow("renamed next to surrogate pairs") << 1 << 0 << 0 << u"\U0001F600"_s;
+    }
+    void textChangesTurnOneTextIntoTheOther()
+    {
+        QFETCH(int, renamed);
+        QFETCH(int, added);
+        QFETCH(int, removed);
+        QFETCH(QString, ending);
+        QStringList lines;
+        for (int scene = 1; scene <= 60; ++scene) {
+            lines << u"INT. ROOM %1 - DAY"_s.arg(scene) << QString() << u"Rain \U0001F600 falls."_s << QString();
+            for (int cue = 0; cue < 3; ++cue)
+                lines << u"MARGARET"_s << u"Line %1 of scene %2."_s.arg(cue).arg(scene) << QString();
+        }
+        lines << ending;
+        const QString before = lines.join(u'\n');
+        QStringList next = lines;
+        int cues = 0;
+        int renamedLines = 0;
+        for (QString &line : next) {
+            if (line == u"MARGARET"_s && renamed > 0 && cues++ % renamed == 0) {
+                line = u"MAGGIE"_s;
+                ++renamedLines;
+            }
+        }
+        QRandomGenerator dice(48);
+        for (int k = 0; k < added; ++k)
+            next.insert(dice.bounded(next.size() + 1), u"TOM\nA new line %1."_s.arg(k));
+        for (int k = 0; k < removed; ++k)
+            next.removeAt(dice.bounded(next.size()));
+        const QString after = next.join(u'\n');
+
+        const QList<Screenplay::TextSplice> changes = textChanges(before, after);
+        QString rebuilt = before;
+        qsizetype delta = 0;
+        for (qsizetype k = 0; k < changes.size(); ++k) {
+            const Screenplay::TextSplice &change = changes.at(k);
+            QVERIFY(change.removed > 0 || change.added > 0);
+            QVERIFY(change.position >= 0 && change.position + change.removed <= before.size());
+            if (k > 0)
+                QVERIFY(changes.at(k - 1).position + changes.at(k - 1).removed < change.position);
+            delta += change.added - change.removed;
+        }
+        QCOMPARE(before.size() + delta, after.size());
+        qsizetype shift = delta;
+        for (qsizetype k = changes.size() - 1; k >= 0; --k) {
+            const Screenplay::TextSplice &change = changes.at(k);
+            shift -= change.added - change.removed;
+            rebuilt.replace(change.position, change.removed, after.sliced(change.position + shift, change.added));
+        }
+        QCOMPARE(rebuilt, after);
+        if (added == 0 && removed == 0) {
+            QCOMPARE(changes.size(), renamedLines);
+            for (const Screenplay::TextSplice &change : changes)
+                QVERIFY(!before.sliced(change.position, change.removed).contains(u'\n'));
+        }
+        QVERIFY(textChanges(before, before).isEmpty());
+    }
+
     void historyJoinsTypingRuns()
     {
         TextHistory history;

@@ -945,6 +945,32 @@ private Q_SLOTS:
             QString r = t;
             return r.replace(u"\nJOHN\n"_s, u"\n@Jonathan\n"_s);
         }) << true;
+        // Changes inside the text of many lines, each line keeping or changing its element and
+        // its marker, in a script styled at once and in one styled while idle.
+        QTest::newRow("every cue renamed inside its line") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            return r.replace(u"\nJOHN\n"_s, u"\nJOHANNES\n"_s);
+        }) << true;
+        QTest::newRow("forced lines changed after and at their markers")
+            << 40 << u"@McKay\nHi.\n\n!Quiet now.\n\n!Still.\n\n!Calm.\n\n@Ann\nBye.\n\nEnd."_s
+            << TextEditFunction([](const QString &t) {
+                   QString r = t;
+                   r.replace(u"@McKay\n"_s, u"@McKayla\n"_s);
+                   r.replace(u"!Quiet now."_s, u"!Loud now."_s);
+                   r.replace(u"!Still."_s, u"Still."_s);
+                   r.replace(u"!Calm."_s, u"\\Calm."_s);
+                   r.replace(u"@Ann\n"_s, u"x@Ann\n"_s);
+                   return r;
+               }) << true;
+        QTest::newRow("headings made action inside their text") << 40 << QString() << TextEditFunction([](const QString &t) {
+            QString r = t;
+            return r.replace(u"INT. ROOM 1"_s, u"INTO ROOM 1"_s);
+        }) << true;
+        QTest::newRow("every cue renamed in a long script styled while idle") << 1200 << QString()
+            << TextEditFunction([](const QString &t) {
+                   QString r = t;
+                   return r.replace(u"\nJOHN\n"_s, u"\nJOE\n"_s);
+               }) << true;
         QTest::newRow("several separate regions") << 40 << QString() << TextEditFunction([](const QString &t) {
             QString r = t;
             r.replace(r.indexOf(u"room 3."_s), 7, u"the attic."_s);

@@ -736,6 +736,49 @@ private Q_SLOTS:
         QVERIFY(library.saved());
     }
 
+    // After a change made elsewhere the analysis is built from the one before, from the lines a view
+    // read (only when they are of the open script), or afresh for another project: always as a
+    // whole reading of the new text gives it.
+    void analysisAfterAChangeElsewhereIsAWholeReading_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("read again by the store") << QStringLiteral("none");
+        QTest::newRow("lines shared by a view") << QStringLiteral("shared");
+        QTest::newRow("lines of another text ignored") << QStringLiteral("other");
+    }
+    void analysisAfterAChangeElsewhereIsAWholeReading()
+    {
+        QFETCH(QString, lines);
+        QTemporaryDir dir;
+        Library library(dir.path());
+        QString text;
+        for (int scene = 1; scene <= 30; ++scene)
+            text += QStringLiteral("INT. ROOM %1 - DAY\n\nMARGARET\nHello there.\n\nTOM\nHi.\n\n").arg(scene);
+        const auto check = [&](const QString &next) {
+            library.update([&](Draft &draft) { draft.source = next; });
+            if (lines == QStringLiteral("shared"))
+                library.shareLines(next, Screenplay::lines(next));
+            else if (lines == QStringLiteral("other"))
+                library.shareLines(next + QStringLiteral("X"), Screenplay::lines(next + QStringLiteral("X")));
+            const ScriptAnalysis analysis = library.analysis();
+            const ScriptAnalysis fresh(next);
+            QCOMPARE(analysis.source, next);
+            QCOMPARE(analysis.scenes, fresh.scenes);
+            QCOMPARE(analysis.words, fresh.words);
+            QCOMPARE(analysis.characters, fresh.characters);
+            QCOMPARE(analysis.characterStats, fresh.characterStats);
+            QCOMPARE(analysis.pages, fresh.pages);
+            QCOMPARE(analysis.eighths, fresh.eighths);
+        };
+        check(text);
+        QString renamed = text;
+        check(renamed.replace(QStringLiteral("MARGARET"), QStringLiteral("MAGGIE")));
+        check(QString(renamed).insert(renamed.indexOf(QStringLiteral("INT. ROOM 12")), QStringLiteral("EXT. YARD - NIGHT\n\nRain.\n\n")));
+        check(QStringLiteral("Only a line.\n"));
+        library.add(Draft::sample());
+        check(text);
+    }
+
     void matchesFollowTheOpenScript()
     {
         QTemporaryDir dir;

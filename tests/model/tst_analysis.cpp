@@ -294,6 +294,36 @@ private Q_SLOTS:
         QCOMPARE(unrelated.scenes, ScriptAnalysis(text).scenes);
         QCOMPARE(ScriptAnalysis(text, lines, ScriptAnalysis()).characterStats, ScriptAnalysis(text).characterStats);
     }
+
+    // A script that opens with a heading has an empty part before it; an edit that reaches that
+    // heading (here it stops being one, or is cut) reads the text from its very top again.
+    void anEditOfTheOpeningHeadingReadsFromTheTop_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("withLines");
+        const QString before = u"INT. ROOM - DAY\n\nBOB\nHello there.\n\nEXT. YARD - DAY\n\nRain.\n"_s;
+        for (const bool withLines : {true, false}) {
+            const QString how = withLines ? u", lines given"_s : u", lines read"_s;
+            QTest::newRow(qPrintable(u"a letter typed before it"_s + how)) << u"x"_s + before << withLines;
+            QTest::newRow(qPrintable(u"its first line removed"_s + how)) << before.mid(17) << withLines;
+            QTest::newRow(qPrintable(u"replaced by a line"_s + how)) << u"Only a line.\n"_s << withLines;
+        }
+    }
+    void anEditOfTheOpeningHeadingReadsFromTheTop()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, withLines);
+        const QString before = u"INT. ROOM - DAY\n\nBOB\nHello there.\n\nEXT. YARD - DAY\n\nRain.\n"_s;
+        const ScriptAnalysis previous(before);
+        const ScriptAnalysis analysis = withLines
+            ? ScriptAnalysis(after, Screenplay::lines(after), previous)
+            : ScriptAnalysis(after, previous, ScriptAnalysis::KnownEdit{});
+        const ScriptAnalysis fresh(after);
+        QCOMPARE(analysis.scenes, fresh.scenes);
+        QCOMPARE(analysis.words, fresh.words);
+        QCOMPARE(analysis.characters, fresh.characters);
+        QCOMPARE(analysis.characterStats, fresh.characterStats);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAnalysis)

@@ -610,6 +610,13 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
         m_plainFrom = m_parsed.size();
     }
     finishLoad(wanted, initialSelection.has_value());
+    shareParse();
+}
+
+void ScriptEditor::shareParse()
+{
+    if (m_parent.onLoad && !m_loadedAs)
+        m_parent.onLoad(m_loadedFrom, m_parsed);
 }
 
 void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
@@ -761,12 +768,12 @@ void ScriptEditor::loadChanges(const QString &text)
     const QString shown = ScriptEditing::editorText(text);
     // The lines that differ, each run of them one change: a rename changes a few hundred lines
     // all over the script and leaves the rest as it was.
-    const QList<TextChange> changes = textChanges(m_text, shown);
+    const QList<Screenplay::TextSplice> changes = textChanges(m_text, shown);
     qsizetype removed = 0;
     qsizetype inserted = 0;
-    for (const TextChange &change : changes) {
-        removed += change.removed.size();
-        inserted += change.inserted.size();
+    for (const Screenplay::TextSplice &change : changes) {
+        removed += change.removed;
+        inserted += change.added;
     }
     // A change over most of the script, or of most of its lines, costs less as a load, which puts
     // a long text in plain and styles it while idle.
@@ -782,23 +789,45 @@ void ScriptEditor::loadChanges(const QString &text)
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
     refreshExtraSelections();
+    // The changes where they stand in the new text.
+    QList<Screenplay::TextSplice> edits;
+    edits.reserve(changes.size());
+    qsizetype delta = 0;
+    for (const Screenplay::TextSplice &change : changes) {
+        edits.append({change.position + delta, change.removed, change.added});
+        delta += change.added - change.removed;
+    }
+    // A change inside the text of one styled line (a rename of a cue) is given that line's format,
+    // which spares looking it up in the document and, when the line reads as the same element,
+    // styling the line again.
+    std::vector<const LineFormat *> inside(size_t(changes.size()), nullptr);
+    qsizetype holding = 0;
+    for (qsizetype k = 0; k < changes.size(); ++k) {
+        const Screenplay::TextSplice &change = changes.at(k);
+        while (holding + 1 < m_parsed.size() && m_parsed.at(holding + 1).range.location <= change.position)
+            ++holding;
+        const ScriptLine &line = m_parsed.at(holding);
+        const qsizetype start = line.range.location;
+        const auto format = m_attributes.constFind(kindKey(line.element));
+        if (holding < m_plainFrom && line.range.length > 0 && format != m_attributes.constEnd()
+            && change.position + change.removed <= start + line.raw.size()
+            && (change.position > start || !opensWithMarker(line))
+            && !QStringView(shown).sliced(edits.at(k).position, change.added).contains(u'\n'))
+            inside[size_t(k)] = &*format;
+    }
     QTextCursor cursor(document);
     // The changes and the styling they call for are one edit of the document, laid out once.
     cursor.beginEditBlock();
     // The last change first, so that each is made where it stood in the text before.
     for (qsizetype k = changes.size() - 1; k >= 0; --k) {
-        const TextChange &change = changes.at(k);
+        const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
-        cursor.setPosition(int(change.position + change.removed.size()), QTextCursor::KeepAnchor);
-        cursor.insertText(ScriptEditing::documentForm(change.inserted));
-    }
-
-    QList<Screenplay::TextSplice> edits;
-    edits.reserve(changes.size());
-    qsizetype delta = 0;
-    for (const TextChange &change : changes) {
-        edits.append({change.position + delta, change.removed.size(), change.inserted.size()});
-        delta += change.inserted.size() - change.removed.size();
+        cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
+        const QString added = ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added));
+        if (const LineFormat *format = inside[size_t(k)])
+            cursor.insertText(added, format->chars);
+        else
+            cursor.insertText(added);
     }
     if (document->characterCount() - 1 != shown.size()) {
         // The document did not take the changes as given: the text is loaded instead.
@@ -846,7 +875,13 @@ void ScriptEditor::loadChanges(const QString &text)
             while (touching < edits.size() && edits.at(touching).position + edits.at(touching).added < line.range.location)
                 ++touching;
             const bool touched = touching < edits.size() && edits.at(touching).position <= lineEnd;
-            if (!aligned || touched || splice.removed.at(k).element != line.element)
+            const ScriptLine &was = splice.removed.at(k);
+            const bool sameKind = aligned && was.element == line.element;
+            // Changed inside its text alone, in its own format, a line of the same element and
+            // marker is as styled as it was.
+            const bool keptStyled =
+                sameKind && touched && inside[size_t(touching)] && opensWithMarker(was) == opensWithMarker(line);
+            if (!sameKind || (touched && !keptStyled))
                 restyled.push_back(splice.first + k);
             edit = touching;
         }
@@ -893,6 +928,7 @@ void ScriptEditor::loadChanges(const QString &text)
     m_multipleCharacterEdits = false;
     ++m_loadCount;
     m_loading = false;
+    shareParse();
 }
 
 void ScriptEditor::plainLastLine()

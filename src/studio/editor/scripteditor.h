@@ -47,6 +47,8 @@ public:
         // Called once after every edit of the text, with the new text, its parse and the edit as the
         // editor made it.
         std::function<void(const QString &, const QList<ScriptLine> &, const ScriptAnalysis::KnownEdit &)> onEdit;
+        // Called after a text from outside is shown as it was given, with that text and its parse.
+        std::function<void(const QString &, const QList<ScriptLine> &)> onLoad;
         // Called with the selection and the element of the line holding its start.
         std::function<void(TextRange, std::optional<Element>)> onSelect;
     };
@@ -199,6 +201,8 @@ private:
     // A load's last steps: tag highlights, the caret or selection `wanted` (clamped; scrolled to when
     // asked), nothing remembered of earlier edits, spelling read again.
     void finishLoad(TextRange wanted, bool scroll);
+    // Hands the lines of a text shown as it came from outside to the description's onLoad.
+    void shareParse();
     // Stops a preparation whose text is no longer wanted.
     void dropPreparation();
     // Takes the formats off an empty last line, as a load leaves it.

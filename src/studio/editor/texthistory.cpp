@@ -33,7 +33,6 @@ struct Lines {
         const qsizetype start = starts[size_t(i)];
         return text.sliced(start, std::min(starts[size_t(i) + 1] - 1, text.size()) - start);
     }
-    QChar at(qsizetype i) const { return i < text.size() ? text[i] : QChar(u'\n'); }
 };
 
 // Numbers the distinct lines of both texts (equal lines, equal numbers) in one open table keyed by
@@ -200,27 +199,145 @@ TextChange textChange(const QString &before, const QString &after, qsizetype hin
     return {prefix, before.mid(prefix, before.size() - prefix - suffix), after.mid(prefix, after.size() - prefix - suffix)};
 }
 
-QList<TextChange> textChanges(const QString &before, const QString &after)
+namespace {
+
+// The unit at a position of a text, the line end given to its last line past its end.
+QChar unitAt(QStringView text, qsizetype i)
+{
+    return i < text.size() ? text[i] : QChar(u'\n');
+}
+
+// How many leading units two texts share, compared a block at a time.
+qsizetype commonStart(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    constexpr qsizetype block = 1024;
+    qsizetype at = 0;
+    while (at + block <= shorter && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
+        at += block;
+    while (at < shorter && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// Where the line after the one starting at `from` starts; past the last line, the length plus one.
+qsizetype nextLine(QStringView text, qsizetype from)
+{
+    const qsizetype end = text.indexOf(u'\n', from);
+    return end < 0 ? text.size() + 1 : end + 1;
+}
+
+// Appends the change of the whole lines [aStart, aEnd) of `before` into [bStart, bEnd) of `after`
+// (the last lines' ends may stand one past the texts' ends), narrowed to the units that differ.
+void appendNarrowed(QList<Screenplay::TextSplice> &changes, QStringView before, QStringView after, qsizetype aStart,
+                    qsizetype aEnd, qsizetype bStart, qsizetype bEnd)
+{
+    const qsizetype common = std::min(aEnd - aStart, bEnd - bStart);
+    qsizetype head = 0;
+    while (head < common && unitAt(before, aStart + head) == unitAt(after, bStart + head))
+        ++head;
+    if (head > 0 && unitAt(before, aStart + head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < common - head && unitAt(before, aEnd - 1 - tail) == unitAt(after, bEnd - 1 - tail))
+        ++tail;
+    if (tail > 0 && unitAt(before, aEnd - tail).isLowSurrogate())
+        --tail;
+    aStart += head;
+    bStart += head;
+    aEnd -= tail;
+    bEnd -= tail;
+    // A change that reaches the line end given to the last line stands before the line end that
+    // precedes it instead, which both texts hold.
+    if (aEnd > before.size() || bEnd > after.size()) {
+        --aStart;
+        --aEnd;
+        --bStart;
+        --bEnd;
+    }
+    changes.append({aStart, aEnd - aStart, bEnd - bStart});
+}
+
+// Whether the `count` lines from `a` of `before` and from `b` of `after` are the same, or the two
+// texts are the same from there to their ends.
+bool sameLinesFollow(QStringView before, qsizetype a, QStringView after, qsizetype b, int count)
+{
+    qsizetype end = a;
+    for (int k = 0; k < count && end <= before.size(); ++k)
+        end = nextLine(before, end);
+    if (end > before.size())
+        return before.size() - a == after.size() - b && before.sliced(a) == after.sliced(b);
+    const qsizetype length = end - a;
+    return b + length <= after.size() && before.sliced(a, length) == after.sliced(b, length);
+}
+
+// The changes from the start of the texts while they differ only in lines replaced one for one (a
+// rename, a word replaced on many lines): the texts are compared in blocks, and each run of up to
+// four lines that differ must be followed by a few lines that are the same. Appends those changes
+// and answers the line starts in both texts where that stops holding; the ends when it held.
+std::pair<qsizetype, qsizetype> replacedLines(QList<Screenplay::TextSplice> &changes, QStringView before,
+                                              QStringView after)
+{
+    constexpr int longestRun = 4;
+    constexpr int confirming = 3;
+    qsizetype a = 0;
+    qsizetype b = 0;
+    while (true) {
+        const qsizetype common = commonStart(before.sliced(a), after.sliced(b));
+        if (a + common == before.size() && b + common == after.size())
+            return {before.size(), after.size()};
+        const qsizetype lineStart = common == 0 ? 0 : before.sliced(a, common).lastIndexOf(u'\n') + 1;
+        a += lineStart;
+        b += lineStart;
+        qsizetype aEnd = a;
+        qsizetype bEnd = b;
+        bool resumed = false;
+        for (int run = 1; run <= longestRun && !resumed; ++run) {
+            aEnd = nextLine(before, aEnd);
+            bEnd = nextLine(after, bEnd);
+            const bool aDone = aEnd > before.size();
+            const bool bDone = bEnd > after.size();
+            if (aDone && bDone) {
+                appendNarrowed(changes, before, after, a, aEnd, b, bEnd);
+                return {before.size(), after.size()};
+            }
+            if (aDone || bDone)
+                break;
+            resumed = sameLinesFollow(before, aEnd, after, bEnd, confirming);
+        }
+        if (!resumed)
+            return {a, b};
+        appendNarrowed(changes, before, after, a, aEnd, b, bEnd);
+        a = aEnd;
+        b = bEnd;
+    }
+}
+
+} // namespace
+
+QList<Screenplay::TextSplice> textChanges(const QString &before, const QString &after)
 {
     if (before == after)
         return {};
-    // The common start and end are left out first, whole lines of them.
-    const qsizetype shorter = std::min(before.size(), after.size());
-    const auto differ = std::mismatch(before.cbegin(), before.cbegin() + shorter, after.cbegin());
-    const qsizetype prefix = differ.first - before.cbegin();
-    const qsizetype headEnd = prefix == 0 ? 0 : QStringView(before).first(prefix).lastIndexOf(u'\n') + 1;
+    QList<Screenplay::TextSplice> changes;
+    // Lines replaced one for one are found by comparing the texts in order; where that stops, the
+    // rest is compared line by line.
+    const auto [headA, headB] = replacedLines(changes, before, after);
+    if (headA == before.size() && headB == after.size())
+        return changes;
+
+    // The common start and end of the rest are left out first, whole lines of them.
+    const qsizetype shorter = std::min(before.size() - headA, after.size() - headB);
+    const qsizetype prefix = commonStart(QStringView(before).sliced(headA), QStringView(after).sliced(headB));
+    const qsizetype headLength = prefix == 0 ? 0 : QStringView(before).sliced(headA, prefix).lastIndexOf(u'\n') + 1;
     const qsizetype suffix =
         std::mismatch(before.crbegin(), before.crbegin() + (shorter - prefix), after.crbegin()).first - before.crbegin();
     // The kept end starts after the first line end inside it; without one, only the line end that
     // both texts are given at their ends is kept.
-    const qsizetype tailStart = [&] {
-        const qsizetype from = before.size() - suffix;
-        const qsizetype end = QStringView(before).indexOf(u'\n', from);
-        return end < 0 ? before.size() + 1 : end + 1;
-    }();
+    const qsizetype tailStart = nextLine(before, before.size() - suffix);
     const qsizetype tailLength = before.size() + 1 - tailStart;
-    const Lines a(before, headEnd, before.size() + 1 - tailLength);
-    const Lines b(after, headEnd, after.size() + 1 - tailLength);
+    const Lines a(before, headA + headLength, before.size() + 1 - tailLength);
+    const Lines b(after, headB + headLength, after.size() + 1 - tailLength);
 
     LineNumbers numbers(a.size() + b.size());
     std::vector<int> aTokens(size_t(a.size()));
@@ -233,7 +350,6 @@ QList<TextChange> textChanges(const QString &before, const QString &after)
     QList<qsizetype> insertions;
     lineEdits(aTokens, bTokens, numbers.count(), removals, insertions);
 
-    QList<TextChange> changes;
     qsizetype i = 0, j = 0, r = 0, s = 0;
     while (i < a.size() || j < b.size()) {
         const bool removed = r < removals.size() && removals.at(r) == i;
@@ -256,32 +372,8 @@ QList<TextChange> textChanges(const QString &before, const QString &after)
             }
         }
         // The lines as they stand in both texts, line ends included, narrowed to what differs.
-        qsizetype aStart = a.starts[size_t(i0)], aEnd = a.starts[size_t(i)];
-        qsizetype bStart = b.starts[size_t(j0)], bEnd = b.starts[size_t(j)];
-        const qsizetype common = std::min(aEnd - aStart, bEnd - bStart);
-        qsizetype head = 0;
-        while (head < common && a.at(aStart + head) == b.at(bStart + head))
-            ++head;
-        if (head > 0 && a.at(aStart + head - 1).isHighSurrogate())
-            --head;
-        qsizetype tail = 0;
-        while (tail < common - head && a.at(aEnd - 1 - tail) == b.at(bEnd - 1 - tail))
-            ++tail;
-        if (tail > 0 && a.at(aEnd - tail).isLowSurrogate())
-            --tail;
-        aStart += head;
-        bStart += head;
-        aEnd -= tail;
-        bEnd -= tail;
-        // A change that reaches the line end given to the last line stands before the line end
-        // that precedes it instead, which both texts hold.
-        if (aEnd > before.size() || bEnd > after.size()) {
-            --aStart;
-            --aEnd;
-            --bStart;
-            --bEnd;
-        }
-        changes.append({aStart, before.sliced(aStart, aEnd - aStart), after.sliced(bStart, bEnd - bStart)});
+        appendNarrowed(changes, before, after, a.starts[size_t(i0)], a.starts[size_t(i)], b.starts[size_t(j0)],
+                       b.starts[size_t(j)]);
     }
     return changes;
 }

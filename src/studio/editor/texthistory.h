@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/common.h"
+#include "model/screenplay.h"
 
 #include <QList>
 #include <QString>
@@ -23,9 +24,10 @@ TextChange textChange(const QString &before, const QString &after, qsizetype hin
 
 // The changes that turn `before` into `after`, found line by line: the lines the two texts keep in
 // common stay, each run of other lines is one change, narrowed to the units that differ (a
-// surrogate pair kept whole). In text order and apart, positions in `before`. Time grows with the
-// texts' lengths, not with the number of changed lines times the lines.
-QList<TextChange> textChanges(const QString &before, const QString &after);
+// surrogate pair kept whole). In text order and apart, positions in `before`, each the units it
+// removes there and adds. Time grows with the texts' lengths, not with the number of changed lines
+// times the lines.
+QList<Screenplay::TextSplice> textChanges(const QString &before, const QString &after);
 
 // The editor's undo history. It holds changes of the text only: styling never enters it, so undo
 // and redo step through what the writer typed, across element changes, and a restyle can never
