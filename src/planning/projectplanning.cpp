@@ -8,11 +8,6 @@
 
 namespace {
 
-QList<ScriptScene> parse(const QString &text)
-{
-    return Screenplay::scenes(Screenplay::lines(text), text.size());
-}
-
 QList<Shot> sampleShots()
 {
     const auto shot = [](const char *title, const char *action, Framing framing, CameraMove movement,
@@ -116,7 +111,7 @@ const QSet<QUuid> &idSet(const QList<QUuid> &ids)
 
 QList<ScriptScene> scriptScenes(const Draft &draft)
 {
-    return parse(draft.source);
+    return Screenplay::scenes(draft.source);
 }
 
 void preparePlanning(Draft &draft)

@@ -82,7 +82,7 @@ struct Version {
     const QList<ScriptScene> &scenes()
     {
         if (!parsed)
-            parsed = Screenplay::scenes(Screenplay::lines(text), text.size());
+            parsed = Screenplay::scenes(text);
         return *parsed;
     }
     ScriptScene scene(qsizetype k) const
