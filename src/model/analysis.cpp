@@ -104,19 +104,6 @@ private:
     qsizetype m_speaker = -1;
 };
 
-// How many leading units two texts share, compared a block at a time.
-qsizetype commonPrefix(QStringView a, QStringView b)
-{
-    const qsizetype shorter = std::min(a.size(), b.size());
-    constexpr qsizetype block = 2048;
-    qsizetype at = 0;
-    while (at + block <= shorter && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
-        at += block;
-    while (at < shorter && a[at] == b[at])
-        ++at;
-    return at;
-}
-
 // How many trailing units two texts share, at most `limit`.
 qsizetype commonSuffix(QStringView a, QStringView b, qsizetype limit)
 {
@@ -173,7 +160,7 @@ ScriptAnalysis::ScriptAnalysis(const QString &source, const QList<ScriptLine> &l
         return;
     }
     // The edit: an unchanged head, then old units [head, oldEnd) replaced, then an unchanged tail.
-    const qsizetype head = commonPrefix(before, source);
+    const qsizetype head = Strings::commonPrefix(before, source);
     if (head == before.size() && head == source.size()) {
         *this = previous;
         this->source = source;
@@ -356,7 +343,7 @@ void ScriptAnalysis::total()
 
 ScriptAnalysis::Edit ScriptAnalysis::difference(QStringView before, QStringView after)
 {
-    const qsizetype head = commonPrefix(before, after);
+    const qsizetype head = Strings::commonPrefix(before, after);
     const qsizetype tail = commonSuffix(before, after, std::min(before.size(), after.size()) - head);
     return {head, before.size() - tail, after.size() - tail};
 }

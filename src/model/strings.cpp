@@ -9,8 +9,10 @@
 
 #include <memory>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace Strings {
 
@@ -128,6 +130,18 @@ QString fixed(double value, int decimals)
     if (result.ec != std::errc())
         return QString::number(value, 'f', decimals);
     return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+qsizetype commonPrefix(QStringView a, QStringView b)
+{
+    const qsizetype shorter = std::min(a.size(), b.size());
+    constexpr qsizetype block = 2048;
+    qsizetype at = 0;
+    while (at + block <= shorter && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
+        at += block;
+    while (at < shorter && a[at] == b[at])
+        ++at;
+    return at;
 }
 
 } // namespace Strings

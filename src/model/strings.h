@@ -38,4 +38,7 @@ QString lower(const QString &text);
 // printf-style "%.Nf" in the C locale, rounding ties as C does.
 QString fixed(double value, int decimals);
 
+// How many leading UTF-16 units two texts share; long texts are compared a block at a time.
+qsizetype commonPrefix(QStringView a, QStringView b);
+
 } // namespace Strings

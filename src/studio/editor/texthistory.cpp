@@ -1,5 +1,6 @@
 #include "studio/editor/texthistory.h"
 
+#include "model/strings.h"
 #include "revisions/difference.h"
 
 #include <QHash>
@@ -207,19 +208,6 @@ QChar unitAt(QStringView text, qsizetype i)
     return i < text.size() ? text[i] : QChar(u'\n');
 }
 
-// How many leading units two texts share, compared a block at a time.
-qsizetype commonStart(QStringView a, QStringView b)
-{
-    const qsizetype shorter = std::min(a.size(), b.size());
-    constexpr qsizetype block = 1024;
-    qsizetype at = 0;
-    while (at + block <= shorter && std::memcmp(a.data() + at, b.data() + at, block * sizeof(QChar)) == 0)
-        at += block;
-    while (at < shorter && a[at] == b[at])
-        ++at;
-    return at;
-}
-
 // Where the line after the one starting at `from` starts; past the last line, the length plus one.
 qsizetype nextLine(QStringView text, qsizetype from)
 {
@@ -283,7 +271,7 @@ std::pair<qsizetype, qsizetype> replacedLines(QList<Screenplay::TextSplice> &cha
     qsizetype a = 0;
     qsizetype b = 0;
     while (true) {
-        const qsizetype common = commonStart(before.sliced(a), after.sliced(b));
+        const qsizetype common = Strings::commonPrefix(before.sliced(a), after.sliced(b));
         if (a + common == before.size() && b + common == after.size())
             return {before.size(), after.size()};
         const qsizetype lineStart = common == 0 ? 0 : before.sliced(a, common).lastIndexOf(u'\n') + 1;
@@ -328,7 +316,7 @@ QList<Screenplay::TextSplice> textChanges(const QString &before, const QString &
 
     // The common start and end of the rest are left out first, whole lines of them.
     const qsizetype shorter = std::min(before.size() - headA, after.size() - headB);
-    const qsizetype prefix = commonStart(QStringView(before).sliced(headA), QStringView(after).sliced(headB));
+    const qsizetype prefix = Strings::commonPrefix(QStringView(before).sliced(headA), QStringView(after).sliced(headB));
     const qsizetype headLength = prefix == 0 ? 0 : QStringView(before).sliced(headA, prefix).lastIndexOf(u'\n') + 1;
     const qsizetype suffix =
         std::mismatch(before.crbegin(), before.crbegin() + (shorter - prefix), after.crbegin()).first - before.crbegin();
