@@ -139,31 +139,24 @@ double megabytes(qint64 bytes)
     return double(bytes) / (1024.0 * 1024.0);
 }
 
-// The highest resident size of this process so far, in megabytes.
-double peakMegabytes()
+// One size of this process's status ("VmHWM:", "VmRSS:"), in megabytes.
+double statusMegabytes(QByteArrayView key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
 }
 
+// The highest resident size of this process so far, in megabytes.
+double peakMegabytes() { return statusMegabytes("VmHWM:"); }
+
 // The resident size now, in megabytes.
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
+double residentMegabytes() { return statusMegabytes("VmRSS:"); }
 
 // Lowers the highest resident size to the size now, so that the peak of what follows can be read
 // on its own.

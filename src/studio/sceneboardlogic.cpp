@@ -17,14 +17,12 @@ bool containsText(const QString &text, const QString &query)
     return !Screenplay::search(query, text).isEmpty();
 }
 
-} // namespace
-
-CardFacts facts(const Draft &draft, const ScriptScene &scene)
+// A card's facts from the plan, its shots counted by `shotCount`: nothing for a scene beyond the
+// plan's ids.
+template<typename ShotCount>
+CardFacts factsAt(const Planning &planning, const ScriptScene &scene, ShotCount shotCount)
 {
     CardFacts result;
-    if (!draft.planning)
-        return result;
-    const Planning &planning = *draft.planning;
     const qsizetype index = scene.number - 1;
     if (index < 0 || index >= planning.sceneIDs.size())
         return result;
@@ -38,8 +36,17 @@ CardFacts facts(const Draft &draft, const ScriptScene &scene)
     const auto breakdown = planning.breakdowns.constFind(id);
     if (breakdown != planning.breakdowns.constEnd())
         result.storyBeat = breakdown->storyBeat;
-    result.shotCount = planning.shotCountFor(id);
+    result.shotCount = shotCount(id);
     return result;
+}
+
+} // namespace
+
+CardFacts facts(const Draft &draft, const ScriptScene &scene)
+{
+    if (!draft.planning)
+        return {};
+    return factsAt(*draft.planning, scene, [&](const QUuid &id) { return draft.planning->shotCountFor(id); });
 }
 
 QList<CardFacts> allFacts(const Draft &draft, const QList<ScriptScene> &scenes)
@@ -56,24 +63,8 @@ QList<CardFacts> allFacts(const Draft &draft, const QList<ScriptScene> &scenes)
         if (shot.sceneID)
             ++shots[*shot.sceneID];
     }
-    for (const ScriptScene &scene : scenes) {
-        CardFacts facts;
-        const qsizetype index = scene.number - 1;
-        if (index >= 0 && index < planning.sceneIDs.size()) {
-            const QUuid id = planning.sceneIDs.at(index);
-            facts.sceneID = id;
-            if (planning.rewriteStatuses) {
-                const auto found = planning.rewriteStatuses->constFind(id);
-                if (found != planning.rewriteStatuses->constEnd())
-                    facts.status = found.value();
-            }
-            const auto breakdown = planning.breakdowns.constFind(id);
-            if (breakdown != planning.breakdowns.constEnd())
-                facts.storyBeat = breakdown->storyBeat;
-            facts.shotCount = shots.value(id);
-        }
-        result.append(facts);
-    }
+    for (const ScriptScene &scene : scenes)
+        result.append(factsAt(planning, scene, [&](const QUuid &id) { return shots.value(id); }));
     return result;
 }
 

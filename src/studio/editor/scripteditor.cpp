@@ -37,6 +37,17 @@
 
 namespace {
 
+// The room around the page's text, the same for a document built here or on the worker thread.
+void setPageInsets(QTextDocument *document)
+{
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setLeftMargin(ScriptEditor::horizontalInset);
+    frame.setRightMargin(ScriptEditor::horizontalInset);
+    frame.setTopMargin(ScriptEditor::verticalInset);
+    frame.setBottomMargin(ScriptEditor::verticalInset);
+    document->rootFrame()->setFrameFormat(frame);
+}
+
 // Whether the line opens with markup the editor dims: its element's forcing marker, or the escape
 // that keeps a line plain text.
 bool opensWithMarker(const ScriptLine &line)
@@ -676,12 +687,7 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
             cursor.insertText(QStringView(form).sliced(from, to - from).toString());
             from = to;
         }
-        QTextFrameFormat frame = document->rootFrame()->frameFormat();
-        frame.setLeftMargin(horizontalInset);
-        frame.setRightMargin(horizontalInset);
-        frame.setTopMargin(verticalInset);
-        frame.setBottomMargin(verticalInset);
-        document->rootFrame()->setFrameFormat(frame);
+        setPageInsets(document.get());
         QString text = document->toRawText();
         ScriptEditing::readBack(text);
         if (text != shown) {
@@ -1151,12 +1157,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
             cursor.insertText(raw, chars);
         }
     }
-    QTextFrameFormat frame = document->rootFrame()->frameFormat();
-    frame.setLeftMargin(horizontalInset);
-    frame.setRightMargin(horizontalInset);
-    frame.setTopMargin(verticalInset);
-    frame.setBottomMargin(verticalInset);
-    document->rootFrame()->setFrameFormat(frame);
+    setPageInsets(document);
     cursor.endEditBlock();
 
     m_plainFrom = m_parsed.size();
