@@ -5,16 +5,26 @@
 //   L3: twice L2.
 // The argument of each benchmark is the size (1, 2, 3). Peak memory is the process's own, so run
 // one size of BM_ReadLibrary per process to read it: bench_archive --benchmark_filter='ReadLibrary/2'.
+// The window's benchmarks draw offscreen, the application wired as main() wires it.
+#include "app/bookshelfview.h"
+#include "app/inkwardenapp.h"
+#include "library/appupdates.h"
 #include "library/library.h"
+#include "library/studiostate.h"
 #include "planning/projectplanning.h"
+#include "studio/studio.h"
+#include "widgets/applicationstyle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -445,11 +455,134 @@ void BM_PeakMemory(benchmark::State &state)
 }
 BENCHMARK(BM_PeakMemory)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The application as main() wires it, over the library in the folder: the store reads it on a
+// thread of its own while the window shows the bookshelf.
+struct AppWindow {
+    QTemporaryDir settingsFolder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Library> library;
+    std::unique_ptr<InkwardenApp> app;
+    Studio *studio = nullptr;
+
+    explicit AppWindow(const QString &folder)
+    {
+        settings = std::make_unique<QSettings>(settingsFolder.filePath(QStringLiteral("settings.ini")),
+                                               QSettings::IniFormat);
+        library = std::make_unique<Library>(Library::InBackground{}, folder);
+        Library &store = *library;
+        InkwardenApp::Options options;
+        options.settings = settings.get();
+        options.relocation = ApplicationsFolder::Environment{};
+        options.store.drafts = [&store] { return store.drafts(); };
+        options.store.reading = [&store] { return store.reading(); };
+        options.store.select = [&store](const QUuid &id) { store.select(id); };
+        options.store.save = [&store] { store.save(); };
+        options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
+                                               QWidget *parent) -> QWidget * {
+            studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);
+            return studio;
+        };
+        app = std::make_unique<InkwardenApp>(std::move(options));
+        QObject::connect(library.get(), &Library::changed, app.get(), &InkwardenApp::storeChanged);
+        app->window()->resize(1420, 900);
+        app->show();
+    }
+
+    // Reads on until the last project is in the store and on the shelf.
+    void awaitEveryProject()
+    {
+        while (library->reading())
+            runEvents(2);
+        QApplication::processEvents();
+    }
+
+    // Opens the project as a click on its cover does, and lets the window show it.
+    void open(const QUuid &id, int settleMs)
+    {
+        studio->state().openProject(id);
+        app->setShowsLibrary(false);
+        runEvents(settleMs);
+        // Back to the bookshelf for the next, as the user goes.
+        app->setShowsLibrary(true);
+        QApplication::processEvents();
+    }
+};
+
+// From the start until the bookshelf holds every project: the window first (its first paint), then
+// the last project on the shelf. The window's own work on each project read counts, as the user
+// waits for it.
+void BM_ShelfHoldsEveryProject(benchmark::State &state)
+{
+    const int level = int(state.range(0));
+    const QString folder = folderOf(level);
+    const qint64 archive = QFileInfo(folder + QStringLiteral("/Library.json")).size();
+    qint64 window = 0;
+    qint64 every = 0;
+    int shelved = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        AppWindow app(folder);
+        QApplication::processEvents();
+        window = timer.elapsed();
+        app.awaitEveryProject();
+        every = timer.elapsed();
+        shelved = int(app.library->drafts().size());
+        if (app.library->error())
+            state.SkipWithError(qPrintable(*app.library->error()));
+    }
+    state.counters["windowMs"] = double(window);
+    state.counters["everyProjectMs"] = double(every);
+    state.counters["projects"] = shelved;
+    state.counters["archiveMB"] = megabytes(archive);
+}
+BENCHMARK(BM_ShelfHoldsEveryProject)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Five projects opened one after another from the bookshelf, each shown for two seconds: the
+// memory then resident (per megabyte of archive), and how many writes of the archive the openings
+// caused within ten seconds of the first; then a keystroke and its save. Run one size per process:
+// bench_archive --benchmark_filter='OpenFiveProjects/2'.
+void BM_OpenFiveProjects(benchmark::State &state)
+{
+    Copy copy(int(state.range(0)));
+    const double archive = megabytes(QFileInfo(copy.folder + QStringLiteral("/Library.json")).size());
+    for (auto _ : state) {
+        AppWindow app(copy.folder);
+        app.awaitEveryProject();
+        // The save thread's look at the archive as read ends before the openings are counted.
+        runEvents(3000);
+        int writes = 0;
+        QObject::connect(app.library.get(), &Library::archiveWritten, [&] { ++writes; });
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 1; i <= 5; ++i)
+            app.open(app.library->drafts().at(i).id, 2000);
+        while (timer.elapsed() < 10000)
+            runEvents(int(10000 - timer.elapsed()));
+        state.counters["openingWrites"] = writes;
+        state.counters["residentMB"] = residentMegabytes();
+        state.counters["residentPerArchive"] = residentMegabytes() / archive;
+        state.counters["peakPerArchive"] = peakMegabytes() / archive;
+        writes = 0;
+        app.library->update([](Draft &draft) { draft.notes += QStringLiteral("a"); });
+        waitUntilSaved(*app.library);
+        state.counters["keystrokeWrites"] = writes;
+        const Library::Reading reading = Library::read(copy.folder);
+        const bool kept = reading.selected == app.library->selected();
+        state.counters["openOneSaved"] = kept ? 1 : 0;
+    }
+    state.counters["archiveMB"] = archive;
+}
+BENCHMARK(BM_OpenFiveProjects)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(new ApplicationStyle);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

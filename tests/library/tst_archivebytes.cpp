@@ -42,6 +42,22 @@ QList<Edit> edits()
              draft.snapshots.prepend(snapshot);
          }},
         {"archive-3-third-retitled.json", 2, [](Draft &draft) { draft.title = QStringLiteral("Third"); }},
+        // Every kind of character a snapshot's text may hold: escapes, control characters, a NUL,
+        // line and paragraph separators, accents, a character beyond the BMP and a lone surrogate.
+        {"archive-4-fourth-snapshotted.json", 3,
+         [](Draft &draft) {
+             Snapshot snapshot;
+             snapshot.id = QUuid::fromString(QStringLiteral("0000ABCD-0000-4000-8000-00000000000B"));
+             snapshot.date = Date{812345678.25};
+             snapshot.name = QStringLiteral("Every kind");
+             QString text = QStringLiteral("\"quoted\" \\ back / slash\t\r\n\b\f \x01\x1f\x7f caf\u00E9 \u2028\u2029 "
+                                           "\U0001F3AC end");
+             text += QChar(0);
+             text += QChar(0xD800);
+             text += QStringLiteral(" after");
+             snapshot.source = text;
+             draft.snapshots.prepend(snapshot);
+         }},
     };
 }
 
