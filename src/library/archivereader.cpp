@@ -45,7 +45,14 @@ public:
         if (m_atEnd)
             return false;
         if (const qsizetype unneeded = m_keep - m_base; unneeded > 0) {
-            m_data.remove(0, unneeded);
+            // Moved down within the buffer. Removing from the front would only move the buffer's
+            // start on, so that the next piece found no room behind it and took a new buffer:
+            // fresh memory for every piece, each of its pages a fault, and the room counted for
+            // the parser's padding would have included the space left in front.
+            const qsizetype kept = m_data.size() - unneeded;
+            char *data = m_data.data();
+            std::memmove(data, data + unneeded, size_t(kept));
+            m_data.resize(kept);
             m_base = m_keep;
         }
         const qsizetype size = m_data.size();

@@ -69,7 +69,7 @@ QString snapshotSubtitle(const Snapshot &snapshot)
 void restoreSnapshot(Draft &draft, const Snapshot &snapshot)
 {
     takeSnapshot(draft, u"Before Restore"_s);
-    replaceScript(draft, snapshot.source, snapshot.sceneIDs, true);
+    replaceScript(draft, snapshot.source.toString(), snapshot.sceneIDs, true);
     if (snapshot.tagRanges)
         restoreTagRanges(draft, *snapshot.tagRanges);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/compacttext.h"
 #include "model/date.h"
 #include "model/fdxoriginal.h"
 #include "model/json.h"
@@ -25,7 +26,9 @@ INKWARDEN_JSON_ENUM(ProjectFormat, parseProjectFormat)
 struct Snapshot {
     QUuid id = QUuid::createUuid();
     Date date = Date::now();
-    QString source;
+    // Held compactly: a year's snapshots are most of a library's text, and one is read only to be
+    // compared or restored.
+    CompactText source;
     std::optional<QList<QUuid>> sceneIDs;  // planning scene ids at that moment
     std::optional<QString> name;           // stored trimmed
     // The range of every tag that had one, by tag id: restoring the text puts them back.

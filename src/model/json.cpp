@@ -400,28 +400,10 @@ void Writer::escaped(QStringView text)
         }
         const char16_t u = *p++;
         if (u < 0x80) {
-            if (u >= 0x20 && u != '"' && u != '\\') {
+            if (u >= 0x20 && u != '"' && u != '\\')
                 *out++ = static_cast<unsigned char>(u);
-                continue;
-            }
-            *out++ = '\\';
-            switch (u) {
-            case '"': *out++ = '"'; break;
-            case '\\': *out++ = '\\'; break;
-            case '\n': *out++ = 'n'; break;
-            case '\r': *out++ = 'r'; break;
-            case '\t': *out++ = 't'; break;
-            case '\b': *out++ = 'b'; break;
-            case '\f': *out++ = 'f'; break;
-            default: {
-                static const char hex[] = "0123456789abcdef";
-                *out++ = 'u';
-                *out++ = '0';
-                *out++ = '0';
-                *out++ = static_cast<unsigned char>(hex[u >> 4]);
-                *out++ = static_cast<unsigned char>(hex[u & 0xF]);
-            }
-            }
+            else
+                out = escapeAscii(out, u);
         } else if (u < 0x800) {
             *out++ = static_cast<unsigned char>(0xC0 | (u >> 6));
             *out++ = static_cast<unsigned char>(0x80 | (u & 0x3F));
@@ -438,6 +420,71 @@ void Writer::escaped(QStringView text)
         } else {
             *out++ = '?';
         }
+    }
+    *out++ = '"';
+    m_size += reinterpret_cast<char *>(out) - begin;
+}
+
+unsigned char *Writer::escapeAscii(unsigned char *out, char16_t unit)
+{
+    *out++ = '\\';
+    switch (unit) {
+    case '"': *out++ = '"'; break;
+    case '\\': *out++ = '\\'; break;
+    case '\n': *out++ = 'n'; break;
+    case '\r': *out++ = 'r'; break;
+    case '\t': *out++ = 't'; break;
+    case '\b': *out++ = 'b'; break;
+    case '\f': *out++ = 'f'; break;
+    default: {
+        static const char hex[] = "0123456789abcdef";
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = static_cast<unsigned char>(hex[unit >> 4]);
+        *out++ = static_cast<unsigned char>(hex[unit & 0xF]);
+    }
+    }
+    return out;
+}
+
+// Whether none of the eight bytes needs escaping: none is a control character, a quote or a
+// backslash. Bytes beyond ASCII are parts of UTF-8 sequences and are copied as they are.
+static bool plainBytes(quint64 bytes)
+{
+    constexpr quint64 ones = 0x0101010101010101;
+    constexpr quint64 highs = 0x8080808080808080;
+    const auto hasZero = [](quint64 x) { return ((x - ones) & ~x & highs) != 0; };
+    // A byte below 0x20 with its high bit clear is a control character.
+    const bool control = ((bytes - ones * 0x20) & ~bytes & highs) != 0;
+    return !control && !hasZero(bytes ^ (ones * '"')) && !hasZero(bytes ^ (ones * '\\'));
+}
+
+void Writer::utf8String(QByteArrayView utf8)
+{
+    beforeValue();
+    // Six bytes a byte at most: a control character becomes \u00XX.
+    char *const begin = room(utf8.size() * 6 + 2);
+    auto *out = reinterpret_cast<unsigned char *>(begin);
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const unsigned char *const end = p + utf8.size();
+    *out++ = '"';
+    while (p != end) {
+        if (end - p >= 8) {
+            quint64 bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            if (plainBytes(bytes)) {
+                std::memcpy(out, p, sizeof bytes);
+                out += 8;
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p++;
+        if (c >= 0x80 || (c >= 0x20 && c != '"' && c != '\\'))
+            *out++ = c;
+        else
+            out = escapeAscii(out, c);
     }
     *out++ = '"';
     m_size += reinterpret_cast<char *>(out) - begin;

@@ -169,6 +169,8 @@ public:
     void endArray();
     void key(QAnyStringView name);
     void string(QStringView text);
+    // The same string as string() writes for the text these valid UTF-8 bytes hold.
+    void utf8String(QByteArrayView utf8);
     // A string of bytes that need no escaping (Base64, digits), written as they are.
     void plainString(const QByteArray &text);
     // The bytes as a Base64 string, encoded straight into the text.
@@ -191,6 +193,8 @@ private:
     void put(char c) { *room(1) = c; ++m_size; }
     void put(const char *bytes, qsizetype size);
     void escaped(QStringView text);
+    // Writes the escape of an ASCII unit that needs one (a quote, a backslash, a control character).
+    static unsigned char *escapeAscii(unsigned char *out, char16_t unit);
     QByteArray m_data;     // the text, then spare room: written up to m_size
     qsizetype m_size = 0;
     QList<bool> m_first;   // per open container: nothing written yet

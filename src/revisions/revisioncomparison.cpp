@@ -237,9 +237,9 @@ QList<RevisionChange> revisionChanges(const Draft &draft, const std::optional<Sn
     std::optional<Version> fromVersion;
     std::optional<Version> toVersion;
     if (from)
-        fromVersion.emplace(from->source);
+        fromVersion.emplace(from->source.toString());
     if (to)
-        toVersion.emplace(to->source);
+        toVersion.emplace(to->source.toString());
     Version &before = from ? *fromVersion : currentVersion();
     Version &after = to ? *toVersion : currentVersion();
     const std::optional<QList<QUuid>> beforeListed = from ? from->sceneIDs : std::optional(planning.sceneIDs);

@@ -197,6 +197,25 @@ private Q_SLOTS:
         QCOMPARE(Json::decode<QList<QByteArray>>(json), all);
     }
 
+    // A snapshot's script is held as its UTF-8 bytes at their own size, whether read from a file or
+    // taken from the project's script: a year's snapshots are most of a library's memory.
+    void snapshotTextIsHeldAtItsUtf8Size()
+    {
+        QString script;
+        for (int scene = 0; scene < 2000; ++scene)
+            script += u"INT. ROOM %1 - DAY\n\nWren crosses to the window.\n\n"_s.arg(scene);
+        const qsizetype bytes = script.toUtf8().size();
+        const auto heldAtSize = [bytes](const CompactText &text) {
+            return text.utf8().size() == bytes && text.utf8().capacity() < bytes + bytes / 8;
+        };
+        Snapshot taken;
+        taken.source = script;
+        QVERIFY(heldAtSize(taken.source));
+        const Snapshot read = Json::decode<Snapshot>(Json::encode(taken));
+        QVERIFY(heldAtSize(read.source));
+        QCOMPARE(read.source.toString(), script);
+    }
+
     void fullProjectRoundTrips()
     {
         const Draft original = fullProject();
@@ -575,13 +594,18 @@ private Q_SLOTS:
             }
             return out + '"';
         };
-        for (int before = 0; before < 9; ++before) {
+        for (int before = 0; before < 17; ++before) {
             for (int after = 0; after < 6; ++after) {
                 const QString text = QString(before, u'a') + special + QString(after, u'b');
                 QCOMPARE(Json::encode(text), expected(text));
                 QMap<QString, int> keyed;
                 keyed.insert(text, 1);
                 QCOMPARE(Json::encode(keyed), '{' + expected(text) + ":1}");
+                // A snapshot's text, held as UTF-8 and written eight bytes at a time, gives the
+                // same string, and reads back as the text UTF-8 holds.
+                const QByteArray compact = Json::encode(CompactText(text));
+                QCOMPARE(compact, expected(text));
+                QCOMPARE(Json::decode<CompactText>(compact).toString(), QString::fromUtf8(text.toUtf8()));
             }
         }
     }

@@ -518,7 +518,7 @@ void TestProjectPlanning::snapshots()
     QCOMPARE(draft.snapshots.size(), 1);
     QCOMPARE(draft.snapshots.first().name, std::nullopt);
     QCOMPARE(draft.snapshots.first().sceneIDs, std::nullopt);
-    QCOMPARE(draft.snapshots.first().source, draft.source);
+    QCOMPARE(draft.snapshots.first().source.toString(), draft.source);
 
     preparePlanning(draft);
     draft.source = script(QStringLiteral("K R"));
@@ -526,7 +526,7 @@ void TestProjectPlanning::snapshots()
     QCOMPARE(draft.snapshots.size(), 2);
     QCOMPARE(draft.snapshots.first().name, QStringLiteral("Table read"));
     QCOMPARE(draft.snapshots.first().sceneIDs, draft.planning->sceneIDs);
-    QCOMPARE(draft.snapshots.last().source, script(QStringLiteral("K")));
+    QCOMPARE(draft.snapshots.last().source.toString(), script(QStringLiteral("K")));
     QVERIFY(draft.snapshots.first().date >= draft.snapshots.last().date);
 
     const QUuid named = draft.snapshots.first().id;
@@ -537,7 +537,7 @@ void TestProjectPlanning::snapshots()
     QCOMPARE(draft.snapshots.last().name, QStringLiteral("First pass"));
     renameSnapshot(draft, named, QString());
     QCOMPARE(draft.snapshots.first().name, std::nullopt);
-    QCOMPARE(draft.snapshots.first().source, script(QStringLiteral("K R")));
+    QCOMPARE(draft.snapshots.first().source.toString(), script(QStringLiteral("K R")));
 }
 
 void TestProjectPlanning::shotLabels()
@@ -671,7 +671,7 @@ void TestProjectPlanning::snapshotRestorePutsBackTagRanges()
     replaceScript(draft, script(QStringLiteral("K~ R~ B S")));
     replaceScript(draft, script(QStringLiteral("S")));
     const Snapshot snapshot = draft.snapshots.first();
-    replaceScript(draft, snapshot.source, snapshot.sceneIDs);
+    replaceScript(draft, snapshot.source.toString(), snapshot.sceneIDs);
     restoreTagRanges(draft, *snapshot.tagRanges);
     QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
     for (qsizetype i = 0; i < before.tagCatalog->tags.size(); ++i)

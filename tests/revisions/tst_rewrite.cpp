@@ -123,7 +123,7 @@ private slots:
         QVERIFY(Rewrite::replaceSelected(draft, list));
         QCOMPARE(draft.snapshots.size(), 1);
         QCOMPARE(draft.snapshots.first().name, u"Before Find & Replace"_s);
-        QCOMPARE(draft.snapshots.first().source, kScript);
+        QCOMPARE(draft.snapshots.first().source.toString(), kScript);
         QVERIFY(!draft.source.contains(u"wren"_s, Qt::CaseInsensitive));
 
         // The same list against the changed script: refused with a reason, nothing stored.

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(view.result(), int(QDialog::Accepted));
         const Draft draft = sheet.draft();
         QCOMPARE(draft.snapshots.first().name, u"Before Find & Replace"_s);
-        QCOMPARE(draft.snapshots.first().source, kScript);
+        QCOMPARE(draft.snapshots.first().source.toString(), kScript);
         QCOMPARE(draft.source.count(u"Robin"_s), 4);
         QVERIFY(draft.source.contains(u"Wren waits"_s));  // the unticked one
     }

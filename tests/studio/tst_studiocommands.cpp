@@ -67,7 +67,7 @@ private Q_SLOTS:
         const Draft draft = window.library().draft();
         QCOMPARE(draft.snapshots.size(), 1);
         QVERIFY(!draft.snapshots.front().name);
-        QCOMPARE(draft.snapshots.front().source, draft.source);
+        QCOMPARE(draft.snapshots.front().source.toString(), draft.source);
         QCOMPARE(window.state().workspace(), Workspace::script);
         QCOMPARE(window.state().inspector(), Inspector::history);
         QVERIFY(window.state().showInspector());
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(draft.source, original);
         QCOMPARE(draft.snapshots.size(), 2);
         QCOMPARE(draft.snapshots.front().name, u"Before Restore"_s);
-        QCOMPARE(draft.snapshots.front().source, StudioTest::script(1));
+        QCOMPARE(draft.snapshots.front().source.toString(), StudioTest::script(1));
         QCOMPARE(draft.planning->sceneIDs, *snapshot.sceneIDs);
         QCOMPARE(window.state().selectedScene(), 1);
         QVERIFY(window.state().storyboardScope() == StoryboardScope::all());
