@@ -406,7 +406,7 @@ void BM_QuitAfterKeystroke(benchmark::State &state)
 }
 BENCHMARK(BM_QuitAfterKeystroke)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Quit after opening five projects one after another (each opening saves).
+// Quit after opening five projects one after another: the final save writes their choice.
 void BM_QuitAfterOpeningFiveProjects(benchmark::State &state)
 {
     Copy copy(int(state.range(0)));

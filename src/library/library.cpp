@@ -143,6 +143,12 @@ Library::Library(Reading reading, QObject *parent)
     m_pendingSave.setTimerType(Qt::PreciseTimer);
     m_pendingSave.setInterval(saveDelayMs);
     connect(&m_pendingSave, &QTimer::timeout, this, &Library::save);
+    m_selectionSave.setSingleShot(true);
+    m_selectionSave.setInterval(selectionSaveDelayMs);
+    connect(&m_selectionSave, &QTimer::timeout, this, [this] {
+        if (m_selectionUnsaved)
+            save();
+    });
 
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &Library::flush);
@@ -490,6 +496,9 @@ void Library::save()
     setSaved(false);
     // Value copies: the lists share their data until the main thread changes them again.
     m_writer->submit({request, m_drafts, m_revisions, m_selected});
+    // The open project's choice goes with it.
+    m_selectionUnsaved = false;
+    m_selectionSave.stop();
 }
 
 void Library::finishSave(qint64 request, const std::optional<QString> &failure)
@@ -510,7 +519,7 @@ std::optional<qint64> Library::finalRequest()
     m_pendingSave.stop();
     if (m_reader) {
         // Nothing changed yet: the file holds all, and the reading stops with the store.
-        if (m_saved)
+        if (m_saved && !m_selectionUnsaved)
             return std::nullopt;
         // The rest is read first, so that the final save writes every project.
         m_saveAfterReading = false;
@@ -521,10 +530,12 @@ std::optional<qint64> Library::finalRequest()
     // Saved, but the file is gone (its folder deleted while nothing was being edited): this run
     // holds the only copy, so it is written again.
     const bool removed = m_archiveWritten && !QFileInfo::exists(m_url);
-    if (m_saved && !removed)
+    // Saved, but another project was opened since: its choice is written now.
+    const bool reopened = m_selectionUnsaved;
+    if (m_saved && !removed && !reopened)
         return std::nullopt;
     // A new request: the outcome of the last write no longer stands for what is on the disk.
-    if (removed)
+    if (removed || reopened)
         ++m_saveRequest;
     // The newest request's number: when the write running now holds it, nothing changed since.
     return m_saveRequest;
@@ -542,8 +553,11 @@ std::optional<QString> Library::finishFinalSave(qint64 request, const std::optio
         return failure;
     }
     m_archiveWritten = true;
-    if (newest)
+    if (newest) {
+        m_selectionUnsaved = false;
+        m_selectionSave.stop();
         setSaved(true);
+    }
     return std::nullopt;
 }
 
@@ -606,7 +620,11 @@ void Library::select(const QUuid &id)
         return;
     m_selected = id;
     Q_EMIT changed();
-    save();
+    // The minute runs from the first opening not yet written, so a series of openings ends in one
+    // write however long it goes on.
+    m_selectionUnsaved = true;
+    if (!m_selectionSave.isActive())
+        m_selectionSave.start();
 }
 
 void Library::add(const Draft &draft)

@@ -42,6 +42,10 @@ public:
     };
 
     static constexpr int saveDelayMs = 350;
+    // Opening a project changes nothing but the choice of the open one, which is not worth a write
+    // of the whole archive: it is written with the next save (a change, "Save Library", the final
+    // save at quit), and at the latest this long after the first opening not yet written.
+    static constexpr int selectionSaveDelayMs = 60 * 1000;
 
     // What reading the archive gave: every project prepared for use, the open one and the saved
     // state; or, when the file could not be read, the sample project and the message that says so.
@@ -129,8 +133,13 @@ public:
     // before `done` is told.
     void flushThen(std::function<void(const std::optional<QString> &failure)> done);
 
-    // Opens the project with that id, when it exists and is not open already.
+    // Opens the project with that id, when it exists and is not open already. The choice is
+    // written as selectionSaveDelayMs says.
     void select(const QUuid &id);
+    // Whether the open project's choice waits for its write.
+    bool selectionUnsaved() const { return m_selectionUnsaved; }
+    // Tests shorten the wait for the choice's own write.
+    void setSelectionSaveDelay(int ms) { m_selectionSave.setInterval(ms); }
     // Appends a copy (with a fresh id when its id is taken), opens it and saves.
     void add(const Draft &draft);
     // Lets the user choose a screenplay or project file and adds it. False when cancelled or failed.
@@ -232,6 +241,9 @@ private:
     quint64 m_lastRevision = 0;
     std::unique_ptr<ArchiveWriter> m_writer;
     QTimer m_pendingSave;
+    // The choice of the open project is not on the disk yet; m_selectionSave writes it in time.
+    bool m_selectionUnsaved = false;
+    QTimer m_selectionSave;
     qint64 m_saveRequest = 0;
     bool m_unreadableArchive = false;
     // The archive was read from or written to the disk in this run, so its absence means it was

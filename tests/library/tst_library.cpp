@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
@@ -327,6 +328,8 @@ private Q_SLOTS:
         library.add(second);
         library.select(Draft::sample().id);
         QTRY_VERIFY(library.saved());
+        // The open project's choice is written by the final save, the one change since.
+        QCOMPARE(library.flush(), std::nullopt);
 
         const Library::Archive archive = readArchive(library.archivePath());
         QCOMPARE(archive.selected, library.selected());
@@ -710,9 +713,68 @@ private Q_SLOTS:
 
         library.select(Draft::sample().id);
         QCOMPARE(library.draft().id, Draft::sample().id);
-        QTRY_COMPARE(writes.count(), 2);
+    }
+
+    // Opening projects writes nothing by itself: the choice of the open project goes with the
+    // next save, the final one at quit, or its own write at the latest a minute after the first
+    // opening; however many projects were opened meanwhile, that is one write.
+    void theOpenProjectIsWrittenWithTheNextSave_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("a change") << QStringLiteral("change");
+        QTest::newRow("quit") << QStringLiteral("quit");
+        QTest::newRow("Save Library") << QStringLiteral("save");
+        QTest::newRow("the minute is up") << QStringLiteral("minute");
+    }
+    void theOpenProjectIsWrittenWithTheNextSave()
+    {
+        QFETCH(QString, then);
+        QTemporaryDir dir;
+        Library library(dir.path());
+        Draft copy = Draft::sample();
+        copy.title = QStringLiteral("Copy");
+        library.add(copy);
+        const QUuid copyID = library.selected();
+        QTRY_VERIFY(library.saved());
+        QCOMPARE(Library::selectionSaveDelayMs, 60 * 1000);
+        if (then == QStringLiteral("minute"))
+            library.setSelectionSaveDelay(2000);
+        QSignalSpy writes(&library, &Library::archiveWritten);
+
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        library.select(Draft::sample().id);
+        library.select(copyID);
+        QTest::qWait(then == QStringLiteral("minute") ? 1000 : Library::saveDelayMs + 100);
+        library.select(Draft::sample().id);
+        QTest::qWait(Library::saveDelayMs + 100);
+        QCOMPARE(writes.count(), 0);
         QVERIFY(library.saved());
+        QVERIFY(library.selectionUnsaved());
+        QCOMPARE(readArchive(library.archivePath()).selected, copyID);
+
+        if (then == QStringLiteral("change")) {
+            retitle(library, QStringLiteral("Edited"));
+            QTRY_COMPARE(writes.count(), 1);
+        } else if (then == QStringLiteral("quit")) {
+            QCOMPARE(library.flush(), std::nullopt);
+        } else if (then == QStringLiteral("save")) {
+            library.save();
+            QTRY_COMPARE(writes.count(), 1);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(writes.count(), 1, 5000);
+            // Counted from the first opening (2 s), not restarted by the last (3 s).
+            QVERIFY2(sinceFirst.elapsed() < 2600, qPrintable(QString::number(sinceFirst.elapsed())));
+        }
+        QTRY_VERIFY(library.saved());
+        QVERIFY(!library.selectionUnsaved());
         QCOMPARE(readArchive(library.archivePath()).selected, Draft::sample().id);
+        // Nothing more is due: a later quit writes nothing.
+        const QDateTime written = QFileInfo(library.archivePath()).lastModified();
+        QTest::qWait(700);
+        QCOMPARE(library.flush(), std::nullopt);
+        QCOMPARE(QFileInfo(library.archivePath()).lastModified(), written);
+        QCOMPARE(writes.count(), then == QStringLiteral("quit") ? 0 : 1);
     }
 
     void editScriptCountsAsAChangeAndCachesTheAnalysis()
