@@ -86,7 +86,9 @@ QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption *
 void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                                           QPainter *painter, const QWidget *widget) const
 {
-    if (control == CC_ScrollBar && Palette::schemeOf(option->palette) == ColorScheme::dark) {
+    // Fusion draws the track and the handle from the button colour, so that is where the bar's
+    // appearance is read: the script's page gives its bar a white window but the dark buttons.
+    if (control == CC_ScrollBar && option->palette.color(QPalette::Button).lightness() < 128) {
         // Fusion fills the handle with the button colour, a shade off the dark track: the handle
         // all but vanished. A lighter handle stands off the track as the light one does.
         if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option)) {
@@ -95,7 +97,7 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
             QProxyStyle::drawComplexControl(control, &rest, painter, widget);
             QStyleOptionSlider handle = *bar;
             handle.subControls &= SC_ScrollBarSlider;
-            handle.palette.setColor(QPalette::Button, Palette::of(Palette::Color::line, option->palette).lighter(140));
+            handle.palette.setColor(QPalette::Button, Palette::color(Palette::Color::line, ColorScheme::dark).lighter(140));
             if (handle.subControls)
                 QProxyStyle::drawComplexControl(control, &handle, painter, widget);
             return;
@@ -137,6 +139,10 @@ int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption *option, cons
     // Read by every button as it is built.
     if (hint == SH_Button_FocusPolicy)
         return Qt::TabFocus;
+    // A menu taller than the screen scrolls in one column: Fusion set a menu of hundreds of scenes
+    // out in columns across the whole screen and past its edge.
+    if (hint == SH_Menu_Scrollable)
+        return true;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/pdfdocument.h"
 #include "library/palette.h"
 #include "studio/editor/scripteditor.h"
+#include "widgets/applicationstyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -1207,6 +1208,32 @@ private Q_SLOTS:
             QCOMPARE(drawn.color(QPalette::Base), ScriptEditing::paper());
         }
         QCOMPARE(ScriptEditing::selectionBackground(true), QColor::fromRgbF(0.90f, 0.77f, 0.55f));
+    }
+
+    // Mend: on the dark appearance the editor's own scroll bar, under the page's white, drew its
+    // handle a shade off its track, where the sidebar's bar shows a lighter handle.
+    void scrollBarHandleStandsOffItsTrackInBothAppearances()
+    {
+        ApplicationStyle style;
+        Harness h(scriptOf(200));
+        // The bar in its place, in the palette the editor gives it; the application's style is
+        // set on the bar alone, as a widget's style does not pass to its children.
+        QScrollBar *bar = h.view()->verticalScrollBar();
+        bar->setStyle(&style);
+        QTRY_VERIFY(bar->isVisible() && bar->maximum() > 10 * bar->pageStep());
+        const auto contrast = [&](ColorScheme scheme) {
+            h.editor->setPalette(Palette::widgetPalette(scheme));
+            const QImage image = bar->grab().toImage();
+            // The handle at the top, the empty track near the bottom.
+            const QColor handle = image.pixelColor(image.width() / 2, image.width() + 12);
+            const QColor track = image.pixelColor(image.width() / 2, image.height() - image.width() - 12);
+            return std::abs(handle.red() - track.red()) + std::abs(handle.green() - track.green())
+                + std::abs(handle.blue() - track.blue());
+        };
+        const int light = contrast(ColorScheme::light);
+        const int dark = contrast(ColorScheme::dark);
+        QVERIFY2(light > 20, qPrintable(QString::number(light)));
+        QVERIFY2(dark > 20, qPrintable(u"dark %1, light %2"_s.arg(dark).arg(light)));
     }
 
     void emptyScript()
