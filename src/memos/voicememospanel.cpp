@@ -490,20 +490,33 @@ void VoiceMemosPanel::render()
         return;
 
     m_count->setText(shown.count);
-    m_target->setText(shown.target);
+    // Cut as the scene pickers are: at most their width, whole in the tooltip.
+    m_target->setText(QString());
+    const int room = StudioWidgets::Picker::popupWidthLimit - m_target->sizeHint().width();
+    QString label = m_target->fontMetrics().elidedText(shown.target, Qt::ElideRight, std::max(0, room));
+    m_target->setToolTip(label == shown.target ? QString() : shown.target);
+    m_target->setText(label.replace(u'&', u"&&"_s));
     m_target->setAccessibleName(u"Record for %1"_s.arg(shown.target));
     if (!m_shown || m_shown->scenes != shown.scenes || m_shown->days != shown.days) {
         m_menu->clear();
         m_menu->addAction(u"Project"_s, this, [this] { chooseAttachment(Attachment::project()); });
         if (!shown.scenes.isEmpty()) {
-            QMenu *scenes = m_menu->addMenu(u"Scene"_s);
+            QStringList texts;
             for (const VoiceMemos::MenuItem &item : shown.scenes)
-                scenes->addAction(item.text, this, [this, id = item.id] { chooseAttachment(Attachment::scene(id)); });
+                texts.append(item.text);
+            const QList<QAction *> actions = StudioWidgets::addLimitedMenu(m_menu, u"Scene"_s, texts);
+            for (qsizetype i = 0; i < actions.size(); ++i)
+                connect(actions.at(i), &QAction::triggered, this,
+                        [this, id = shown.scenes.at(i).id] { chooseAttachment(Attachment::scene(id)); });
         }
         if (!shown.days.isEmpty()) {
-            QMenu *days = m_menu->addMenu(u"Shoot Day"_s);
+            QStringList texts;
             for (const VoiceMemos::MenuItem &item : shown.days)
-                days->addAction(item.text, this, [this, id = item.id] { chooseAttachment(Attachment::shootDay(id)); });
+                texts.append(item.text);
+            const QList<QAction *> actions = StudioWidgets::addLimitedMenu(m_menu, u"Shoot Day"_s, texts);
+            for (qsizetype i = 0; i < actions.size(); ++i)
+                connect(actions.at(i), &QAction::triggered, this,
+                        [this, id = shown.days.at(i).id] { chooseAttachment(Attachment::shootDay(id)); });
         }
     }
 

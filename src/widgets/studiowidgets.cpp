@@ -10,10 +10,12 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextLayout>
@@ -323,6 +325,33 @@ void Picker::updateToolTip()
         return;
     m_ownToolTip = shownText() == currentText() ? QString() : currentText();
     setToolTip(m_ownToolTip);
+}
+
+QList<QAction *> addLimitedMenu(QMenu *menu, const QString &title, const QStringList &texts)
+{
+    QMenu *limited = menu->addMenu(title);
+    // What the menu adds around an item's text, measured on a menu of one item in the same style
+    // and font: the item's margins and columns, the menu's frame and margins.
+    QMenu probe;
+    probe.setFont(limited->font());
+    const QString sample = QStringLiteral("Scene");
+    probe.addAction(sample);
+    const QFontMetrics metrics(limited->font());
+    const int chrome = probe.sizeHint().width() - metrics.horizontalAdvance(sample);
+    const int room = std::max(0, Picker::popupWidthLimit - chrome);
+    QList<QAction *> actions;
+    actions.reserve(texts.size());
+    for (const QString &text : texts) {
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+        QString escaped = shown;
+        QAction *action = limited->addAction(escaped.replace(u'&', QStringLiteral("&&")));
+        if (shown != text) {
+            action->setToolTip(text);
+            limited->setToolTipsVisible(true);
+        }
+        actions.append(action);
+    }
+    return actions;
 }
 
 void widenAlert(QMessageBox *alert)

@@ -12,8 +12,10 @@
 
 #include <functional>
 
+class QAction;
 class QFileDialog;
 class QLayout;
+class QMenu;
 class QPainter;
 class QPushButton;
 
@@ -160,6 +162,13 @@ private:
     void updateToolTip();
     QString m_ownToolTip;
 };
+
+// A submenu of long texts (scene headings), added to the menu under the title: each text cut with an
+// ellipsis (never mid-character) where the submenu would grow wider than Picker::popupWidthLimit,
+// and shown whole in its item's tooltip; an ampersand is shown as written. A submenu taller than
+// the screen scrolls in one column (the application style's rule for every menu). Its items, in
+// the order of the texts.
+QList<QAction *> addLimitedMenu(QMenu *menu, const QString &title, const QStringList &texts);
 
 // The least width of an alert: its question and a sentence of text on one line each, and the
 // window manager's title bar wide enough for the title (a narrow alert's bar cut "Delete voice

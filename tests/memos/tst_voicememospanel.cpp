@@ -6,8 +6,10 @@
 #include "memos/voicememospanel.h"
 #include "model/bibles.h"
 #include "planning/projectplanning.h"
+#include "widgets/applicationstyle.h"
 #include "widgets/studiowidgets.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void aDiskFillingUpStopsAndKeepsTheRecording();
     void deleteAsksFirstAndStopsItsPlayback();
     void targetMenuOffersScenesAndDays();
+    void longSceneHeadingsStayWithinThePickersWidth();
     void listAndSavesFollowTheChosenTarget();
     void leavingWhileRecordingSavesTheMemo();
     void quittingWhileRecordingStoresTheMemoInItsProject();
@@ -363,6 +366,67 @@ void TestVoiceMemosPanel::targetMenuOffersScenesAndDays()
     panel->render();
     QCOMPARE(menuTexts(menu), (QStringList{u"Project"_s, u"Scene"_s, u"Shoot Day"_s}));
     QCOMPARE(menuTexts(menu->actions()[2]->menu()), QStringList{u"Day 1 · %1"_s.arg(day.dateLabel())});
+}
+
+// Mend: a script of many scenes with long headings set the "Scene" submenu out in columns across
+// the whole screen, its long headings running off its edge. It is one column that scrolls, as
+// wide as the scene pickers at most, each long heading cut with an ellipsis and whole in its tip;
+// so is the chosen target's label.
+void TestVoiceMemosPanel::longSceneHeadingsStayWithinThePickersWidth()
+{
+    // The application's own style, as main() sets it: its rule makes a long menu scroll.
+    QApplication::setStyle(new ApplicationStyle);
+    Fixture f;
+    const QString place = u"THE OLD HARBOUR MASTER'S OFFICE ABOVE THE FISH MARKET WHERE NOBODY WAITS UNTIL DAWN"_s;
+    QString script;
+    for (int scene = 1; scene <= 400; ++scene)
+        script += (scene % 2 ? u"INT. %1 - NIGHT\n\nRain.\n\n"_s.arg(place) : u"INT. BAR & GRILL - DAY\n\nTea.\n\n"_s);
+    f.library.update([&](Draft &draft) { replaceScript(draft, script, std::nullopt, true); });
+    auto panel = f.panel();
+    panel->window()->resize(1200, 700);
+
+    QString inspected;
+    // The menu runs its own loop while open: it is looked at, and closed, from inside it.
+    QTimer::singleShot(200, [&] {
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            inspected = u"no menu"_s;
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Right);
+        QMenu *scenes = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!scenes || scenes == menu) {
+            inspected = u"no submenu"_s;
+        } else {
+            const QList<QAction *> items = scenes->actions();
+            const int left = scenes->actionGeometry(items.first()).left();
+            const bool oneColumn = std::all_of(items.cbegin(), items.cend(),
+                                               [&](QAction *a) { return scenes->actionGeometry(a).left() == left; });
+            const QString heading = u"Scene 1 · INT. %1 - NIGHT"_s.arg(place);
+            const QAction *first = items.first();
+            inspected = u"%1 items, %2, %3 wide, %4, tip %5, %6"_s.arg(items.size())
+                            .arg(oneColumn ? u"one column"_s : u"columns"_s)
+                            .arg(scenes->width() <= StudioWidgets::Picker::popupWidthLimit ? u"within"_s : u"too"_s)
+                            .arg(first->text().endsWith(QChar(0x2026)) ? u"cut"_s : u"whole"_s)
+                            .arg(first->toolTip() == heading ? u"whole"_s : first->toolTip())
+                            .arg(items.at(1)->text());
+            // The first scene, chosen as the user does.
+            QTest::keyClick(scenes, Qt::Key_Return);
+            return;
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    QTest::mouseClick(panel->targetButton(), Qt::LeftButton);
+    QTRY_VERIFY(!inspected.isEmpty());
+    QCOMPARE(inspected, u"400 items, one column, within wide, cut, tip whole, Scene 2 · INT. BAR && GRILL - DAY"_s);
+
+    // The chosen target's label: as wide as a picker at most, whole in its tip.
+    QVERIFY(panel->attachment() == Attachment::scene(f.library.draft().planning->sceneIDs.first()));
+    QVERIFY(panel->targetButton()->width() <= StudioWidgets::Picker::popupWidthLimit);
+    QVERIFY(panel->targetButton()->text().endsWith(QChar(0x2026)));
+    QCOMPARE(panel->targetButton()->toolTip(), u"Scene 1 · INT. %1 - NIGHT"_s.arg(place));
 }
 
 void TestVoiceMemosPanel::listAndSavesFollowTheChosenTarget()
