@@ -342,6 +342,12 @@ void SceneList::layOut()
     setRows(std::move(rows), m_scenes.isEmpty() ? 0 : y - spacing);
 }
 
+qsizetype SceneList::rowEntered(bool next) const
+{
+    const qsizetype current = indexOf(m_current);
+    return current >= 0 ? current : rowInView(next);
+}
+
 qsizetype SceneList::indexOf(int sceneNumber) const
 {
     // Listed in script order, so the numbers only grow.

@@ -80,6 +80,9 @@ protected:
     QWidget *makeWidget(int kind) override;
     void fillWidget(QWidget *widget, qsizetype row) override;
     void widthChanged() override;
+    // The current scene's row (else the first row in view, the last going backwards), so that the
+    // list's keys work at once when Tab or Shift+Tab reaches it.
+    qsizetype rowEntered(bool next) const override;
 
 private:
     enum Kind { bookmarkableKind, plainKind };

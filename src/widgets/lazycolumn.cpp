@@ -327,6 +327,22 @@ bool LazyColumn::eventFilter(QObject *watched, QEvent *event)
             placeVisible();
         return false;
     }
+    if (watched == m_scroll && event->type() == QEvent::FocusIn && !m_redirecting) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+            return false;
+        // The keyboard arrived on the list itself: it goes on to the row the list chooses, to its
+        // first control whichever way it came, as it would stop there for a click.
+        const qsizetype row = rowEntered(reason == Qt::TabFocusReason);
+        QWidget *widget = row >= 0 ? reveal(row) : nullptr;
+        const QList<QWidget *> stops = widget ? tabStops(widget) : QList<QWidget *>();
+        if (!stops.isEmpty()) {
+            m_redirecting = true;
+            stops.constFirst()->setFocus(reason);
+            m_redirecting = false;
+        }
+        return false;
+    }
     if (watched == m_scroll) {
         // Tab from the list itself goes into its rows. Their widgets stand in the window's focus
         // order where they were made, after those another lazy list made meanwhile, so Tab would

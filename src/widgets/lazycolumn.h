@@ -19,7 +19,8 @@ class QScrollArea;
 // subclass paints. The row holding the keyboard focus keeps its widget while the focus stays in
 // it, even out of view, and keeps it across new rows when its key is still listed; Tab and
 // Shift+Tab walk the rows in order, bringing each into view, as they would a column of widgets,
-// and Tab from the list's own scroll area goes to its first row in view.
+// and Tab from the list's own scroll area goes to its first row in view (a subclass may send the
+// keyboard to a row of its choice as soon as the scroll area takes it).
 // A drag over the list scrolls it near its edges and by the wheel.
 class LazyColumn : public QWidget {
     Q_OBJECT
@@ -71,6 +72,13 @@ protected:
     virtual void fillWidget(QWidget *widget, qsizetype row) = 0;
     // The column's width changed: lay the rows out again with setRows.
     virtual void widthChanged() {}
+    // The row the keyboard goes on to at once, to its first control, when Tab (`next`) or
+    // Shift+Tab brings it to the list's own scroll area; -1, as here, leaves it on the scroll area.
+    virtual qsizetype rowEntered(bool next) const
+    {
+        Q_UNUSED(next);
+        return -1;
+    }
 
     // Paints the canvas, the cards (top to bottom) that meet the exposed area, each drawn `inset`
     // inside its edge with corners of `radius`, and a one-pixel line `gap` + 1 pixels above every row
@@ -82,6 +90,8 @@ protected:
     qsizetype rowHolding(const QWidget *widget) const;
     // The part of the column the scroll area shows now, in the column's coordinates.
     QRect visibleArea() const;
+    // The first (or last) row in view with a widget; -1 when none.
+    qsizetype rowInView(bool first) const;
 
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -90,8 +100,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The first (or last) row in view with a widget; -1 when none.
-    qsizetype rowInView(bool first) const;
     QWidget *take(int kind);
     void release(QWidget *widget, int kind);
     void hideSpare();

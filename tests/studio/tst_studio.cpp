@@ -21,6 +21,7 @@
 #include "studio/studio.h"
 #include "studio/studiotoolbar.h"
 #include "studio/writingroom.h"
+#include "widgets/focusmark.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain();
     void sceneListKeepsTheKeyboardOnItsRow();
     void sceneListKeysMoveFromAClickedRow_data();
+    void sceneListTakesTheKeyboardOnItsCurrentRow_data();
+    void sceneListTakesTheKeyboardOnItsCurrentRow();
     void sceneListKeysMoveFromAClickedRow();
     void typingRepaintsOnlyTheSceneRowsItChanges();
     void addSceneButtonPutsTheCaretAfterTheHeading();
@@ -417,6 +420,49 @@ void TestStudio::sceneListKeepsTheKeyboardOnItsRow()
 namespace {
 // Far more rows than the list makes widgets for.
 constexpr int scenes = 300;
+}
+
+// Mend: Shift+Tab into the scene list framed the whole list, where Up, Down and Return did nothing
+// until one more Tab reached a row. The keyboard lands on the current scene's row at once, from
+// either side, and the list's keys work from there.
+void TestStudio::sceneListTakesTheKeyboardOnItsCurrentRow_data()
+{
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Shift+Tab from New Script") << true;
+    QTest::newRow("Tab from Add Scene") << false;
+}
+
+void TestStudio::sceneListTakesTheKeyboardOnItsCurrentRow()
+{
+    QFETCH(bool, backwards);
+    Window window(StudioTest::script(300));
+    window.state().switchWorkspace(Workspace::board);
+    window.state().setSelectedScene(120);
+    window.settle();
+    window.studio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.studio.get()));
+    Sidebar *sidebar = window.studio->sidebar();
+    QWidget *start = sidebar->addSceneButton();
+    if (backwards) {
+        for (auto *button : sidebar->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("New Script"))
+                start = button;
+        }
+    }
+    start->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    window.settle();
+    SceneRow *current = sidebar->row(120);
+    QVERIFY(current);
+    QCOMPARE(QApplication::focusWidget(), current->sceneButton());
+    auto *scroll = sidebar->findChild<QScrollArea *>();
+    QVERIFY(!FocusMark::shown(scroll));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    window.settle();
+    QCOMPARE(window.state().selectedScene(), 121);
 }
 
 void TestStudio::sceneListKeysMoveFromAClickedRow_data()
