@@ -103,6 +103,21 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
             return;
         }
     }
+    if (control == CC_ToolButton && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)
+        && option->state & State_AutoRaise) {
+        // Fusion marks a focused raised tool button (a symbol on a card) with a faint square, all
+        // but invisible on the dark appearance: it takes the kit's ring, as every other control.
+        if (const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option)) {
+            QStyleOptionToolButton plain = *button;
+            plain.state &= ~State_HasFocus;
+            drawComplexControl(control, &plain, painter, widget);
+            painter->save();
+            const QRectF shape(option->rect);
+            StudioWidgets::paintFocusRing(*painter, shape, std::min(shape.width(), shape.height()) / 4.0, option->palette);
+            painter->restore();
+            return;
+        }
+    }
     if (control != CC_ToolButton || !marksDropDown(option)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;

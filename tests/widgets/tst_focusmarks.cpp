@@ -4,6 +4,7 @@
 #include "widgets/applicationstyle.h"
 #include "widgets/scenechips.h"
 #include "widgets/studiowidgets.h"
+#include "widgets/symbols.h"
 #include "widgets/textbutton.h"
 
 #include <QApplication>
@@ -74,6 +75,22 @@ private Q_SLOTS:
             button->setText(u"Move to Day"_s);
             button->setPopupMode(QToolButton::InstantPopup);
             button->setMenu(new QMenu(button));
+            return button;
+        });
+        // Mend: Fusion marked a focused raised tool button with a faint square, all but invisible
+        // on the dark appearance.
+        QTest::newRow("card button (an inspector cast row's)") << Make([](QWidget *host) -> QWidget * {
+            auto *button = new QToolButton(host);
+            button->setAutoRaise(true);
+            button->setFixedSize(22, 22);
+            button->setIcon(Symbols::themed(u"person.text.rectangle"_s, Palette::Color::muted, 11));
+            return button;
+        });
+        QTest::newRow("segment (a production tab)") << Make([](QWidget *host) -> QWidget * {
+            auto *button = new QToolButton(host);
+            button->setText(u"Locations"_s);
+            button->setCheckable(true);
+            button->setFocusPolicy(Qt::TabFocus);
             return button;
         });
         QTest::newRow("row button") << Make([](QWidget *host) -> QWidget * {
