@@ -14,7 +14,7 @@ BibleCard::BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *p
     : CardFrame(Palette::Color::card, 8, Palette::Color::line, parent)
 {
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(14, 14, 14, 14);
+    m_column->setContentsMargins(padding, padding, padding, padding);
     m_column->setSpacing(10);
     auto *top = new QHBoxLayout;
 
@@ -22,6 +22,8 @@ BibleCard::BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *p
     heading->setSpacing(4);
     m_title = new Label(QString(), Palette::Color::text, this);
     m_title->setFont(titleFont(18));
+    // A long name is cut on its one line with an ellipsis, and shown whole in the tip.
+    m_title->setElided(true);
     heading->addWidget(m_title);
     m_counts = new Label(QString(), Palette::Color::muted, this);
     m_counts->setFont(systemFont(11));

@@ -27,6 +27,9 @@ public:
     // top right (`Qt::AlignTop`) or stand centred beside the heading (`Qt::AlignVCenter`).
     BibleCard(const QStringList &texts, Qt::Alignment buttons, QWidget *parent = nullptr);
 
+    // Around the card's content on every side.
+    static constexpr int padding = 14;
+
     // Shows other texts, as the constructor's; an empty summary takes no room.
     void setTexts(const QStringList &texts);
     // A button below those added before, named `objectName` so that it can be found.

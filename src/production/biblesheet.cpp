@@ -28,7 +28,10 @@ BibleSheet::BibleSheet(const QString &title, const QSize &size, int spacing, int
     m_header = new QHBoxLayout;
     m_titles = new QVBoxLayout;
     m_titles->setSpacing(4);
-    m_title = new QLabel(title, this);
+    // A long name wraps between its words; beyond two lines it ends in an ellipsis, whole in the tip.
+    auto *heading = new StudioWidgets::Label(title, Palette::Color::text, this);
+    heading->setLineLimit(2);
+    m_title = heading;
     m_title->setFont(StudioWidgets::titleFont(titlePixels));
     m_titles->addWidget(m_title);
     m_header->addLayout(m_titles, 1);

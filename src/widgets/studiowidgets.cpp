@@ -19,6 +19,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
@@ -164,40 +165,26 @@ QStringList Label::limitedLines() const
 {
     if (m_lineLimit <= 0)
         return {};
-    const int width = contentsRect().width() - 2 * margin();
-    // Line breaks of the text's own break the layout's lines, as the label shows them.
-    QString broken = text();
-    broken.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(broken, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<QTextLine> lines;
-    while (lines.size() <= m_lineLimit) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        lines.append(line);
+    return StudioWidgets::limitedLines(text(), font(), contentsRect().width() - 2 * margin(), m_lineLimit);
+}
+
+bool Label::isCut() const
+{
+    if (m_elided)
+        return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+    return m_lineLimit > 0 && !limitedLines().isEmpty();
+}
+
+bool Label::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (isCut())
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
     }
-    layout.endLayout();
-    if (lines.size() <= m_lineLimit)
-        return {};
-    QStringList shown;
-    for (int k = 0; k + 1 < m_lineLimit; ++k)
-        shown.append(text().mid(lines.at(k).textStart(), lines.at(k).textLength()).trimmed());
-    // The last line holds the rest of the text, up to a line break of its own, on one line and cut
-    // where it no longer fits; an ellipsis always ends it, as more text follows.
-    const QString rest = text().mid(lines.at(m_lineLimit - 1).textStart());
-    const qsizetype lineBreak = rest.indexOf(u'\n');
-    const QString last = (lineBreak < 0 ? rest : rest.first(lineBreak)).simplified();
-    const QChar ellipsis(0x2026);
-    QString elided = fontMetrics().elidedText(last, Qt::ElideRight, width - fontMetrics().horizontalAdvance(ellipsis));
-    if (!elided.endsWith(ellipsis))
-        elided += ellipsis;
-    shown.append(elided);
-    return shown;
+    return QLabel::event(event);
 }
 
 bool Label::paintLimited(const QColor &color)
@@ -325,6 +312,51 @@ void Picker::updateToolTip()
         return;
     m_ownToolTip = shownText() == currentText() ? QString() : currentText();
     setToolTip(m_ownToolTip);
+}
+
+QStringList limitedLines(const QString &text, const QFont &font, int width, int limit)
+{
+    // Line breaks of the text's own break the layout's lines, as a label shows them.
+    QString broken = text;
+    broken.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(broken, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<QTextLine> lines;
+    while (lines.size() <= limit) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines.append(line);
+    }
+    layout.endLayout();
+    if (lines.size() <= limit)
+        return {};
+    QStringList shown;
+    for (int k = 0; k + 1 < limit; ++k)
+        shown.append(text.mid(lines.at(k).textStart(), lines.at(k).textLength()).trimmed());
+    // The last line holds the rest of the text, up to a line break of its own, on one line and cut
+    // where it no longer fits; an ellipsis always ends it, as more text follows.
+    const QString rest = text.mid(lines.at(limit - 1).textStart());
+    const qsizetype lineBreak = rest.indexOf(u'\n');
+    const QString last = (lineBreak < 0 ? rest : rest.first(lineBreak)).simplified();
+    const QFontMetrics metrics(font);
+    const QChar ellipsis(0x2026);
+    QString elided = metrics.elidedText(last, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+    if (elided.endsWith(ellipsis))
+        elided.chop(1);
+    // Cut after the last whole word that fits, as the lines before break between words; a single
+    // word wider than the line is cut where the line is full.
+    if (elided.size() < last.size() && !last.at(elided.size()).isSpace()) {
+        const qsizetype space = elided.lastIndexOf(u' ');
+        if (space > 0)
+            elided.truncate(space);
+    }
+    shown.append(elided.trimmed() + ellipsis);
+    return shown;
 }
 
 QList<QAction *> addLimitedMenu(QMenu *menu, const QString &title, const QStringList &texts)

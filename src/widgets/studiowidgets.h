@@ -45,7 +45,8 @@ public:
     explicit Rule(Qt::Orientation orientation = Qt::Horizontal, QWidget *parent = nullptr);
 };
 
-// A label whose text is drawn in a named colour.
+// A label whose text is drawn in a named colour. Cut (elided, or beyond its line limit), it shows
+// the whole text in its tooltip, unless it was given a tooltip of its own.
 class Label : public QLabel {
 public:
     Label(const QString &text, Palette::Color color, QWidget *parent = nullptr);
@@ -59,12 +60,15 @@ public:
     // The lines shown when the text needs more than the limit at the label's width; empty when it
     // fits (it is then shown as wrapped).
     QStringList limitedLines() const;
+    // Whether the text is shown cut, by its ellipsis or its line limit.
+    bool isCut() const;
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -162,6 +166,11 @@ private:
     void updateToolTip();
     QString m_ownToolTip;
 };
+
+// The lines a text wraps into between its words at the width, when it needs more than `limit`:
+// those that fit, the last cut after a whole word (within a word only when one fills it) and
+// ended with an ellipsis. Empty when the text fits. A line break of the text's own breaks a line.
+QStringList limitedLines(const QString &text, const QFont &font, int width, int limit);
 
 // A submenu of long texts (scene headings), added to the menu under the title: each text cut with an
 // ellipsis (never mid-character) where the submenu would grow wider than Picker::popupWidthLimit,

@@ -10,9 +10,12 @@
 #include "production/productionsheets.h"
 #include "production/productionview.h"
 #include "widgets/growingtextedit.h"
+#include "widgets/studiowidgets.h"
 #include "widgets/unavailableview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 
@@ -60,6 +64,7 @@ private Q_SLOTS:
     void bibleSheetKeepsWhatWasTypedWhenItsProjectIsGone();
     void bibleFieldsShowTheirBoxInBothAppearances();
     void locationPanelGroupsFiltersAndEditsTheBible();
+    void longLocationNamesAreCutWithAnEllipsis();
 };
 
 void TestProductionSheets::tagSelectionOpensTheSheetAndTagsOnSave()
@@ -352,6 +357,57 @@ void TestProductionSheets::locationPanelGroupsFiltersAndEditsTheBible()
     panel->sheet()->cancelButton()->click();
     window.settle();
     QCOMPARE(locationBibleEntry(window.library->draft(), u"KITCHEN"_s).address, u"12 Main Road"_s);
+}
+
+// Mend: a long location name was cut mid-word without an ellipsis on its card and in its bible's
+// heading. The card's one line ends in an ellipsis; the heading wraps between its words and, where
+// it has no room for all of them, its last line ends in an ellipsis after whole words. Each gives
+// the name whole in its tip.
+void TestProductionSheets::longLocationNamesAreCutWithAnEllipsis()
+{
+    const QString name = u"The Old Harbour Master's Office Above The Fish Market Where Nobody Waits Until Dawn"_s;
+    ProductionWindow window(u"INT. %1 - NIGHT\n\nRain.\n"_s.arg(name.toUpper()));
+    window.studio->resize(900, 700);
+    window.state().setProductionTab(ProductionReport::locations);
+    window.settle();
+    auto *panel = dynamic_cast<LocationBiblePanel *>(window.view().tabView(ProductionReport::locations));
+    QVERIFY(panel);
+    const auto titleIn = [&](QWidget *parent) -> StudioWidgets::Label * {
+        for (auto *label : parent->findChildren<StudioWidgets::Label *>()) {
+            if (label->text() == name && label->isVisible())
+                return label;
+        }
+        return nullptr;
+    };
+    const auto tip = [](StudioWidgets::Label *label) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), label->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(label, &help);
+        const QString shown = QToolTip::text();
+        QToolTip::hideText();
+        return shown;
+    };
+    StudioWidgets::Label *card = titleIn(panel);
+    QVERIFY(card);
+    QVERIFY(card->width() < QFontMetrics(card->font()).horizontalAdvance(name));
+    QVERIFY(card->isCut());
+    // A whole line high, not squeezed by the card.
+    QVERIFY(card->height() >= QFontMetrics(card->font()).height());
+    QTRY_COMPARE(tip(card), name);
+
+    panel->editButton(0)->click();
+    QVERIFY(panel->sheet() && panel->sheet()->isVisible());
+    StudioWidgets::Label *heading = titleIn(panel->sheet());
+    QVERIFY(heading);
+    QVERIFY(heading->isCut());
+    const QStringList lines = heading->limitedLines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    // Whole words, in order, up to the ellipsis.
+    QString shown = lines.join(u' ');
+    shown.chop(1);
+    QVERIFY2(name.startsWith(shown.trimmed() + u' ') , qPrintable(shown));
+    QTRY_COMPARE(tip(heading), name);
+    panel->sheet()->cancelButton()->click();
 }
 
 QTEST_MAIN(TestProductionSheets)

@@ -17,6 +17,8 @@ private Q_SLOTS:
         QTest::newRow("fits in two") << u"INT. BARN - DAY and a little more"_s << 2 << false;
         QTest::newRow("needs three of two") << u"EXT. THE LONG ROAD OUT OF TOWN PAST THE OLD MILL AND THE RIVER - NIGHT"_s << 2
                                             << true;
+        QTest::newRow("long words on the last line") << u"The Old Harbour Master's Office Above The Fish Market Where Nobody Waits"_s
+                                                     << 1 << true;
         QTest::newRow("one long word") << u"Supercalifragilisticexpialidocious-and-then-some-more-of-it"_s << 1 << true;
         QTest::newRow("line breaks of its own") << u"one\ntwo\nthree\nfour"_s << 3 << true;
     }
@@ -49,7 +51,12 @@ private Q_SLOTS:
             QVERIFY2(read.startsWith(shown.at(k)), qPrintable(shown.at(k)));
             read = read.mid(shown.at(k).size()).trimmed();
         }
-        QVERIFY(read.startsWith(shown.last().chopped(1).trimmed()));
+        const QString last = shown.last().chopped(1).trimmed();
+        QVERIFY(read.startsWith(last));
+        // The last line ends after a whole word, as the lines before break between words, unless
+        // one word fills it.
+        if (last.contains(u' '))
+            QVERIFY2(read.size() == last.size() || read.at(last.size()).isSpace(), qPrintable(last));
         for (const QString &each : shown)
             QVERIFY(QFontMetrics(label.font()).horizontalAdvance(each) <= width);
     }
