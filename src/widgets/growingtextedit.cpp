@@ -2,6 +2,7 @@
 #include "widgets/growingtextedit.h"
 
 #include "library/palette.h"
+#include "widgets/studiowidgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -44,10 +45,33 @@ void GrowingTextEdit::setText(const QString &text)
 
 void GrowingTextEdit::setPlaceholder(const QString &text)
 {
-    if (placeholderText() == text)
+    m_placeholder = text;
+    fitPlaceholder();
+}
+
+void GrowingTextEdit::fitPlaceholder()
+{
+    // Qt draws the hint wrapped to the field's width: a long hint in a field one line high showed
+    // the tops of its second line under the first.
+    QString shown = m_placeholder;
+    if (m_maximumLines > 0) {
+        // Qt wraps it inside the document's margin on each side.
+        const int margin = int(std::ceil(document()->documentMargin()));
+        const QStringList lines = StudioWidgets::limitedLines(m_placeholder, font(), viewport()->width() - 2 * margin,
+                                                              std::max(1, m_minimumLines));
+        if (!lines.isEmpty())
+            shown = lines.join(u'\n');
+    }
+    if (placeholderText() == shown)
         return;
-    setPlaceholderText(text);
+    setPlaceholderText(shown);
     viewport()->update();
+}
+
+void GrowingTextEdit::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    fitPlaceholder();
 }
 
 void GrowingTextEdit::fitHeight()
@@ -67,8 +91,10 @@ void GrowingTextEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)
         applyAppearance();
-    else if (event->type() == QEvent::FontChange)
+    else if (event->type() == QEvent::FontChange) {
         fitHeight();
+        fitPlaceholder();
+    }
     QPlainTextEdit::changeEvent(event);
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/cardframe.h"
 #include "widgets/growingtextedit.h"
 #include "widgets/scenechips.h"
+#include "widgets/studiowidgets.h"
 #include "widgets/unavailableview.h"
 
 #include <QAbstractButton>
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void typingInABreakdownFieldKeepsFocusAndCaret();
     void breakdownWithoutScenesSaysSo();
     void storyBeatHintOnScreenIsTheShownScenesOwn();
+    void aLongStoryBeatHintStaysOnItsOneLine_data();
+    void aLongStoryBeatHintStaysOnItsOneLine();
     void showInScriptFindsTheTaggedText();
     void taggedItemsFilterByDepartmentAndText();
     void taggedItemsRelinkAndRemove();
@@ -381,6 +384,46 @@ static QImage onScreen(QWidget *widget)
     QWidget *window = widget->window();
     const QPoint at = widget->mapTo(window, QPoint(0, 0));
     return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+// Mend: a first action line longer than the Story Beat field showed, as its hint, the tops of its
+// second line's letters under the first line. The hint is cut to the field's one line after a
+// whole word, ending in an ellipsis, and nothing is drawn below that line.
+void TestProductionView::aLongStoryBeatHintStaysOnItsOneLine_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+
+void TestProductionView::aLongStoryBeatHintStaysOnItsOneLine()
+{
+    QFETCH(bool, dark);
+    const QString summary = u"Wren crosses the room slowly while the radio plays an old song about leaving town, and she "
+                            u"counts the keys on the hook by the door one by one before she turns to look at Marlow."_s;
+    ProductionWindow window(u"INT. KITCHEN - DAY\n\n%1\n"_s.arg(summary));
+    window.studio->setPalette(Palette::widgetPalette(dark ? ColorScheme::dark : ColorScheme::light));
+    window.settle();
+    auto *form = dynamic_cast<SceneBreakdownView *>(window.view().tabView(ProductionReport::scenes));
+    QVERIFY(form);
+    GrowingTextEdit *beat = form->field(SceneBreakdown::Field::storyBeat);
+    QCOMPARE(beat->placeholder(), summary);
+    QVERIFY(beat->placeholderText().endsWith(QChar(0x2026)));
+    QVERIFY(summary.startsWith(beat->placeholderText().chopped(1) + u' '));
+
+    const QImage image = onScreen(beat->viewport());
+    const int line = QFontMetrics(beat->font()).lineSpacing();
+    QVERIFY(image.height() > line);
+    const QColor ground = image.pixelColor(image.width() - 2, image.height() - 1);
+    int drawn = 0;
+    for (int y = line; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 40)
+                ++drawn;
+        }
+    }
+    QCOMPARE(drawn, 0);
 }
 
 // Qt repaints a changed placeholder only when it appears or goes: choosing scenes one after
