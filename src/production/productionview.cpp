@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -123,6 +124,7 @@ QWidget *ProductionView::buildHeader()
         segment->setFont(systemFont(11));
         segment->setFocusPolicy(Qt::TabFocus);
         segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        segment->installEventFilter(this);
         m_picker->addButton(segment, int(report));
         segmentRow->addWidget(segment);
     }
@@ -213,6 +215,13 @@ void ProductionView::render()
     }
     if (QAbstractButton *segment = m_picker->button(int(tab)); segment && !segment->isChecked())
         segment->setChecked(true);
+    // The row is one Tab stop, on the tab shown: the group otherwise kept the stop on whichever
+    // segment last held the keyboard (Memos, reached from behind), whatever tab was shown.
+    for (QAbstractButton *segment : m_picker->buttons()) {
+        const Qt::FocusPolicy policy = segment->isChecked() ? Qt::TabFocus : Qt::NoFocus;
+        if (segment->focusPolicy() != policy)
+            segment->setFocusPolicy(policy);
+    }
     m_filterRow->setVisible(Production::hasFilter(tab));
     if (Production::hasFilter(tab)) {
         m_filter->setPlaceholderText(Production::filterPlaceholder(tab));
@@ -478,6 +487,31 @@ QWidget *ProductionView::mainView() const
 QWidget *ProductionView::tabView(ProductionReport tab) const
 {
     return m_tabs.value(tab).view;
+}
+
+bool ProductionView::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *segment = qobject_cast<QAbstractButton *>(watched);
+    if (event->type() != QEvent::KeyPress || !segment || m_picker->id(segment) < 0)
+        return Fill::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up)
+        step = -1;
+    else if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down)
+        step = 1;
+    else
+        return false;
+    const QList<ProductionReport> &reports = allProductionReports();
+    const qsizetype at = reports.indexOf(ProductionReport(m_picker->id(segment))) + step;
+    if (at >= 0 && at < reports.size()) {
+        m_state.setProductionTab(reports.at(at));
+        if (QAbstractButton *beside = m_picker->button(int(reports.at(at))))
+            beside->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
 }
 
 bool ProductionView::focusNextPrevChild(bool next)

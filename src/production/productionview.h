@@ -89,6 +89,8 @@ public:
 protected:
     // Tab and Backtab walk the header and the shown content in reading order.
     bool focusNextPrevChild(bool next) override;
+    // The tab row's arrow keys: Left and Right show the tab beside, keeping the keyboard on the row.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

@@ -87,6 +87,7 @@ class TestProductionView : public QObject {
 private Q_SLOTS:
     void headerShowsTheProjectsFigures();
     void pickerFollowsAndSetsTheWindowsTab();
+    void theTabRowIsOneTabStopOnTheTabShown();
     void filterShowsOnThreeTabsAndEmptiesOnEveryTabChange();
     void leavingTheWorkspaceStartsTheViewStateAfresh();
     void memosStartAfreshOnEveryEntry_data();
@@ -150,6 +151,45 @@ void TestProductionView::pickerFollowsAndSetsTheWindowsTab()
     auto *dood = dynamic_cast<DayOutOfDaysView *>(view.tabView(ProductionReport::dood));
     QVERIFY(dood && dood->isVisible());
     QCOMPARE(dood->emptyTitle(), u"No shoot days yet"_s);
+}
+
+// Mend: the tab row was one Tab stop that always landed on "Memos" once the keyboard had been there
+// (as Shift+Tab from the tab's content brings it), whatever tab was shown. The stop is on the tab
+// shown; Left and Right show the tab beside, the keyboard staying on the row.
+void TestProductionView::theTabRowIsOneTabStopOnTheTabShown()
+{
+    ProductionWindow window(u"INT. KITCHEN - DAY\n\nANNA lifts the red mug.\n\nANNA\nTea.\n"_s);
+    window.studio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.studio.get()));
+    ProductionView &view = window.view();
+    const auto focused = [] { return QApplication::focusWidget(); };
+    // Onto the row from behind, once on each of two tabs: the stop is the tab shown.
+    for (const ProductionReport tab : {ProductionReport::memos, ProductionReport::cast}) {
+        window.state().setProductionTab(tab);
+        window.settle();
+        view.exportButton()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QCOMPARE(focused(), view.tabButton(tab));
+        // The row is one stop: Tab leaves it, Shift+Tab comes back to the same tab.
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<QAbstractButton *>(focused()) == nullptr
+                || !view.findChild<QWidget *>(u"productionPicker"_s)->isAncestorOf(focused()));
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), view.tabButton(tab));
+    }
+    // The arrows show the tab beside and keep the keyboard on the row.
+    QTest::keyClick(focused(), Qt::Key_Right);
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::locations);
+    QCOMPARE(focused(), view.tabButton(ProductionReport::locations));
+    QTest::keyClick(focused(), Qt::Key_Left);
+    QTest::keyClick(focused(), Qt::Key_Left);
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::scenes);
+    QCOMPARE(focused(), view.tabButton(ProductionReport::scenes));
+    QTest::keyClick(focused(), Qt::Key_Left);
+    window.settle();
+    QCOMPARE(window.state().productionTab(), ProductionReport::scenes);
 }
 
 void TestProductionView::filterShowsOnThreeTabsAndEmptiesOnEveryTabChange()
