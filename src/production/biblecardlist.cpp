@@ -2,6 +2,7 @@
 #include "production/biblecardlist.h"
 
 #include "production/biblecard.h"
+#include "widgets/scenechips.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -89,13 +90,16 @@ int BibleCardList::height(const Card &card, int width)
         m_measuredWidth = width;
         m_heights.clear();
     }
-    const std::pair<QString, bool> shape{card.texts.value(2), card.chips && !card.chips->isEmpty()};
+    const bool chips = card.chips && !card.chips->isEmpty();
+    const bool overflow = chips && SceneChips::overflows(*card.chips, width - 2 * BibleCard::padding);
+    const std::pair<QString, int> shape{card.texts.value(2), !chips ? 0 : overflow ? 2 : 1};
     const auto found = m_heights.constFind(shape);
     if (found != m_heights.constEnd())
         return *found;
-    // The chips' row is as tall with one chip as with many: the probe makes no more.
+    // A row of chips that fits is as tall with one chip as with many, and one wider than the card as
+    // tall with its bar whatever its length: the probe makes no more than it needs for that.
     Card probe = card;
-    if (probe.chips && probe.chips->size() > 1)
+    if (probe.chips && probe.chips->size() > 1 && !overflow)
         probe.chips = probe.chips->mid(0, 1);
     fill(m_probe, probe);
     const int measured = measuredHeight(m_probe, width);

@@ -65,7 +65,8 @@ private:
     std::function<void(const ScriptScene &)> m_open;
     QList<Card> m_cards;
     BibleCard *m_probe = nullptr;  // measures cards; never shown
-    // A card's height depends only on its summary and on whether it shows chips, at one width.
-    QHash<std::pair<QString, bool>, int> m_heights;
+    // A card's height depends only on its summary and on its chips (none, a row that fits, a row
+    // wider than the card, under its scroll bar), at one width.
+    QHash<std::pair<QString, int>, int> m_heights;
     int m_measuredWidth = -1;
 };

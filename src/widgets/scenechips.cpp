@@ -5,6 +5,7 @@
 #include "widgets/studiowidgets.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -14,16 +15,21 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int spacing = 6;
+// Between the chips and the bar under them.
+constexpr int barGap = 4;
 constexpr int paddingX = 8;
 constexpr int paddingY = 5;
 
@@ -151,11 +157,42 @@ QAccessibleInterface *chipsAccessible(const QString &className, QObject *object)
 
 } // namespace
 
+namespace {
+
+// The row's scroll bar. A wheel over it goes to the row, which moves by a sideways notch and hands an
+// upright one to the list around it, as over the chips themselves.
+class ChipsBar : public QScrollBar {
+public:
+    explicit ChipsBar(QWidget *parent)
+        : QScrollBar(Qt::Horizontal, parent)
+    {
+        // Clicked, not a Tab stop: the row itself takes the keyboard.
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QWidget *row = parentWidget();
+        QWheelEvent handed(mapTo(row, event->position()), event->globalPosition(), event->pixelDelta(),
+                           event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                           event->inverted(), event->source());
+        QCoreApplication::sendEvent(row, &handed);
+        // Left unaccepted, a turn the row does not take goes on to the list around it.
+        event->setAccepted(handed.isAccepted());
+    }
+};
+
+} // namespace
+
 SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(const ScriptScene &)> open,
                        QWidget *parent)
     : QWidget(parent)
     , m_open(std::move(open))
 {
+    m_bar = new ChipsBar(this);
+    m_bar->hide();
+    connect(m_bar, &QScrollBar::valueChanged, this, &SceneChips::scrollTo);
     static const bool installed = [] {
         QAccessible::installFactory(chipsAccessible);
         return true;
@@ -164,14 +201,24 @@ SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(cons
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // the pointing hand only over a chip
     setFont(StudioWidgets::monospacedFont(10, QFont::DemiBold));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setScenes(scenes);
 }
 
 QSize SceneChips::sizeHint() const
 {
     // The row scrolls sideways, so it asks for no width of its own: the card decides.
-    return {0, minimumHeight()};
+    return {0, heightForWidth(width())};
+}
+
+int SceneChips::heightForWidth(int width) const
+{
+    // Without chips the row takes no room.
+    if (m_scenes.isEmpty())
+        return 0;
+    return m_chipHeight + (contentWidth() > width ? barGap + m_bar->sizeHint().height() : 0);
 }
 
 QSize SceneChips::minimumSizeHint() const
@@ -206,11 +253,51 @@ void SceneChips::setScenes(const QList<ScriptScene> &scenes)
     m_offset = 0;
     m_current = 0;
     m_pressed = -1;
-    // Without chips the row takes no room.
-    const int height = scenes.isEmpty() ? 0 : m_chipHeight;
-    if (maximumHeight() != height || minimumHeight() != height)
-        setFixedHeight(height);
+    fitBar();
+    updateGeometry();
     update();
+}
+
+void SceneChips::fitBar()
+{
+    const bool overflows = contentWidth() > width();
+    {
+        const QSignalBlocker quiet(m_bar);
+        m_bar->setRange(0, std::max(0, contentWidth() - width()));
+        m_bar->setPageStep(std::max(1, width()));
+        m_bar->setSingleStep(m_widths.isEmpty() ? 20 : m_widths.constFirst() + spacing);
+        m_bar->setValue(m_offset);
+    }
+    m_bar->setGeometry(0, m_chipHeight + barGap, width(), m_bar->sizeHint().height());
+    const bool shown = overflows && !m_scenes.isEmpty();
+    if (m_bar->isVisibleTo(this) != shown) {
+        m_bar->setVisible(shown);
+        // Taller or shorter by the bar: the card lays itself out again.
+        updateGeometry();
+    }
+}
+
+bool SceneChips::overflows(const QList<ScriptScene> &scenes, int width)
+{
+    const QFontMetrics metrics(StudioWidgets::monospacedFont(10, QFont::DemiBold));
+    QHash<qsizetype, int> widths;
+    qint64 total = 0;
+    for (const ScriptScene &scene : scenes) {
+        const qsizetype digits = QString::asprintf("%02d", scene.number).size();
+        auto chip = widths.constFind(digits);
+        if (chip == widths.constEnd())
+            chip = widths.insert(digits, metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX);
+        total += *chip + (total > 0 ? spacing : 0);
+        if (total > width)
+            return true;
+    }
+    return false;
+}
+
+int SceneChips::notchStep() const
+{
+    const int chip = m_widths.isEmpty() ? 0 : m_widths.constFirst() + spacing;
+    return std::max(std::max(1, chip), width() - chip);
 }
 
 QStringList SceneChips::chipTexts() const
@@ -249,6 +336,10 @@ void SceneChips::scrollTo(int offset)
     if (offset == m_offset)
         return;
     m_offset = offset;
+    {
+        const QSignalBlocker quiet(m_bar);
+        m_bar->setValue(offset);
+    }
     update();
 }
 
@@ -406,7 +497,8 @@ void SceneChips::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const int step = !pixels.isNull() ? pixels.x() : angle.x() * 60 / 120;
+    // A notch of a wheel moves a row's width of chips; a touchpad's pixels move as many pixels.
+    const int step = !pixels.isNull() ? pixels.x() : int(std::lround(angle.x() / 120.0 * notchStep()));
     const int before = m_offset;
     scrollTo(m_offset - step);
     if (m_offset == before)
@@ -437,5 +529,6 @@ void SceneChips::focusOutEvent(QFocusEvent *event)
 void SceneChips::resizeEvent(QResizeEvent *event)
 {
     scrollTo(m_offset);
+    fitBar();
     QWidget::resizeEvent(event);
 }

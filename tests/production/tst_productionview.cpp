@@ -114,6 +114,7 @@ private Q_SLOTS:
     void continuityOpensTheSceneAWarningNames();
     void sceneChipsShowTheCardBehindThem();
     void everyChipOfALeadIsShownClickableAndReachedByKeys();
+    void aLeadsChipRowShowsItsBarAndMovesARowANotch();
 };
 
 void TestProductionView::headerShowsTheProjectsFigures()
@@ -902,6 +903,64 @@ void TestProductionView::sceneChipsShowTheCardBehindThem()
         const QPoint beside = chips->mapTo(&card, QPoint(chips->width() - 5, chips->height() / 2));
         QCOMPARE(image.pixelColor(beside), Palette::of(Palette::Color::card, card.palette()));
     }
+}
+
+// Mend: a lead's row of 1,920 chips moved about a chip and a half a sideways notch (1,300 notches
+// to the last chip) and showed no scroll bar. A bar under the chips shows where the row stands and
+// moves it, and a notch moves about a row's width of chips.
+void TestProductionView::aLeadsChipRowShowsItsBarAndMovesARowANotch()
+{
+    QString source;
+    for (int scene = 1; scene <= 1920; ++scene)
+        source += u"INT. ROOM %1 - DAY\n\nALICE\nHello.\n\n"_s.arg(scene);
+    ProductionWindow window(source);
+    window.studio->window()->resize(1100, 700);
+    window.state().setProductionTab(ProductionReport::cast);
+    window.settle();
+    auto *panel = dynamic_cast<CharacterCastPanel *>(window.view().tabView(ProductionReport::cast));
+    QVERIFY(panel);
+    auto *row = panel->sidesButton(u"ALICE"_s)->parentWidget()->findChild<SceneChips *>();
+    QVERIFY(row && row->isVisible());
+    QScrollBar *bar = row->scrollBar();
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(row->rect().contains(bar->geometry()));
+    QVERIFY(bar->geometry().top() > row->chipRect(0).bottom());
+    // The card is measured with the bar: nothing in it is squeezed.
+    QCOMPARE(row->height(), row->heightForWidth(row->width()));
+    QWidget *card = row->parentWidget();
+    QVERIFY(row->geometry().bottom() < card->height() - BibleCard::padding + 1);
+    for (auto *label : card->findChildren<StudioWidgets::Label *>()) {
+        if (label->isVisible())
+            QVERIFY(label->height() >= QFontMetrics(label->font()).height());
+    }
+    // Painted under the chips, on the card.
+    const QImage painted = row->grab().toImage();
+    QVERIFY(painted.pixelColor(bar->geometry().center()) != painted.pixelColor(row->chipRect(0).right() + 3, 2));
+
+    const auto turn = [&](QWidget *over, QPoint angle) {
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    // An upright notch over the bar is the list's, not the row's.
+    turn(bar, QPoint(0, -120));
+    QCOMPARE(row->scrollOffset(), 0);
+    // Sideways, a notch moves about a row's width, over the chips or the bar alike.
+    int notches = 0;
+    while (notches < 2000 && row->chipRect(1919).right() >= row->width()) {
+        turn(notches % 2 ? static_cast<QWidget *>(bar) : row, QPoint(-120, 0));
+        ++notches;
+    }
+    QVERIFY(row->rect().contains(row->chipRect(1919)));
+    const int rowWidths = (row->chipRect(1919).right() + row->scrollOffset()) / row->width();
+    QVERIFY2(notches <= rowWidths * 11 / 10 + 2, qPrintable(u"%1 notches for %2 row widths"_s.arg(notches).arg(rowWidths)));
+    QCOMPARE(bar->value(), row->scrollOffset());
+    // The bar moves the row: a click before its handle goes back a row's width.
+    const int before = row->scrollOffset();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, bar->height() / 2));
+    QTRY_VERIFY(row->scrollOffset() < before);
+    QCOMPARE(row->scrollOffset(), bar->value());
 }
 
 // Mend: a lead's card held a button per scene, so entering Cast at 2,000 scenes took a third of a
