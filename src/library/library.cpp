@@ -459,18 +459,28 @@ void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
     const ScriptAnalysis previous = analysis();
     // Built from the analysis before the edit: only the scenes the edit reached are read again.
     ScriptAnalysis next = edit ? ScriptAnalysis(source, lines, previous, *edit) : ScriptAnalysis(source, lines, previous);
+    // The editor's own account of its edit places the marks exactly; without it, the span where
+    // the texts differ stands in.
+    std::optional<ScriptRuns> runs;
+    if (edit && edit->before == previous.source)
+        runs = runsOf(edit->span, edit->keystroke);
     update([&](Draft &draft) {
-        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, next.edit);
+        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, runs);
     });
     m_cachedAnalysis = std::move(next);
 }
 
-void Library::changeScript(const QString &source, const ScriptAnalysis::Edit &span)
+void Library::changeScript(const QString &source, const QList<Screenplay::TextSplice> &runs)
 {
     const ScriptAnalysis previous = analysis();
-    ScriptAnalysis next(source, previous, ScriptAnalysis::KnownEdit{m_drafts.at(selectedIndex()).source, span});
+    const QString &current = m_drafts.at(selectedIndex()).source;
+    // The analysis reads again the one span that holds every run.
+    const qsizetype head = runs.isEmpty() ? 0 : runs.first().position;
+    const qsizetype oldEnd = runs.isEmpty() ? current.size() : runs.last().position + runs.last().removed;
+    const ScriptAnalysis::Edit span{head, oldEnd, oldEnd + source.size() - current.size()};
+    ScriptAnalysis next(source, previous, ScriptAnalysis::KnownEdit{current, span});
     update([&](Draft &draft) {
-        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, next.edit);
+        replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, ScriptRuns{runs, false});
     });
     m_cachedAnalysis = std::move(next);
 }

@@ -108,10 +108,11 @@ public:
     // The editor's new script text with its lines (classified from exactly that text).
     void editScript(const QString &source, const QList<ScriptLine> &lines,
                     const std::optional<ScriptAnalysis::KnownEdit> &edit = std::nullopt);
-    // A new script text made outside the editor by one who knows where it differs from the open
-    // project's: [span.head, span.oldEnd) of the script became [span.head, span.newEnd). As for a
-    // keystroke, only the scenes it reached are read again.
-    void changeScript(const QString &source, const ScriptAnalysis::Edit &span);
+    // A new script text made outside the editor by one who knows how it differs from the open
+    // project's: the runs (positions in the current script, in text order and apart) turn the one
+    // into the other. As for a keystroke, only the scenes they reached are read again, and the
+    // scene ids and tags move with the text.
+    void changeScript(const QString &source, const QList<Screenplay::TextSplice> &runs);
     // The open script as a view has just read it into lines (classified from exactly that text),
     // after a change made elsewhere: its analysis is built from them, sparing a second reading.
     void shareLines(const QString &source, const QList<ScriptLine> &lines);

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -772,7 +773,7 @@ private Q_SLOTS:
     }
 
     // The store changes the script while it is still being prepared: the view shows the new text as
-    // a change from outside, nothing reported, the caret kept where it was asked for.
+    // a change from outside, nothing reported, the caret on the text where it was asked for.
     void scriptChangedWhileItIsPreparedShowsTheChange()
     {
         const QString text = u"INT. HOUSE - DAY\n\nRain.\n\n"_s.repeated(3000);
@@ -784,7 +785,7 @@ private Q_SLOTS:
         QCOMPARE(h.text(), changed);
         QCOMPARE(h.editor->parsed(), Screenplay::lines(changed));
         QCOMPARE(h.view()->document()->toPlainText(), changed);
-        QCOMPARE(h.caret(), 20);
+        QCOMPARE(h.caret(), 20 + 9);
         QVERIFY(h.edits.isEmpty() && !h.editor->canUndo());
     }
 
@@ -1036,7 +1037,11 @@ private Q_SLOTS:
         h.editor->setDescription(h.description);
 
         QCOMPARE(h.text(), after);
-        QCOMPARE(h.editor->selection(), (TextRange{std::min(caret, after.size()), 0}));
+        // The selection moves with its text; where the change left that text alone, it selects it still.
+        const TextRange selected = h.editor->selection();
+        QVERIFY(selected.location >= 0 && selected.end() <= after.size());
+        if (after.endsWith(before.right(40)))
+            QCOMPARE(selected, (TextRange{after.size() - 40, 10}));
         QVERIFY(!h.editor->canUndo());
         QVERIFY(!h.editor->canRedo());
         QVERIFY(h.edits.isEmpty());
@@ -1057,11 +1062,13 @@ private Q_SLOTS:
         fresh.render();
         QTRY_COMPARE(firstDifferentLine(h.view()->document(), fresh.view()->document()), -1);
         QCOMPARE(h.editor->parsed(), fresh.editor->parsed());
-        QCOMPARE(h.view()->extraSelections().size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionStart(), fresh.view()->extraSelections()[i].cursor.selectionStart());
-            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionEnd(), fresh.view()->extraSelections()[i].cursor.selectionEnd());
-        }
+        // The highlights are the tags on the page shown, the one near the selection among them.
+        QList<TextRange> drawn;
+        for (const QTextEdit::ExtraSelection &highlight : h.view()->extraSelections())
+            drawn.append({highlight.cursor.selectionStart(), highlight.cursor.selectionEnd() - highlight.cursor.selectionStart()});
+        for (const TextRange &range : std::as_const(drawn))
+            QVERIFY(h.description.tagRanges.contains(range));
+        QVERIFY(drawn.contains(h.description.tagRanges.last()));
         // It edits on as a loaded text does.
         type(h.view(), u"y"_s);
         QCOMPARE(h.edits.size(), 1);
@@ -1194,6 +1201,41 @@ private Q_SLOTS:
         QVERIFY(!h.editor->canUndo());
         h.render([](ScriptEditor::Description &d) { d.tagRanges.clear(); });
         QVERIFY(h.view()->extraSelections().isEmpty());
+    }
+
+    // A long script's tags: those on and around the page shown are highlighted, the others once
+    // the page comes to them, by keys or by the wheel.
+    void tagHighlightsFollowThePage()
+    {
+        const QString text = u"INT. HOUSE - DAY\n\nThe lamp glows.\n\n"_s.repeated(600);
+        Harness h(text, {0, 0});
+        const TextRange first{text.indexOf(u"lamp"_s), 4};
+        const TextRange last{text.lastIndexOf(u"lamp"_s), 4};
+        h.render([&](ScriptEditor::Description &d) { d.tagRanges = {last, first}; });
+        const auto highlighted = [&h](TextRange range) {
+            const QList<QTextEdit::ExtraSelection> drawn = h.view()->extraSelections();
+            return std::any_of(drawn.cbegin(), drawn.cend(), [range](const QTextEdit::ExtraSelection &s) {
+                return s.cursor.selectionStart() == range.location && s.cursor.selectionEnd() == range.end();
+            });
+        };
+        QVERIFY(highlighted(first));
+        QVERIFY(!highlighted(last));
+        QTest::keyClick(h.view(), Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(highlighted(last));
+        QVERIFY(!highlighted(first));
+        // Back to the top by the wheel, over the page.
+        const QPoint middle = h.view()->viewport()->rect().center();
+        for (int notch = 0; notch < 2000 && h.view()->verticalScrollBar()->value() > 0; ++notch) {
+            QWheelEvent wheel(middle, h.view()->viewport()->mapToGlobal(middle), {}, {0, 1200}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(h.view()->viewport(), &wheel);
+        }
+        QCOMPARE(h.view()->verticalScrollBar()->value(), 0);
+        QVERIFY(highlighted(first));
+        // A hidden view keeps every tag, ready for any page.
+        h.editor->hide();
+        h.render([&](ScriptEditor::Description &d) { d.tagRanges = {first, last}; });
+        QVERIFY(highlighted(first) && highlighted(last));
     }
 
     void selectionFollowsTheAppearance()

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -96,6 +97,28 @@ constexpr int offeredSpellings = 5;
 QColor findIndicator()
 {
     return QColor::fromRgbF(1.0f, 0.92f, 0.23f);
+}
+
+// Where a position of a text stands once the changes (positions in that text, in text order and
+// apart) are made: moved by those before it, and inside one at the same offset of what replaced it,
+// at most its end. Text put in right at the position comes after it, as a caret stays before it.
+qsizetype carriedThrough(const QList<Screenplay::TextSplice> &changes, qsizetype position)
+{
+    qsizetype growth = 0;
+    for (const Screenplay::TextSplice &change : changes) {
+        if (change.position >= position)
+            break;
+        if (position < change.position + change.removed)
+            return change.position + growth + std::min(position - change.position, change.added);
+        growth += change.added - change.removed;
+    }
+    return position + growth;
+}
+
+// The format that names a selection of a script view dragged out of it.
+QString selectionFormat()
+{
+    return QStringLiteral("application/x-inkwarden-script-selection");
 }
 
 // The plain text that pasting or dropping the data inserts; none when it holds no text (nothing
@@ -289,7 +312,33 @@ QMimeData *ScriptTextView::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     const TextRange range = m_editor->selection();
     data->setText(m_editor->text().mid(range.location, range.length));
+    data->setData(selectionFormat(),
+                  QStringLiteral("%1 %2 %3").arg(m_dragToken).arg(range.location).arg(range.length).toLatin1());
     return data;
+}
+
+void ScriptTextView::dropEvent(QDropEvent *event)
+{
+    // A drag of this view's selection that moves it is carried out by the editor, as the text
+    // leaving and coming back, so that whatever is marked in it goes along; a copy, a drop from
+    // elsewhere or of a selection since changed is pasted where it lands.
+    const QMimeData *data = event->mimeData();
+    const QList<QByteArray> parts = data ? data->data(selectionFormat()).split(' ') : QList<QByteArray>();
+    const TextRange selected = m_editor->selection();
+    if (!isReadOnly() && event->dropAction() == Qt::MoveAction && parts.size() == 3
+        && QString::fromLatin1(parts.at(0)) == m_dragToken && parts.at(1).toLongLong() == selected.location
+        && parts.at(2).toLongLong() == selected.length && selected.length > 0
+        && data->text() == m_editor->text().mid(selected.location, selected.length)) {
+        const qsizetype to = cursorForPosition(event->position().toPoint()).position();
+        if (to < selected.location || to > selected.end())
+            m_editor->moveText(selected, to);
+        // Told as a copy, so that the drag's source takes nothing out after it.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        setFocus();
+        return;
+    }
+    QTextEdit::dropEvent(event);
 }
 
 QMenu *ScriptTextView::contextMenu(const QPoint &position)
@@ -439,6 +488,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
     m_view->onTab = [self] { return self && self->cycle(); };
 
     connect(m_view->document(), &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScriptEditor::pageMoved);
     connect(m_view, &QTextEdit::textChanged, this, &ScriptEditor::textDidChange);
     connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
@@ -790,7 +840,16 @@ void ScriptEditor::loadChanges(const QString &text)
     }
 
     m_loading = true;
-    const qsizetype caret = m_view->textCursor().selectionStart();
+    // As numbers: the view's cursor itself moves with the edits below, and not as the writer's place.
+    const qsizetype wasAnchor = m_view->textCursor().anchor();
+    const qsizetype wasPosition = m_view->textCursor().position();
+    // The first line shown, to be shown at the same height afterwards: a change made elsewhere
+    // does not scroll the writer's page.
+    std::optional<ShownPlace> firstShown;
+    if (m_view->isVisible() && m_view->viewport()->height() > 0) {
+        const QTextCursor first = m_view->cursorForPosition(QPoint(0, 0));
+        firstShown = ShownPlace{first.position(), m_view->cursorRect(first).top()};
+    }
     QTextDocument *document = m_view->document();
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
@@ -925,10 +984,14 @@ void ScriptEditor::loadChanges(const QString &text)
     m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
     highlightTags();
 
-    const qsizetype location = std::clamp<qsizetype>(caret, 0, m_text.size());
+    // The caret and the selection move with the text they stood in.
     QTextCursor placed(document);
-    placed.setPosition(int(location));
+    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
+    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
+                       QTextCursor::KeepAnchor);
     m_view->setTextCursor(placed);
+    if (firstShown)
+        keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
     m_lastSeenSelection = selection();
     m_hint.reset();
     m_multipleCharacterEdits = false;
@@ -1305,11 +1368,43 @@ bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, b
 void ScriptEditor::highlightTags()
 {
     finishPreparing();
+    m_tagsNeedRefresh = false;
+    highlightTagsOnPage();
+}
+
+std::pair<qsizetype, qsizetype> ScriptEditor::pageSpan(int margin) const
+{
+    // A hidden view draws nothing: every tag is highlighted, ready for any page.
+    const int height = m_view->viewport()->height();
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    if (!m_view->isVisible() || height <= 0 || !layout)
+        return {0, m_text.size()};
+    // The paragraphs shown, from the heights the layout keeps: asking the view for the text at a
+    // point would lay out every paragraph above it.
+    const qreal top = m_view->verticalScrollBar()->value();
+    auto [first, end] = layout->paragraphsBetween(top, top + height);
+    const int count = m_view->document()->blockCount();
+    first = size_t(std::max<qint64>(0, qint64(first) - margin));
+    end = size_t(std::min<qint64>(count, qint64(end) + margin));
+    if (end <= first)
+        return {0, m_text.size()};
+    const QTextBlock from = m_view->document()->findBlockByNumber(int(first));
+    const QTextBlock to = m_view->document()->findBlockByNumber(int(end) - 1);
+    return {from.position(), to.position() + to.length()};
+}
+
+void ScriptEditor::highlightTagsOnPage()
+{
+    // Only the tags on and around the page shown are drawn: each highlight is a cursor that the
+    // document moves on every edit and the view walks through on every paint, and a long script's
+    // thousands of tags made every key cost tens of milliseconds.
     const qsizetype n = m_text.size();
     m_tagSelections.clear();
     m_hasHighlights = false;
+    m_tagSpan = pageSpan(tagMarginLines);
     for (const TextRange &range : m_parent.tagRanges) {
-        if (range.location < 0 || range.location > n || range.length <= 0 || range.end() > n)
+        if (range.location < 0 || range.location > n || range.length <= 0 || range.end() > n
+            || range.end() < m_tagSpan.first || range.location > m_tagSpan.second)
             continue;
         QTextEdit::ExtraSelection highlight;
         highlight.cursor = QTextCursor(m_view->document());
@@ -1319,8 +1414,16 @@ void ScriptEditor::highlightTags()
         m_tagSelections.append(highlight);
         m_hasHighlights = true;
     }
-    m_tagsNeedRefresh = false;
     refreshExtraSelections();
+}
+
+void ScriptEditor::pageMoved()
+{
+    if (m_parent.tagRanges.isEmpty() || m_loading || isPreparing())
+        return;
+    const auto [top, bottom] = pageSpan(0);
+    if (top < m_tagSpan.first || bottom > m_tagSpan.second)
+        highlightTagsOnPage();
 }
 
 void ScriptEditor::refreshExtraSelections()
@@ -1396,14 +1499,17 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     const TextChange change = known ? *known
         : hint                      ? textChange(m_text, text, hint->position, hint->removed, hint->added)
                                     : textChange(m_text, text, -1, -1, -1);
-    if (!m_replaying)
+    if (m_joining)
+        m_history.recordWithPrevious(change);
+    else if (!m_replaying)
         m_history.record(change, typing);
 
     // Only the lines around the change are read again; the styling run is narrowed within them.
     const Screenplay::LineSplice splice =
         Screenplay::reparse(m_parsed, text, change.position, change.removed.size(), change.inserted.size());
-    m_lastEdit = {m_text, {change.position, change.position + change.removed.size(),
-                           change.position + change.inserted.size()}};
+    m_lastEdit = {m_text,
+                  {change.position, change.position + change.removed.size(), change.position + change.inserted.size()},
+                  typing};
     m_text = std::move(text);
     // Lines still waiting for their idle styling move with the edit; the edited ones are styled below.
     if (m_plainFrom > splice.first) {
@@ -1583,15 +1689,43 @@ void ScriptEditor::pasteText(const QString &text)
 void ScriptEditor::undo()
 {
     finishPreparing();
-    if (const std::optional<TextChange> step = m_history.undo())
+    // The halves of a move are undone together, each an edit of its own, so that what left with
+    // the one comes back with the other.
+    while (const std::optional<TextChange> step = m_history.undo()) {
         applyHistory(*step, true);
+        if (!m_history.undoGoesOn())
+            break;
+    }
 }
 
 void ScriptEditor::redo()
 {
     finishPreparing();
-    if (const std::optional<TextChange> step = m_history.redo())
+    while (const std::optional<TextChange> step = m_history.redo()) {
         applyHistory(*step, false);
+        if (!m_history.redoGoesOn())
+            break;
+    }
+}
+
+void ScriptEditor::moveText(TextRange from, qsizetype to)
+{
+    finishPreparing();
+    if (from.length <= 0 || from.location < 0 || from.end() > m_text.size() || to < 0 || to > m_text.size()
+        || (to >= from.location && to <= from.end()))
+        return;
+    // Taken out, then put back where it lands: two edits, so that what is marked in the text goes
+    // with it, and one step of the history.
+    const QString moved = m_text.mid(from.location, from.length);
+    const qsizetype landing = to > from.end() ? to - from.length : to;
+    replaceText(from, QString(), std::nullopt);
+    m_joining = true;
+    replaceText({landing, 0}, moved, std::nullopt);
+    m_joining = false;
+    QTextCursor cursor = m_view->textCursor();
+    cursor.setPosition(int(landing));
+    cursor.setPosition(int(landing + moved.size()), QTextCursor::KeepAnchor);
+    m_view->setTextCursor(cursor);
 }
 
 void ScriptEditor::applyHistory(const TextChange &change, bool undoing)

@@ -92,6 +92,8 @@ public:
 
     void undo();
     void redo();
+    // Moves the text of a range to a place of the text outside it, as a drag does, in one undo step.
+    void moveText(TextRange from, qsizetype to);
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const TextHistory &history() const { return m_history; }
@@ -246,6 +248,13 @@ private:
     // Scrolls so that the place is shown at the same height again.
     void keepPlace(const ShownPlace &place);
     void refreshExtraSelections();
+    // The tags highlighted: those within tagMarginLines lines of the page shown, or all while the
+    // view is hidden; drawn again once the page leaves that stretch.
+    static constexpr int tagMarginLines = 150;
+    // The text of the paragraphs shown, with `margin` paragraphs more on either side.
+    std::pair<qsizetype, qsizetype> pageSpan(int margin) const;
+    void highlightTagsOnPage();
+    void pageMoved();
     void applyPalette();
     QString documentText() const;
     QFont scriptFont(bool bold) const;
@@ -264,6 +273,7 @@ private:
     bool m_replaying = false;  // an undo or redo is being applied
     bool m_editing = false;    // the editor is changing the text itself
     bool m_typing = false;     // the change comes from a key typed in the text view
+    bool m_joining = false;    // the change is one step with the one before it
     std::optional<ChangeHint> m_hint;  // the text system's report of the change under way
     bool m_multipleCharacterEdits = false;
     QHash<int, LineFormat> m_attributes;  // by element, -1 for lines without one
@@ -280,6 +290,7 @@ private:
     std::unique_ptr<Preparation> m_preparation;  // a long script's document being built
     std::unique_ptr<ScriptSpelling> m_spelling;
     QList<QTextEdit::ExtraSelection> m_tagSelections;
+    std::pair<qsizetype, qsizetype> m_tagSpan{0, 0};  // the stretch of text whose tags are highlighted
     QList<QTextEdit::ExtraSelection> m_findSelections;
     QTimer *m_findTimer = nullptr;
     bool m_findAwaitsPaint = false;  // the find indicator is set and not yet drawn
@@ -314,8 +325,10 @@ protected:
     // as one edit; data without text (none, an image, files, rich text alone) inserts nothing.
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
-    // Copying and dragging out carry the selected text as plain text only.
+    // Copying and dragging out carry the selected text as plain text only, with where it stood, so
+    // that a drag within the script moves it through the editor.
     QMimeData *createMimeDataFromSelection() const override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -328,6 +341,7 @@ protected:
 private:
     bool composing() const;
     QElapsedTimer m_sinceDoubleClick;  // a press soon after a double-click is a triple-click
+    QString m_dragToken = QUuid::createUuid().toString(QUuid::WithoutBraces);  // names this view's drags
     void addSpellingActions(QMenu *menu, TextRange word);
     ScriptEditor *m_editor;
 };
