@@ -119,6 +119,51 @@ void BM_TypeCharacterInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_TypeCharacterInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+// What typing after openings measured: the slowest key, the first key after each opening summed,
+// the openings, and the keys that met the layout still under way.
+struct KeyTimes {
+    double slowest = 0;
+    double firstKeys = 0;
+    int openings = 0;
+    int meetingLayout = 0;
+};
+
+// Types x and Backspace in turn, the script opened afresh by `open` every 60 keys (untimed); each
+// key is timed with one turn of the loop before it and the turns `carry` runs after it.
+template <class Open, class Carry>
+KeyTimes typeAfterOpenings(benchmark::State &state, FullWindow &window, Open open, Carry carry)
+{
+    constexpr int keysPerOpening = 60;
+    int typed = keysPerOpening;
+    KeyTimes times;
+    for (auto _ : state) {
+        if (typed == keysPerOpening) {
+            state.PauseTiming();
+            open();
+            typed = 0;
+            ++times.openings;
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::processEvents();
+        if (typed % 2 == 0)
+            key(window, Qt::Key_X, QStringLiteral("x"));
+        else
+            key(window, Qt::Key_Backspace, QString());
+        carry();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        times.slowest = std::max(times.slowest, ms);
+        if (typed == 0)
+            times.firstKeys += ms;
+        const auto *layout = qobject_cast<ScriptDocumentLayout *>(
+            window.studio->editor()->textView()->document()->documentLayout());
+        times.meetingLayout += layout->isComplete() ? 0 : 1;
+        ++typed;
+    }
+    return times;
+}
+
 // Keys typed in the window from the first one after a 1,500-page script (the argument is pages)
 // opens, while the editor still lays the script out in idle slices. A key arriving in a busy loop
 // first waits for the slice under way; so each timed key is one turn of the loop (its idle slice,
@@ -141,34 +186,10 @@ void BM_TypeRightAfterOpening(benchmark::State &state)
         editor->textView()->setTextCursor(cursor);
         FullWindow::settle();
     };
-    const auto layout = [&] {
-        return qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout());
-    };
-    constexpr int keysPerOpening = 60;
-    int typed = keysPerOpening;
-    int runningAtKey = 0;
-    double slowest = 0;
-    for (auto _ : state) {
-        if (typed == keysPerOpening) {
-            state.PauseTiming();
-            open();
-            typed = 0;
-            state.ResumeTiming();
-        }
-        QElapsedTimer clock;
-        clock.start();
-        QApplication::processEvents();
-        if (typed % 2 == 0)
-            key(window, Qt::Key_X, QStringLiteral("x"));
-        else
-            key(window, Qt::Key_Backspace, QString());
-        QApplication::sendPostedEvents();
-        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
-        runningAtKey += layout()->isComplete() ? 0 : 1;
-        ++typed;
-    }
-    state.counters["slowest ms"] = slowest;
-    state.counters["keys meeting the layout"] = benchmark::Counter(runningAtKey, benchmark::Counter::kAvgIterations);
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { QApplication::sendPostedEvents(); });
+    state.counters["slowest ms"] = times.slowest;
+    state.counters["keys meeting the layout"] =
+        benchmark::Counter(times.meetingLayout, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
@@ -382,35 +403,9 @@ void keysInPlannedWindow(benchmark::State &state, KeyPlace place, bool settled =
         if (settled)
             finishIdleWork(window);
     };
-    constexpr int keysPerOpening = 60;
-    int typed = keysPerOpening;
-    double slowest = 0;
-    double first = 0;
-    int openings = 0;
-    for (auto _ : state) {
-        if (typed == keysPerOpening) {
-            state.PauseTiming();
-            open();
-            typed = 0;
-            ++openings;
-            state.ResumeTiming();
-        }
-        QElapsedTimer clock;
-        clock.start();
-        QApplication::processEvents();
-        if (typed % 2 == 0)
-            key(window, Qt::Key_X, QStringLiteral("x"));
-        else
-            key(window, Qt::Key_Backspace, QString());
-        FullWindow::settle();
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
-        slowest = std::max(slowest, ms);
-        if (typed == 0)
-            first += ms;
-        ++typed;
-    }
-    state.counters["slowest ms"] = slowest;
-    state.counters["first key ms"] = openings > 0 ? first / openings : 0;
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { FullWindow::settle(); });
+    state.counters["slowest ms"] = times.slowest;
+    state.counters["first key ms"] = times.openings > 0 ? times.firstKeys / times.openings : 0;
 }
 void BM_KeyInPlannedWindow_Dialogue(benchmark::State &state) { keysInPlannedWindow(state, KeyPlace::dialogue); }
 void BM_KeyInPlannedWindow_HeadingEnd(benchmark::State &state) { keysInPlannedWindow(state, KeyPlace::headingEnd); }

@@ -92,22 +92,6 @@ QList<ScriptScene> outlines(const QString &text)
     return Screenplay::sceneOutlines(text);
 }
 
-// The set of a list of scene ids, made again only when the list is another: typing keeps the ids,
-// and a long script's set cost more to build on every key than the tags' whole repair.
-const QSet<QUuid> &idSet(const QList<QUuid> &ids)
-{
-    struct Made {
-        QList<QUuid> ids;  // held, so that its storage is not reused by another list
-        QSet<QUuid> set;
-    };
-    thread_local Made made;
-    if (made.ids.constData() != ids.constData() || made.ids.size() != ids.size() || made.ids.isEmpty()) {
-        made.ids = ids;
-        made.set = QSet<QUuid>(ids.cbegin(), ids.cend());
-    }
-    return made.set;
-}
-
 } // namespace
 
 ScriptRuns runsOf(const ScriptAnalysis::Edit &span, bool keystroke)
@@ -193,7 +177,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
             before.insert(ids.at(k), QStringView(previousSource).mid(old.location, old.length));
             after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
         }
-        updateLinksFromViews(*draft.planning->tagCatalog, before, after, &idSet(ids));
+        updateLinksFromViews(*draft.planning->tagCatalog, before, after, &sceneIDSet(ids));
         return;
     }
     // Ids moved: every tagged scene is compared, from the ids and scenes before the change.

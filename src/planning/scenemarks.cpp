@@ -147,22 +147,6 @@ struct PlacedTag {
     qsizetype length = 0;
 };
 
-// The set of a list of scene ids, made again only when the list is another: typing keeps the ids,
-// and a long script's set cost more to build on every key than carrying the marks.
-const QSet<QUuid> &idSet(const QList<QUuid> &ids)
-{
-    struct Made {
-        QList<QUuid> ids;  // held, so that its storage is not reused by another list
-        QSet<QUuid> set;
-    };
-    thread_local Made made;
-    if (made.ids.constData() != ids.constData() || made.ids.size() != ids.size() || made.ids.isEmpty()) {
-        made.ids = ids;
-        made.set = QSet<QUuid>(ids.cbegin(), ids.cend());
-    }
-    return made.set;
-}
-
 qsizetype lineEndFrom(QStringView text, qsizetype from)
 {
     const qsizetype end = text.indexOf(u'\n', from);
@@ -175,6 +159,20 @@ bool sameRange(const ScriptScene &a, const ScriptScene &b) { return a.range == b
 constexpr qsizetype retypedLength = 1000;
 
 } // namespace
+
+const QSet<QUuid> &sceneIDSet(const QList<QUuid> &ids)
+{
+    struct Made {
+        QList<QUuid> ids;  // held, so that its storage is not reused by another list
+        QSet<QUuid> set;
+    };
+    thread_local Made made;
+    if (made.ids.constData() != ids.constData() || made.ids.size() != ids.size() || made.ids.isEmpty()) {
+        made.ids = ids;
+        made.set = QSet<QUuid>(ids.cbegin(), ids.cend());
+    }
+    return made.set;
+}
 
 bool runsFit(const QList<TextSplice> &runs, qsizetype before, qsizetype after)
 {
@@ -192,7 +190,7 @@ bool runsFit(const QList<TextSplice> &runs, qsizetype before, qsizetype after)
 
 bool marksFollow(const Planning &planning, const QList<ScriptScene> &oldScenes)
 {
-    return planning.sceneIDs.size() == oldScenes.size() && idSet(planning.sceneIDs).size() == planning.sceneIDs.size();
+    return planning.sceneIDs.size() == oldScenes.size() && sceneIDSet(planning.sceneIDs).size() == planning.sceneIDs.size();
 }
 
 void followEdit(Planning &planning, QStringView before, const QList<ScriptScene> &oldScenes, QStringView after,
@@ -203,7 +201,7 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     const qsizetype oldEnd = edit.runs.last().position + edit.runs.last().removed;
     const qsizetype delta = runs.growthBefore(runs.size());
     const QList<QUuid> ids = planning.sceneIDs;
-    const QSet<QUuid> &current = idSet(ids);
+    const QSet<QUuid> &current = sceneIDSet(ids);
     const qsizetype n0 = oldScenes.size();
     const qsizetype n1 = newScenes.size();
 
@@ -639,7 +637,7 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
 void carryWaitingMarks(Planning &planning, const QList<TextSplice> &list, QStringView before)
 {
     const Runs runs(list, before);
-    const QSet<QUuid> &current = idSet(planning.sceneIDs);
+    const QSet<QUuid> &current = sceneIDSet(planning.sceneIDs);
     if (planning.sceneMarks) {
         QList<SceneMark> waiting;
         for (const SceneMark &mark : std::as_const(*planning.sceneMarks)) {

@@ -6,6 +6,8 @@
 #include "model/screenplay.h"
 
 #include <QList>
+#include <QSet>
+#include <QUuid>
 #include <QStringView>
 
 // How the script changed, as the one who changed it knows: the runs that turn the text before into
@@ -23,6 +25,10 @@ struct ScriptRuns {
 inline constexpr qsizetype rememberedTakenTexts = 32;
 // The most scene ids a plan keeps waiting for their heading line.
 inline constexpr qsizetype rememberedWaitingScenes = 4096;
+
+// The set of a list of scene ids, made again only when the list is another: typing keeps the ids,
+// and a long script's set cost more to build on every key than the work it serves.
+const QSet<QUuid> &sceneIDSet(const QList<QUuid> &ids);
 
 // Whether the runs turn a text of length `before` into one of length `after`: in text order, apart,
 // inside the text, each changing something.
