@@ -462,7 +462,10 @@ void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
     // The editor's own account of its edit places the marks exactly; without it, the span where
     // the texts differ stands in.
     std::optional<ScriptRuns> runs;
-    if (edit && edit->before == previous.source)
+    // The texts share their data when the edit was made to the text the store holds: then they are
+    // the same without comparing a long script unit by unit.
+    if (edit && ((edit->before.constData() == previous.source.constData() && edit->before.size() == previous.source.size())
+                 || edit->before == previous.source))
         runs = runsOf(edit->span, edit->keystroke);
     update([&](Draft &draft) {
         replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, runs);

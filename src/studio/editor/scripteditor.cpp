@@ -833,13 +833,6 @@ void ScriptEditor::loadChanges(const QString &text)
     }
     // A change over most of the script, or of most of its lines, costs less as a load, which puts
     // a long text in plain and styles it while idle.
-    if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
-        || changes.size() > m_parsed.size() / 4) {
-        load(text, std::nullopt);
-        return;
-    }
-
-    m_loading = true;
     // As numbers: the view's cursor itself moves with the edits below, and not as the writer's place.
     const qsizetype wasAnchor = m_view->textCursor().anchor();
     const qsizetype wasPosition = m_view->textCursor().position();
@@ -850,6 +843,31 @@ void ScriptEditor::loadChanges(const QString &text)
         const QTextCursor first = m_view->cursorForPosition(QPoint(0, 0));
         firstShown = ShownPlace{first.position(), m_view->cursorRect(first).top()};
     }
+    // The caret and the selection move with the text they stood in, and the page stays.
+    const auto keepWritersPlace = [&] {
+        QTextCursor placed(m_view->document());
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
+                           QTextCursor::KeepAnchor);
+        m_view->setTextCursor(placed);
+        if (firstShown)
+            keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
+        m_lastSeenSelection = selection();
+    };
+    if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
+        || changes.size() > m_parsed.size() / 4) {
+        // A text mostly new keeps the caret's offset; one changed in many places keeps its place.
+        const bool mostlyNew = m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2;
+        load(text, std::nullopt);
+        if (!mostlyNew) {
+            const bool wasLoading = std::exchange(m_loading, true);
+            keepWritersPlace();
+            m_loading = wasLoading;
+        }
+        return;
+    }
+
+    m_loading = true;
     QTextDocument *document = m_view->document();
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
@@ -984,15 +1002,7 @@ void ScriptEditor::loadChanges(const QString &text)
     m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
     highlightTags();
 
-    // The caret and the selection move with the text they stood in.
-    QTextCursor placed(document);
-    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
-    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
-                       QTextCursor::KeepAnchor);
-    m_view->setTextCursor(placed);
-    if (firstShown)
-        keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
-    m_lastSeenSelection = selection();
+    keepWritersPlace();
     m_hint.reset();
     m_multipleCharacterEdits = false;
     ++m_loadCount;
