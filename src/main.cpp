@@ -39,6 +39,11 @@ int main(int argc, char *argv[])
                                                              "it does not answer. Quit it, or end it in your system "
                                                              "monitor, then start Inkwarden again."));
         return 1;
+    case RunningCopy::Claim::unmet:
+        QMessageBox::warning(nullptr, QStringLiteral("Inkwarden"),
+                             QApplication::translate("main", "Inkwarden is already running with this library. Switch "
+                                                             "to its window to go on working."));
+        return 1;
     }
     // Recording folders of runs that were killed.
     VoiceMemoSession::removeStaleFolders();
