@@ -333,15 +333,20 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     connect(learn, &QAction::triggered, m_editor, [editor, word] {
         if (!editor)
             return;
-        // A word list that cannot keep it is said so, and the word stays flagged.
-        if (const std::optional<QString> problem = editor->learnSpelling(word)) {
-            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), *problem, QMessageBox::Ok,
+        // A word list that cannot keep it is said so, and the word stays flagged: at once when that
+        // is known, else as soon as writing the word has failed.
+        const auto tell = [editor](const QString &problem) {
+            if (!editor)
+                return;
+            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), problem, QMessageBox::Ok,
                                           editor->window());
             alert->setObjectName(QStringLiteral("learnSpellingAlert"));
             alert->setWindowModality(Qt::WindowModal);
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->open();
-        }
+        };
+        if (const std::optional<QString> problem = editor->learnSpelling(word, tell))
+            tell(*problem);
     });
     auto *ignore = new QAction(tr("Ignore Spelling"), menu);
     connect(ignore, &QAction::triggered, m_editor, [editor, word] {
@@ -1638,9 +1643,9 @@ void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, cons
     replaceText(range, spelling, range.location + spelling.size());
 }
 
-std::optional<QString> ScriptEditor::learnSpelling(const QString &word)
+std::optional<QString> ScriptEditor::learnSpelling(const QString &word, std::function<void(const QString &)> notKept)
 {
-    return m_spelling->learn(word);
+    return m_spelling->learn(word, std::move(notKept));
 }
 
 void ScriptEditor::ignoreSpelling(const QString &word)

@@ -118,8 +118,10 @@ public:
     // Nothing when the text there is no longer the word.
     void replaceMisspelling(TextRange range, const QString &word, const QString &spelling);
     // Adds the word to the personal word list / accepts it until the application quits. Learning
-    // answers why the word cannot be kept, when it cannot.
-    std::optional<QString> learnSpelling(const QString &word);
+    // answers why the word cannot be kept, when that is known; when writing it then fails,
+    // `notKept` hears why, moments later.
+    std::optional<QString> learnSpelling(const QString &word,
+                                         std::function<void(const QString &problem)> notKept = {});
     void ignoreSpelling(const QString &word);
 
     TextView *textView() const

@@ -3,7 +3,9 @@
 #include "library/spelling.h"
 #include "studio/editor/scriptdocumentlayout.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -543,14 +545,30 @@ QStringList ScriptSpelling::suggestions(const QString &word, int count) const
     return m_checker ? Spelling::suggestions(*m_checker, word, count) : QStringList();
 }
 
-std::optional<QString> ScriptSpelling::learn(const QString &word)
+std::optional<QString> ScriptSpelling::learn(const QString &word, std::function<void(const QString &)> notKept)
 {
     if (!m_checker)
         return std::nullopt;
     const QString form = Spelling::dictionaryForm(word);
     if (std::optional<QString> problem = m_checker->learningProblem(form))
         return problem;
-    m_checker->learn(form);
+    // Told from the thread that writes the list; heard here only while the view still exists, and
+    // with it this spelling.
+    const QPointer<QTextEdit> view(m_view);
+    m_checker->learnThen(form, [this, view, notKept = std::move(notKept)](const std::optional<QString> &problem) {
+        if (!problem)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, view, notKept, problem] {
+                if (!view)
+                    return;
+                restart();
+                if (notKept)
+                    notKept(*problem);
+            },
+            Qt::QueuedConnection);
+    });
     restart();
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,8 +66,10 @@ public:
     // Up to `count` spellings offered for a word of the text, best first, written as the word was.
     QStringList suggestions(const QString &word, int count) const;
     // The word goes into the personal word list / is accepted for this run; every line is checked
-    // again. Learning answers why the word cannot be kept, when it cannot, and changes nothing then.
-    std::optional<QString> learn(const QString &word);
+    // again. Learning answers why the word cannot be kept, when that is known, and changes nothing
+    // then; when writing it fails, the lines are checked again and `notKept` hears why, on this
+    // thread, moments later.
+    std::optional<QString> learn(const QString &word, std::function<void(const QString &problem)> notKept = {});
     void ignore(const QString &word);
 
     // Whether every line has been checked since the last change that called for it.
