@@ -1,6 +1,8 @@
 #include "studio/editor/scriptediting.h"
 #include "studio/editor/texthistory.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +19,7 @@ private Q_SLOTS:
         QTest::newRow("lone cr") << u"A\rB\r\rC"_s << u"A\nB\n\nC"_s;
         QTest::newRow("line separator kept") << u"A\u2028B"_s << u"A\u2028B"_s;
         QTest::newRow("paragraph separator kept") << u"A\u2029B"_s << u"A\u2029B"_s;
-        QTest::newRow("frame markers and the stand-in are no line ends")
-            << u"A\uFDD0\uFDD1\uFDD2\rB"_s << u"A\uFFFD\uFFFD\uFFFD\nB"_s;
+        QTest::newRow("frame markers and noncharacters kept") << u"A\uFDD0\uFDD1\uFDD2\rB"_s << u"A\uFDD0\uFDD1\uFDD2\nB"_s;
         QTest::newRow("no-break space untouched") << u"A\u00A0B"_s << u"A\u00A0B"_s;
     }
     void editorTextFoldsEveryLineBreak()
@@ -26,6 +27,36 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(ScriptEditing::editorText(text), expected);
+    }
+
+    // The text goes into a real document in its document form and reads back unit for unit, at the
+    // same positions, whatever it holds of the units the document keeps for itself.
+    void standInsRoundTripThroughTheDocument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << u"INT. HOUSE\n\nRain."_s;
+        QTest::newRow("paragraph separator") << u"A\u2029B\n\u2029"_s;
+        QTest::newRow("frame marks") << u"A\uFDD0B\uFDD1C\nD"_s;
+        QTest::newRow("the first stand-ins themselves") << u"\uFDD2\uFDD3\uFDD4\u2029\uFDD0\uFDD1"_s;
+        QString every;
+        for (char16_t c = 0xFDD0; c <= 0xFDEF; ++c)
+            every += QChar(c);
+        every += u"\uFFFE\uFFFF\u2029\uE000\uE001"_s;
+        QTest::newRow("every noncharacter and some private use") << every;
+    }
+    void standInsRoundTripThroughTheDocument()
+    {
+        QFETCH(QString, text);
+        const ScriptEditing::StandIns standIns = ScriptEditing::StandIns::forText(text);
+        QVERIFY(standIns.fit(text));
+        const QString form = standIns.documentForm(text);
+        QCOMPARE(form.size(), text.size());
+        QTextDocument document;
+        QTextCursor(&document).insertText(form);
+        QCOMPARE(document.characterCount() - 1, text.size());
+        QString back = document.toRawText();
+        standIns.readBack(back);
+        QCOMPARE(back, text);
     }
 
     void lineAtFindsTheHoldingLine()
@@ -228,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptEditing)
+QTEST_MAIN(TestScriptEditing)
 #include "tst_scriptediting.moc"

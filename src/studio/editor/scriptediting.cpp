@@ -4,41 +4,82 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ScriptEditing {
 
 QString editorText(const QString &text)
 {
-    // The text document reads its frame markers, and the editor its stand-in, as its own: they
-    // never belong in a script, and are shown as the replacement character, never as a line end.
-    const auto reserved = [](QChar c) { return c == frameStart || c == frameEnd || c == documentParagraphSeparator; };
-    const bool clean = std::none_of(text.begin(), text.end(), [&](QChar c) { return c == u'\r' || reserved(c); });
-    if (clean)
+    if (!text.contains(u'\r'))
         return text;
-    QString result = Screenplay::normalize(text);
+    return Screenplay::normalize(text);
+}
+
+StandIns StandIns::forText(QStringView text)
+{
+    StandIns standIns;
+    if (standIns.fit(text))
+        return standIns;
+    // Every unit the text holds, once.
+    std::vector<bool> present(0x10000, false);
+    for (const QChar c : text)
+        present[c.unicode()] = true;
+    // The noncharacters, then the private use area: a text holding all of them is not a script.
+    std::vector<char16_t> candidates;
+    for (char16_t c = 0xFDD2; c <= 0xFDEF; ++c)
+        candidates.push_back(c);
+    candidates.push_back(0xFFFE);
+    candidates.push_back(0xFFFF);
+    for (char16_t c = 0xE000; c <= 0xF8FF; ++c)
+        candidates.push_back(c);
+    size_t chosen = 0;
+    for (const char16_t c : candidates) {
+        if (chosen == standIns.m_units.size())
+            break;
+        if (!present[c])
+            standIns.m_units[chosen++] = c;
+    }
+    return standIns;
+}
+
+bool StandIns::fit(QStringView text) const
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    for (; p != end; ++p) {
+        if (*p == m_units[0] || *p == m_units[1] || *p == m_units[2])
+            return false;
+    }
+    return true;
+}
+
+QString StandIns::documentForm(const QString &text) const
+{
+    const auto isHeld = [](QChar c) { return c.unicode() == held[0] || c.unicode() == held[1] || c.unicode() == held[2]; };
+    if (std::none_of(text.begin(), text.end(), isHeld))
+        return text;
+    QString result = text;
     for (QChar &c : result) {
-        if (reserved(c))
-            c = QChar::ReplacementCharacter;
+        for (size_t k = 0; k < held.size(); ++k) {
+            if (c.unicode() == held[k])
+                c = QChar(m_units[k]);
+        }
     }
     return result;
 }
 
-QString documentForm(const QString &text)
-{
-    if (!text.contains(QChar::ParagraphSeparator))
-        return text;
-    QString result = text;
-    result.replace(QChar::ParagraphSeparator, documentParagraphSeparator);
-    return result;
-}
-
-void readBack(QString &document)
+void StandIns::readBack(QString &document) const
 {
     for (QChar &c : document) {
-        if (c == QChar::ParagraphSeparator)
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator) {
             c = u'\n';
-        else if (c == documentParagraphSeparator)
-            c = QChar::ParagraphSeparator;
+            continue;
+        }
+        for (size_t k = 0; k < m_units.size(); ++k) {
+            if (u == m_units[k])
+                c = QChar(held[k]);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -15,23 +16,35 @@
 // rewritten as an element, which lines an edit touched and how each line kind is laid out.
 namespace ScriptEditing {
 
-// The text as the editor holds it: only "\r\n" and a lone "\r" become "\n"; U+2028 and U+2029
-// stay as they are, so the text read back equals the script and no update reloads the editor.
-// The characters the text document reserves for itself (and the editor's stand-in below) cannot be
-// held and become U+FFFD.
+// The text as the editor holds it: only "\r\n" and a lone "\r" become "\n"; every other character
+// stays as it is (U+2028 and U+2029 included), so the text read back equals the script and no
+// update reloads the editor.
 QString editorText(const QString &text);
 
-// The text document takes U+2029 for a paragraph break, while a script's lines end at "\n" alone:
-// in the document a script's U+2029 is held as this noncharacter, one unit for one unit, so that
-// positions in the document and in the script stay the same. U+2028 needs no stand-in: the document
-// keeps it inside its paragraph.
-inline constexpr QChar documentParagraphSeparator{0xFDD2};
-inline constexpr QChar frameStart{0xFDD0};
-inline constexpr QChar frameEnd{0xFDD1};
-// The editor's text as the document holds it.
-QString documentForm(const QString &text);
-// Turns text read from the document (its paragraph breaks as U+2029) back into the editor's text, in place.
-void readBack(QString &document);
+// The text document cannot hold three units as themselves: U+2029 is its paragraph break, and it
+// takes U+FDD0 and U+FDD1 for the marks of its frames (made paragraph breaks on the way in), while
+// a script's lines end at "\n" alone. In the document each is held as a stand-in, one unit for one
+// unit, so that positions in the document and in the text stay the same: three units the text
+// does not hold, chosen for it, noncharacters first. U+2028 needs none: the document keeps it
+// inside its paragraph.
+class StandIns {
+public:
+    // Stand-ins that the text holds none of.
+    static StandIns forText(QStringView text);
+    // Whether the text holds none of these stand-ins.
+    bool fit(QStringView text) const;
+    // The text as the document holds it.
+    QString documentForm(const QString &text) const;
+    // Turns text read from the document (its paragraph breaks as U+2029) back into the editor's
+    // text, in place.
+    void readBack(QString &document) const;
+    // The units the document cannot hold, and the stand-in of each, in the same order.
+    static constexpr std::array<char16_t, 3> held{0x2029, 0xFDD0, 0xFDD1};
+    const std::array<char16_t, 3> &units() const { return m_units; }
+
+private:
+    std::array<char16_t, 3> m_units{0xFDD2, 0xFDD3, 0xFDD4};
+};
 
 // The parsed line holding a position: the last line starting at or before it. A position past the
 // end finds the last line; a negative position or an empty parse finds none.

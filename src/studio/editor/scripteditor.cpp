@@ -133,6 +133,7 @@ struct ScriptEditor::Preparation {
     QString text;
     QList<ScriptLine> parsed;
     QString spare;
+    ScriptEditing::StandIns standIns;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -569,7 +570,7 @@ void ScriptEditor::setDescription(Description description)
 QString ScriptEditor::documentText() const
 {
     QString text = m_view->document()->toRawText();
-    ScriptEditing::readBack(text);
+    m_standIns.readBack(text);
     return text;
 }
 
@@ -604,6 +605,7 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
 
     updateAttributes();
     const QString shown = ScriptEditing::editorText(text);
+    m_standIns = ScriptEditing::StandIns::forText(shown);
     m_parsed = Screenplay::lines(shown);
     const ScriptLine *caretLine = ScriptEditing::lineAt(m_parsed, wanted.location);
     fill(shown, caretLine ? caretLine - m_parsed.constData() : 0);
@@ -679,8 +681,9 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
         document->setPageSize(pageSize);
         const QString shown = ScriptEditing::editorText(work->source);
         QList<ScriptLine> parsed = Screenplay::lines(shown);
+        work->standIns = ScriptEditing::StandIns::forText(shown);
         // In pieces, so that an editor closed meanwhile waits for one piece at most.
-        const QString form = ScriptEditing::documentForm(shown);
+        const QString form = work->standIns.documentForm(shown);
         QTextCursor cursor(document.get());
         constexpr qsizetype piece = 1 << 16;
         for (qsizetype from = 0; from < form.size();) {
@@ -694,7 +697,7 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
         }
         setPageInsets(document.get());
         QString text = document->toRawText();
-        ScriptEditing::readBack(text);
+        work->standIns.readBack(text);
         if (text != shown) {
             // The text system changed a character on the way in: style what it holds.
             parsed = Screenplay::lines(text);
@@ -754,6 +757,7 @@ void ScriptEditor::adoptPrepared()
         layout->scheduleIdleWork();
 
     m_parsed = std::move(work->parsed);
+    m_standIns = work->standIns;
     m_history.clear();
     m_text = std::move(work->text);
     m_loadedFrom = work->source;
@@ -777,6 +781,11 @@ void ScriptEditor::loadChanges(const QString &text)
 {
     finishPreparing();
     const QString shown = ScriptEditing::editorText(text);
+    // A text holding one of the document's stand-ins is loaded, with stand-ins of its own.
+    if (!m_standIns.fit(shown)) {
+        load(text, std::nullopt);
+        return;
+    }
     // The lines that differ, each run of them one change: a rename changes a few hundred lines
     // all over the script and leaves the rest as it was.
     const QList<Screenplay::TextSplice> changes = textChanges(m_text, shown);
@@ -834,7 +843,7 @@ void ScriptEditor::loadChanges(const QString &text)
         const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
         cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
-        const QString added = ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added));
+        const QString added = m_standIns.documentForm(shown.sliced(edits.at(k).position, change.added));
         if (const LineFormat *format = inside[size_t(k)])
             cursor.insertText(added, format->chars);
         else
@@ -1134,7 +1143,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         // own: for a 1,500-page script a third of a second before the window could show it. One
         // plain insertion makes the same blocks at a fraction of that; the lines in view are
         // styled now, the others while idle.
-        cursor.insertText(ScriptEditing::documentForm(shown));
+        cursor.insertText(m_standIns.documentForm(shown));
     }
     for (qsizetype i = 0; !plain && i < m_parsed.size(); ++i) {
         const ScriptLine &line = m_parsed[i];
@@ -1148,7 +1157,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         } else {
             cursor.insertBlock(block, chars);
         }
-        const QString raw = ScriptEditing::documentForm(line.raw);
+        const QString raw = m_standIns.documentForm(line.raw);
         if (raw.isEmpty())
             continue;
         const bool marked = styled && opensWithMarker(line);
@@ -1377,7 +1386,7 @@ std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint) c
     QString inserted = cursor.selectedText();
     if (inserted.size() != hint.added)
         return std::nullopt;
-    ScriptEditing::readBack(inserted);
+    m_standIns.readBack(inserted);
     return TextChange{hint.position, m_text.mid(hint.position, hint.removed), inserted};
 }
 
@@ -1513,14 +1522,41 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
 void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                                bool typing)
 {
+    if (!m_standIns.fit(replacement))
+        changeStandIns(replacement);
     edit(
         [&](QTextCursor &cursor) {
             cursor.setPosition(int(range.location));
             cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            cursor.insertText(ScriptEditing::documentForm(replacement));
+            cursor.insertText(m_standIns.documentForm(replacement));
             return ChangeHint{int(range.location), int(range.length), int(replacement.size())};
         },
         typing, caret);
+}
+
+void ScriptEditor::changeStandIns(const QString &incoming)
+{
+    // Rare: the writer brings in a unit the document stands in with. New stand-ins that neither
+    // text holds replace the old ones in the document, where the text holds the units they stand
+    // for; the text, the history and the styling stay as they are.
+    const ScriptEditing::StandIns old = m_standIns;
+    m_standIns = ScriptEditing::StandIns::forText(m_text + incoming);
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const char16_t unit = m_text.at(i).unicode();
+        for (size_t k = 0; k < ScriptEditing::StandIns::held.size(); ++k) {
+            if (unit != ScriptEditing::StandIns::held[k] || old.units()[k] == m_standIns.units()[k])
+                continue;
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i + 1), QTextCursor::KeepAnchor);
+            cursor.insertText(QString(QChar(m_standIns.units()[k])), cursor.charFormat());
+        }
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
 }
 
 void ScriptEditor::typeText(const QString &text)

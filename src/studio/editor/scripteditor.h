@@ -230,6 +230,8 @@ private:
     void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                      bool typing = false);
     void typeText(const QString &text);
+    // Chooses stand-ins that neither the text nor `incoming` holds, and puts them in the document.
+    void changeStandIns(const QString &incoming);
     void erase(bool forward);
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
@@ -257,6 +259,8 @@ private:
     std::optional<QUuid> m_lastRequest;
     QList<ScriptLine> m_parsed;
     QString m_text;
+    // What the document holds in place of the units it cannot hold itself.
+    ScriptEditing::StandIns m_standIns;
     ScriptAnalysis::KnownEdit m_lastEdit;  // the edit being reported, and the text it was made to
     QString m_spare;  // the text before the last edit, whose buffer the next edit may reuse
     QString m_loadedFrom;  // the source of the last load, and the text it gave when that differs
