@@ -59,6 +59,74 @@ private Q_SLOTS:
         QCOMPARE(back, text);
     }
 
+    // Where a long line is cut: between words where it has them, else at the bound, never inside a
+    // character made of two units or before a combining mark.
+    void piecesAreCutBetweenCharacters_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("words") << u"word "_s;
+        QTest::newRow("letters") << u"x"_s;
+        QTest::newRow("two-unit characters") << u"\U0001F3AC"_s;
+        QTest::newRow("combining marks") << u"e\u0301"_s;
+    }
+    void piecesAreCutBetweenCharacters()
+    {
+        QFETCH(QString, unit);
+        using ScriptEditing::Pieces;
+        QString line;
+        while (line.size() < 3 * Pieces::longest + 17)
+            line += unit;
+        const QString text = u"A\n"_s + line + u"\nB"_s;
+        const QList<qsizetype> cuts = Pieces::cutsOf(text, 2, 2 + line.size());
+        QCOMPARE(cuts.size(), 3);
+        qsizetype from = 2;
+        for (const qsizetype cut : cuts) {
+            QVERIFY(cut - from <= Pieces::longest && cut - from > Pieces::longest / 2);
+            QVERIFY(!text.at(cut).isLowSurrogate() && !text.at(cut).isMark());
+            if (unit == u"word "_s)
+                QCOMPARE(text.at(cut - 1), u' ');
+            from = cut;
+        }
+        QVERIFY(Pieces::cutsOf(text, 2, 2 + Pieces::longest).isEmpty());
+        QCOMPARE(Pieces::of(text, Screenplay::lines(text)).cuts(), cuts);
+        QVERIFY(Pieces::needed(text));
+        QVERIFY(!Pieces::needed(u"A\nB"_s));
+    }
+
+    // Positions move by the breaks before them; a change of the document takes the breaks it removed
+    // and moves the others with the text.
+    void piecesMapPositionsAndFollowChanges()
+    {
+        using ScriptEditing::Pieces;
+        const QString text = u"0123456789ABCDEFGHIJ"_s;  // cut at 5, 10 and 15
+        Pieces pieces;
+        for (const qsizetype cut : {5, 10, 15})
+            pieces.insert(cut);
+        const QString document = pieces.withBreaks(text);
+        QCOMPARE(document, u"01234\u202956789\u2029ABCDE\u2029FGHIJ"_s);
+        QCOMPARE(pieces.withoutBreaks(document), text);
+        for (qsizetype t = 0; t <= text.size(); ++t) {
+            QCOMPARE(pieces.toText(pieces.toDocument(t)), t);
+            QCOMPARE(pieces.toText(pieces.toDocument(t, true)), t);
+            // After the break, the character itself.
+            if (t < text.size())
+                QCOMPARE(document.at(pieces.toDocument(t, true)), text.at(t));
+        }
+        QVERIFY(pieces.isBreak(5) && pieces.isBreak(11) && pieces.isBreak(17) && !pieces.isBreak(6));
+
+        // "4" through "7" removed, the break between them with them, and "xy" put in their place.
+        Pieces changed = pieces;
+        const auto [at, removed] = changed.take(4, 5, 2);
+        QCOMPARE(at, 4);
+        QCOMPARE(removed, 4);
+        QCOMPARE(changed.cuts(), (QList<qsizetype>{8, 13}));
+        QCOMPARE(changed.withoutBreaks(u"0123xy89\u2029ABCDE\u2029FGHIJ"_s), u"0123xy89ABCDEFGHIJ"_s);
+        // A break alone removed: no text goes.
+        changed = pieces;
+        QCOMPARE(changed.take(11, 1, 0), (std::pair<qsizetype, qsizetype>{10, 0}));
+        QCOMPARE(changed.cuts(), (QList<qsizetype>{5, 15}));
+    }
+
     void lineAtFindsTheHoldingLine()
     {
         QVERIFY(!ScriptEditing::lineAt({}, 0));

@@ -83,6 +83,161 @@ void StandIns::readBack(QString &document) const
     }
 }
 
+QList<qsizetype> Pieces::cutsOf(QStringView text, qsizetype from, qsizetype to)
+{
+    QList<qsizetype> cuts;
+    const auto holdsOn = [&](qsizetype at) {
+        // A cut here would part a character from what belongs to it.
+        const QChar c = text[at];
+        return c.isLowSurrogate() || c.isMark() || c.unicode() == 0x200D || c.unicode() == 0xFE0F;
+    };
+    for (qsizetype start = from; to - start > longest;) {
+        qsizetype cut = start + longest;
+        qsizetype spaced = -1;
+        for (qsizetype at = cut; at > start + longest * 3 / 4; --at) {
+            if (text[at - 1] == u' ' || text[at - 1] == u'\t') {
+                spaced = at;
+                break;
+            }
+        }
+        if (spaced > 0) {
+            cut = spaced;
+        } else {
+            qsizetype back = cut;
+            while (back > start + longest / 2 && holdsOn(back))
+                --back;
+            if (!holdsOn(back))
+                cut = back;
+        }
+        cuts.append(cut);
+        start = cut;
+    }
+    return cuts;
+}
+
+Pieces Pieces::of(QStringView text, const QList<ScriptLine> &lines)
+{
+    Pieces pieces;
+    for (const ScriptLine &line : lines) {
+        if (line.raw.size() > longest)
+            pieces.m_cuts.append(cutsOf(text, line.range.location, line.range.location + line.raw.size()));
+    }
+    return pieces;
+}
+
+bool Pieces::needed(QStringView text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if ((end < 0 ? text.size() : end) - start > longest)
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
+qsizetype Pieces::before(qsizetype position) const
+{
+    return std::lower_bound(m_cuts.cbegin(), m_cuts.cend(), position) - m_cuts.cbegin();
+}
+
+qsizetype Pieces::upTo(qsizetype position) const
+{
+    return std::upper_bound(m_cuts.cbegin(), m_cuts.cend(), position) - m_cuts.cbegin();
+}
+
+namespace {
+
+// How many of the cuts have their paragraph break before the document position: the break of cut i
+// stands at cut + i, which grows with i.
+qsizetype breaksBefore(const QList<qsizetype> &cuts, qsizetype documentPosition)
+{
+    qsizetype low = 0;
+    qsizetype high = cuts.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (cuts[mid] + mid < documentPosition)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+qsizetype Pieces::toText(qsizetype position) const
+{
+    return position - breaksBefore(m_cuts, position);
+}
+
+bool Pieces::isBreak(qsizetype documentPosition) const
+{
+    const qsizetype k = breaksBefore(m_cuts, documentPosition);
+    return k < m_cuts.size() && m_cuts[k] + k == documentPosition;
+}
+
+std::pair<qsizetype, qsizetype> Pieces::take(qsizetype position, qsizetype removed, qsizetype added)
+{
+    const qsizetype first = breaksBefore(m_cuts, position);
+    const qsizetype end = breaksBefore(m_cuts, position + removed);
+    const qsizetype textPosition = position - first;
+    const qsizetype textRemoved = removed - (end - first);
+    const qsizetype delta = added - textRemoved;
+    for (qsizetype i = end; i < m_cuts.size(); ++i)
+        m_cuts[i] += delta;
+    m_cuts.remove(first, end - first);
+    return {textPosition, textRemoved};
+}
+
+void Pieces::insert(qsizetype cut)
+{
+    const auto at = std::lower_bound(m_cuts.begin(), m_cuts.end(), cut);
+    if (at == m_cuts.end() || *at != cut)
+        m_cuts.insert(at, cut);
+}
+
+void Pieces::remove(qsizetype cut)
+{
+    const auto at = std::lower_bound(m_cuts.begin(), m_cuts.end(), cut);
+    if (at != m_cuts.end() && *at == cut)
+        m_cuts.erase(at);
+}
+
+QString Pieces::withoutBreaks(const QString &document) const
+{
+    if (m_cuts.isEmpty())
+        return document;
+    QString text;
+    text.reserve(document.size() - m_cuts.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < m_cuts.size(); ++i) {
+        const qsizetype at = m_cuts[i] + i;
+        text.append(QStringView(document).sliced(from, at - from));
+        from = at + 1;
+    }
+    text.append(QStringView(document).sliced(std::min(from, document.size())));
+    return text;
+}
+
+QString Pieces::withBreaks(const QString &text) const
+{
+    if (m_cuts.isEmpty())
+        return text;
+    QString document;
+    document.reserve(text.size() + m_cuts.size());
+    qsizetype from = 0;
+    for (const qsizetype cut : m_cuts) {
+        document.append(QStringView(text).sliced(from, cut - from));
+        document.append(QChar::ParagraphSeparator);
+        from = cut;
+    }
+    document.append(QStringView(text).sliced(from));
+    return document;
+}
+
 const ScriptLine *lineAt(const QList<ScriptLine> &parsed, qsizetype position)
 {
     qsizetype lo = 0, hi = parsed.size();
