@@ -127,8 +127,11 @@ RunningCopy::Claim RunningCopy::claim(int patienceMs)
         const LockState runtime = takeLock(lockPath(), m_runtimeDescriptor);
         const LockState folder = takeLock(m_folderLock, m_folderDescriptor);
         if (runtime != LockState::busy && folder != LockState::busy) {
-            // Where no lock can be made at all nothing shows another copy, and refusing to start
-            // would keep the user from their work: the store itself never saves over another's.
+            // Where no lock can be made at all, a copy listening at the meeting point still shows
+            // itself; with none there, refusing to start would keep the user from their work, and
+            // the store itself never saves over another's.
+            if (runtime == LockState::unusable && folder == LockState::unusable && handOver(deadline))
+                return Claim::handedOver;
             listen();
             return Claim::first;
         }

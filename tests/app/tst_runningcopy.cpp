@@ -194,24 +194,34 @@ private Q_SLOTS:
     }
 
     // Whatever was left at the lock's name in the runtime folder (a kill between making the lock and
-    // writing it, a link, a folder, a pipe), the application starts at once, touches nothing a
-    // link leads to, and is still the only copy on its library.
+    // writing it, a link, a folder, a pipe), and at the one beside the archive too, the application
+    // starts at once, touches nothing a link leads to, and is still the only copy on its library.
     void nothingLeftAtTheLocksNameStopsAStart_data()
     {
         QTest::addColumn<QString>("leftover");
-        QTest::newRow("empty file") << u"empty"_s;
-        QTest::newRow("junk") << u"junk"_s;
-        QTest::newRow("another process's number") << u"pid"_s;
-        QTest::newRow("dangling link") << u"dangling"_s;
-        QTest::newRow("link to another file") << u"link"_s;
-        QTest::newRow("folder") << u"folder"_s;
-        QTest::newRow("pipe") << u"pipe"_s;
+        QTest::addColumn<bool>("bothNames");
+        QTest::newRow("empty file") << u"empty"_s << false;
+        QTest::newRow("junk") << u"junk"_s << false;
+        QTest::newRow("another process's number") << u"pid"_s << false;
+        QTest::newRow("dangling link") << u"dangling"_s << false;
+        QTest::newRow("link to another file") << u"link"_s << false;
+        QTest::newRow("folder") << u"folder"_s << false;
+        QTest::newRow("pipe") << u"pipe"_s << false;
+        QTest::newRow("dangling links at both names") << u"dangling"_s << true;
+        QTest::newRow("folders at both names") << u"folder"_s << true;
     }
     void nothingLeftAtTheLocksNameStopsAStart()
     {
         QFETCH(QString, leftover);
+        QFETCH(bool, bothNames);
         Home home(m_runtime.path());
         const RunningCopy names(home.libraryFolder());
+        if (bothNames) {
+            if (leftover == u"folder"_s)
+                QVERIFY(QDir().mkpath(names.folderLockPath()));
+            else
+                QVERIFY(QFile::link(home.root.filePath(u"nothing-here"_s), names.folderLockPath()));
+        }
         const QString lock = names.lockPath();
         const QString elsewhere = home.root.filePath(u"precious.txt"_s);
         {
