@@ -331,7 +331,7 @@ void ScriptTextView::dropEvent(QDropEvent *event)
         && QString::fromLatin1(parts.at(0)) == m_dragToken && parts.at(1).toLongLong() == selected.location
         && parts.at(2).toLongLong() == selected.length && selected.length > 0
         && data->text() == m_editor->text().mid(selected.location, selected.length)) {
-        const qsizetype to = cursorForPosition(event->position().toPoint()).position();
+        const qsizetype to = m_editor->textPosition(cursorForPosition(event->position().toPoint()).position());
         if (to < selected.location || to > selected.end())
             m_editor->moveText(selected, to);
         // Told as a copy, so that the drag's source takes nothing out after it.
@@ -1521,7 +1521,7 @@ std::pair<qsizetype, qsizetype> ScriptEditor::pageSpan(int margin) const
         return {0, m_text.size()};
     const QTextBlock from = m_view->document()->findBlockByNumber(int(first));
     const QTextBlock to = m_view->document()->findBlockByNumber(int(end) - 1);
-    return {from.position(), to.position() + to.length()};
+    return {m_pieces.toText(from.position()), m_pieces.toText(to.position() + to.length())};
 }
 
 void ScriptEditor::highlightTagsOnPage()
@@ -1909,8 +1909,8 @@ void ScriptEditor::moveText(TextRange from, qsizetype to)
     replaceText({landing, 0}, moved, std::nullopt);
     m_joining = false;
     QTextCursor cursor = m_view->textCursor();
-    cursor.setPosition(int(landing));
-    cursor.setPosition(int(landing + moved.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_pieces.toDocument(landing, true)));
+    cursor.setPosition(int(m_pieces.toDocument(landing + moved.size())), QTextCursor::KeepAnchor);
     m_view->setTextCursor(cursor);
 }
 
