@@ -204,7 +204,7 @@ void keystroke(benchmark::State &state, Place place, bool wholeReading)
             next = ScriptAnalysis(text, lines, analysis, {analysis.source, span});
         }
         replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes,
-                      wholeReading ? std::nullopt : next.edit);
+                      wholeReading || !next.edit ? std::nullopt : std::optional<ScriptRuns>(runsOf(*next.edit, true)));
         analysis = std::move(next);
         forward = !forward;
         benchmark::DoNotOptimize(fixture.draft.planning->sceneIDs.constData());
@@ -262,7 +262,7 @@ void taggedKeystroke(benchmark::State &state, Fixture fixture, qsizetype removed
         Screenplay::reparse(lines, text, fixture.position, gone, come);
         const ScriptAnalysis::Edit span{fixture.position, fixture.position + gone, fixture.position + come};
         ScriptAnalysis next(text, lines, analysis, {analysis.source, span});
-        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes, next.edit);
+        replaceScript(fixture.draft, text, std::nullopt, true, analysis.scenes, next.scenes, runsOf(span, true));
         analysis = std::move(next);
         forward = !forward;
         benchmark::DoNotOptimize(fixture.draft.planning->sceneIDs.constData());
@@ -282,7 +282,7 @@ void BM_Keystroke_ManyTags_InHeading(benchmark::State &state)
 }
 
 // Typing over a heading's first word: "EXT." becomes "E." and back, so the scene leaves the script
-// with its ten tags and comes back, known again by where it left, its tags finding their text.
+// and comes back, its id waiting on the line meanwhile and its ten tags staying on their words.
 void BM_Keystroke_ManyTags_HeadingTypedThrough(benchmark::State &state)
 {
     Fixture fixture = makeTaggedFixture(int(state.range(0)), Place::heading);

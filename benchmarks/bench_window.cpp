@@ -9,6 +9,7 @@
 #include "planning/projectplanning.h"
 #include "studio/editor/scriptdocumentlayout.h"
 #include "studio/editor/scripteditor.h"
+#include "studio/editor/scriptediting.h"
 #include "revisions/rewrite.h"
 #include "studio/sidebar.h"
 #include "studio/studio.h"
@@ -118,6 +119,51 @@ void BM_TypeCharacterInWindow(benchmark::State &state)
 }
 BENCHMARK(BM_TypeCharacterInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
+// What typing after openings measured: the slowest key, the first key after each opening summed,
+// the openings, and the keys that met the layout still under way.
+struct KeyTimes {
+    double slowest = 0;
+    double firstKeys = 0;
+    int openings = 0;
+    int meetingLayout = 0;
+};
+
+// Types x and Backspace in turn, the script opened afresh by `open` every 60 keys (untimed); each
+// key is timed with one turn of the loop before it and the turns `carry` runs after it.
+template <class Open, class Carry>
+KeyTimes typeAfterOpenings(benchmark::State &state, FullWindow &window, Open open, Carry carry)
+{
+    constexpr int keysPerOpening = 60;
+    int typed = keysPerOpening;
+    KeyTimes times;
+    for (auto _ : state) {
+        if (typed == keysPerOpening) {
+            state.PauseTiming();
+            open();
+            typed = 0;
+            ++times.openings;
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::processEvents();
+        if (typed % 2 == 0)
+            key(window, Qt::Key_X, QStringLiteral("x"));
+        else
+            key(window, Qt::Key_Backspace, QString());
+        carry();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        times.slowest = std::max(times.slowest, ms);
+        if (typed == 0)
+            times.firstKeys += ms;
+        const auto *layout = qobject_cast<ScriptDocumentLayout *>(
+            window.studio->editor()->textView()->document()->documentLayout());
+        times.meetingLayout += layout->isComplete() ? 0 : 1;
+        ++typed;
+    }
+    return times;
+}
+
 // Keys typed in the window from the first one after a 1,500-page script (the argument is pages)
 // opens, while the editor still lays the script out in idle slices. A key arriving in a busy loop
 // first waits for the slice under way; so each timed key is one turn of the loop (its idle slice,
@@ -140,34 +186,10 @@ void BM_TypeRightAfterOpening(benchmark::State &state)
         editor->textView()->setTextCursor(cursor);
         FullWindow::settle();
     };
-    const auto layout = [&] {
-        return qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout());
-    };
-    constexpr int keysPerOpening = 60;
-    int typed = keysPerOpening;
-    int runningAtKey = 0;
-    double slowest = 0;
-    for (auto _ : state) {
-        if (typed == keysPerOpening) {
-            state.PauseTiming();
-            open();
-            typed = 0;
-            state.ResumeTiming();
-        }
-        QElapsedTimer clock;
-        clock.start();
-        QApplication::processEvents();
-        if (typed % 2 == 0)
-            key(window, Qt::Key_X, QStringLiteral("x"));
-        else
-            key(window, Qt::Key_Backspace, QString());
-        QApplication::sendPostedEvents();
-        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
-        runningAtKey += layout()->isComplete() ? 0 : 1;
-        ++typed;
-    }
-    state.counters["slowest ms"] = slowest;
-    state.counters["keys meeting the layout"] = benchmark::Counter(runningAtKey, benchmark::Counter::kAvgIterations);
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { QApplication::sendPostedEvents(); });
+    state.counters["slowest ms"] = times.slowest;
+    state.counters["keys meeting the layout"] =
+        benchmark::Counter(times.meetingLayout, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TypeRightAfterOpening)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
@@ -274,6 +296,133 @@ void BM_OpenPlannedProjectWindow(benchmark::State &state)
     timeOpening(state, window);
 }
 BENCHMARK(BM_OpenPlannedProjectWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// The heavily planned project of 1,500 pages: a real script whose scenes carry 20,000 breakdown
+// tags on words of their action and dialogue and 2,000 shots between them, two shoot days.
+Draft heavilyPlannedProject(int pages)
+{
+    Draft draft = longScript(realScript(pages));
+    draft.title = QStringLiteral("Heavily Planned Script");
+    preparePlanning(draft);
+    Planning &planning = *draft.planning;
+    const QList<ScriptScene> scenes = scriptScenes(draft);
+    BreakdownCatalog catalog;
+    for (const char *name : {"lantern", "radio", "map", "brass keys"})
+        catalog.items.append(BreakdownItem{QUuid::createUuid(), QString::fromLatin1(name), BreakdownDepartment::props});
+    const qsizetype n = scenes.size();
+    // The words below the headings, 20,000 of them spread evenly over the script.
+    struct Word {
+        qsizetype scene;
+        qsizetype at;  // from the scene's start
+        qsizetype length;
+    };
+    QList<Word> words;
+    for (qsizetype k = 0; k < n; ++k) {
+        const TextRange range = scenes.at(k).range;
+        const QStringView text = QStringView(draft.source).sliced(range.location, range.length);
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at < text.size();) {
+            qsizetype end = at;
+            while (end < text.size() && text.at(end).isLetter())
+                ++end;
+            if (end - at > 2)
+                words.append({k, at, end - at});
+            at = end + 1;
+        }
+    }
+    const qsizetype step = std::max<qsizetype>(1, words.size() / 20000);
+    for (qsizetype w = 0, t = 0; w < words.size() && t < 20000; w += step, ++t) {
+        const Word &word = words.at(w);
+        BreakdownTag tag;
+        tag.itemID = catalog.items.at(t % catalog.items.size()).id;
+        tag.sceneID = planning.sceneIDs.at(word.scene);
+        tag.range = TextRange{word.at, word.length};
+        tag.excerpt = draft.source.mid(scenes.at(word.scene).range.location + word.at, word.length);
+        catalog.tags.append(tag);
+    }
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype shots = (2000 * (k + 1)) / n - (2000 * k) / n;
+        for (qsizetype s = 0; s < shots; ++s) {
+            Shot shot;
+            shot.sceneID = planning.sceneIDs.at(k);
+            shot.title = QStringLiteral("Shot %1").arg(s + 1);
+            planning.shots.append(shot);
+        }
+    }
+    planning.tagCatalog = catalog;
+    for (int d = 0; d < 2; ++d) {
+        ShootDay day = ShootSchedule::newDay(draft);
+        day.name = QStringLiteral("Day %1").arg(d + 1);
+        day.sceneIDs = draft.planning->sceneIDs.mid(d * (n / 2), n / 2);
+        ShootSchedule::saveDay(draft, day);
+    }
+    return draft;
+}
+
+// Where keys go in the heavily planned script: in a line of dialogue, at the end of a heading (its
+// anchor changes with each key), or at a heading's start (a letter there unmakes the heading, so
+// the scene leaves with its tags and shots, and Backspace brings it back).
+enum class KeyPlace { dialogue, headingEnd, headingStart };
+
+// Keys in the window over the heavily planned 1,500-page project (the argument is pages), as the
+// user meets them: the project opened afresh from another one every 60 keys, nothing laid out or
+// styled ahead, each key timed with the turns that carry it to the screen (its idle slice if any,
+// the key, the window's render and paint). "first key ms" is the first key after each opening,
+// "slowest ms" the slowest of all; the time is the mean over every key. With `settled`, the
+// editor's styling and layout in idle slices are finished after each opening before the keys are
+// timed: the steady state, once the window has had the time to lay the script out.
+void keysInPlannedWindow(benchmark::State &state, KeyPlace place, bool settled = false)
+{
+    FullWindow window(heavilyPlannedProject(int(state.range(0))));
+    const QUuid planned = window.library->draft().id;
+    const QUuid other = window.library->drafts().first().id;
+    state.counters["tags"] = double(window.library->draft().planning->tagCatalog->tags.size());
+    state.counters["shots"] = double(window.library->draft().planning->shots.size());
+    const auto open = [&] {
+        window.library->select(other);
+        FullWindow::settle();
+        window.library->select(planned);
+        FullWindow::settle();
+        ScriptEditor *editor = window.studio->editor();
+        const QList<ScriptScene> scenes = window.library->analysis().scenes;
+        const ScriptScene &middle = scenes.at(scenes.size() / 2);
+        qsizetype at = middle.range.location;
+        if (place == KeyPlace::headingEnd) {
+            at += middle.title.size();
+        } else if (place == KeyPlace::dialogue) {
+            const QList<ScriptLine> &lines = editor->parsed();
+            qsizetype index = ScriptEditing::lineAt(lines, at) - lines.constData();
+            while (index < lines.size() && lines.at(index).element != Element::dialogue)
+                ++index;
+            at = lines.at(index).range.location + 5;
+        }
+        QTextCursor cursor = editor->textView()->textCursor();
+        cursor.setPosition(int(at));
+        editor->textView()->setTextCursor(cursor);
+        editor->textView()->setFocus();
+        FullWindow::settle();
+        if (settled)
+            finishIdleWork(window);
+    };
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { FullWindow::settle(); });
+    state.counters["slowest ms"] = times.slowest;
+    state.counters["first key ms"] = times.openings > 0 ? times.firstKeys / times.openings : 0;
+}
+void BM_KeyInPlannedWindow_Dialogue(benchmark::State &state) { keysInPlannedWindow(state, KeyPlace::dialogue); }
+void BM_KeyInPlannedWindow_HeadingEnd(benchmark::State &state) { keysInPlannedWindow(state, KeyPlace::headingEnd); }
+void BM_KeyInPlannedWindow_HeadingStart(benchmark::State &state) { keysInPlannedWindow(state, KeyPlace::headingStart); }
+void BM_KeyInPlannedWindow_Dialogue_Settled(benchmark::State &state)
+{
+    keysInPlannedWindow(state, KeyPlace::dialogue, true);
+}
+void BM_KeyInPlannedWindow_HeadingStart_Settled(benchmark::State &state)
+{
+    keysInPlannedWindow(state, KeyPlace::headingStart, true);
+}
+BENCHMARK(BM_KeyInPlannedWindow_Dialogue)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_KeyInPlannedWindow_HeadingEnd)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_KeyInPlannedWindow_HeadingStart)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_KeyInPlannedWindow_Dialogue_Settled)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(240);
+BENCHMARK(BM_KeyInPlannedWindow_HeadingStart_Settled)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 // Answers the export panel with a file in a temporary folder.
 class BenchSaveChooser : public SaveChooser {

@@ -72,6 +72,8 @@ void restoreSnapshot(Draft &draft, const Snapshot &snapshot)
     replaceScript(draft, snapshot.source.toString(), snapshot.sceneIDs, true);
     if (snapshot.tagRanges)
         restoreTagRanges(draft, *snapshot.tagRanges);
+    if (snapshot.sceneMarks)
+        restoreSceneMarks(draft, *snapshot.sceneMarks);
 }
 
 } // namespace InspectorFigures

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/archivefile.h"
 #include "library/exportformat.h"
 #include "library/filechooser.h"
 #include "library/savechooser.h"
@@ -57,6 +58,9 @@ public:
         bool saved = true;
         bool unreadable = false;  // nothing may be written over the file in this run
         bool onDisk = false;      // the archive was read from the disk
+        // The archive as it was found, just before it was read (none there: a stamp that does not
+        // exist); nothing when not looked at. A save never replaces a file that differs from it.
+        std::optional<ArchiveFile::FileStamp> stamp;
     };
     // Reads the archive from the folder, or from "Inkwarden" under the user's data location when
     // none is given. Touches nothing but the files, so it may run on any thread.
@@ -112,10 +116,11 @@ public:
     // The editor's new script text with its lines (classified from exactly that text).
     void editScript(const QString &source, const QList<ScriptLine> &lines,
                     const std::optional<ScriptAnalysis::KnownEdit> &edit = std::nullopt);
-    // A new script text made outside the editor by one who knows where it differs from the open
-    // project's: [span.head, span.oldEnd) of the script became [span.head, span.newEnd). As for a
-    // keystroke, only the scenes it reached are read again.
-    void changeScript(const QString &source, const ScriptAnalysis::Edit &span);
+    // A new script text made outside the editor by one who knows how it differs from the open
+    // project's: the runs (positions in the current script, in text order and apart) turn the one
+    // into the other. As for a keystroke, only the scenes they reached are read again, and the
+    // scene ids and tags move with the text.
+    void changeScript(const QString &source, const QList<Screenplay::TextSplice> &runs);
     // The open script as a view has just read it into lines (classified from exactly that text),
     // after a change made elsewhere: its analysis is built from them, sparing a second reading.
     void shareLines(const QString &source, const QList<ScriptLine> &lines);

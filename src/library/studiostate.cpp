@@ -318,9 +318,15 @@ void StudioState::addScene()
         --end;
     const QString trimmed = source.mid(first, end - first);
     const QString updated = trimmed.isEmpty() ? QStringLiteral("INT. ") : trimmed + QStringLiteral("\n\nINT. ");
-    // Only the end changes unless blank lines led the script: the store reads the last scene again,
-    // as for a keystroke there, not the whole script.
-    m_library.changeScript(updated, {first == 0 ? end : 0, source.size(), updated.size()});
+    // Only the end changes, and the blank lines that led the script: the store reads the last scene
+    // again, as for a keystroke there, and every mark keeps its text.
+    QList<Screenplay::TextSplice> runs;
+    if (first > 0)
+        runs.append({0, first, 0});
+    const qsizetype added = updated.size() - (end - first);
+    if (end < source.size() || added > 0)
+        runs.append({end, source.size() - end, added});
+    m_library.changeScript(updated, runs);
     switchWorkspace(Workspace::script);
     requestEditor(EditorCommand::jump(TextRange{updated.size(), 0}));
 }

@@ -69,6 +69,7 @@ struct ScriptAnalysis {
     struct KnownEdit {
         QString before;
         Edit span;
+        bool keystroke = false;  // a typed key made it
     };
     // The same, spared comparing the two texts when the edit was made to the very text the previous
     // analysis read (the two share their data); otherwise the texts are compared as above.

@@ -33,6 +33,8 @@ struct Snapshot {
     std::optional<QString> name;           // stored trimmed
     // The range of every tag that had one, by tag id: restoring the text puts them back.
     std::optional<QMap<QUuid, TextRange>> tagRanges;
+    // The marks of scene ids that stood elsewhere than at their heading's start at that moment.
+    std::optional<QList<SceneMark>> sceneMarks;
 
     // The date with the time to the second, after the name and " · " when there is one.
     QString label() const;
@@ -46,7 +48,8 @@ struct Snapshot {
         return std::make_tuple(Json::field("id", &Snapshot::id), Json::field("date", &Snapshot::date),
                                Json::field("source", &Snapshot::source), Json::field("sceneIDs", &Snapshot::sceneIDs),
                                Json::field("name", &Snapshot::name),
-                               Json::field("tagRanges", &Snapshot::tagRanges));
+                               Json::field("tagRanges", &Snapshot::tagRanges),
+                               Json::field("sceneMarks", &Snapshot::sceneMarks));
     }
 };
 

@@ -126,21 +126,50 @@ struct SceneAnchor {
     }
 };
 
-// A scene id an edit took out of the script, kept so that the scene is known again when it comes
-// back: by the scenes it stood between and by its text below the heading.
-struct DepartedScene {
+// Where a scene id's mark stands in the script when that is not the start of its scene's heading:
+// further along the heading line, or on a line that is no heading for the moment, the id waiting
+// for that line to be one again. Marks move with the text through every edit.
+struct SceneMark {
     QUuid id;
-    std::optional<QUuid> before;  // the id of the scene just before it; none when it was the first
-    std::optional<QUuid> after;   // the id of the scene just after it; none when it was the last
-    QString fingerprint;          // of its text after the heading line, trimmed
+    qint64 location = 0;  // UTF-16, in the script; within a taken-out text, from its start
 
-    friend bool operator==(const DepartedScene &, const DepartedScene &) = default;
+    friend bool operator==(const SceneMark &, const SceneMark &) = default;
 
     static auto jsonFields()
     {
-        return std::make_tuple(Json::field("id", &DepartedScene::id), Json::field("before", &DepartedScene::before),
-                               Json::field("after", &DepartedScene::after),
-                               Json::field("fingerprint", &DepartedScene::fingerprint));
+        return std::make_tuple(Json::field("id", &SceneMark::id), Json::field("location", &SceneMark::location));
+    }
+};
+
+// A tag's words by where they stand in the script (or in a taken-out text), not in a scene.
+struct TagMark {
+    QUuid id;
+    TextRange range;
+
+    friend bool operator==(const TagMark &, const TagMark &) = default;
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("id", &TagMark::id), Json::field("range", &TagMark::range));
+    }
+};
+
+// Text an edit took out of the script while scene ids or tags were marked in it, known by its
+// length and digest, so that they come back with it: through Undo, a paste or a drop.
+struct TakenText {
+    qint64 location = 0;  // where it was taken out, moved with the edits since
+    qint64 length = 0;
+    QString digest;       // SHA-1 of its UTF-16 units, hexadecimal
+    QList<SceneMark> scenes;
+    QList<TagMark> tags;
+
+    friend bool operator==(const TakenText &, const TakenText &) = default;
+
+    static auto jsonFields()
+    {
+        return std::make_tuple(Json::field("location", &TakenText::location), Json::field("length", &TakenText::length),
+                               Json::field("digest", &TakenText::digest), Json::field("scenes", &TakenText::scenes),
+                               Json::field("tags", &TakenText::tags));
     }
 };
 
@@ -154,8 +183,12 @@ struct Planning {
     std::optional<QList<ShootDay>> shootDays;
     std::optional<QMap<QUuid, RewriteStatus>> rewriteStatuses;
     std::optional<QSet<QUuid>> bookmarkedSceneIDs;  // never stored empty by the bookmark operation
-    // The scenes edits took out of the script lately, newest first and a bounded few; never stored empty.
-    std::optional<QList<DepartedScene>> departedScenes;
+    // Scene ids whose mark is not at the start of their heading, in text order; never stored empty.
+    std::optional<QList<SceneMark>> sceneMarks;
+    // Tags whose words stand before the first heading, in no scene; never stored empty.
+    std::optional<QList<TagMark>> tagMarks;
+    // What edits took out with marks in it, newest first and a bounded few; never stored empty.
+    std::optional<QList<TakenText>> takenTexts;
 
     // The shots of a scene, in stored order.
     QList<Shot> shotsFor(const QUuid &sceneID) const;
@@ -185,6 +218,8 @@ struct Planning {
                                Json::field("shootDays", &Planning::shootDays),
                                Json::field("rewriteStatuses", &Planning::rewriteStatuses),
                                Json::field("bookmarkedSceneIDs", &Planning::bookmarkedSceneIDs),
-                               Json::field("departedScenes", &Planning::departedScenes));
+                               Json::field("sceneMarks", &Planning::sceneMarks),
+                               Json::field("tagMarks", &Planning::tagMarks),
+                               Json::field("takenTexts", &Planning::takenTexts));
     }
 };

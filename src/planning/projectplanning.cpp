@@ -1,6 +1,7 @@
 #include "planning/projectplanning.h"
 
 #include "planning/relink.h"
+#include "planning/scenemarks.h"
 #include "planning/taglinks.h"
 
 #include <QHash>
@@ -91,23 +92,12 @@ QList<ScriptScene> outlines(const QString &text)
     return Screenplay::sceneOutlines(text);
 }
 
-// The set of a list of scene ids, made again only when the list is another: typing keeps the ids,
-// and a long script's set cost more to build on every key than the tags' whole repair.
-const QSet<QUuid> &idSet(const QList<QUuid> &ids)
-{
-    struct Made {
-        QList<QUuid> ids;  // held, so that its storage is not reused by another list
-        QSet<QUuid> set;
-    };
-    thread_local Made made;
-    if (made.ids.constData() != ids.constData() || made.ids.size() != ids.size() || made.ids.isEmpty()) {
-        made.ids = ids;
-        made.set = QSet<QUuid>(ids.cbegin(), ids.cend());
-    }
-    return made.set;
-}
-
 } // namespace
+
+ScriptRuns runsOf(const ScriptAnalysis::Edit &span, bool keystroke)
+{
+    return ScriptRuns{{{span.head, span.oldEnd - span.head, span.newEnd - span.head}}, keystroke};
+}
 
 QList<ScriptScene> scriptScenes(const Draft &draft)
 {
@@ -133,32 +123,41 @@ void preparePlanning(Draft &draft)
 
 void replaceScript(Draft &draft, const QString &text, const std::optional<QList<QUuid>> &sceneIDs,
                    bool trackTagChanges, const std::optional<QList<ScriptScene>> &previousScenes,
-                   const std::optional<QList<ScriptScene>> &updatedScenes, const std::optional<ScriptAnalysis::Edit> &edit)
+                   const std::optional<QList<ScriptScene>> &updatedScenes, const std::optional<ScriptRuns> &runs)
 {
     if (text == draft.source && !sceneIDs)
         return;
     preparePlanning(draft);
 
-    const std::optional<BreakdownCatalog> &catalog = draft.planning->tagCatalog;
-    const bool anyTags = trackTagChanges && catalog && !catalog->tags.isEmpty();
     // The old script and ids stay alive (shared, not copied) for the views into it.
     const QString previousSource = draft.source;
     const QList<QUuid> previousIDs = draft.planning->sceneIDs;
-    // The scenes before the change tell which scene an id left from; only a plan without ids needs none.
-    const QList<ScriptScene> oldScenes =
-        previousScenes ? *previousScenes : previousIDs.isEmpty() ? QList<ScriptScene>() : outlines(previousSource);
-    // Where the texts differ places the scenes the change left alone, and spares comparing their
-    // texts for the tags; an edit given with both scene lists is taken as it is.
-    const std::optional<ScriptAnalysis::Edit> span = sceneIDs || previousIDs.isEmpty() ? std::nullopt
-        : previousScenes && updatedScenes && edit ? edit
-                                                  : ScriptAnalysis::difference(previousSource, text);
+    const QList<ScriptScene> oldScenes = previousScenes ? *previousScenes : outlines(previousSource);
+    // The runs of the edit as its maker knows them. Where nobody does, the scenes are recognised by
+    // what is remembered of them, and the rest is carried through the span where the texts differ.
+    const bool edited = runs && runsFit(runs->runs, previousSource.size(), text.size());
+    const ScriptRuns known = edited ? *runs
+        : text == previousSource    ? ScriptRuns{}
+                                    : runsOf(ScriptAnalysis::difference(previousSource, text));
 
     draft.source = text;
     const QList<ScriptScene> scenes = updatedScenes ? *updatedScenes : outlines(text);
-    const ScriptChange change{previousSource, &oldScenes, draft.source, span};
-    relink(*draft.planning, scenes, sceneIDs, &change);
-    if (!anyTags || !draft.planning->tagCatalog)
+    if (!sceneIDs && edited && marksFollow(*draft.planning, oldScenes)) {
+        followEdit(*draft.planning, previousSource, oldScenes, draft.source, scenes, known, trackTagChanges);
         return;
+    }
+    // Ids given, no edit known, or a plan that does not pair with the scenes: they are paired by
+    // what is remembered of them, and the scene texts are compared for the tags.
+    relink(*draft.planning, scenes, sceneIDs);
+    carryWaitingMarks(*draft.planning, known.runs, previousSource);
+    const std::optional<BreakdownCatalog> &catalog = draft.planning->tagCatalog;
+    if (!trackTagChanges || !catalog || catalog->tags.isEmpty())
+        return;
+    const std::optional<ScriptAnalysis::Edit> span = known.runs.isEmpty() || previousIDs.isEmpty()
+        ? std::nullopt
+        : std::optional<ScriptAnalysis::Edit>(ScriptAnalysis::Edit{
+              known.runs.first().position, known.runs.last().position + known.runs.last().removed,
+              known.runs.last().position + known.runs.last().removed + qsizetype(text.size() - previousSource.size())});
 
     const QList<QUuid> &ids = draft.planning->sceneIDs;
     const qsizetype n = ids.size();
@@ -178,7 +177,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
             before.insert(ids.at(k), QStringView(previousSource).mid(old.location, old.length));
             after.insert(ids.at(k), QStringView(draft.source).mid(now.location, now.length));
         }
-        updateLinksFromViews(*draft.planning->tagCatalog, before, after, &idSet(ids));
+        updateLinksFromViews(*draft.planning->tagCatalog, before, after, &sceneIDSet(ids));
         return;
     }
     // Ids moved: every tagged scene is compared, from the ids and scenes before the change.
@@ -206,6 +205,8 @@ void takeSnapshot(Draft &draft, const QString &name)
                 snapshot.tagRanges = std::move(ranges);
         }
     }
+    if (draft.planning)
+        snapshot.sceneMarks = draft.planning->sceneMarks;
     snapshot.name = Snapshot::cleanedName(name);
     draft.snapshots.prepend(snapshot);
 }
@@ -232,6 +233,31 @@ void restoreTagRanges(Draft &draft, const QMap<QUuid, TextRange> &ranges)
         tag.range = range;
         tag.lostRange.reset();
     }
+}
+
+void restoreSceneMarks(Draft &draft, const QList<SceneMark> &marks)
+{
+    if (marks.isEmpty() || !draft.planning)
+        return;
+    Planning &planning = *draft.planning;
+    const QSet<QUuid> current(planning.sceneIDs.cbegin(), planning.sceneIDs.cend());
+    QList<SceneMark> merged = planning.sceneMarks.value_or(QList<SceneMark>());
+    QSet<QUuid> marked;
+    for (const SceneMark &mark : std::as_const(merged))
+        marked.insert(mark.id);
+    for (const SceneMark &mark : marks) {
+        // Only ids still waiting for their line: a scene's own id is at its heading.
+        if (current.contains(mark.id) || marked.contains(mark.id) || mark.location < 0
+            || mark.location > draft.source.size())
+            continue;
+        merged.append(mark);
+        marked.insert(mark.id);
+    }
+    std::sort(merged.begin(), merged.end(), [](const SceneMark &a, const SceneMark &b) { return a.location < b.location; });
+    if (merged.isEmpty())
+        planning.sceneMarks.reset();
+    else
+        planning.sceneMarks = std::move(merged);
 }
 
 void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name)

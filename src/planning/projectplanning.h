@@ -3,6 +3,7 @@
 #include "model/analysis.h"
 #include "model/draft.h"
 #include "model/screenplay.h"
+#include "planning/scenemarks.h"
 
 #include <QList>
 #include <QMap>
@@ -21,15 +22,19 @@ QList<ScriptScene> scriptScenes(const Draft &draft);
 // sample also gets its sample shots and breakdowns. An existing plan is never rebuilt.
 void preparePlanning(Draft &draft);
 
-// Replaces the script text: relinks the scene ids (to the preferred ids when given) and, when
-// asked and the project has tags, moves or drops the tag ranges the edit touched. Callers that
-// already parsed either text pass its scenes: `previousScenes` must be those of the current
-// source, `updatedScenes` those of the new text; with both, `edit` (where the two texts differ,
-// as the analysis of the new text found it) spares comparing the scenes it did not reach.
+// The runs of an edit known as one span: [head, oldEnd) of the text became [head, newEnd).
+ScriptRuns runsOf(const ScriptAnalysis::Edit &span, bool keystroke = false);
+
+// Replaces the script text. Scene ids and tag ranges move with the text through the edit's runs
+// (see followEdit), where `runs` tell them. Without runs, with preferred ids, or with a plan whose
+// ids do not pair with the scenes, the ids are paired by what is remembered of the scenes instead
+// (see relink), and, when asked and the project has tags, the scene texts are compared for the tag
+// ranges. Callers that already parsed either text pass its scenes:
+// `previousScenes` must be those of the current source, `updatedScenes` those of the new text.
 void replaceScript(Draft &draft, const QString &text, const std::optional<QList<QUuid>> &sceneIDs = std::nullopt,
                    bool trackTagChanges = true, const std::optional<QList<ScriptScene>> &previousScenes = std::nullopt,
                    const std::optional<QList<ScriptScene>> &updatedScenes = std::nullopt,
-                   const std::optional<ScriptAnalysis::Edit> &edit = std::nullopt);
+                   const std::optional<ScriptRuns> &runs = std::nullopt);
 
 // Saves the current script (with its scene ids and the tags' ranges) as the newest snapshot; a
 // blank name stores none.
@@ -37,5 +42,8 @@ void takeSnapshot(Draft &draft, const QString &name = QString());
 // Gives tags back the ranges a snapshot kept for them, where their scene is in the script and their
 // excerpt stands at that range; other tags stay as they are.
 void restoreTagRanges(Draft &draft, const QMap<QUuid, TextRange> &ranges);
+// Gives back the marks of scene ids that a snapshot kept waiting for their line, for the ids that
+// have no scene in the restored script.
+void restoreSceneMarks(Draft &draft, const QList<SceneMark> &marks);
 // Renames a snapshot; a blank name removes its name. An unknown id changes nothing.
 void renameSnapshot(Draft &draft, const QUuid &snapshotID, const QString &name);

@@ -2,7 +2,6 @@
 
 #include "model/strings.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -60,52 +59,14 @@ bool sameScene(const ScriptScene &a, const ScriptScene &b)
         && sameText(a.summary, b.summary);
 }
 
-// The positions [first, last) of the scenes an edit can have changed, of two lists as long as each
-// other. A scene heading reads as one wherever it stands, so a scene that keeps its range before the
-// edit keeps every heading before it, and those scenes their ranges; one whose range only moved by
-// the edit, after it, keeps those after it. Such scenes keep their text, and so their heading and
-// first action line. Both ends are found by halving, with the odd step past a scene the edit moved:
-// typing reads no scene it did not reach.
-std::pair<qsizetype, qsizetype> scenesReached(const QList<ScriptScene> &was, const QList<ScriptScene> &now,
-                                              const ScriptAnalysis::Edit &edit)
-{
-    const qsizetype n = now.size();
-    const auto begin = now.cbegin();
-    qsizetype first = std::partition_point(begin, now.cend(), [&](const ScriptScene &scene) {
-        return scene.range.end() <= edit.head;
-    }) - begin;
-    while (first > 0 && !(was.at(first - 1).range == now.at(first - 1).range))
-        --first;
-    const qsizetype delta = edit.newEnd - edit.oldEnd;
-    qsizetype last = std::partition_point(begin + first, now.cend(), [&](const ScriptScene &scene) {
-        return scene.range.location < edit.newEnd;
-    }) - begin;
-    const auto moved = [&](qsizetype k) {
-        const TextRange &old = was.at(k).range;
-        const TextRange &range = now.at(k).range;
-        return old.location >= edit.oldEnd && range.location == old.location + delta && range.length == old.length;
-    };
-    while (last < n && !moved(last))
-        ++last;
-    return {first, last};
-}
-
 // The scenes whose heading or first action line differ from those of the last link, when the plan
-// still holds that link: none, one (its position), or more (-2). A change from the very scenes of the
-// last link, with where the texts differ, spares reading the scenes the edit did not reach.
-std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes,
-                                              const ScriptChange *change)
+// still holds that link: none, one (its position), or more (-2).
+std::optional<qsizetype> changedSinceLastLink(const Planning &planning, const QList<ScriptScene> &scenes)
 {
     if (!lastLinked.holds(planning) || lastLinked.scenes.size() != scenes.size())
         return std::nullopt;
-    qsizetype from = 0;
-    qsizetype to = scenes.size();
-    if (change && change->edit && change->previousScenes
-        && change->previousScenes->constData() == lastLinked.scenes.constData()
-        && change->previousScenes->size() == scenes.size())
-        std::tie(from, to) = scenesReached(lastLinked.scenes, scenes, *change->edit);
     qsizetype changed = -1;
-    for (qsizetype k = from; k < to; ++k) {
+    for (qsizetype k = 0; k < scenes.size(); ++k) {
         if (!sameScene(lastLinked.scenes.at(k), scenes.at(k))) {
             if (changed >= 0)
                 return -2;
@@ -126,42 +87,6 @@ bool alreadyLinked(const Planning &planning, const QList<ScriptScene> &scenes)
             return false;
     }
     return true;
-}
-
-// A heading a scene had and the one it has now.
-struct HeadingChange {
-    QString former;
-    QString now;
-};
-
-// A scheduled scene whose heading changed keeps, on each day, the heading it was scheduled under:
-// only the first change after scheduling is recorded. Once the scene has that heading again (an
-// edit undone), the day has nothing left to recall and the entry goes.
-void noteFormerHeadings(std::optional<QList<ShootDay>> &shootDays, const QHash<QUuid, HeadingChange> &changes)
-{
-    if (!shootDays || changes.isEmpty())
-        return;
-    for (ShootDay &day : *shootDays) {
-        for (const QUuid &id : std::as_const(day.sceneIDs)) {
-            const auto change = changes.constFind(id);
-            if (change == changes.cend())
-                continue;
-            const bool recorded = day.scheduledHeadings && day.scheduledHeadings->contains(id);
-            if (recorded) {
-                if (Strings::caseInsensitiveEquals(day.scheduledHeadings->value(id), change->now)) {
-                    day.scheduledHeadings->remove(id);
-                    if (day.scheduledHeadings->isEmpty())
-                        day.scheduledHeadings.reset();
-                }
-                continue;
-            }
-            if (Strings::caseInsensitiveEquals(change->former, change->now))
-                continue;
-            if (!day.scheduledHeadings)
-                day.scheduledHeadings.emplace();
-            day.scheduledHeadings->insert(id, change->former);
-        }
-    }
 }
 
 // One scene of the last link changed its heading or first action line. When no other scene had its
@@ -258,142 +183,42 @@ struct IdOrder {
     }
 };
 
-// Gives scenes still without an id the ids of departed scenes they are known as: first one that
-// left beside a scene now placed next to it (at the start or end when it was first or last), with
-// its heading, first action line or text below the heading; then, anywhere, one with its heading
-// and that text. The newest departure wins, and scenes are taken forwards and then backwards, so
-// that a run of scenes that left together comes back together.
-void placeDeparted(const QList<DepartedScene> &departed, const QList<ScriptScene> &scenes, QStringView script,
-                   const QHash<QUuid, const SceneAnchor *> &anchorOf, QList<std::optional<QUuid>> &placed,
-                   QSet<QUuid> &used)
-{
-    const qsizetype n = scenes.size();
-    QHash<qsizetype, QString> fingerprints;
-    const auto fingerprint = [&](qsizetype k) -> const QString & {
-        auto it = fingerprints.find(k);
-        if (it == fingerprints.end())
-            it = fingerprints.insert(k, sceneFingerprint(script, scenes.at(k)));
-        return *it;
-    };
-    const auto sameHeading = [&](const DepartedScene &scene, qsizetype k) {
-        const SceneAnchor *anchor = anchorOf.value(scene.id);
-        return anchor && anchor->title == scenes.at(k).title;
-    };
-    const auto recognised = [&](const DepartedScene &scene, qsizetype k) {
-        const SceneAnchor *anchor = anchorOf.value(scene.id);
-        const ScriptScene &now = scenes.at(k);
-        if (anchor && (anchor->title == now.title || (!now.summary.isEmpty() && anchor->summary == now.summary)))
-            return true;
-        return !scene.fingerprint.isEmpty() && scene.fingerprint == fingerprint(k);
-    };
-    // The id beside a slot: nothing at either end of the script, unknown while that slot is empty.
-    const auto beside = [&](qsizetype k) -> std::optional<std::optional<QUuid>> {
-        if (k < 0 || k >= n)
-            return std::optional<QUuid>();
-        if (!placed.at(k))
-            return std::nullopt;
-        return placed.at(k);
-    };
-    const auto placeAt = [&](qsizetype k) {
-        const std::optional<std::optional<QUuid>> before = beside(k - 1);
-        const std::optional<std::optional<QUuid>> after = beside(k + 1);
-        for (const DepartedScene &scene : departed) {
-            if (used.contains(scene.id))
-                continue;
-            const bool leftHere = (before && scene.before == *before) || (after && scene.after == *after);
-            if (leftHere && recognised(scene, k)) {
-                placed[k] = scene.id;
-                used.insert(scene.id);
-                return;
-            }
-        }
-    };
-    for (qsizetype k = 0; k < n; ++k) {
-        if (!placed.at(k))
-            placeAt(k);
-    }
-    for (qsizetype k = n - 1; k >= 0; --k) {
-        if (!placed.at(k))
-            placeAt(k);
-    }
-    for (qsizetype k = 0; k < n; ++k) {
-        if (placed.at(k))
-            continue;
-        for (const DepartedScene &scene : departed) {
-            if (!used.contains(scene.id) && sameHeading(scene, k) && !scene.fingerprint.isEmpty()
-                && scene.fingerprint == fingerprint(k)) {
-                placed[k] = scene.id;
-                used.insert(scene.id);
-                break;
-            }
-        }
-    }
-}
-
-// The ids this relink drops become the newest departed scenes, in script order, with the ids of
-// the scenes they stood between; ids it gives back leave the list. The list stays bounded.
-// `matched`, when given, holds every id of `linked` but the fresh ones, which no list holds yet.
-void noteDepartures(Planning &planning, const QList<QUuid> &linked, const ScriptChange *change,
-                    const QSet<QUuid> *matched)
-{
-    const QList<QUuid> &old = planning.sceneIDs;
-    const QSet<QUuid> made = matched ? QSet<QUuid>() : QSet<QUuid>(linked.cbegin(), linked.cend());
-    const QSet<QUuid> &now = matched ? *matched : made;
-    const bool dropsAny = std::any_of(old.cbegin(), old.cend(), [&](const QUuid &id) { return !now.contains(id); });
-    const bool givesBackAny = planning.departedScenes
-        && std::any_of(planning.departedScenes->cbegin(), planning.departedScenes->cend(),
-                       [&](const DepartedScene &scene) { return now.contains(scene.id); });
-    if (!dropsAny && !givesBackAny)
-        return;
-    const bool paired = change && change->previousScenes && change->previousScenes->size() == old.size();
-    QList<DepartedScene> departed;
-    QSet<QUuid> listed;
-    for (qsizetype i = 0; i < old.size() && departed.size() < rememberedDepartures; ++i) {
-        if (now.contains(old.at(i)) || listed.contains(old.at(i)))
-            continue;
-        DepartedScene scene;
-        scene.id = old.at(i);
-        if (i > 0)
-            scene.before = old.at(i - 1);
-        if (i + 1 < old.size())
-            scene.after = old.at(i + 1);
-        if (paired)
-            scene.fingerprint = sceneFingerprint(change->before, change->previousScenes->at(i));
-        departed.append(scene);
-        listed.insert(scene.id);
-    }
-    if (planning.departedScenes) {
-        for (const DepartedScene &earlier : std::as_const(*planning.departedScenes)) {
-            if (departed.size() >= rememberedDepartures)
-                break;
-            if (now.contains(earlier.id) || listed.contains(earlier.id))
-                continue;
-            departed.append(earlier);
-            listed.insert(earlier.id);
-        }
-    }
-    if (departed.isEmpty())
-        planning.departedScenes.reset();
-    else
-        planning.departedScenes = std::move(departed);
-}
-
 } // namespace
 
-QString sceneFingerprint(QStringView script, const ScriptScene &scene)
+// A scheduled scene whose heading changed keeps, on each day, the heading it was scheduled under:
+// only the first change after scheduling is recorded. Once the scene has that heading again (an
+// edit undone), the day has nothing left to recall and the entry goes.
+void noteFormerHeadings(std::optional<QList<ShootDay>> &shootDays, const QHash<QUuid, HeadingChange> &changes)
 {
-    const qsizetype start = std::clamp<qsizetype>(scene.range.location, 0, script.size());
-    const QStringView text = script.sliced(start, std::clamp<qsizetype>(scene.range.length, 0, script.size() - start));
-    const qsizetype lineEnd = text.indexOf(u'\n');
-    const QStringView body = lineEnd < 0 ? QStringView() : text.sliced(lineEnd + 1).trimmed();
-    return QString::fromLatin1(QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    if (!shootDays || changes.isEmpty())
+        return;
+    for (ShootDay &day : *shootDays) {
+        for (const QUuid &id : std::as_const(day.sceneIDs)) {
+            const auto change = changes.constFind(id);
+            if (change == changes.cend())
+                continue;
+            const bool recorded = day.scheduledHeadings && day.scheduledHeadings->contains(id);
+            if (recorded) {
+                if (Strings::caseInsensitiveEquals(day.scheduledHeadings->value(id), change->now)) {
+                    day.scheduledHeadings->remove(id);
+                    if (day.scheduledHeadings->isEmpty())
+                        day.scheduledHeadings.reset();
+                }
+                continue;
+            }
+            if (Strings::caseInsensitiveEquals(change->former, change->now))
+                continue;
+            if (!day.scheduledHeadings)
+                day.scheduledHeadings.emplace();
+            day.scheduledHeadings->insert(id, change->former);
+        }
+    }
 }
 
-void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs,
-            const ScriptChange *change)
+void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs)
 {
     if (!preferredIDs) {
-        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes, change);
+        const std::optional<qsizetype> changed = changedSinceLastLink(planning, scenes);
         if (changed == -1) {
             // The newest scenes share their texts with the next ones an edit makes.
             lastLinked.scenes = scenes;
@@ -435,30 +260,6 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
         anchorOf.reserve(planning.anchors.size());
         for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it)
             anchorOf.insert(it.key(), &it.value());
-
-        // A typed edit leaves the scenes before it and after it as they were, text and all: each
-        // keeps its id by its place, so that a scene that repeats another word for word is never
-        // given the other's id because it comes first.
-        if (change && change->edit && change->previousScenes && change->previousScenes->size() == previous.size()) {
-            const QList<ScriptScene> &old = *change->previousScenes;
-            const ScriptAnalysis::Edit &edit = *change->edit;
-            const qsizetype delta = edit.newEnd - edit.oldEnd;
-            qsizetype head = 0;
-            for (; head < std::min(n, old.size()); ++head) {
-                const TextRange &range = scenes.at(head).range;
-                if (range.end() > edit.head || !(old.at(head).range == range) || used.contains(previous.at(head)))
-                    break;
-                place(head, previous.at(head));
-            }
-            for (qsizetype j = old.size() - 1, k = n - 1; j >= head && k >= head; --j, --k) {
-                const TextRange &was = old.at(j).range;
-                const TextRange &range = scenes.at(k).range;
-                if (was.location < edit.oldEnd || range.location < edit.newEnd || range.location != was.location + delta
-                    || range.length != was.length || used.contains(previous.at(j)))
-                    break;
-                place(k, previous.at(j));
-            }
-        }
 
         // Passes 1 and 2: the first unused id of the previous list whose anchor matches, found
         // through the previous ids grouped by title in list order. Titles repeat seldom: only the
@@ -521,13 +322,6 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
                     place(k, previous.at(k));
             }
         }
-
-        // A scene an edit took out lately and that comes back where it left, beside a scene it
-        // stood next to, with its heading, its first action line or its text below the heading;
-        // else anywhere, with its heading and that text. Before the orphans' pass: where it
-        // left tells apart the scenes that repeat one another, which their anchors cannot.
-        if (change && planning.departedScenes && std::any_of(placed.cbegin(), placed.cend(), [](const auto &slot) { return !slot; }))
-            placeDeparted(*planning.departedScenes, scenes, change->after, anchorOf, placed, used);
 
         // Pass 4: a scene that left the script earlier and came back, recognised by the anchor its
         // id kept; only an unambiguous candidate is taken. The orphans are grouped once by title
@@ -650,8 +444,6 @@ void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::opt
             merged.insert(merged.cend(), linked.at(changed.at(next)), SceneAnchor(scenes.at(changed.at(next))));
         planning.anchors = std::move(merged);
     }
-    // Every id matching placed is in the used set: it stands for the list's ids.
-    noteDepartures(planning, linked, change, preferredIDs && preferredIDs->size() == n ? nullptr : &used);
     planning.sceneIDs = std::move(linked);
     // Ids placed by matching are distinct: the plan is now linked to these scenes.
     if (!preferredIDs)

@@ -5,33 +5,26 @@
 #include "model/planning.h"
 
 #include <QList>
-#include <QStringView>
+#include <QHash>
+#include <QString>
 #include <QUuid>
 
 #include <optional>
 
-// What a caller knows of the change the scenes come from: the script the plan was linked to and
-// its scenes (paired with the plan's ids by position), the script of the new scenes and, for a
-// typed edit, where the two texts differ. The texts must outlive the call.
-struct ScriptChange {
-    QStringView before;
-    const QList<ScriptScene> *previousScenes = nullptr;
-    QStringView after;
-    std::optional<ScriptAnalysis::Edit> edit;
+// A heading a scene had and the one it has now.
+struct HeadingChange {
+    QString former;
+    QString now;
 };
 
-// The most scenes an edit took out that the plan remembers (`Planning::departedScenes`).
-inline constexpr qsizetype rememberedDepartures = 64;
+// Notes on each shoot day that schedules a changed scene the heading it was scheduled under: only
+// the first change after scheduling, and none for a change of letter case alone. Once the scene has
+// that heading again (an edit undone), the day has nothing left to recall and the entry goes.
+void noteFormerHeadings(std::optional<QList<ShootDay>> &shootDays, const QHash<QUuid, HeadingChange> &changes);
 
-// What recognises a scene's text below its heading: a short hash of that text, trimmed.
-QString sceneFingerprint(QStringView script, const ScriptScene &scene);
-
-// Re-pairs the stable ids with freshly parsed scenes after the script changed: scenes a typed
-// edit left untouched keep their ids; then by remembered title and summary, by title, by position,
-// by the place and text of a scene an edit took out lately, by the anchor of a scene that left
-// earlier, else a new id. Notes on shoot days the heading a scheduled scene had before an edit
-// changed it, and forgets it when the scene has that heading again. With `change`, the ids the
-// relink drops are remembered as departed scenes. Preferred ids as many as the scenes are taken as
-// given; callers pass distinct ids.
-void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs,
-            const ScriptChange *change = nullptr);
+// Re-pairs the stable ids with freshly parsed scenes by what is remembered of them, where no edit
+// tells where the scenes went: by remembered title and summary, by title, by position, by the
+// anchor of a scene that left earlier, else a new id. Notes on shoot days the heading a scheduled
+// scene had before the change, and forgets it when the scene has that heading again. Preferred ids
+// as many as the scenes are taken as given; callers pass distinct ids.
+void relink(Planning &planning, const QList<ScriptScene> &scenes, const std::optional<QList<QUuid>> &preferredIDs);

@@ -210,32 +210,3 @@ void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringV
             lose(tag);
     }
 }
-
-void applyReplacements(BreakdownCatalog &catalog, const QList<ScriptReplacement> &sorted,
-                       const QHash<QUuid, TextRange> &oldScenes, const QHash<QUuid, TextRange> &newScenes,
-                       const QString &source)
-{
-    const Edits edits(sorted);
-    for (BreakdownTag &tag : catalog.tags) {
-        if (!tag.range)
-            continue;
-        const auto old = oldScenes.constFind(tag.sceneID);
-        const auto now = newScenes.constFind(tag.sceneID);
-        const TextRange relative = *tag.range;
-        // Replacements keep no memory of a range they take: their words are gone for good.
-        tag.range.reset();
-        tag.lostRange.reset();
-        if (old == oldScenes.cend() || now == newScenes.cend()) {
-            // Its scene left the script with its words: it is found again when the scene comes back.
-            tag.lostRange = relative;
-            continue;
-        }
-        if (!liesWithin(relative, old->length))
-            continue;
-        const std::optional<qsizetype> start = edits.carried({old->location + relative.location, relative.length});
-        if (!start || *start < now->location || *start + relative.length > now->end())
-            continue;
-        if (QStringView(source).sliced(*start, relative.length) == tag.excerpt)
-            tag.range = TextRange{*start - now->location, relative.length};
-    }
-}

@@ -24,13 +24,3 @@ void updateLinks(BreakdownCatalog &catalog, const QHash<QUuid, QString> &before,
 // only the scenes whose text may have changed: the tags of other current scenes stay as they are.
 void updateLinksFromViews(BreakdownCatalog &catalog, const QHash<QUuid, QStringView> &before,
                           const QHash<QUuid, QStringView> &after, const QSet<QUuid> *current = nullptr);
-
-// Carries every tag range through a set of replacements of the script (sorted by location,
-// none overlapping), given each scene's absolute range before and after by scene id: a range
-// moves by the growth of the replacements before it and keeps its place when it still reads as
-// its excerpt; one that a replacement touched, whose scene is gone or whose text differs now
-// loses its range and so needs review, for good unless its scene left the script with its words.
-// `source` is the text after the replacements.
-void applyReplacements(BreakdownCatalog &catalog, const QList<ScriptReplacement> &sorted,
-                       const QHash<QUuid, TextRange> &oldScenes, const QHash<QUuid, TextRange> &newScenes,
-                       const QString &source);

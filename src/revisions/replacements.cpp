@@ -3,11 +3,7 @@
 
 #include "model/scripttext.h"
 #include "planning/projectplanning.h"
-#include "planning/relink.h"
-#include "planning/taglinks.h"
 
-#include <QHash>
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -60,88 +56,6 @@ QList<TextRange> sceneRanges(const QList<qsizetype> &starts, qsizetype size)
     return ranges;
 }
 
-QList<TextRange> sceneRanges(const QList<ScriptScene> &scenes)
-{
-    QList<TextRange> ranges;
-    ranges.reserve(scenes.size());
-    for (const ScriptScene &scene : scenes)
-        ranges.append(scene.range);
-    return ranges;
-}
-
-// Each old scene's id at the place its heading starts after the replacements. A heading that a
-// replacement begins before and reaches into is not placed; a replacement that begins exactly at a
-// heading is the next scene's business and does not move it.
-QHash<qsizetype, QUuid> shiftedStarts(const QList<TextRange> &scenes, const QList<QUuid> &ids,
-                                      const QList<ScriptReplacement> &sorted)
-{
-    const qsizetype count = std::min(scenes.size(), ids.size());
-    // Sized once: rehashing as they grow cost more on a long script than filling them.
-    QHash<qsizetype, QUuid> placed;
-    placed.reserve(count);
-    QSet<QUuid> seen;
-    seen.reserve(count);
-    qsizetype shift = 0;
-    qsizetype next = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype start = scenes.at(k).location;
-        while (next < sorted.size() && sorted.at(next).range.end() <= start)
-            shift += sorted.at(next++).delta();
-        if (next < sorted.size() && sorted.at(next).range.location < start)
-            continue;
-        // A repeated id stays with its first scene, so no two new scenes share one.
-        if (!seen.contains(ids.at(k))) {
-            seen.insert(ids.at(k));
-            placed.insert(start + shift, ids.at(k));
-        }
-    }
-    return placed;
-}
-
-// The ids of the new scenes: the one recorded at each start, and for the scenes whose heading the
-// replacements moved or wrote, the planning's own pairing among the ids nobody took.
-QList<QUuid> newSceneIDs(const Planning &planning, const QList<ScriptScene> &scenes,
-                         const QHash<qsizetype, QUuid> &placed)
-{
-    QList<QUuid> ids(scenes.size());
-    QList<qsizetype> unplaced;
-    QSet<QUuid> taken;
-    taken.reserve(scenes.size());
-    for (qsizetype k = 0; k < scenes.size(); ++k) {
-        const auto found = placed.constFind(scenes.at(k).range.location);
-        if (found == placed.cend()) {
-            unplaced.append(k);
-        } else {
-            ids[k] = *found;
-            taken.insert(*found);
-        }
-    }
-    if (unplaced.isEmpty())
-        return ids;
-
-    // The anchors nobody took, walked in key order and appended at the end: copying the whole map to
-    // remove the taken ones would copy every scene's anchor.
-    Planning rest;
-    for (auto it = planning.anchors.cbegin(); it != planning.anchors.cend(); ++it) {
-        if (!taken.contains(it.key()))
-            rest.anchors.insert(rest.anchors.cend(), it.key(), it.value());
-    }
-    for (const QUuid &id : planning.sceneIDs) {
-        if (!taken.contains(id)) {
-            taken.insert(id);
-            rest.sceneIDs.append(id);
-        }
-    }
-    QList<ScriptScene> unplacedScenes;
-    unplacedScenes.reserve(unplaced.size());
-    for (qsizetype k : std::as_const(unplaced))
-        unplacedScenes.append(scenes.at(k));
-    relink(rest, unplacedScenes, std::nullopt);
-    for (qsizetype j = 0; j < unplaced.size(); ++j)
-        ids[unplaced.at(j)] = rest.sceneIDs.at(j);
-    return ids;
-}
-
 // The scene starts of the text, from the analysis when it read this very text.
 QList<qsizetype> knownSceneStarts(const QString &text, const ScriptAnalysis *read)
 {
@@ -173,19 +87,6 @@ bool changesText(const QString &source, const QList<ScriptReplacement> &sorted, 
     return std::any_of(sorted.cbegin(), sorted.cend(), [&](const ScriptReplacement &replacement) {
         return old.sliced(replacement.range.location, replacement.range.length) != replacement.text;
     });
-}
-
-// Scene ranges by id; on a repeated id the first range wins.
-QHash<QUuid, TextRange> rangesByID(const QList<TextRange> &scenes, const QList<QUuid> &ids)
-{
-    QHash<QUuid, TextRange> ranges;
-    const qsizetype count = std::min(scenes.size(), ids.size());
-    ranges.reserve(count);
-    for (qsizetype k = 0; k < count; ++k) {
-        if (!ranges.contains(ids.at(k)))
-            ranges.insert(ids.at(k), scenes.at(k));
-    }
-    return ranges;
 }
 
 } // namespace
@@ -304,8 +205,15 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
 
     preparePlanning(draft);
     const QList<qsizetype> oldStarts = knownSceneStarts(draft.source, read);
-    const QList<TextRange> oldScenes = sceneRanges(oldStarts, draft.source.size());
-    const QList<QUuid> oldIDs = draft.planning->sceneIDs;
+    // The scenes before are needed only for where they stood.
+    QList<ScriptScene> oldScenes;
+    oldScenes.reserve(oldStarts.size());
+    for (const TextRange &range : sceneRanges(oldStarts, draft.source.size())) {
+        ScriptScene scene;
+        scene.number = int(oldScenes.size()) + 1;
+        scene.range = range;
+        oldScenes.append(scene);
+    }
     // Ids are paired by heading and first line of action, all that is read of the new scenes here;
     // the store reads the whole script again for everything else.
     // Reading only the lines the replacements wrote pays while they are few; with replacements on
@@ -313,18 +221,12 @@ bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacement
     const bool sparse = sorted.size() * 128 < text->size();
     const QList<ScriptScene> newScenes = Screenplay::sceneOutlines(
         *text, sparse ? replacedSceneStarts(draft.source, *text, sorted, oldStarts) : Screenplay::sceneStarts(*text));
-    const QList<QUuid> newIDs = newSceneIDs(*draft.planning, newScenes, shiftedStarts(oldScenes, oldIDs, sorted));
-
-    const std::optional<BreakdownCatalog> catalog = draft.planning->tagCatalog;
-    // Tags are carried below, through the replacements themselves rather than a comparison of texts.
-    // The scenes before are needed only for where they stood: the known starts spare reading the
-    // old text through again.
-    replaceScript(draft, *text, newIDs, false, Screenplay::sceneOutlines(draft.source, oldStarts), newScenes);
-    if (catalog) {
-        BreakdownCatalog carried = *catalog;
-        applyReplacements(carried, sorted, rangesByID(oldScenes, oldIDs), rangesByID(sceneRanges(newScenes), newIDs),
-                                  *text);
-        draft.planning->tagCatalog = std::move(carried);
-    }
+    // The replacements are the edit's runs: scene ids and tags move with their text through them.
+    ScriptRuns runs;
+    runs.inPlace = true;
+    runs.runs.reserve(sorted.size());
+    for (const ScriptReplacement &replacement : sorted)
+        runs.runs.append({replacement.range.location, replacement.range.length, replacement.text.size()});
+    replaceScript(draft, *text, std::nullopt, true, oldScenes, newScenes, runs);
     return true;
 }

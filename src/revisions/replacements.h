@@ -37,10 +37,10 @@ std::optional<QString> replacedText(const QString &source, const QList<ScriptRep
 QList<qsizetype> replacedSceneStarts(const QString &source, const QString &replaced,
                                      const QList<ScriptReplacement> &sorted, const QList<qsizetype> &sourceStarts);
 
-// Applies the whole set to the project's script, or nothing of it (see replacedText). Scene ids
-// follow their headings through the shifted text; a heading the set moved or rewrote is paired the
-// way the planning pairs any rewritten scene, and gets a fresh id only when nothing matches. Tags
-// move with their text or lose their range. True when the script changed. `read` is the caller's
+// Applies the whole set to the project's script, or nothing of it (see replacedText). Scene ids and
+// tags move with their text through the replacements as through any edit: a heading the set
+// rewrote keeps its id, and a tag whose words it replaced needs review until they stand there
+// again. True when the script changed. `read` is the caller's
 // analysis of the script, when it has one: its scenes spare reading the script again, and it is
 // used only when it read this very text (the two share their data).
 bool applyReplacements(Draft &draft, const QList<ScriptReplacement> &replacements,

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -404,6 +405,46 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"A\u2028B\u2029C"_s);
     }
 
+    // U+FDD0 and U+FDD1 are the text document's own marks, U+2029 its paragraph break, and the
+    // noncharacters after them the kind of unit the editor stands in with: loaded, edited beside,
+    // pasted from the real clipboard, undone and copied, every one of them stays as it was.
+    void charactersTheDocumentReservesAreKept()
+    {
+        const QString odd = u"\uFDD0\uFDD1\uFDD2\u2029\uFDD3\uFDD4\uFDEF\uFFFE"_s;
+        const QString script = u"INT. HOUSE\n\nA sign reads \u2029\uFDD0\uFDD1.\n\nRain."_s;
+        Harness h(script, {0, 0});
+        QCOMPARE(h.text(), script);
+        QCOMPARE(h.view()->document()->characterCount() - 1, script.size());
+        // A key on another line.
+        h.select(script.size(), script.size());
+        type(h.view(), u"!"_s);
+        QCOMPARE(h.edits.last(), script + u"!"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), script);
+        QCOMPARE(h.edits.last(), script);
+
+        // Pasted: it holds the units the editor stood in with until now.
+        h.select(12, 12);
+        QApplication::clipboard()->setText(odd);
+        QTest::keyClick(h.view(), Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = script.left(12) + odd + script.mid(12);
+        QCOMPARE(h.text(), pasted);
+        QCOMPARE(h.edits.last(), pasted);
+        h.render();
+        QCOMPARE(h.editor->loadCount(), 1);
+        h.select(pasted.size(), pasted.size());
+        type(h.view(), u"?"_s);
+        QCOMPARE(h.edits.last(), pasted + u"?"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.edits.last(), script);
+        QTest::keyClick(h.view(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(h.edits.last(), pasted);
+        h.select(12, 12 + odd.size());
+        QTest::keyClick(h.view(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), odd);
+    }
+
     void pasteAndDropInsertPlainTextOnly_data()
     {
         QTest::addColumn<OfferedData>("offered");
@@ -773,7 +814,7 @@ private Q_SLOTS:
     }
 
     // The store changes the script while it is still being prepared: the view shows the new text as
-    // a change from outside, nothing reported, the caret kept where it was asked for.
+    // a change from outside, nothing reported, the caret on the text where it was asked for.
     void scriptChangedWhileItIsPreparedShowsTheChange()
     {
         const QString text = u"INT. HOUSE - DAY\n\nRain.\n\n"_s.repeated(3000);
@@ -785,7 +826,7 @@ private Q_SLOTS:
         QCOMPARE(h.text(), changed);
         QCOMPARE(h.editor->parsed(), Screenplay::lines(changed));
         QCOMPARE(h.view()->document()->toPlainText(), changed);
-        QCOMPARE(h.caret(), 20);
+        QCOMPARE(h.caret(), 20 + 9);
         QVERIFY(h.edits.isEmpty() && !h.editor->canUndo());
     }
 
@@ -1037,7 +1078,11 @@ private Q_SLOTS:
         h.editor->setDescription(h.description);
 
         QCOMPARE(h.text(), after);
-        QCOMPARE(h.editor->selection(), (TextRange{std::min(caret, after.size()), 0}));
+        // The selection moves with its text; where the change left that text alone, it selects it still.
+        const TextRange selected = h.editor->selection();
+        QVERIFY(selected.location >= 0 && selected.end() <= after.size());
+        if (after.endsWith(before.right(40)))
+            QCOMPARE(selected, (TextRange{after.size() - 40, 10}));
         QVERIFY(!h.editor->canUndo());
         QVERIFY(!h.editor->canRedo());
         QVERIFY(h.edits.isEmpty());
@@ -1058,11 +1103,13 @@ private Q_SLOTS:
         fresh.render();
         QTRY_COMPARE(firstDifferentLine(h.view()->document(), fresh.view()->document()), -1);
         QCOMPARE(h.editor->parsed(), fresh.editor->parsed());
-        QCOMPARE(h.view()->extraSelections().size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionStart(), fresh.view()->extraSelections()[i].cursor.selectionStart());
-            QCOMPARE(h.view()->extraSelections()[i].cursor.selectionEnd(), fresh.view()->extraSelections()[i].cursor.selectionEnd());
-        }
+        // The highlights are the tags on the page shown, the one near the selection among them.
+        QList<TextRange> drawn;
+        for (const QTextEdit::ExtraSelection &highlight : h.view()->extraSelections())
+            drawn.append({highlight.cursor.selectionStart(), highlight.cursor.selectionEnd() - highlight.cursor.selectionStart()});
+        for (const TextRange &range : std::as_const(drawn))
+            QVERIFY(h.description.tagRanges.contains(range));
+        QVERIFY(drawn.contains(h.description.tagRanges.last()));
         // It edits on as a loaded text does.
         type(h.view(), u"y"_s);
         QCOMPARE(h.edits.size(), 1);
@@ -1195,6 +1242,41 @@ private Q_SLOTS:
         QVERIFY(!h.editor->canUndo());
         h.render([](ScriptEditor::Description &d) { d.tagRanges.clear(); });
         QVERIFY(h.view()->extraSelections().isEmpty());
+    }
+
+    // A long script's tags: those on and around the page shown are highlighted, the others once
+    // the page comes to them, by keys or by the wheel.
+    void tagHighlightsFollowThePage()
+    {
+        const QString text = u"INT. HOUSE - DAY\n\nThe lamp glows.\n\n"_s.repeated(600);
+        Harness h(text, {0, 0});
+        const TextRange first{text.indexOf(u"lamp"_s), 4};
+        const TextRange last{text.lastIndexOf(u"lamp"_s), 4};
+        h.render([&](ScriptEditor::Description &d) { d.tagRanges = {last, first}; });
+        const auto highlighted = [&h](TextRange range) {
+            const QList<QTextEdit::ExtraSelection> drawn = h.view()->extraSelections();
+            return std::any_of(drawn.cbegin(), drawn.cend(), [range](const QTextEdit::ExtraSelection &s) {
+                return s.cursor.selectionStart() == range.location && s.cursor.selectionEnd() == range.end();
+            });
+        };
+        QVERIFY(highlighted(first));
+        QVERIFY(!highlighted(last));
+        QTest::keyClick(h.view(), Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(highlighted(last));
+        QVERIFY(!highlighted(first));
+        // Back to the top by the wheel, over the page.
+        const QPoint middle = h.view()->viewport()->rect().center();
+        for (int notch = 0; notch < 2000 && h.view()->verticalScrollBar()->value() > 0; ++notch) {
+            QWheelEvent wheel(middle, h.view()->viewport()->mapToGlobal(middle), {}, {0, 1200}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(h.view()->viewport(), &wheel);
+        }
+        QCOMPARE(h.view()->verticalScrollBar()->value(), 0);
+        QVERIFY(highlighted(first));
+        // A hidden view keeps every tag, ready for any page.
+        h.editor->hide();
+        h.render([&](ScriptEditor::Description &d) { d.tagRanges = {first, last}; });
+        QVERIFY(highlighted(first) && highlighted(last));
     }
 
     void selectionFollowsTheAppearance()

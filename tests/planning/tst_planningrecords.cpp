@@ -180,15 +180,26 @@ private Q_SLOTS:
         QCOMPARE(Json::decode<BreakdownTag>(Json::encode(tag)), tag);
 
         Planning planning;
-        QVERIFY(!Json::encode(planning).contains("departedScenes"));
-        planning.departedScenes = QList<DepartedScene>{{id(1), std::nullopt, id(2), QStringLiteral("0123456789abcdef")}};
+        const QByteArray bare = Json::encode(planning);
+        for (const char *key : {"sceneMarks", "tagMarks", "takenTexts"})
+            QVERIFY(!bare.contains(key));
+        planning.sceneMarks = QList<SceneMark>{{id(1), 40}};
+        planning.tagMarks = QList<TagMark>{{id(2), TextRange{3, 4}}};
+        planning.takenTexts = QList<TakenText>{{12, 30, QStringLiteral("a9993e36"), {{id(3), 0}}, {{id(4), TextRange{5, 3}}}}};
         const QByteArray written = Json::encode(planning);
-        QVERIFY(written.contains(R"("departedScenes":[{"id":"00000001-0000-4000-8000-00000000000C","after":)"));
+        QVERIFY(written.contains(R"("sceneMarks":[{"id":"00000001-0000-4000-8000-00000000000C","location":40}])"));
+        QVERIFY(written.contains(R"("takenTexts":[{"location":12,"length":30,"digest":"a9993e36","scenes":[)"));
         QVERIFY(Json::decode<Planning>(written) == planning);
+        // An archive of an earlier version, with the scenes it remembered in another form, reads.
+        QByteArray earlier = bare;
+        earlier.insert(earlier.size() - 1, R"(,"departedScenes":[{"id":"00000001-0000-4000-8000-00000000000C"}])");
+        QVERIFY(Json::decode<Planning>(earlier) == Planning());
 
         Snapshot snapshot;
         QVERIFY(!Json::encode(snapshot).contains("tagRanges"));
+        QVERIFY(!Json::encode(snapshot).contains("sceneMarks"));
         snapshot.tagRanges = QMap<QUuid, TextRange>{{id(3), TextRange{4, 5}}};
+        snapshot.sceneMarks = QList<SceneMark>{{id(5), 7}};
         QCOMPARE(Json::decode<Snapshot>(Json::encode(snapshot)), snapshot);
     }
 };

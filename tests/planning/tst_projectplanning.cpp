@@ -110,7 +110,7 @@ class TestProjectPlanning : public QObject {
     Q_OBJECT
 
 private slots:
-    void departedScenesComeBackAndStayBounded();
+    void everythingDeletedComesBackWithItsIDs();
     void repeatedSceneTypedThroughKeepsItsOwnID();
     void snapshotRestorePutsBackTagRanges();
     void prepareCreatesAPlanOnce();
@@ -121,7 +121,7 @@ private slots:
     void replaceWithTheSameText();
     void replaceWithoutAPlanLinksTheOldTextFirst();
     void replaceUsesTheScenesGiven();
-    void typedEditsMoveTagsAsAWholeComparisonDoes();
+    void typedEditsKeepUntouchedTagsOnTheirWords();
     void typedEditsRelinkTheScenesTheyReach_data();
     void typedEditsRelinkTheScenesTheyReach();
     void tagTrackingOnlyWhenAskedAndTagged();
@@ -334,9 +334,10 @@ void TestProjectPlanning::replaceUsesTheScenesGiven()
         QCOMPARE(given.planning->tagCatalog->tags.at(i).range, parsed.planning->tagCatalog->tags.at(i).range);
 }
 
-// Typing as the editor reports it, with the analysis's account of where the text changed: the tags
-// end where comparing every tagged scene's text puts them.
-void TestProjectPlanning::typedEditsMoveTagsAsAWholeComparisonDoes()
+// Typing as the editor reports it: every tag whose words the edit left alone stays on them, in the
+// scene that holds them now (splits and merges included), and every tag whose words it changed
+// needs review.
+void TestProjectPlanning::typedEditsKeepUntouchedTagsOnTheirWords()
 {
     QHash<QString, QUuid> ids;
     Draft draft = plannedProject(ids);
@@ -345,6 +346,7 @@ void TestProjectPlanning::typedEditsMoveTagsAsAWholeComparisonDoes()
     const auto retag = [](Draft &tagged) {
         BreakdownCatalog &catalog = *tagged.planning->tagCatalog;
         catalog.tags.clear();
+        tagged.planning->tagMarks.reset();
         const QList<ScriptScene> scenes = scriptScenes(tagged);
         for (qsizetype k = 0; k < scenes.size() && k < tagged.planning->sceneIDs.size(); ++k) {
             const QString text = tagged.source.mid(scenes.at(k).range.location, scenes.at(k).range.length);
@@ -367,23 +369,49 @@ void TestProjectPlanning::typedEditsMoveTagsAsAWholeComparisonDoes()
         retag(draft);
         QString text = draft.source;
         const qsizetype at = dice.bounded(text.size() + 1);
-        if (dice.bounded(3) == 0)
-            text.remove(at, std::min<qsizetype>(text.size() - at, dice.bounded(1, 9)));
-        else
-            text.insert(at, insertions.at(dice.bounded(insertions.size())));
+        qsizetype removed = 0;
+        QString inserted;
+        if (dice.bounded(3) == 0) {
+            removed = std::min<qsizetype>(text.size() - at, dice.bounded(1, 9));
+            text.remove(at, removed);
+        } else {
+            inserted = insertions.at(dice.bounded(insertions.size()));
+            text.insert(at, inserted);
+        }
         if (text == draft.source)
             continue;
         const ScriptAnalysis next(text, Screenplay::lines(text), analysis);
-        QVERIFY(next.edit);
-        Draft whole = draft;
-        replaceScript(whole, text);
-        replaceScript(draft, text, std::nullopt, true, analysis.scenes, next.scenes, next.edit);
+        // Where each tag's words stood in the whole text.
+        QList<qsizetype> starts;
+        for (const BreakdownTag &tag : draft.planning->tagCatalog->tags)
+            starts.append(analysis.scenes.at(draft.planning->sceneIDs.indexOf(tag.sceneID)).range.location
+                          + tag.range->location);
+        const QList<BreakdownTag> tagsBefore = draft.planning->tagCatalog->tags;
+        replaceScript(draft, text, std::nullopt, true, analysis.scenes, next.scenes,
+                      ScriptRuns{{{at, removed, inserted.size()}}, true});
         const QList<BreakdownTag> &tags = draft.planning->tagCatalog->tags;
-        const QList<BreakdownTag> &expected = whole.planning->tagCatalog->tags;
-        QCOMPARE(tags.size(), expected.size());
-        for (qsizetype i = 0; i < tags.size(); ++i)
-            QVERIFY2(tags.at(i).range == expected.at(i).range,
-                     qPrintable(QStringLiteral("step %1, tag %2").arg(step).arg(i)));
+        QCOMPARE(tags.size(), tagsBefore.size());
+        for (qsizetype i = 0; i < tags.size(); ++i) {
+            const qsizetype x = starts.at(i);
+            const qsizetype y = x + tagsBefore.at(i).excerpt.size();
+            const bool touched = at < y && at + removed > x && removed > 0 ? true : removed == 0 && at > x && at < y;
+            const QString where = QStringLiteral("step %1, tag %2").arg(step).arg(i);
+            if (touched) {
+                QVERIFY2(!tags.at(i).range, qPrintable(where));
+                continue;
+            }
+            const qsizetype now = at + removed <= x ? x + inserted.size() - removed : x;
+            const qsizetype k = draft.planning->sceneIDs.indexOf(tags.at(i).sceneID);
+            if (next.scenes.isEmpty() || now < next.scenes.first().range.location) {
+                // Before the first heading its words stand in no scene.
+                QVERIFY2(!tags.at(i).range, qPrintable(where));
+                continue;
+            }
+            QVERIFY2(tags.at(i).range && k >= 0, qPrintable(where));
+            QVERIFY2(next.scenes.at(k).range.contains(now), qPrintable(where));
+            QCOMPARE(next.scenes.at(k).range.location + tags.at(i).range->location, now);
+            QCOMPARE(text.mid(now, tags.at(i).excerpt.size()), tags.at(i).excerpt);
+        }
         analysis = next;
     }
 }
@@ -393,42 +421,46 @@ void TestProjectPlanning::typedEditsRelinkTheScenesTheyReach_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("was");
     QTest::addColumn<QString>("now");
+    QTest::addColumn<bool>("keeps");  // the heading the edit reached keeps its id
     // Each row rewrites the one place of the script that reads `was`; the number of scenes stays,
     // so the plan's scenes are checked against those it was linked to.
     const QString plain = QStringLiteral("K R B S");
-    QTest::newRow("heading typed in") << plain << "BARN" << "BARNS";
-    QTest::newRow("heading's first letter, same length") << plain << "INT. BARN" << "EXT. BARN";
-    QTest::newRow("first scene's heading") << plain << "INT. KITCHEN" << "EXT. KITCHEN";
-    QTest::newRow("last scene's heading") << plain << "SHORE" << "SHORES";
-    QTest::newRow("first action line typed in") << plain << "Dust hangs" << "Dust still hangs";
-    QTest::newRow("first action line, same length") << plain << "Dust" << "Rust";
-    QTest::newRow("last scene's first action line") << plain << "Waves fold" << "Waves break";
+    QTest::newRow("heading typed in") << plain << "BARN" << "BARNS" << true;
+    QTest::newRow("heading's first letter, same length") << plain << "INT. BARN" << "EXT. BARN" << true;
+    QTest::newRow("first scene's heading") << plain << "INT. KITCHEN" << "EXT. KITCHEN" << true;
+    QTest::newRow("last scene's heading") << plain << "SHORE" << "SHORES" << true;
+    QTest::newRow("first action line typed in") << plain << "Dust hangs" << "Dust still hangs" << true;
+    QTest::newRow("first action line, same length") << plain << "Dust" << "Rust" << true;
+    QTest::newRow("last scene's first action line") << plain << "Waves fold" << "Waves break" << true;
     QTest::newRow("first action line that ends its scene")
-        << plain << "Dust hangs in the light.\n\nA saddle lies across the rail." << "Dust.";
+        << plain << "Dust hangs in the light.\n\nA saddle lies across the rail." << "Dust." << true;
     QTest::newRow("end of one scene and the next heading")
-        << plain << "the pot.\n\nEXT. ROAD" << "the pan.\n\nEXT. STREET";
+        << plain << "the pot.\n\nEXT. ROAD" << "the pan.\n\nEXT. STREET" << false;
     QTest::newRow("one scene's first action line and the next heading")
         << plain << "Ann stirs the soup.\n\nA wooden spoon rattles in the pot.\n\nEXT. ROAD"
-        << "Ann stirs.\n\nA wooden spoon rattles in the pot.\n\nEXT. STREET";
+        << "Ann stirs.\n\nA wooden spoon rattles in the pot.\n\nEXT. STREET" << false;
     QTest::newRow("a heading taken out and another made")
         << plain << "EXT. ROAD - NIGHT\n\nHeadlights sweep the fog.\n\nA lantern swings from the mirror.\n\nINT. BARN"
-        << "Headlights sweep the fog.\n\nA lantern swings from the mirror.\n\nINT. BARN - DAWN\n\nINT. LOFT";
+        << "Headlights sweep the fog.\n\nA lantern swings from the mirror.\n\nINT. BARN - DAWN\n\nINT. LOFT" << false;
     QTest::newRow("a heading made where the edit starts, another taken out")
         << plain << "Dust hangs in the light.\n\nA saddle lies across the rail.\n\nEXT. SHORE - DAY"
-        << "INT. LOFT - DAWN\n\nDust hangs in the light.\n\nA saddle lies across the rail.\n\nShore.";
+        << "INT. LOFT - DAWN\n\nDust hangs in the light.\n\nA saddle lies across the rail.\n\nShore." << false;
     QTest::newRow("a heading taken out, another made where the edit ends")
-        << QStringLiteral("K L S") << "INT. LOFT - DAWN\n\nHay bales. " << "Loft.\n\nHay bales.\n";
-    QTest::newRow("blank line before a heading") << plain << "mirror.\n\nINT. BARN" << "mirror.\n\n\nINT. BARN";
-    QTest::newRow("text that is no anchor") << plain << "rattles" << "rattled";
+        << QStringLiteral("K L S") << "INT. LOFT - DAWN\n\nHay bales. " << "Loft.\n\nHay bales.\n" << false;
+    QTest::newRow("blank line before a heading") << plain << "mirror.\n\nINT. BARN" << "mirror.\n\n\nINT. BARN" << true;
+    QTest::newRow("text that is no anchor") << plain << "rattles" << "rattled" << true;
 }
 
-// Typing as the editor reports it, from the very scenes of the last link: every scene's anchor is
-// its heading and first action line after the edit, and the ids are those a whole relink gives.
+// Typing as the editor reports it: every scene's anchor is its heading and first action line after
+// the edit; scenes whose heading the edit did not reach keep their ids, and a heading it reached
+// keeps its id while it was edited within its line. The editor's own span and the narrowest one
+// around what differs give the same.
 void TestProjectPlanning::typedEditsRelinkTheScenesTheyReach()
 {
     QFETCH(QString, keys);
     QFETCH(QString, was);
     QFETCH(QString, now);
+    QFETCH(bool, keeps);
     Draft planned;
     planned.source = script(keys);
     preparePlanning(planned);
@@ -442,28 +474,28 @@ void TestProjectPlanning::typedEditsRelinkTheScenesTheyReach()
     // The editor's span of the replacement, and the narrowest one around what differs.
     const QList<ScriptAnalysis::Edit> spans{{at, at + was.size(), at + now.size()},
                                             ScriptAnalysis::difference(planned.source, text)};
+    std::optional<QList<QUuid>> first;
     for (const ScriptAnalysis::Edit &span : spans) {
         Draft draft = planned;
-        // Linked to these very scenes, as after the editor's last key.
-        relink(*draft.planning, previous, std::nullopt);
-        replaceScript(draft, text, std::nullopt, true, previous, updated, span);
+        replaceScript(draft, text, std::nullopt, true, previous, updated, runsOf(span));
         const Planning &planning = *draft.planning;
         QCOMPARE(planning.sceneIDs.size(), updated.size());
         for (qsizetype k = 0; k < updated.size(); ++k) {
             const SceneAnchor anchor = planning.anchors.value(planning.sceneIDs.at(k));
             QCOMPARE(anchor.title, updated.at(k).title);
             QCOMPARE(anchor.summary, updated.at(k).summary);
+            const qsizetype heading = previous.at(k).range.location;
+            const bool reached = heading + previous.at(k).title.size() >= at && heading <= at + was.size();
+            if (!reached || keeps)
+                QCOMPARE(planning.sceneIDs.at(k), planned.planning->sceneIDs.at(k));
         }
-        Draft whole = planned;
-        replaceScript(whole, text);
-        // A scene made by the edit gets a fresh id either way.
-        const auto kept = [&planned](const QList<QUuid> &list) {
-            QList<QUuid> known;
-            for (const QUuid &id : list)
-                known.append(planned.planning->anchors.contains(id) ? id : QUuid());
-            return known;
-        };
-        QCOMPARE(kept(planning.sceneIDs), kept(whole.planning->sceneIDs));
+        // Fresh ids differ from run to run: only the ids the plan had are compared.
+        QList<QUuid> known;
+        for (const QUuid &id : planning.sceneIDs)
+            known.append(planned.planning->anchors.contains(id) ? id : QUuid());
+        if (first)
+            QCOMPARE(known, *first);
+        first = known;
     }
 }
 
@@ -606,9 +638,9 @@ void TestProjectPlanning::bookmarks()
 
 QTEST_GUILESS_MAIN(TestProjectPlanning)
 
-// Everything deleted and written back: the ids come back, at most a bounded number of them through
-// the departed scenes the plan remembers, the rest by their anchors; nothing stays remembered.
-void TestProjectPlanning::departedScenesComeBackAndStayBounded()
+// Everything deleted and written back: the text takes every id and tag along and gives them back;
+// what it took is remembered for a bounded number of edits only.
+void TestProjectPlanning::everythingDeletedComesBackWithItsIDs()
 {
     Draft draft;
     draft.title = QStringLiteral("Many");
@@ -617,18 +649,28 @@ void TestProjectPlanning::departedScenesComeBackAndStayBounded()
     const QString original = draft.source;
     preparePlanning(draft);
     const Planning before = *draft.planning;
-    replaceScript(draft, QString());
+    const auto edit = [&draft](const QString &text, const Screenplay::TextSplice &run) {
+        replaceScript(draft, text, std::nullopt, true, std::nullopt, std::nullopt, ScriptRuns{{run}, false});
+    };
+    edit(QString(), {0, original.size(), 0});
     QVERIFY(draft.planning->sceneIDs.isEmpty());
-    QCOMPARE(draft.planning->departedScenes->size(), 64);
-    QCOMPARE(draft.planning->departedScenes->first().id, before.sceneIDs.first());
-    QVERIFY(!draft.planning->departedScenes->first().before);
-    replaceScript(draft, original);
+    QCOMPARE(draft.planning->takenTexts->size(), 1);
+    QCOMPARE(draft.planning->takenTexts->first().scenes.size(), 70);
+    edit(original, {0, 0, original.size()});
     QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
     QVERIFY(*draft.planning == before);
+
+    // Each scene taken out on its own is remembered, the newest a bounded few.
+    for (int n = 0; n < 40; ++n) {
+        const qsizetype end = draft.source.indexOf(QStringLiteral("INT. ROOM"), 1);
+        edit(draft.source.sliced(end), {0, end, 0});
+    }
+    QCOMPARE(draft.planning->takenTexts->size(), rememberedTakenTexts);
+    QCOMPARE(draft.planning->takenTexts->first().scenes.first().id, before.sceneIDs.at(39));
 }
 
 // A scene that repeats another word for word leaves (its heading typed over) and comes back: each
-// copy keeps its own id, the untouched one by its place, the other where it left.
+// copy keeps its own id, the one typed over through the mark left on its line.
 void TestProjectPlanning::repeatedSceneTypedThroughKeepsItsOwnID()
 {
     const QString hall = QStringLiteral("INT. HALL - DAY\n\nMARLOW\nAgain.\n\n");
@@ -644,11 +686,13 @@ void TestProjectPlanning::repeatedSceneTypedThroughKeepsItsOwnID()
         for (const QString &typed : {QStringLiteral("I"), QStringLiteral("IN")}) {
             QString text = original;
             text.replace(at, 3, typed);
-            replaceScript(draft, text);
+            replaceScript(draft, text, std::nullopt, true, std::nullopt, std::nullopt,
+                          runsOf(ScriptAnalysis::difference(draft.source, text), true));
             // Meanwhile the copy that stayed keeps its own id, not the one that left.
             QVERIFY(!draft.planning->sceneIDs.contains(leaving));
         }
-        replaceScript(draft, original);
+        replaceScript(draft, original, std::nullopt, true, std::nullopt, std::nullopt,
+                      runsOf(ScriptAnalysis::difference(draft.source, original), true));
         QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
         QVERIFY(*draft.planning == before);
     }

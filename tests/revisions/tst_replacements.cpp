@@ -364,12 +364,20 @@ void TestReplacements::headingsMadeAndUnmade()
     QCOMPARE(grown.mid(3), ids.mid(2));
     QCOMPARE(project.tagged(saddle), u"saddle"_s);
 
-    // A heading turned into action drops its id; its tags need review.
+    // A heading turned into action lets go of its id, which waits for its line; its tags stay on
+    // their words, in the scene that holds them now.
     QVERIFY(applyReplacements(project.draft, {project.at(u"INT. BARN - DAWN"_s, u"The barn at dawn."_s)}));
     QCOMPARE(project.scenes().size(), 4);
     QVERIFY(!project.ids().contains(ids.at(2)));
     QCOMPARE(project.ids().last(), ids.at(3));
-    QCOMPARE(project.tagged(saddle), u"(review)"_s);
+    QCOMPARE(project.tagged(saddle), u"saddle"_s);
+    QCOMPARE(project.draft.planning->tagCatalog->tags.last().sceneID, project.ids().at(2));
+
+    // Made a heading again, the line takes its id back, and its tags with it.
+    QVERIFY(applyReplacements(project.draft, {project.at(u"The barn at dawn."_s, u"INT. BARN - DAWN"_s)}));
+    QCOMPARE(project.ids(), grown);
+    QCOMPARE(project.tagged(saddle), u"saddle"_s);
+    QCOMPARE(project.draft.planning->tagCatalog->tags.last().sceneID, ids.at(2));
 }
 
 // The caller's analysis spares reading the script, and one of another text (even of the same

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -98,6 +99,28 @@ QColor findIndicator()
     return QColor::fromRgbF(1.0f, 0.92f, 0.23f);
 }
 
+// Where a position of a text stands once the changes (positions in that text, in text order and
+// apart) are made: moved by those before it, and inside one at the same offset of what replaced it,
+// at most its end. Text put in right at the position comes after it, as a caret stays before it.
+qsizetype carriedThrough(const QList<Screenplay::TextSplice> &changes, qsizetype position)
+{
+    qsizetype growth = 0;
+    for (const Screenplay::TextSplice &change : changes) {
+        if (change.position >= position)
+            break;
+        if (position < change.position + change.removed)
+            return change.position + growth + std::min(position - change.position, change.added);
+        growth += change.added - change.removed;
+    }
+    return position + growth;
+}
+
+// The format that names a selection of a script view dragged out of it.
+QString selectionFormat()
+{
+    return QStringLiteral("application/x-inkwarden-script-selection");
+}
+
 // The plain text that pasting or dropping the data inserts; none when it holds no text (nothing
 // at all, an image, files, or rich text without a plain form).
 std::optional<QString> pastedText(const QMimeData *source)
@@ -133,6 +156,8 @@ struct ScriptEditor::Preparation {
     QString text;
     QList<ScriptLine> parsed;
     QString spare;
+    ScriptEditing::StandIns standIns;
+    ScriptEditing::Pieces pieces;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +314,33 @@ QMimeData *ScriptTextView::createMimeDataFromSelection() const
     auto *data = new QMimeData;
     const TextRange range = m_editor->selection();
     data->setText(m_editor->text().mid(range.location, range.length));
+    data->setData(selectionFormat(),
+                  QStringLiteral("%1 %2 %3").arg(m_dragToken).arg(range.location).arg(range.length).toLatin1());
     return data;
+}
+
+void ScriptTextView::dropEvent(QDropEvent *event)
+{
+    // A drag of this view's selection that moves it is carried out by the editor, as the text
+    // leaving and coming back, so that whatever is marked in it goes along; a copy, a drop from
+    // elsewhere or of a selection since changed is pasted where it lands.
+    const QMimeData *data = event->mimeData();
+    const QList<QByteArray> parts = data ? data->data(selectionFormat()).split(' ') : QList<QByteArray>();
+    const TextRange selected = m_editor->selection();
+    if (!isReadOnly() && event->dropAction() == Qt::MoveAction && parts.size() == 3
+        && QString::fromLatin1(parts.at(0)) == m_dragToken && parts.at(1).toLongLong() == selected.location
+        && parts.at(2).toLongLong() == selected.length && selected.length > 0
+        && data->text() == m_editor->text().mid(selected.location, selected.length)) {
+        const qsizetype to = m_editor->textPosition(cursorForPosition(event->position().toPoint()).position());
+        if (to < selected.location || to > selected.end())
+            m_editor->moveText(selected, to);
+        // Told as a copy, so that the drag's source takes nothing out after it.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        setFocus();
+        return;
+    }
+    QTextEdit::dropEvent(event);
 }
 
 QMenu *ScriptTextView::contextMenu(const QPoint &position)
@@ -307,7 +358,8 @@ QMenu *ScriptTextView::contextMenu(const QPoint &position)
         redo->setEnabled(m_editor->canRedo());
         connect(redo, &QAction::triggered, m_editor, [editor] { if (editor) editor->redo(); });
     }
-    if (const std::optional<TextRange> word = m_editor->misspellingAt(cursorForPosition(position).position()))
+    if (const std::optional<TextRange> word =
+            m_editor->misspellingAt(m_editor->m_pieces.toText(cursorForPosition(position).position())))
         addSpellingActions(menu, *word);
     return menu;
 }
@@ -333,15 +385,20 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     connect(learn, &QAction::triggered, m_editor, [editor, word] {
         if (!editor)
             return;
-        // A word list that cannot keep it is said so, and the word stays flagged.
-        if (const std::optional<QString> problem = editor->learnSpelling(word)) {
-            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), *problem, QMessageBox::Ok,
+        // A word list that cannot keep it is said so, and the word stays flagged: at once when that
+        // is known, else as soon as writing the word has failed.
+        const auto tell = [editor](const QString &problem) {
+            if (!editor)
+                return;
+            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), problem, QMessageBox::Ok,
                                           editor->window());
             alert->setObjectName(QStringLiteral("learnSpellingAlert"));
             alert->setWindowModality(Qt::WindowModal);
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->open();
-        }
+        };
+        if (const std::optional<QString> problem = editor->learnSpelling(word, tell))
+            tell(*problem);
     });
     auto *ignore = new QAction(tr("Ignore Spelling"), menu);
     connect(ignore, &QAction::triggered, m_editor, [editor, word] {
@@ -425,7 +482,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         m_findSelections.clear();
         refreshExtraSelections();
     });
-    m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed);
+    m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed, m_pieces);
     m_styleTimer = new QTimer(this);
     m_styleTimer->setSingleShot(true);
     m_styleTimer->setInterval(0);
@@ -439,6 +496,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
     m_view->onTab = [self] { return self && self->cycle(); };
 
     connect(m_view->document(), &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScriptEditor::pageMoved);
     connect(m_view, &QTextEdit::textChanged, this, &ScriptEditor::textDidChange);
     connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
@@ -563,8 +621,8 @@ void ScriptEditor::setDescription(Description description)
 
 QString ScriptEditor::documentText() const
 {
-    QString text = m_view->document()->toRawText();
-    ScriptEditing::readBack(text);
+    QString text = m_pieces.withoutBreaks(m_view->document()->toRawText());
+    m_standIns.readBack(text);
     return text;
 }
 
@@ -572,7 +630,8 @@ TextRange ScriptEditor::selection() const
 {
     finishPreparing();
     const QTextCursor cursor = m_view->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    const qsizetype start = m_pieces.toText(cursor.selectionStart());
+    return {start, m_pieces.toText(cursor.selectionEnd()) - start};
 }
 
 std::optional<TextRange> ScriptEditor::foundRange() const
@@ -581,7 +640,8 @@ std::optional<TextRange> ScriptEditor::foundRange() const
     if (m_findSelections.isEmpty())
         return std::nullopt;
     const QTextCursor &found = m_findSelections.constFirst().cursor;
-    return TextRange{found.selectionStart(), found.selectionEnd() - found.selectionStart()};
+    const qsizetype start = m_pieces.toText(found.selectionStart());
+    return TextRange{start, m_pieces.toText(found.selectionEnd()) - start};
 }
 
 void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSelection)
@@ -595,11 +655,13 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     m_loading = true;
     if (!initialSelection && prepared)
         initialSelection = prepared;
-    TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
+    TextRange wanted = initialSelection.value_or(TextRange{m_pieces.toText(m_view->textCursor().selectionStart()), 0});
 
     updateAttributes();
     const QString shown = ScriptEditing::editorText(text);
+    m_standIns = ScriptEditing::StandIns::forText(shown);
     m_parsed = Screenplay::lines(shown);
+    m_pieces = ScriptEditing::Pieces::of(shown, m_parsed);
     const ScriptLine *caretLine = ScriptEditing::lineAt(m_parsed, wanted.location);
     fill(shown, caretLine ? caretLine - m_parsed.constData() : 0);
     m_history.clear();
@@ -638,10 +700,10 @@ void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
     const qsizetype location = std::clamp<qsizetype>(wanted.location, 0, n);
     const qsizetype length = std::clamp<qsizetype>(wanted.length, 0, n - location);
     QTextCursor cursor(m_view->document());
-    cursor.setPosition(int(location));
-    cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_pieces.toDocument(location, length > 0)));
+    cursor.setPosition(int(m_pieces.toDocument(location + length)), QTextCursor::KeepAnchor);
     if (scroll)
-        placeExactly(location);
+        placeExactly(cursor.selectionStart());
     m_view->setTextCursor(cursor);
     if (scroll)
         m_view->ensureCursorVisible();
@@ -674,8 +736,10 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
         document->setPageSize(pageSize);
         const QString shown = ScriptEditing::editorText(work->source);
         QList<ScriptLine> parsed = Screenplay::lines(shown);
+        work->standIns = ScriptEditing::StandIns::forText(shown);
+        work->pieces = ScriptEditing::Pieces::of(shown, parsed);
         // In pieces, so that an editor closed meanwhile waits for one piece at most.
-        const QString form = ScriptEditing::documentForm(shown);
+        const QString form = work->pieces.withBreaks(work->standIns.documentForm(shown));
         QTextCursor cursor(document.get());
         constexpr qsizetype piece = 1 << 16;
         for (qsizetype from = 0; from < form.size();) {
@@ -688,16 +752,17 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
             from = to;
         }
         setPageInsets(document.get());
-        QString text = document->toRawText();
-        ScriptEditing::readBack(text);
+        QString text = work->pieces.withoutBreaks(document->toRawText());
+        work->standIns.readBack(text);
         if (text != shown) {
             // The text system changed a character on the way in: style what it holds.
             parsed = Screenplay::lines(text);
-            styleLines(document.get(), parsed, attributes, marker, 0, parsed.size());
+            styleLines(document.get(), parsed, work->pieces, attributes, marker, 0, parsed.size());
         } else {
             const ScriptLine *caretLine = ScriptEditing::lineAt(parsed, work->wanted.location);
             const qsizetype visible = caretLine ? caretLine - parsed.constData() : 0;
-            styleLines(document.get(), parsed, attributes, marker, std::max<qsizetype>(0, visible - visibleLinesAround),
+            styleLines(document.get(), parsed, work->pieces, attributes, marker,
+                       std::max<qsizetype>(0, visible - visibleLinesAround),
                        std::min(parsed.size(), visible + visibleLinesAround));
         }
         // Laid out from here on, in the view, as far as it is shown.
@@ -749,6 +814,8 @@ void ScriptEditor::adoptPrepared()
         layout->scheduleIdleWork();
 
     m_parsed = std::move(work->parsed);
+    m_standIns = work->standIns;
+    m_pieces = work->pieces;
     m_history.clear();
     m_text = std::move(work->text);
     m_loadedFrom = work->source;
@@ -772,6 +839,12 @@ void ScriptEditor::loadChanges(const QString &text)
 {
     finishPreparing();
     const QString shown = ScriptEditing::editorText(text);
+    // A text holding one of the document's stand-ins is loaded, with stand-ins of its own; so is one
+    // whose long lines are cut into pieces, before or after.
+    if (!m_standIns.fit(shown) || !m_pieces.isEmpty() || ScriptEditing::Pieces::needed(shown)) {
+        load(text, std::nullopt);
+        return;
+    }
     // The lines that differ, each run of them one change: a rename changes a few hundred lines
     // all over the script and leaves the rest as it was.
     const QList<Screenplay::TextSplice> changes = textChanges(m_text, shown);
@@ -783,14 +856,41 @@ void ScriptEditor::loadChanges(const QString &text)
     }
     // A change over most of the script, or of most of its lines, costs less as a load, which puts
     // a long text in plain and styles it while idle.
+    // As numbers: the view's cursor itself moves with the edits below, and not as the writer's place.
+    const qsizetype wasAnchor = m_view->textCursor().anchor();
+    const qsizetype wasPosition = m_view->textCursor().position();
+    // The first line shown, to be shown at the same height afterwards: a change made elsewhere
+    // does not scroll the writer's page.
+    std::optional<ShownPlace> firstShown;
+    if (m_view->isVisible() && m_view->viewport()->height() > 0) {
+        const QTextCursor first = m_view->cursorForPosition(QPoint(0, 0));
+        firstShown = ShownPlace{first.position(), m_view->cursorRect(first).top()};
+    }
+    // The caret and the selection move with the text they stood in, and the page stays.
+    const auto keepWritersPlace = [&] {
+        QTextCursor placed(m_view->document());
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
+                           QTextCursor::KeepAnchor);
+        m_view->setTextCursor(placed);
+        if (firstShown)
+            keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
+        m_lastSeenSelection = selection();
+    };
     if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
         || changes.size() > m_parsed.size() / 4) {
+        // A text mostly new keeps the caret's offset; one changed in many places keeps its place.
+        const bool mostlyNew = m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2;
         load(text, std::nullopt);
+        if (!mostlyNew) {
+            const bool wasLoading = std::exchange(m_loading, true);
+            keepWritersPlace();
+            m_loading = wasLoading;
+        }
         return;
     }
 
     m_loading = true;
-    const qsizetype caret = m_view->textCursor().selectionStart();
     QTextDocument *document = m_view->document();
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
@@ -829,7 +929,7 @@ void ScriptEditor::loadChanges(const QString &text)
         const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
         cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
-        const QString added = ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added));
+        const QString added = m_standIns.documentForm(shown.sliced(edits.at(k).position, change.added));
         if (const LineFormat *format = inside[size_t(k)])
             cursor.insertText(added, format->chars);
         else
@@ -925,11 +1025,7 @@ void ScriptEditor::loadChanges(const QString &text)
     m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
     highlightTags();
 
-    const qsizetype location = std::clamp<qsizetype>(caret, 0, m_text.size());
-    QTextCursor placed(document);
-    placed.setPosition(int(location));
-    m_view->setTextCursor(placed);
-    m_lastSeenSelection = selection();
+    keepWritersPlace();
     m_hint.reset();
     m_multipleCharacterEdits = false;
     ++m_loadCount;
@@ -971,9 +1067,9 @@ void ScriptEditor::perform(const EditorCommand &command)
         m_view->setFocus(Qt::OtherFocusReason);
         const qsizetype location = std::clamp<qsizetype>(command.range.location, 0, n);
         QTextCursor cursor = m_view->textCursor();
-        cursor.setPosition(int(location));
+        cursor.setPosition(int(m_pieces.toDocument(location)));
         m_lastSeenSelection = TextRange{location, 0};  // reported once, below
-        placeExactly(location);
+        placeExactly(cursor.position());
         m_view->setTextCursor(cursor);
         m_view->ensureCursorVisible();
         reportSelection();
@@ -1019,22 +1115,24 @@ void ScriptEditor::keepPlace(const ShownPlace &place)
     bar->setValue(bar->value() + m_view->cursorRect(at).top() - place.y);
 }
 
-void ScriptEditor::placeExactly(qsizetype position)
+void ScriptEditor::placeExactly(qsizetype documentPosition)
 {
     // The view is about to scroll to the position: the lines above it are laid out first, so that
     // lines still to be laid out cannot move it afterwards.
     if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
-        layout->layOutBefore(size_t(m_view->document()->findBlock(int(position)).blockNumber()) + 1);
+        layout->layOutBefore(size_t(m_view->document()->findBlock(int(documentPosition)).blockNumber()) + 1);
 }
 
 void ScriptEditor::showFindIndicator(TextRange range)
 {
     // Scroll the range into view without touching the selection.
-    placeExactly(range.end());
+    const int from = int(m_pieces.toDocument(range.location, range.length > 0));
+    const int to = int(m_pieces.toDocument(range.end()));
+    placeExactly(to);
     QTextCursor start(m_view->document());
-    start.setPosition(int(range.location));
+    start.setPosition(from);
     QTextCursor end(m_view->document());
-    end.setPosition(int(range.end()));
+    end.setPosition(to);
     const QRect first = m_view->cursorRect(start);
     const QRect last = m_view->cursorRect(end);
     const int viewport = m_view->viewport()->height();
@@ -1044,8 +1142,8 @@ void ScriptEditor::showFindIndicator(TextRange range)
 
     QTextEdit::ExtraSelection flash;
     flash.cursor = QTextCursor(m_view->document());
-    flash.cursor.setPosition(int(range.location));
-    flash.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    flash.cursor.setPosition(from);
+    flash.cursor.setPosition(to, QTextCursor::KeepAnchor);
     flash.format.setBackground(findIndicator());
     m_findSelections = {flash};
     refreshExtraSelections();
@@ -1129,8 +1227,10 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         // own: for a 1,500-page script a third of a second before the window could show it. One
         // plain insertion makes the same blocks at a fraction of that; the lines in view are
         // styled now, the others while idle.
-        cursor.insertText(ScriptEditing::documentForm(shown));
+        cursor.insertText(m_pieces.withBreaks(m_standIns.documentForm(shown)));
     }
+    const QList<qsizetype> &cuts = m_pieces.cuts();
+    qsizetype nextCut = 0;
     for (qsizetype i = 0; !plain && i < m_parsed.size(); ++i) {
         const ScriptLine &line = m_parsed[i];
         const auto format = m_attributes.constFind(kindKey(line.element));
@@ -1143,18 +1243,30 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         } else {
             cursor.insertBlock(block, chars);
         }
-        const QString raw = ScriptEditing::documentForm(line.raw);
+        const QString raw = m_standIns.documentForm(line.raw);
         if (raw.isEmpty())
             continue;
-        const bool marked = styled && opensWithMarker(line);
-        if (marked) {
-            QTextCharFormat marker = chars;
-            marker.merge(m_markerFormat);
-            cursor.insertText(raw.first(1), marker);
-            if (raw.size() > 1)
-                cursor.insertText(raw.sliced(1), chars);
-        } else {
-            cursor.insertText(raw, chars);
+        // A long line goes in piece by piece, each a paragraph of the line's formats.
+        const qsizetype start = line.range.location;
+        qsizetype from = 0;
+        while (from < raw.size()) {
+            while (nextCut < cuts.size() && cuts[nextCut] <= start + from)
+                ++nextCut;
+            const qsizetype to = nextCut < cuts.size() && cuts[nextCut] < start + raw.size() ? cuts[nextCut] - start
+                                                                                           : raw.size();
+            if (from > 0)
+                cursor.insertBlock(block, chars);
+            const QStringView piece = QStringView(raw).sliced(from, to - from);
+            if (from == 0 && styled && opensWithMarker(line)) {
+                QTextCharFormat marker = chars;
+                marker.merge(m_markerFormat);
+                cursor.insertText(piece.first(1).toString(), marker);
+                if (piece.size() > 1)
+                    cursor.insertText(piece.sliced(1).toString(), chars);
+            } else {
+                cursor.insertText(piece.toString(), chars);
+            }
+            from = to;
         }
     }
     setPageInsets(document);
@@ -1201,22 +1313,86 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
         return;
     const bool wasStyling = m_styling;
     m_styling = true;
-    styleLines(m_view->document(), m_parsed, m_attributes, m_markerFormat, first, end);
+    styleLines(m_view->document(), m_parsed, m_pieces, m_attributes, m_markerFormat, first, end);
     m_styling = wasStyling;
 }
 
-void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces,
                               const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
                               qsizetype first, qsizetype end)
 {
-    if (first >= end)
+    if (first >= end || first >= lines.size())
         return;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    QTextBlock block = document->findBlockByNumber(int(first));
-    for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next())
-        styleLine(cursor, block, lines[i], attributes, markerFormat);
+    QTextBlock block = pieces.isEmpty() ? document->findBlockByNumber(int(first))
+                                        : document->findBlock(int(pieces.toDocument(lines[first].range.location)));
+    for (qsizetype i = first; i < end && block.isValid(); ++i)
+        block = styleLine(cursor, block, lines[i], attributes, markerFormat);
     cursor.endEditBlock();
+}
+
+QTextBlock ScriptEditor::firstBlockOf(qsizetype line) const
+{
+    QTextDocument *document = m_view->document();
+    if (m_pieces.isEmpty() || line < 0 || line >= m_parsed.size())
+        return document->findBlockByNumber(int(line));
+    return document->findBlock(int(m_pieces.toDocument(m_parsed[line].range.location)));
+}
+
+bool ScriptEditor::pieceLines(qsizetype first, qsizetype end)
+{
+    using ScriptEditing::Pieces;
+    std::vector<qsizetype> gone;  // cuts to take out: of lines no longer long, or at a line's edge
+    std::vector<qsizetype> made;  // cuts to put in: in pieces grown past twice their length
+    end = std::min(end, m_parsed.size());
+    for (qsizetype k = std::max<qsizetype>(0, first); k < end; ++k) {
+        const ScriptLine &line = m_parsed[k];
+        const qsizetype start = line.range.location;
+        const qsizetype stop = start + line.raw.size();
+        const bool isLong = line.raw.size() > Pieces::longest;
+        QList<qsizetype> kept;
+        for (qsizetype i = m_pieces.before(start); i < m_pieces.upTo(stop); ++i) {
+            const qsizetype cut = m_pieces.cuts()[i];
+            if (isLong && cut > start && cut < stop)
+                kept.append(cut);
+            else
+                gone.push_back(cut);
+        }
+        if (!isLong)
+            continue;
+        qsizetype from = start;
+        for (qsizetype i = 0; i <= kept.size(); ++i) {
+            const qsizetype to = i < kept.size() ? kept[i] : stop;
+            if (to - from > 2 * Pieces::longest) {
+                const QList<qsizetype> cuts = Pieces::cutsOf(m_text, from, to);
+                made.insert(made.end(), cuts.cbegin(), cuts.cend());
+            }
+            from = to;
+        }
+    }
+    if (gone.empty() && made.empty())
+        return false;
+    // Breaks of the document alone: neither the text, its history nor the store sees them.
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    for (const qsizetype cut : gone) {
+        cursor.setPosition(int(m_pieces.toDocument(cut)));
+        cursor.deleteChar();
+        m_pieces.remove(cut);
+    }
+    for (const qsizetype cut : made) {
+        cursor.setPosition(int(m_pieces.toDocument(cut)));
+        cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+        m_pieces.insert(cut);
+        // The spelling of a line is kept with its first paragraph only.
+        cursor.block().setUserData(nullptr);
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
+    return true;
 }
 
 void ScriptEditor::style(const std::vector<qsizetype> &lines)
@@ -1229,43 +1405,61 @@ void ScriptEditor::style(const std::vector<qsizetype> &lines)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextBlock block;
-    qsizetype at = -1;  // the number of `block`
+    qsizetype at = -1;  // the line `block` begins
     for (const qsizetype i : lines) {
         // The next line is found from the one before when it is near, else looked up.
-        if (at >= 0 && i > at && i - at <= 8) {
+        if (at >= 0 && i > at && i - at <= 8 && m_pieces.isEmpty()) {
             for (; at < i && block.isValid(); ++at)
                 block = block.next();
         } else {
-            block = document->findBlockByNumber(int(i));
+            block = firstBlockOf(i);
             at = i;
         }
         if (!block.isValid())
             break;
-        styleLine(cursor, block, m_parsed[i], m_attributes, m_markerFormat);
+        block = styleLine(cursor, block, m_parsed[i], m_attributes, m_markerFormat);
+        at = i + 1;
     }
     cursor.endEditBlock();
     m_styling = wasStyling;
 }
 
-void ScriptEditor::styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
-                             const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat)
+QTextBlock ScriptEditor::styleLine(QTextCursor &cursor, QTextBlock block, const ScriptLine &line,
+                                   const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat)
 {
     const auto format = attributes.constFind(kindKey(line.element));
-    if (line.range.length == 0 || format == attributes.constEnd())
-        return;
-    const bool marked = opensWithMarker(line);
-    // Every format change makes the text system lay the document out again: leave a line that
+    const bool styled = line.range.length != 0 && format != attributes.constEnd();
+    const bool marked = styled && opensWithMarker(line);
+    // A long line is held in several paragraphs: as many as its text fills.
+    qsizetype left = line.raw.size();
+    bool first = true;
+    do {
+        if (!block.isValid())
+            return block;
+        if (styled)
+            styleBlock(cursor, block, *format, first && marked, markerFormat);
+        left -= block.length() - 1;
+        first = false;
+        block = block.next();
+    } while (left > 0);
+    return block;
+}
+
+void ScriptEditor::styleBlock(QTextCursor &cursor, const QTextBlock &block, const LineFormat &format, bool marked,
+                              const QTextCharFormat &markerFormat)
+{
+    // Every format change makes the text system lay the document out again: leave a paragraph that
     // already looks right alone.
-    if (isStyled(block, *format, marked))
+    if (isStyled(block, format, marked))
         return;
     const int start = block.position();
     cursor.setPosition(start);
-    cursor.setBlockFormat(format->block);
-    cursor.setBlockCharFormat(format->chars);
-    if (line.raw.isEmpty())
+    cursor.setBlockFormat(format.block);
+    cursor.setBlockCharFormat(format.chars);
+    if (block.length() <= 1)
         return;
-    cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
-    cursor.setCharFormat(format->chars);
+    cursor.setPosition(start + block.length() - 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format.chars);
     if (marked) {
         cursor.setPosition(start);
         cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
@@ -1305,22 +1499,62 @@ bool ScriptEditor::isStyled(const QTextBlock &block, const LineFormat &format, b
 void ScriptEditor::highlightTags()
 {
     finishPreparing();
+    m_tagsNeedRefresh = false;
+    highlightTagsOnPage();
+}
+
+std::pair<qsizetype, qsizetype> ScriptEditor::pageSpan(int margin) const
+{
+    // A hidden view draws nothing: every tag is highlighted, ready for any page.
+    const int height = m_view->viewport()->height();
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    if (!m_view->isVisible() || height <= 0 || !layout)
+        return {0, m_text.size()};
+    // The paragraphs shown, from the heights the layout keeps: asking the view for the text at a
+    // point would lay out every paragraph above it.
+    const qreal top = m_view->verticalScrollBar()->value();
+    auto [first, end] = layout->paragraphsBetween(top, top + height);
+    const int count = m_view->document()->blockCount();
+    first = size_t(std::max<qint64>(0, qint64(first) - margin));
+    end = size_t(std::min<qint64>(count, qint64(end) + margin));
+    if (end <= first)
+        return {0, m_text.size()};
+    const QTextBlock from = m_view->document()->findBlockByNumber(int(first));
+    const QTextBlock to = m_view->document()->findBlockByNumber(int(end) - 1);
+    return {m_pieces.toText(from.position()), m_pieces.toText(to.position() + to.length())};
+}
+
+void ScriptEditor::highlightTagsOnPage()
+{
+    // Only the tags on and around the page shown are drawn: each highlight is a cursor that the
+    // document moves on every edit and the view walks through on every paint, and a long script's
+    // thousands of tags made every key cost tens of milliseconds.
     const qsizetype n = m_text.size();
     m_tagSelections.clear();
     m_hasHighlights = false;
+    m_tagSpan = pageSpan(tagMarginLines);
     for (const TextRange &range : m_parent.tagRanges) {
-        if (range.location < 0 || range.location > n || range.length <= 0 || range.end() > n)
+        if (range.location < 0 || range.location > n || range.length <= 0 || range.end() > n
+            || range.end() < m_tagSpan.first || range.location > m_tagSpan.second)
             continue;
         QTextEdit::ExtraSelection highlight;
         highlight.cursor = QTextCursor(m_view->document());
-        highlight.cursor.setPosition(int(range.location));
-        highlight.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+        highlight.cursor.setPosition(int(m_pieces.toDocument(range.location, true)));
+        highlight.cursor.setPosition(int(m_pieces.toDocument(range.end())), QTextCursor::KeepAnchor);
         highlight.format.setBackground(ScriptEditing::tagHighlight());
         m_tagSelections.append(highlight);
         m_hasHighlights = true;
     }
-    m_tagsNeedRefresh = false;
     refreshExtraSelections();
+}
+
+void ScriptEditor::pageMoved()
+{
+    if (m_parent.tagRanges.isEmpty() || m_loading || isPreparing())
+        return;
+    const auto [top, bottom] = pageSpan(0);
+    if (top < m_tagSpan.first || bottom > m_tagSpan.second)
+        highlightTagsOnPage();
 }
 
 void ScriptEditor::refreshExtraSelections()
@@ -1341,9 +1575,12 @@ void ScriptEditor::contentsChanged(int position, int removed, int added)
 {
     if (m_loading || m_styling || m_editing)
         return;
+    // A change the text widget made itself: the pieces' breaks it took go, the others move with the
+    // text, and the hint is given in the text's positions.
+    const auto [at, gone] = m_pieces.take(position, removed, added);
     if (m_hint)
         m_multipleCharacterEdits = true;
-    m_hint = ChangeHint{position, removed, added};
+    m_hint = ChangeHint{int(at), int(gone), added};
 }
 
 void ScriptEditor::textDidChange()
@@ -1358,30 +1595,31 @@ void ScriptEditor::textDidChange()
         reportEdit();
 }
 
-std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint) const
+std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint, int insertedAt) const
 {
     // The edit as the editor made it: the inserted units are read from the document, the rest of
     // the text is known. A report that does not fit the document's length is not trusted.
     const qsizetype length = m_text.size() - hint.removed + hint.added;
     if (hint.position < 0 || hint.removed < 0 || hint.added < 0 || hint.position + hint.removed > m_text.size()
-        || m_view->document()->characterCount() - 1 != length)
+        || insertedAt < 0 || m_view->document()->characterCount() - 1 != length + m_pieces.count())
         return std::nullopt;
     QTextCursor cursor(m_view->document());
-    cursor.setPosition(hint.position);
-    cursor.setPosition(hint.position + hint.added, QTextCursor::KeepAnchor);
+    cursor.setPosition(insertedAt);
+    cursor.setPosition(insertedAt + hint.added, QTextCursor::KeepAnchor);
     QString inserted = cursor.selectedText();
     if (inserted.size() != hint.added)
         return std::nullopt;
-    ScriptEditing::readBack(inserted);
+    m_standIns.readBack(inserted);
     return TextChange{hint.position, m_text.mid(hint.position, hint.removed), inserted};
 }
 
-bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact)
+bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact,
+                              int insertedAt)
 {
     // The editor's own edits know what they changed, so the text is not read back whole.
     std::optional<TextChange> known;
     if (exact && hint && !multiple)
-        known = reportedChange(*hint);
+        known = reportedChange(*hint, insertedAt);
     QString text;
     if (known) {
         if (known->removed == known->inserted)
@@ -1396,14 +1634,17 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
     const TextChange change = known ? *known
         : hint                      ? textChange(m_text, text, hint->position, hint->removed, hint->added)
                                     : textChange(m_text, text, -1, -1, -1);
-    if (!m_replaying)
+    if (m_joining)
+        m_history.recordWithPrevious(change);
+    else if (!m_replaying)
         m_history.record(change, typing);
 
     // Only the lines around the change are read again; the styling run is narrowed within them.
     const Screenplay::LineSplice splice =
         Screenplay::reparse(m_parsed, text, change.position, change.removed.size(), change.inserted.size());
-    m_lastEdit = {m_text, {change.position, change.position + change.removed.size(),
-                           change.position + change.inserted.size()}};
+    m_lastEdit = {m_text,
+                  {change.position, change.position + change.removed.size(), change.position + change.inserted.size()},
+                  typing};
     m_text = std::move(text);
     // Lines still waiting for their idle styling move with the edit; the edited ones are styled below.
     if (m_plainFrom > splice.first) {
@@ -1418,6 +1659,12 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
         const auto run =
             ScriptEditing::restyleRun(splice.removed, m_parsed.mid(splice.first, splice.added), edit, false);
         m_lastStyled = {splice.first + run.first, splice.first + run.second};
+    }
+    // Long lines the edit reached are cut into pieces again where they need it; their paragraphs
+    // are styled with them.
+    if (pieceLines(splice.first, splice.first + splice.added)) {
+        m_lastStyled.first = std::min(m_lastStyled.first, splice.first);
+        m_lastStyled.second = std::max(m_lastStyled.second, splice.first + splice.added);
     }
     style(m_lastStyled.first, m_lastStyled.second);
     m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added, change,
@@ -1462,7 +1709,7 @@ void ScriptEditor::selectionDidChange()
 {
     if (m_loading || m_styling || m_editing || m_hint)
         return;
-    m_spelling->caretMoved(m_view->textCursor().position());
+    m_spelling->caretMoved(m_pieces.toText(m_view->textCursor().position()));
     // One move of the caret can arrive as a position change and a selection change.
     if (m_lastSeenSelection == selection())
         return;
@@ -1479,7 +1726,7 @@ void ScriptEditor::reportSelection()
     m_parent.onSelect(current, holder ? holder->element : std::nullopt);
 }
 
-void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+void ScriptEditor::edit(const std::function<std::optional<DocumentChange>(QTextCursor &)> &operation, bool typing,
                         std::optional<qsizetype> caret)
 {
     if (!typing)
@@ -1489,11 +1736,16 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
     // and the reports follow once the layout is done.
     m_editing = true;
     cursor.beginEditBlock();
-    const std::optional<ChangeHint> hint = operation(cursor);
-    const bool changed = hint && takeChange(hint, false, typing, true);
+    const std::optional<DocumentChange> made = operation(cursor);
+    bool changed = false;
+    if (made) {
+        // In the text's positions: the pieces' breaks the change took go with it.
+        const auto [at, gone] = m_pieces.take(made->position, made->removed, made->added);
+        changed = takeChange(ChangeHint{int(at), int(gone), made->added}, false, typing, true, made->position);
+    }
     cursor.endEditBlock();
     if (caret)
-        cursor.setPosition(int(*caret));
+        cursor.setPosition(int(m_pieces.toDocument(*caret)));
     m_view->setTextCursor(cursor);
     m_editing = false;
     if (!typing)
@@ -1508,14 +1760,48 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
 void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                                bool typing)
 {
+    if (!m_standIns.fit(replacement))
+        changeStandIns(replacement);
+    // The writer's own selection is taken where the view shows it: a caret at the start of a piece
+    // of a long line types there, not at the end of the piece before.
+    const QTextCursor shown = m_view->textCursor();
+    const bool selected = range == selection();
+    const int start = selected ? shown.selectionStart() : int(m_pieces.toDocument(range.location, range.length > 0));
+    const int end = selected ? shown.selectionEnd() : int(m_pieces.toDocument(range.end()));
     edit(
         [&](QTextCursor &cursor) {
-            cursor.setPosition(int(range.location));
-            cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            cursor.insertText(ScriptEditing::documentForm(replacement));
-            return ChangeHint{int(range.location), int(range.length), int(replacement.size())};
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.insertText(m_standIns.documentForm(replacement));
+            return DocumentChange{start, end - start, int(replacement.size())};
         },
         typing, caret);
+}
+
+void ScriptEditor::changeStandIns(const QString &incoming)
+{
+    // Rare: the writer brings in a unit the document stands in with. New stand-ins that neither
+    // text holds replace the old ones in the document, where the text holds the units they stand
+    // for; the text, the history and the styling stay as they are.
+    const ScriptEditing::StandIns old = m_standIns;
+    m_standIns = ScriptEditing::StandIns::forText(m_text + incoming);
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const char16_t unit = m_text.at(i).unicode();
+        for (size_t k = 0; k < ScriptEditing::StandIns::held.size(); ++k) {
+            if (unit != ScriptEditing::StandIns::held[k] || old.units()[k] == m_standIns.units()[k])
+                continue;
+            const int at = int(m_pieces.toDocument(i, true));
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(QChar(m_standIns.units()[k])), cursor.charFormat());
+        }
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
 }
 
 void ScriptEditor::typeText(const QString &text)
@@ -1526,13 +1812,19 @@ void ScriptEditor::typeText(const QString &text)
 void ScriptEditor::erase(bool forward)
 {
     edit(
-        [forward](QTextCursor &cursor) -> std::optional<ChangeHint> {
+        [this, forward](QTextCursor &cursor) -> std::optional<DocumentChange> {
             const int start = cursor.selectionStart();
             const int end = cursor.selectionEnd();
             if (start != end) {
                 cursor.removeSelectedText();
-                return ChangeHint{start, end - start, 0};
+                return DocumentChange{start, end - start, 0};
             }
+            // Beside a piece's break the character on its other side goes, never the break alone.
+            if (!forward && start > 0 && m_pieces.isBreak(start - 1))
+                cursor.setPosition(start - 1);
+            else if (forward && m_pieces.isBreak(start))
+                cursor.setPosition(start + 1);
+            const int at = cursor.position();
             const int before = cursor.document()->characterCount();
             if (forward)
                 cursor.deleteChar();
@@ -1541,7 +1833,7 @@ void ScriptEditor::erase(bool forward)
             const int removed = before - cursor.document()->characterCount();
             if (removed == 0)
                 return std::nullopt;
-            return ChangeHint{forward ? start : start - removed, removed, 0};
+            return DocumentChange{forward ? at : at - removed, removed, 0};
         },
         true, std::nullopt);
 }
@@ -1583,15 +1875,43 @@ void ScriptEditor::pasteText(const QString &text)
 void ScriptEditor::undo()
 {
     finishPreparing();
-    if (const std::optional<TextChange> step = m_history.undo())
+    // The halves of a move are undone together, each an edit of its own, so that what left with
+    // the one comes back with the other.
+    while (const std::optional<TextChange> step = m_history.undo()) {
         applyHistory(*step, true);
+        if (!m_history.undoGoesOn())
+            break;
+    }
 }
 
 void ScriptEditor::redo()
 {
     finishPreparing();
-    if (const std::optional<TextChange> step = m_history.redo())
+    while (const std::optional<TextChange> step = m_history.redo()) {
         applyHistory(*step, false);
+        if (!m_history.redoGoesOn())
+            break;
+    }
+}
+
+void ScriptEditor::moveText(TextRange from, qsizetype to)
+{
+    finishPreparing();
+    if (from.length <= 0 || from.location < 0 || from.end() > m_text.size() || to < 0 || to > m_text.size()
+        || (to >= from.location && to <= from.end()))
+        return;
+    // Taken out, then put back where it lands: two edits, so that what is marked in the text goes
+    // with it, and one step of the history.
+    const QString moved = m_text.mid(from.location, from.length);
+    const qsizetype landing = to > from.end() ? to - from.length : to;
+    replaceText(from, QString(), std::nullopt);
+    m_joining = true;
+    replaceText({landing, 0}, moved, std::nullopt);
+    m_joining = false;
+    QTextCursor cursor = m_view->textCursor();
+    cursor.setPosition(int(m_pieces.toDocument(landing, true)));
+    cursor.setPosition(int(m_pieces.toDocument(landing + moved.size())), QTextCursor::KeepAnchor);
+    m_view->setTextCursor(cursor);
 }
 
 void ScriptEditor::applyHistory(const TextChange &change, bool undoing)
@@ -1638,9 +1958,9 @@ void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, cons
     replaceText(range, spelling, range.location + spelling.size());
 }
 
-std::optional<QString> ScriptEditor::learnSpelling(const QString &word)
+std::optional<QString> ScriptEditor::learnSpelling(const QString &word, std::function<void(const QString &)> notKept)
 {
-    return m_spelling->learn(word);
+    return m_spelling->learn(word, std::move(notKept));
 }
 
 void ScriptEditor::ignoreSpelling(const QString &word)

@@ -92,6 +92,8 @@ public:
 
     void undo();
     void redo();
+    // Moves the text of a range to a place of the text outside it, as a drag does, in one undo step.
+    void moveText(TextRange from, qsizetype to);
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const TextHistory &history() const { return m_history; }
@@ -118,8 +120,10 @@ public:
     // Nothing when the text there is no longer the word.
     void replaceMisspelling(TextRange range, const QString &word, const QString &spelling);
     // Adds the word to the personal word list / accepts it until the application quits. Learning
-    // answers why the word cannot be kept, when it cannot.
-    std::optional<QString> learnSpelling(const QString &word);
+    // answers why the word cannot be kept, when that is known; when writing it then fails,
+    // `notKept` hears why, moments later.
+    std::optional<QString> learnSpelling(const QString &word,
+                                         std::function<void(const QString &problem)> notKept = {});
     void ignoreSpelling(const QString &word);
 
     TextView *textView() const
@@ -139,6 +143,18 @@ public:
         return m_parsed;
     }
     TextRange selection() const;
+    // Where a text position stands in the view's document, and the reverse: the two differ past the
+    // first cut of a long line (see ScriptEditing::Pieces).
+    qsizetype documentPosition(qsizetype position) const
+    {
+        finishPreparing();
+        return m_pieces.toDocument(position);
+    }
+    qsizetype textPosition(qsizetype documentPosition) const
+    {
+        finishPreparing();
+        return m_pieces.toText(documentPosition);
+    }
     // The range the find indicator marks, while it shows.
     std::optional<TextRange> foundRange() const;
     // The lines [first, end) styled by the last change of the text.
@@ -184,15 +200,23 @@ private:
     // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
     void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
-    // Styles the lines [first, end) of a document holding the parsed lines, leaving alone the lines
-    // that already look right.
-    static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+    // Styles the lines [first, end) of a document holding the parsed lines in `pieces`, leaving alone
+    // the lines that already look right.
+    static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces,
                            const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
                            qsizetype first, qsizetype end);
     // Styles the lines given, in ascending order.
     void style(const std::vector<qsizetype> &lines);
-    static void styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
-                          const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat);
+    // Styles every paragraph of the line that starts with `block`; answers the paragraph after them.
+    static QTextBlock styleLine(QTextCursor &cursor, QTextBlock block, const ScriptLine &line,
+                                const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat);
+    static void styleBlock(QTextCursor &cursor, const QTextBlock &block, const LineFormat &format, bool marked,
+                           const QTextCharFormat &markerFormat);
+    // The first paragraph of a line in the document.
+    QTextBlock firstBlockOf(qsizetype line) const;
+    // Cuts the lines [first, end), just edited, into pieces where they are long, and mends pieces an
+    // edit left empty or grew past twice their length; answers whether any changed.
+    bool pieceLines(qsizetype first, qsizetype end);
     struct Preparation;
     // Starts building the document of a long script on a worker thread; the view shows it once built.
     void prepare(const QString &text, TextRange wanted, bool scroll);
@@ -212,30 +236,42 @@ private:
     static bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked);
     // The formats with no document's indices known, sharing nothing with `attributes`.
     static QHash<int, LineFormat> unknownIndices(const QHash<int, LineFormat> &attributes);
+    // An edit in the text's positions.
     struct ChangeHint {
         int position;
         int removed;
         int added;
     };
-    // Takes the document's new text; `exact` when the hint is the editor's own account of its edit.
-    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false);
-    std::optional<TextChange> reportedChange(const ChangeHint &hint) const;
+    // An edit in the document's positions, which count the pieces' breaks.
+    struct DocumentChange {
+        int position;
+        int removed;
+        int added;
+    };
+    // Takes the document's new text; `exact` when the hint is the editor's own account of its edit,
+    // whose inserted units stand in the document at `insertedAt`.
+    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false,
+                    int insertedAt = -1);
+    std::optional<TextChange> reportedChange(const ChangeHint &hint, int insertedAt) const;
     // The text with the change made, built in a reused buffer where possible.
     QString spliced(const TextChange &change);
     void reportEdit();
-    void edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+    void edit(const std::function<std::optional<DocumentChange>(QTextCursor &)> &operation, bool typing,
               std::optional<qsizetype> caret);
     void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                      bool typing = false);
     void typeText(const QString &text);
+    // Chooses stand-ins that neither the text nor `incoming` holds, and puts them in the document.
+    void changeStandIns(const QString &incoming);
     void erase(bool forward);
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
     // Starts the find indicator's fading once it has been drawn.
     void viewportPainted();
-    void placeExactly(qsizetype position);
-    // A place in the text and the height in the view at which it is shown.
+    // Lays out the paragraphs above a document position before the view scrolls to it.
+    void placeExactly(qsizetype documentPosition);
+    // A place in the document and the height in the view at which it is shown.
     struct ShownPlace {
         qsizetype position = 0;
         int y = 0;
@@ -246,6 +282,13 @@ private:
     // Scrolls so that the place is shown at the same height again.
     void keepPlace(const ShownPlace &place);
     void refreshExtraSelections();
+    // The tags highlighted: those within tagMarginLines lines of the page shown, or all while the
+    // view is hidden; drawn again once the page leaves that stretch.
+    static constexpr int tagMarginLines = 150;
+    // The text of the paragraphs shown, with `margin` paragraphs more on either side.
+    std::pair<qsizetype, qsizetype> pageSpan(int margin) const;
+    void highlightTagsOnPage();
+    void pageMoved();
     void applyPalette();
     QString documentText() const;
     QFont scriptFont(bool bold) const;
@@ -255,6 +298,10 @@ private:
     std::optional<QUuid> m_lastRequest;
     QList<ScriptLine> m_parsed;
     QString m_text;
+    // What the document holds in place of the units it cannot hold itself, and where its long lines
+    // are cut into pieces.
+    ScriptEditing::StandIns m_standIns;
+    ScriptEditing::Pieces m_pieces;
     ScriptAnalysis::KnownEdit m_lastEdit;  // the edit being reported, and the text it was made to
     QString m_spare;  // the text before the last edit, whose buffer the next edit may reuse
     QString m_loadedFrom;  // the source of the last load, and the text it gave when that differs
@@ -264,6 +311,7 @@ private:
     bool m_replaying = false;  // an undo or redo is being applied
     bool m_editing = false;    // the editor is changing the text itself
     bool m_typing = false;     // the change comes from a key typed in the text view
+    bool m_joining = false;    // the change is one step with the one before it
     std::optional<ChangeHint> m_hint;  // the text system's report of the change under way
     bool m_multipleCharacterEdits = false;
     QHash<int, LineFormat> m_attributes;  // by element, -1 for lines without one
@@ -280,6 +328,7 @@ private:
     std::unique_ptr<Preparation> m_preparation;  // a long script's document being built
     std::unique_ptr<ScriptSpelling> m_spelling;
     QList<QTextEdit::ExtraSelection> m_tagSelections;
+    std::pair<qsizetype, qsizetype> m_tagSpan{0, 0};  // the stretch of text whose tags are highlighted
     QList<QTextEdit::ExtraSelection> m_findSelections;
     QTimer *m_findTimer = nullptr;
     bool m_findAwaitsPaint = false;  // the find indicator is set and not yet drawn
@@ -314,8 +363,10 @@ protected:
     // as one edit; data without text (none, an image, files, rich text alone) inserts nothing.
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
-    // Copying and dragging out carry the selected text as plain text only.
+    // Copying and dragging out carry the selected text as plain text only, with where it stood, so
+    // that a drag within the script moves it through the editor.
     QMimeData *createMimeDataFromSelection() const override;
+    void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -328,6 +379,7 @@ protected:
 private:
     bool composing() const;
     QElapsedTimer m_sinceDoubleClick;  // a press soon after a double-click is a triple-click
+    QString m_dragToken = QUuid::createUuid().toString(QUuid::WithoutBraces);  // names this view's drags
     void addSpellingActions(QMenu *menu, TextRange word);
     ScriptEditor *m_editor;
 };

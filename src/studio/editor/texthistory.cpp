@@ -374,7 +374,7 @@ void TextHistory::record(const TextChange &change, bool typing)
     // A line end typed on its own starts a new step, as the writer expects undo to stop there.
     typing = typing && !change.inserted.contains(u'\n');
     if (typing && m_open && !m_undo.isEmpty()) {
-        TextChange &last = m_undo.last();
+        TextChange &last = m_undo.last().change;
         if (insertion && !last.inserted.isEmpty() && change.position == last.position + last.inserted.size()) {
             last.inserted += change.inserted;
             return;
@@ -391,18 +391,27 @@ void TextHistory::record(const TextChange &change, bool typing)
             }
         }
     }
-    m_undo.append(change);
+    m_undo.append({change, false});
     m_open = typing;
+}
+
+void TextHistory::recordWithPrevious(const TextChange &change)
+{
+    m_redo.clear();
+    m_undo.append({change, !m_undo.isEmpty()});
+    m_open = false;
 }
 
 std::optional<TextChange> TextHistory::undo()
 {
     m_open = false;
+    m_undoGoesOn = false;
     if (m_undo.isEmpty())
         return std::nullopt;
-    TextChange step = m_undo.takeLast();
+    Entry step = m_undo.takeLast();
+    m_undoGoesOn = step.withPrevious && !m_undo.isEmpty();
     m_redo.append(step);
-    return step;
+    return step.change;
 }
 
 std::optional<TextChange> TextHistory::redo()
@@ -410,9 +419,19 @@ std::optional<TextChange> TextHistory::redo()
     m_open = false;
     if (m_redo.isEmpty())
         return std::nullopt;
-    TextChange step = m_redo.takeLast();
+    Entry step = m_redo.takeLast();
     m_undo.append(step);
-    return step;
+    return step.change;
+}
+
+qsizetype TextHistory::undoCount() const
+{
+    return std::count_if(m_undo.cbegin(), m_undo.cend(), [](const Entry &entry) { return !entry.withPrevious; });
+}
+
+qsizetype TextHistory::redoCount() const
+{
+    return std::count_if(m_redo.cbegin(), m_redo.cend(), [](const Entry &entry) { return !entry.withPrevious; });
 }
 
 void TextHistory::clear()
@@ -420,4 +439,5 @@ void TextHistory::clear()
     m_undo.clear();
     m_redo.clear();
     m_open = false;
+    m_undoGoesOn = false;
 }

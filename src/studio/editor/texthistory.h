@@ -38,22 +38,35 @@ public:
     // after the other (a run of characters, a run of deletions) join into one step when `typing` is
     // true; anything else is a step of its own. Clears the redo steps.
     void record(const TextChange &change, bool typing);
+    // Records a change that is one step with the change before it, as the two halves of a move:
+    // undo and redo take them together.
+    void recordWithPrevious(const TextChange &change);
 
     // The step to undo, removed from the undo list and kept for redo; nothing when there is none.
     std::optional<TextChange> undo();
     // The step to redo, put back on the undo list; nothing when there is none.
     std::optional<TextChange> redo();
+    // Whether the change undo() just gave belongs with the one before it, which undo() gives next.
+    bool undoGoesOn() const { return m_undoGoesOn; }
+    // Whether the change redo() gives next belongs with the one it just gave.
+    bool redoGoesOn() const { return !m_redo.isEmpty() && m_redo.last().withPrevious; }
 
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }
-    qsizetype undoCount() const { return m_undo.size(); }
-    qsizetype redoCount() const { return m_redo.size(); }
+    // Steps, a change recorded with the one before it counting with it.
+    qsizetype undoCount() const;
+    qsizetype redoCount() const;
     // Ends the current typing run, so that the next change starts a new step.
     void close() { m_open = false; }
     void clear();
 
 private:
-    QList<TextChange> m_undo;
-    QList<TextChange> m_redo;
+    struct Entry {
+        TextChange change;
+        bool withPrevious = false;
+    };
+    QList<Entry> m_undo;
+    QList<Entry> m_redo;
     bool m_open = false;  // the last undo step is a typing run that may still grow
+    bool m_undoGoesOn = false;
 };
