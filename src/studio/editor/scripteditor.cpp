@@ -91,6 +91,9 @@ constexpr qsizetype eagerlyStyledLines = 8000;
 constexpr qsizetype visibleLinesAround = 300;
 // One idle slice of styling, kept as short as the layout's so a key never waits long behind it.
 constexpr qint64 idleStyleNanoseconds = 3'000'000;
+// A scene jumped to is shown with its heading this far down the page (a part of the page's height),
+// a few lines of what goes before above it.
+constexpr int headingPlace = 8;
 // Spellings offered for a misspelled word.
 constexpr int offeredSpellings = 5;
 
@@ -288,9 +291,15 @@ void ScriptTextView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    const int caret = textCursor().position();
     m_editor->m_typing = true;
     QTextEdit::keyPressEvent(event);
     m_editor->m_typing = false;
+    // The text widget scrolls to the caret by the heights it knows; in a long script still laid out
+    // while idle those below the page are estimates, so the caret's page is made exact and shown.
+    if (textCursor().position() != caret || event->matches(QKeySequence::MoveToEndOfDocument)
+        || event->matches(QKeySequence::MoveToStartOfDocument))
+        m_editor->revealCaret();
 }
 
 bool ScriptTextView::canInsertFromMimeData(const QMimeData *source) const
@@ -489,6 +498,12 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
 
     connect(m_view->document(), &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScriptEditor::pageMoved);
+    // A page scrolled to by the wheel or the scroll bar is styled before it is painted.
+    connect(m_view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        if (m_plainFrom < m_parsed.size() && !m_loading && !isPreparing())
+            styleShownPage(m_view->verticalScrollBar()->sliderPosition());
+    });
+    watchLayout();
     connect(m_view, &QTextEdit::textChanged, this, &ScriptEditor::textDidChange);
     connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
@@ -505,6 +520,8 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
 ScriptEditor::~ScriptEditor()
 {
     dropPreparation();
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
+        layout->setViewer({}, {});
     // The text view goes before the fields its signals would touch.
     disconnect(m_view->document(), nullptr, this, nullptr);
     disconnect(m_view, nullptr, this, nullptr);
@@ -588,7 +605,7 @@ void ScriptEditor::setDescription(Description description)
         if (restyleNeeded) {
             // A new size or width moves every line: what the writer was looking at stays in place.
             const std::optional<ShownPlace> place = shownPlace();
-            restyle();
+            restyleAround(place ? place->position : m_view->textCursor().selectionStart());
             if (place)
                 keepPlace(*place);
         }
@@ -691,10 +708,10 @@ void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
     cursor.setPosition(int(location));
     cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
     if (scroll)
-        placeExactly(location);
+        preparePage(location);
     m_view->setTextCursor(cursor);
     if (scroll)
-        m_view->ensureCursorVisible();
+        showNearTop(location);
     m_lastSeenSelection = selection();
     m_hint.reset();
     m_multipleCharacterEdits = false;
@@ -791,6 +808,7 @@ void ScriptEditor::adoptPrepared()
     m_spelling->leaveDocument();
     m_view->setDocument(document);
     delete old;
+    watchLayout();
     // The worker's copy learnt the new document's indices; this one holds the old document's.
     m_attributes = unknownIndices(m_attributes);
     connect(document, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
@@ -1036,9 +1054,9 @@ void ScriptEditor::perform(const EditorCommand &command)
         QTextCursor cursor = m_view->textCursor();
         cursor.setPosition(int(location));
         m_lastSeenSelection = TextRange{location, 0};  // reported once, below
-        placeExactly(location);
+        preparePage(location);
         m_view->setTextCursor(cursor);
-        m_view->ensureCursorVisible();
+        showNearTop(location);
         reportSelection();
         break;
     }
@@ -1075,25 +1093,112 @@ std::optional<ScriptEditor::ShownPlace> ScriptEditor::shownPlace() const
 
 void ScriptEditor::keepPlace(const ShownPlace &place)
 {
-    placeExactly(place.position);
+    // Only laid out: the lines of the page are styled by whoever moved them.
+    preparePage(place.position, false);
     QTextCursor at(m_view->document());
     at.setPosition(int(std::min<qsizetype>(place.position, m_view->document()->characterCount() - 1)));
     QScrollBar *bar = m_view->verticalScrollBar();
     bar->setValue(bar->value() + m_view->cursorRect(at).top() - place.y);
 }
 
-void ScriptEditor::placeExactly(qsizetype position)
+void ScriptEditor::preparePage(qsizetype position, bool styling)
 {
-    // The view is about to scroll to the position: the lines above it are laid out first, so that
-    // lines still to be laid out cannot move it afterwards.
-    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
-        layout->layOutBefore(size_t(m_view->document()->findBlock(int(position)).blockNumber()) + 1);
+    // Only the page is made exact: the lines above it that are styled or laid out later move the
+    // page, and the layout makes the view follow (watchLayout), so the page stays where it is put.
+    QTextDocument *document = m_view->document();
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout());
+    const int index = document->findBlock(int(std::clamp<qsizetype>(position, 0, document->characterCount() - 1)))
+                          .blockNumber();
+    if (!layout || index < 0)
+        return;
+    const int height = std::max(m_view->viewport()->height(), 600);
+    if (styling && m_plainFrom < m_parsed.size()) {
+        // A line is at least ten pixels high: the page's lines, and one more page below them.
+        const qsizetype lines = height / 10 + 1;
+        style(std::max<qsizetype>(0, index - lines), std::min(m_parsed.size(), index + 2 * lines));
+    }
+    layout->layOutAround(size_t(index), height, 2 * height);
+}
+
+void ScriptEditor::showNearTop(qsizetype position)
+{
+    const int height = m_view->viewport()->height();
+    if (!m_view->isVisible() || height <= 0) {
+        m_view->ensureCursorVisible();
+        return;
+    }
+    preparePage(position);
+    QTextCursor at(m_view->document());
+    at.setPosition(int(std::clamp<qsizetype>(position, 0, m_view->document()->characterCount() - 1)));
+    QScrollBar *bar = m_view->verticalScrollBar();
+    bar->setValue(bar->value() + m_view->cursorRect(at).top() - height / headingPlace);
+}
+
+void ScriptEditor::revealCaret()
+{
+    if (!m_view->isVisible() || m_view->viewport()->height() <= 0)
+        return;
+    const qsizetype position = m_view->textCursor().position();
+    preparePage(position);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    if (position == 0)
+        bar->setValue(0);
+    else if (position >= m_text.size())
+        bar->setValue(bar->maximum());
+    else
+        m_view->ensureCursorVisible();
+}
+
+void ScriptEditor::styleShownPage(int top)
+{
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    const int height = m_view->viewport()->height();
+    if (!layout || height <= 0)
+        return;
+    const auto [first, end] = layout->paragraphsBetween(top, top + height);
+    style(qsizetype(first), std::min(m_parsed.size(), qsizetype(end + (end - first))));
+}
+
+void ScriptEditor::watchLayout()
+{
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    if (!layout)
+        return;
+    layout->setViewer(
+        [this]() -> std::optional<qreal> {
+            if (!m_view->isVisible() || m_view->viewport()->height() <= 0)
+                return std::nullopt;
+            return qreal(m_view->verticalScrollBar()->value());
+        },
+        [this](int pixels) {
+            // What is shown stays as it is on screen: only the offset it is drawn from moves.
+            QScrollBar *bar = m_view->verticalScrollBar();
+            const QSignalBlocker quiet(bar);
+            bar->setValue(bar->value() + pixels);
+        });
+}
+
+void ScriptEditor::restyleAround(qsizetype position)
+{
+    finishPreparing();
+    if (m_parsed.size() <= eagerlyStyledLines) {
+        restyle();
+        return;
+    }
+    // Restyling every line of a long script took a second: the lines around the place shown are
+    // restyled now, as when the script opens, and the others while idle.
+    updateAttributes();
+    const ScriptLine *line = ScriptEditing::lineAt(m_parsed, position);
+    const qsizetype at = line ? line - m_parsed.constData() : 0;
+    style(std::max<qsizetype>(0, at - visibleLinesAround), std::min(m_parsed.size(), at + visibleLinesAround));
+    m_plainFrom = 0;
+    m_styleTimer->start();
 }
 
 void ScriptEditor::showFindIndicator(TextRange range)
 {
     // Scroll the range into view without touching the selection.
-    placeExactly(range.end());
+    preparePage(range.location);
     QTextCursor start(m_view->document());
     start.setPosition(int(range.location));
     QTextCursor end(m_view->document());

@@ -236,7 +236,21 @@ private:
     void showFindIndicator(TextRange range);
     // Starts the find indicator's fading once it has been drawn.
     void viewportPainted();
-    void placeExactly(qsizetype position);
+    // Styles and lays out the lines that a page showing the position needs, so that the view is
+    // scrolled to it exactly while the rest of a long script is still styled and laid out while idle;
+    // without `styling`, only laid out.
+    void preparePage(qsizetype position, bool styling = true);
+    // Scrolls so that the position's line stands near the top of the page: a chosen scene is read
+    // from its heading down.
+    void showNearTop(qsizetype position);
+    // After a key moved the caret: its page made exact and the caret shown, the script's ends reached.
+    void revealCaret();
+    // Styles the lines of the page about to be shown from `top` that still wait for their idle styling.
+    void styleShownPage(int top);
+    // Tells the view's layout which page it must keep in place.
+    void watchLayout();
+    // New settings: the lines around the position are restyled now, the rest while idle.
+    void restyleAround(qsizetype position);
     // A place in the text and the height in the view at which it is shown.
     struct ShownPlace {
         qsizetype position = 0;
