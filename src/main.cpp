@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(INKWARDEN_VERSION));
     // One style everywhere, so the named colours look the same on every desktop.
     QApplication::setStyle(new ApplicationStyle);
-    // Asked to end (at logout, by a service manager, Ctrl+C in a terminal): quit as the menu does,
-    // saving and ending a recording, but without an alert nobody is there to answer.
+    // Asked to end (at logout, by a service manager, Ctrl+C in a terminal or its closing): quit as
+    // the menu does, saving and ending a recording, but without an alert nobody is there to answer.
     QuitSignals quitSignals([](int) { QCoreApplication::exit(0); });
     // One copy per library: two copies saving over each other would lose one's work unseen.
     RunningCopy runningCopy(Library::defaultFolder());
@@ -38,6 +38,11 @@ int main(int argc, char *argv[])
                              QApplication::translate("main", "Inkwarden is already running with this library, but "
                                                              "it does not answer. Quit it, or end it in your system "
                                                              "monitor, then start Inkwarden again."));
+        return 1;
+    case RunningCopy::Claim::unmet:
+        QMessageBox::warning(nullptr, QStringLiteral("Inkwarden"),
+                             QApplication::translate("main", "Inkwarden is already running with this library. Switch "
+                                                             "to its window to go on working."));
         return 1;
     }
     // Recording folders of runs that were killed.

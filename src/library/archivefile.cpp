@@ -39,6 +39,56 @@ const QString &stopped()
     return reason;
 }
 
+const QString &writtenMeanwhile()
+{
+    static const QString reason = QStringLiteral("Someone else wrote the file meanwhile");
+    return reason;
+}
+
+namespace {
+
+FileStamp stampOf(const struct stat &status)
+{
+    return FileStamp{true,
+                     quint64(status.st_dev),
+                     quint64(status.st_ino),
+                     qint64(status.st_size),
+                     qint64(status.st_mtim.tv_sec),
+                     qint64(status.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+FileStamp stampAt(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return stampOf(status);
+}
+
+bool changedSince(const FileStamp &stamp, const QString &path)
+{
+    const FileStamp now = stampAt(path);
+    return now.exists && now != stamp;
+}
+
+QString conflictingCopyPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QDir folder = info.absoluteDir();
+    for (int attempt = 1;; ++attempt) {
+        const QString name = attempt == 1
+            ? QStringLiteral("%1 (conflicting copy)%2").arg(base, suffix)
+            : QStringLiteral("%1 (conflicting copy %2)%3").arg(base).arg(attempt).arg(suffix);
+        const QString candidate = folder.filePath(name);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
 namespace {
 
 // Pieces small enough that a stop is heard within a fraction of a second.
@@ -273,12 +323,17 @@ Replacement::Copy Replacement::appendCopy(const Source &source, qint64 offset, q
     return {};
 }
 
-std::optional<QString> Replacement::commit()
+std::optional<QString> Replacement::commit(const std::function<bool()> &mayReplace)
 {
     if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != ENOTSUP)
         return failure(qt_error_string(errno));
     if (m_stop && m_stop())
         return stopped();
+    if (mayReplace && !mayReplace())
+        return writtenMeanwhile();
+    // The new file keeps its identity, size and time through the rename.
+    struct stat status {};
+    const bool stamped = ::fstat(m_file->handle(), &status) == 0;
     // A second descriptor, for reading, before the temporary file's own one is closed by the commit:
     // it follows the file through the rename.
     const int reader = ::open(("/proc/self/fd/" + QByteArray::number(m_file->handle())).constData(), O_RDONLY | O_CLOEXEC);
@@ -291,6 +346,7 @@ std::optional<QString> Replacement::commit()
         return failure(reason);
     }
     m_file.reset();
+    m_writtenStamp = stamped ? stampOf(status) : stampAt(m_path);
     if (reader >= 0)
         m_written = Source::adopt(reader, m_path);
     return std::nullopt;

@@ -20,6 +20,28 @@ namespace ArchiveFile {
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &bytes);
 // The reason a write gives when it was stopped.
 const QString &stopped();
+// The reason a commit gives when the file was found written by someone else, and left as it was.
+const QString &writtenMeanwhile();
+
+// Which file is at a path and as what it was last written: another program writing it, or putting
+// another file at its name, changes the stamp. Links are followed, as the archive is written.
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+// The stamp of what is at the path now; one that does not exist when nothing is there.
+FileStamp stampAt(const QString &path);
+// Whether a file is at the path now that is not the one stamped: one put there or written since.
+// A file that has gone since is no one's newer work.
+bool changedSince(const FileStamp &stamp, const QString &path);
+// A name beside the archive, not taken yet, for a copy of the library this run keeps apart from it
+// ("Library (conflicting copy).json", then numbered).
+QString conflictingCopyPath(const QString &path);
 
 // An archive written or read before, held open so that the next one can copy its unchanged bytes.
 // The open file stays readable when another replaces it, so it is trusted only while the path still
@@ -87,7 +109,11 @@ public:
     };
     Copy appendCopy(const Source &source, qint64 offset, qint64 length);
     // Forces the bytes to the disk and puts the file in place of the old one: the failure, or nothing.
-    std::optional<QString> commit();
+    // `mayReplace` is asked last, just before; when it says no, nothing is replaced and the reason
+    // is writtenMeanwhile().
+    std::optional<QString> commit(const std::function<bool()> &mayReplace = {});
+    // After a commit, the stamp of the file now at the path.
+    const FileStamp &writtenStamp() const { return m_writtenStamp; }
     // After a commit, the new archive held open for the next write to copy from; an empty source
     // when it could not be held.
     Source takeWritten() { return std::move(m_written); }
@@ -107,6 +133,7 @@ private:
     qint64 m_size = 0;
     qint64 m_writebackFrom = 0;
     Source m_written;
+    FileStamp m_writtenStamp;
 };
 
 // Removes what writes of the file that never finished left beside it (a kill or a crash between

@@ -13,11 +13,21 @@ constexpr QByteArrayView opening = "{\"drafts\":[";
 
 } // namespace
 
-ArchiveWriter::ArchiveWriter(QString path, Finished finished)
+ArchiveWriter::ArchiveWriter(QString path, Finished finished, Diverted diverted)
     : m_path(std::move(path))
     , m_finished(std::move(finished))
+    , m_diverted(std::move(diverted))
+    , m_target(m_path)
     , m_queue(QStringLiteral("Inkwarden.LibrarySave"))
 {
+}
+
+void ArchiveWriter::expect(const ArchiveFile::FileStamp &stamp)
+{
+    m_queue.post([this, stamp] {
+        if (m_target == m_path)
+            m_expected = stamp;
+    });
 }
 
 ArchiveWriter::~ArchiveWriter()
@@ -137,23 +147,43 @@ std::optional<QString> ArchiveWriter::writeNow(Request request)
 
 std::optional<QString> ArchiveWriter::write(const Request &request)
 {
-    ArchiveFile::Replacement file(m_path, [this, number = request.number] { return cancelled(number); });
-    if (std::optional<QString> failure = file.open())
-        return failure;
-    // Copies come only from the file this writer wrote or checked, while nothing else touched it:
-    // one replaced, removed or changed by anyone else is let go, and every project encoded.
-    if (m_source.isOpen() && !m_source.isCurrent()) {
-        m_source = ArchiveFile::Source();
-        m_pieces.clear();
+    for (int attempt = 0;; ++attempt) {
+        // Another copy of the application, or anything else, wrote the file since this writer last
+        // read or wrote it: that work is kept as it is, and this store's goes to a copy of its own.
+        const bool diverting = m_expected && ArchiveFile::changedSince(*m_expected, m_target);
+        if (diverting) {
+            m_target = ArchiveFile::conflictingCopyPath(m_path);
+            m_expected = ArchiveFile::FileStamp();
+            m_source = ArchiveFile::Source();
+            m_pieces.clear();
+        }
+        ArchiveFile::Replacement file(m_target, [this, number = request.number] { return cancelled(number); });
+        if (std::optional<QString> failure = file.open())
+            return failure;
+        // Copies come only from the file this writer wrote or checked, while nothing else touched it:
+        // one replaced, removed or changed by anyone else is let go, and every project encoded.
+        if (m_source.isOpen() && !m_source.isCurrent()) {
+            m_source = ArchiveFile::Source();
+            m_pieces.clear();
+        }
+        QList<Piece> pieces;
+        if (std::optional<QString> failure = compose(file, request, m_source, m_pieces, pieces))
+            return failure;
+        const std::optional<QString> failure = file.commit([this] {
+            // Asked again at the last moment: the encoding may have taken a while.
+            return !m_expected || !ArchiveFile::changedSince(*m_expected, m_target);
+        });
+        if (failure == ArchiveFile::writtenMeanwhile() && attempt < 3)
+            continue;  // the next attempt goes to a copy
+        if (failure)
+            return failure;
+        m_expected = file.writtenStamp();
+        m_source = file.takeWritten();
+        m_pieces = m_source.isOpen() ? std::move(pieces) : QList<Piece>();
+        if (diverting && m_diverted)
+            m_diverted(m_target);
+        return std::nullopt;
     }
-    QList<Piece> pieces;
-    if (std::optional<QString> failure = compose(file, request, m_source, m_pieces, pieces))
-        return failure;
-    if (std::optional<QString> failure = file.commit())
-        return failure;
-    m_source = file.takeWritten();
-    m_pieces = m_source.isOpen() ? std::move(pieces) : QList<Piece>();
-    return std::nullopt;
 }
 
 std::optional<QString> ArchiveWriter::compose(ArchiveFile::Replacement &file, const Request &request,

@@ -33,8 +33,11 @@ public:
     };
     // Told on the save thread after each write that ran to its end, with the request's number.
     using Finished = std::function<void(qint64 number, const std::optional<QString> &failure)>;
+    // Told on the save thread, once, after the first write that went to a copy of its own because
+    // someone else had written the archive: that copy's path.
+    using Diverted = std::function<void(const QString &copy)>;
 
-    ArchiveWriter(QString path, Finished finished);
+    ArchiveWriter(QString path, Finished finished, Diverted diverted = {});
     // Finishes the write that runs and the one that waits.
     ~ArchiveWriter();
 
@@ -43,6 +46,10 @@ public:
 
     // Writes the request after the write that runs now, in place of any request still waiting.
     void submit(Request request);
+    // The archive as the store read it (a stamp that does not exist: there was none), for the writes
+    // after this call: one of them that finds another file there, or this one written since, never
+    // replaces it; that write and every later one go to a copy beside it instead (Diverted).
+    void expect(const ArchiveFile::FileStamp &stamp);
     // Finds, ahead of the first save, which projects of the archive as read are already there in
     // exactly the bytes a save writes, so that the first change after start copies them as every
     // later save does. Encodes one project at a time, writing nothing, and gives way to any save
@@ -81,6 +88,7 @@ private:
 
     const QString m_path;
     const Finished m_finished;
+    const Diverted m_diverted;
     std::mutex m_mutex;
     std::optional<Request> m_waiting;  // guarded by m_mutex
     qint64 m_running = -1;             // guarded by m_mutex; -1 when no write runs
@@ -91,6 +99,10 @@ private:
     ArchiveFile::Source m_source;
     QList<Piece> m_pieces;
     std::optional<std::pair<qint64, std::optional<QString>>> m_lastWrite;
+    // Save thread only: where writes go (the archive, or this store's own copy once another wrote
+    // the archive), and that file as this writer last read or wrote it; nothing until told.
+    QString m_target;
+    std::optional<ArchiveFile::FileStamp> m_expected;
     // Last, so that it finishes its jobs while everything above still exists.
     SaveQueue m_queue;
 };

@@ -71,6 +71,7 @@ EnchantSpellChecker::EnchantSpellChecker(EnchantBroker *broker, EnchantDict *dic
     , m_wordList(std::move(wordList))
     , m_writes(std::make_unique<SaveQueue>(QStringLiteral("Inkwarden.WordList")))
     , m_writeFailure(std::make_shared<std::atomic<int>>(0))
+    , m_unwritten(std::make_shared<Unwritten>())
 {
 }
 
@@ -125,10 +126,24 @@ std::unique_ptr<EnchantSpellChecker> EnchantSpellChecker::open(const QStringList
     return nullptr;
 }
 
+void EnchantSpellChecker::forgetUnwritten()
+{
+    QList<std::pair<QString, bool>> words;
+    {
+        const std::lock_guard lock(m_unwritten->mutex);
+        words = std::exchange(m_unwritten->words, {});
+    }
+    for (const auto &[word, wasExcluded] : std::as_const(words)) {
+        m_wordList.forget(word, wasExcluded);
+        m_known.remove(word);
+    }
+}
+
 bool EnchantSpellChecker::isCorrect(const QString &word)
 {
     if (word.isEmpty())
         return true;
+    forgetUnwritten();
     const auto known = m_known.constFind(word);
     if (known != m_known.constEnd())
         return *known;
@@ -174,16 +189,33 @@ QStringList EnchantSpellChecker::suggestions(const QString &word)
 
 void EnchantSpellChecker::learn(const QString &word)
 {
-    if (word.isEmpty() || learningProblem(word))
-        return;
+    learnThen(word, {});
+}
+
+void EnchantSpellChecker::learnThen(const QString &word, Kept kept)
+{
+    forgetUnwritten();
+    const std::optional<QString> problem = word.isEmpty() ? std::nullopt : learningProblem(word);
     bool wasExcluded = false;
-    if (!m_wordList.add(word, &wasExcluded))
+    if (word.isEmpty() || problem || !m_wordList.add(word, &wasExcluded)) {
+        if (kept)
+            kept(problem);
         return;
+    }
     m_known.insert(word, true);
     m_writes->post([path = m_wordList.path(), exclusion = m_wordList.exclusionPath(), word, wasExcluded,
-                    failure = m_writeFailure] {
-        if (const auto problem = PersonalWordList::write(path, exclusion, word, wasExcluded))
-            failure->store(int(*problem) + 1);
+                    failure = m_writeFailure, unwritten = m_unwritten, kept = std::move(kept)] {
+        const std::optional<PersonalWordList::Problem> written =
+            PersonalWordList::write(path, exclusion, word, wasExcluded);
+        if (written) {
+            failure->store(int(*written) + 1);
+            {
+                const std::lock_guard lock(unwritten->mutex);
+                unwritten->words.append({word, wasExcluded});
+            }
+        }
+        if (kept)
+            kept(written ? std::optional<QString>(PersonalWordList::describeLearning(word, *written, path)) : std::nullopt);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class SaveQueue;
 struct str_enchant_broker;
@@ -42,6 +43,9 @@ public:
     bool isCorrect(const QString &word) override;
     QStringList suggestions(const QString &word) override;
     void learn(const QString &word) override;
+    // The word is taken at once; it is written on a thread of its own, and `kept` hears from there.
+    // A word that could not be written is taken back at the next use, and flagged again.
+    void learnThen(const QString &word, Kept kept) override;
     void ignore(const QString &word) override;
     std::optional<QString> wordListProblem() const override;
     std::optional<QString> learningProblem(const QString &word) const override;
@@ -60,8 +64,16 @@ private:
     QSet<QString> m_ignored;
     // Learned words reach the disk here, one after another, never on the caller's thread.
     std::unique_ptr<SaveQueue> m_writes;
-    // Failures of those writes, taken in on the next use.
+    // Failures of those writes, taken in on the next use: the problem, and the words not written
+    // (with whether each had to leave the exclusion list).
     std::shared_ptr<std::atomic<int>> m_writeFailure;
+    struct Unwritten {
+        std::mutex mutex;
+        QList<std::pair<QString, bool>> words;
+    };
+    std::shared_ptr<Unwritten> m_unwritten;
+    // Takes back the words whose writes failed.
+    void forgetUnwritten();
     // A script repeats its words: each is asked of the dictionary once.
     QHash<QString, bool> m_known;
 };

@@ -27,6 +27,13 @@ namespace {
 
 const QString archiveName = QStringLiteral("Library.json");
 
+QString divertedMessage(const QString &copy)
+{
+    return QStringLiteral("Another copy of Inkwarden, or another program, saved the library while this window had it "
+                          "open. Its changes were kept, and this window\u2019s work is saved beside it as \u201c%1\u201d.")
+        .arg(QDir::toNativeSeparators(copy));
+}
+
 QString unreadableMessage(const QString &path)
 {
     return QStringLiteral("The library could not be opened. Its file has been preserved at ") + path
@@ -134,11 +141,18 @@ Library::Library(Reading reading, QObject *parent)
     , m_unreadableArchive(reading.unreadable)
     , m_archiveWritten(reading.onDisk)
 {
-    m_writer = std::make_unique<ArchiveWriter>(m_url, [this](qint64 request, const std::optional<QString> &failure) {
-        // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
-        QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
-                                  Qt::QueuedConnection);
-    });
+    m_writer = std::make_unique<ArchiveWriter>(
+        m_url,
+        [this](qint64 request, const std::optional<QString> &failure) {
+            // Queued to the store's thread; a store destroyed meanwhile drops the call with itself.
+            QMetaObject::invokeMethod(this, [this, request, failure] { finishSave(request, failure); },
+                                      Qt::QueuedConnection);
+        },
+        [this](const QString &copy) {
+            QMetaObject::invokeMethod(this, [this, copy] { setError(divertedMessage(copy)); }, Qt::QueuedConnection);
+        });
+    if (reading.stamp)
+        m_writer->expect(*reading.stamp);
     m_pendingSave.setSingleShot(true);
     m_pendingSave.setTimerType(Qt::PreciseTimer);
     m_pendingSave.setInterval(saveDelayMs);
@@ -187,6 +201,8 @@ Library::Reading Library::read(const std::optional<QString> &directory, const st
         preparePlanning(reading.drafts.first());
         reading.selected = reading.drafts.first().id;
     };
+    // Taken before the file is read: a change while it is read counts as a change since.
+    reading.stamp = ArchiveFile::stampAt(reading.path);
     if (!QFileInfo::exists(reading.path)) {
         startWithSample();
         return reading;
@@ -294,6 +310,8 @@ void Library::finishReading(Reading reading)
     if (m_reader->thread.joinable())
         m_reader->thread.join();
     m_reader.reset();
+    if (reading.stamp)
+        m_writer->expect(*reading.stamp);
     if (!reading.drafts.isEmpty()) {
         // No archive, or one that did not read to its end: the store is what a whole reading gives,
         // with the projects made or changed in this run kept, so that no edit made while reading
@@ -462,7 +480,10 @@ void Library::editScript(const QString &source, const QList<ScriptLine> &lines,
     // The editor's own account of its edit places the marks exactly; without it, the span where
     // the texts differ stands in.
     std::optional<ScriptRuns> runs;
-    if (edit && edit->before == previous.source)
+    // The texts share their data when the edit was made to the text the store holds: then they are
+    // the same without comparing a long script unit by unit.
+    if (edit && ((edit->before.constData() == previous.source.constData() && edit->before.size() == previous.source.size())
+                 || edit->before == previous.source))
         runs = runsOf(edit->span, edit->keystroke);
     update([&](Draft &draft) {
         replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, runs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/archivefile.h"
 #include "library/exportformat.h"
 #include "library/filechooser.h"
 #include "library/savechooser.h"
@@ -53,6 +54,9 @@ public:
         bool saved = true;
         bool unreadable = false;  // nothing may be written over the file in this run
         bool onDisk = false;      // the archive was read from the disk
+        // The archive as it was found, just before it was read (none there: a stamp that does not
+        // exist); nothing when not looked at. A save never replaces a file that differs from it.
+        std::optional<ArchiveFile::FileStamp> stamp;
     };
     // Reads the archive from the folder, or from "Inkwarden" under the user's data location when
     // none is given. Touches nothing but the files, so it may run on any thread.

@@ -21,10 +21,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -50,9 +53,11 @@ QByteArray projectFile(const Draft &draft)
     return Json::encode(copy);
 }
 
-// Writes one sides file per cast member into the folder; a cancel or a failed write takes away
-// what this export added (the folder only when it made it and left it empty), while files that
-// were there before stay.
+// Writes one sides file per cast member into the folder. Every file is made whole aside first, in
+// a hidden folder inside it, and only then are they moved in, each in place of the earlier file of
+// its name: a cancel or a failure while they are made leaves the folder exactly as it was (the
+// folder itself goes again when this export made it). A move that fails ends the export with the
+// names of the files it did write.
 Library::ExportOutcome writeCastSides(const Draft &project, const ShootDay &day, const QStringList &cast,
                                       const QString &folder)
 {
@@ -60,21 +65,30 @@ Library::ExportOutcome writeCastSides(const Draft &project, const ShootDay &day,
     const bool folderExisted = QFileInfo::exists(folder);
     if (const auto failure = PackageFolder::makeFolder(folder))
         return {failure, std::nullopt};
-    QStringList created;
-    const auto removeCreated = [&] {
-        for (const QString &path : std::as_const(created))
-            QFile::remove(path);
+    const auto removeFolderIfMade = [&] {
         if (!folderExisted)
             QDir().rmdir(folder);
     };
+    auto staging = std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral(".inkwarden-sides-XXXXXX")));
+    if (!staging->isValid()) {
+        removeFolderIfMade();
+        return {QStringLiteral("The folder \u201c%1\u201d couldn\u2019t be written to.").arg(QFileInfo(folder).fileName()),
+                std::nullopt};
+    }
     const QSet<QUuid> filter(day.sceneIDs.cbegin(), day.sceneIDs.cend());
     QSet<QString> used;
     QStringList missing;
-    int written = 0;
+    struct Made {
+        QString name;     // the cast name
+        QString file;     // its file's name in the folder
+        QString staged;   // where it waits
+    };
+    QList<Made> made;
     for (const QString &name : cast) {
         const auto sides = ScriptPDF::makeCastSides(project, name, filter);
         if (ExportProgress::currentCancelled()) {
-            removeCreated();
+            staging.reset();
+            removeFolderIfMade();
             return {};
         }
         if (!sides) {
@@ -87,22 +101,48 @@ Library::ExportOutcome writeCastSides(const Draft &project, const ShootDay &day,
             missing.append(name);
             continue;
         }
-        const QFileInfo before(*path);
-        const bool existed = before.exists() || before.isSymLink();
-        if (const auto failure = PackageFolder::writeFile(*path, *sides)) {
-            removeCreated();
+        const QString file = QFileInfo(*path).fileName();
+        const QString staged = QDir(staging->path()).filePath(file);
+        if (const auto failure = PackageFolder::writeFile(staged, *sides)) {
+            staging.reset();
+            removeFolderIfMade();
+            // A cancel that came while the file was written is no failure.
+            if (ExportProgress::currentCancelled())
+                return {};
             return {failure, std::nullopt};
         }
-        if (!existed)
-            created.append(*path);
-        ++written;
+        made.append({name, file, staged});
     }
+    if (ExportProgress::currentCancelled()) {
+        staging.reset();
+        removeFolderIfMade();
+        return {};
+    }
+
+    // Every file is whole: they go in now, one rename each, which replaces a link at a name and
+    // never follows it. A cancel from here on is too late to undo what is in place.
     Library::ExportOutcome outcome;
-    if (written > 0)
+    QStringList written;
+    for (const Made &file : std::as_const(made)) {
+        const QString target = QDir(folder).filePath(file.file);
+        if (::rename(QFile::encodeName(file.staged).constData(), QFile::encodeName(target).constData()) != 0) {
+            const QString reason = qt_error_string(errno);
+            outcome.error = written.isEmpty()
+                ? QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2. No cast sides were written.")
+                      .arg(file.file, reason)
+                : QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2. Only these cast sides were "
+                                 "written: %3.")
+                      .arg(file.file, reason, written.join(QStringLiteral(", ")));
+            break;
+        }
+        written.append(file.file);
+    }
+    staging.reset();
+    if (!written.isEmpty())
         outcome.reveal = folder;
     else
-        removeCreated();
-    if (!missing.isEmpty())
+        removeFolderIfMade();
+    if (!outcome.error && !missing.isEmpty())
         outcome.error = QStringLiteral("No cast sides were written for %1: they have no lines in this day\u2019s scenes.")
                             .arg(missing.join(QStringLiteral(", ")));
     return outcome;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QThread>
 
@@ -195,8 +196,29 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
+// Makes the folder and its missing parents, each private to the user, as Enchant does; true when
+// the folder is there.
+bool makeFolder(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? path : path.first(slash);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::optional<PersonalWordList::Problem> append(const QString &file, const QByteArray &word)
 {
+    // A new profile has no folder yet: without one the word would be taken for this run alone.
+    if (!makeFolder(QFileInfo(file).absolutePath()))
+        return PersonalWordList::Problem::unwritable;
     const QByteArray path = QFile::encodeName(file);
     if (const auto problem = lookAt(path))
         return problem;
@@ -300,6 +322,13 @@ bool PersonalWordList::add(const QString &word, bool *wasExcluded)
         *wasExcluded = excluded;
     m_words.insert(word);
     return true;
+}
+
+void PersonalWordList::forget(const QString &word, bool wasExcluded)
+{
+    m_words.remove(word);
+    if (wasExcluded)
+        m_excluded.insert(word);
 }
 
 void PersonalWordList::failWriting(Problem problem)

@@ -48,12 +48,15 @@ public:
     // Takes the word in for this run; false when the list cannot keep words. `wasExcluded` says
     // whether the word had to leave the exclusion list. The files are written with `write()`.
     bool add(const QString &word, bool *wasExcluded = nullptr);
+    // Takes back a word added in this run that could not be written, as it was before add().
+    void forget(const QString &word, bool wasExcluded);
     // Marks the list as unable to keep words from now on, after a failed write.
     void failWriting(Problem problem);
 
     // Appends the word to the word list at `path` and, when `wasExcluded`, takes it out of the
-    // exclusion list. Never opens a pipe or a device; for a worker thread, since it may wait for
-    // another program's lock. Answers why it failed, or none.
+    // exclusion list. A missing folder is made first (as Enchant makes it, private to the user),
+    // as it is on a new profile. Never opens a pipe or a device; for a worker thread, since it may
+    // wait for another program's lock. Answers why it failed, or none.
     static std::optional<Problem> write(const QString &path, const QString &exclusionPath, const QString &word,
                                         bool wasExcluded);
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int caught[] = {SIGTERM, SIGINT};
+// SIGHUP comes when the terminal the application was started from is closed.
+constexpr int caught[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end, read by the handler: a plain integer, set before the handlers go in.
 volatile sig_atomic_t writeEnd = -1;

@@ -1,6 +1,7 @@
 // The signals that ask a program to end (SIGTERM at logout or from a service manager, SIGINT from
-// a terminal), turned into a call on the main thread so that the application can quit as it does
-// from its menu: saved, its recorder ended, its temporary files gone.
+// a terminal, SIGHUP when that terminal is closed), turned into a call on the main thread so that
+// the application can quit as it does from its menu: saved, its recorder ended, its temporary
+// files gone.
 #pragma once
 
 #include <QObject>
@@ -12,8 +13,8 @@
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
-    // Catches SIGTERM and SIGINT while it lives; `quit` runs in this thread's event loop with the
-    // signal's number, once for each signal that arrives. One at a time.
+    // Catches SIGTERM, SIGINT and SIGHUP while it lives; `quit` runs in this thread's event loop
+    // with the signal's number, once for each signal that arrives. One at a time.
     explicit QuitSignals(std::function<void(int signal)> quit, QObject *parent = nullptr);
     // Puts back the handlers that were there before.
     ~QuitSignals() override;

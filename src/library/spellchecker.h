@@ -20,6 +20,16 @@ public:
     virtual QStringList suggestions(const QString &word) = 0;
     // Adds the word to the user's personal word list, kept across runs.
     virtual void learn(const QString &word) = 0;
+    // Told, once and on any thread, when a learned word is on the disk (nothing) or why it could not
+    // be kept there, as the user reads it.
+    using Kept = std::function<void(const std::optional<QString> &problem)>;
+    // As learn(), telling `kept` how it went. A checker that keeps words at once tells it at once.
+    virtual void learnThen(const QString &word, Kept kept)
+    {
+        learn(word);
+        if (kept)
+            kept(std::nullopt);
+    }
     // Accepts the word until the application quits.
     virtual void ignore(const QString &word) = 0;
     // Why the personal word list is not used, as the user reads it; none when it is.

@@ -333,21 +333,22 @@ private Q_SLOTS:
 
     void aLongParagraphIsAskedForTheMarksOfThePartDrawnOnly()
     {
-        // A paragraph of 100,000 characters, as pasted without line ends.
+        // A paragraph of 100,000 characters, as pasted without line ends, held in pieces.
         QString text;
         while (text.size() < 100'000)
             text += u"She says the word again and waits. "_s;
         Editor e(text);
-        QList<std::pair<int, int>> asked;
-        e.layout()->setMarks([&asked](const QTextBlock &, int from, int to) {
-            asked.append({from, to});
+        QList<std::pair<int, int>> asked;  // in the document's positions
+        e.layout()->setMarks([&asked](const QTextBlock &block, int from, int to) {
+            asked.append({block.position() + from, block.position() + to});
             return QList<QTextLayout::FormatRange>();
         });
         QImage image(560, 400, QImage::Format_ARGB32);
         const QRectF clip(0, 2000, 560, 200);
         repaint(image, e.layout(), clip, -1);
-        QCOMPARE(asked.size(), 1);
-        const auto [from, to] = asked.first();
+        QVERIFY(!asked.isEmpty() && asked.size() <= 2);
+        const int from = asked.first().first;
+        const int to = asked.last().second;
         const int top = e.layout()->hitTest(QPointF(100, clip.top()), Qt::FuzzyHit);
         const int bottom = e.layout()->hitTest(QPointF(100, clip.bottom()), Qt::FuzzyHit);
         QVERIFY2(from > 0 && from <= top && bottom <= to && to - from < 2'000,

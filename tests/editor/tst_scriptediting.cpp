@@ -1,6 +1,8 @@
 #include "studio/editor/scriptediting.h"
 #include "studio/editor/texthistory.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +19,7 @@ private Q_SLOTS:
         QTest::newRow("lone cr") << u"A\rB\r\rC"_s << u"A\nB\n\nC"_s;
         QTest::newRow("line separator kept") << u"A\u2028B"_s << u"A\u2028B"_s;
         QTest::newRow("paragraph separator kept") << u"A\u2029B"_s << u"A\u2029B"_s;
-        QTest::newRow("frame markers and the stand-in are no line ends")
-            << u"A\uFDD0\uFDD1\uFDD2\rB"_s << u"A\uFFFD\uFFFD\uFFFD\nB"_s;
+        QTest::newRow("frame markers and noncharacters kept") << u"A\uFDD0\uFDD1\uFDD2\rB"_s << u"A\uFDD0\uFDD1\uFDD2\nB"_s;
         QTest::newRow("no-break space untouched") << u"A\u00A0B"_s << u"A\u00A0B"_s;
     }
     void editorTextFoldsEveryLineBreak()
@@ -26,6 +27,104 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(ScriptEditing::editorText(text), expected);
+    }
+
+    // The text goes into a real document in its document form and reads back unit for unit, at the
+    // same positions, whatever it holds of the units the document keeps for itself.
+    void standInsRoundTripThroughTheDocument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << u"INT. HOUSE\n\nRain."_s;
+        QTest::newRow("paragraph separator") << u"A\u2029B\n\u2029"_s;
+        QTest::newRow("frame marks") << u"A\uFDD0B\uFDD1C\nD"_s;
+        QTest::newRow("the first stand-ins themselves") << u"\uFDD2\uFDD3\uFDD4\u2029\uFDD0\uFDD1"_s;
+        QString every;
+        for (char16_t c = 0xFDD0; c <= 0xFDEF; ++c)
+            every += QChar(c);
+        every += u"\uFFFE\uFFFF\u2029\uE000\uE001"_s;
+        QTest::newRow("every noncharacter and some private use") << every;
+    }
+    void standInsRoundTripThroughTheDocument()
+    {
+        QFETCH(QString, text);
+        const ScriptEditing::StandIns standIns = ScriptEditing::StandIns::forText(text);
+        QVERIFY(standIns.fit(text));
+        const QString form = standIns.documentForm(text);
+        QCOMPARE(form.size(), text.size());
+        QTextDocument document;
+        QTextCursor(&document).insertText(form);
+        QCOMPARE(document.characterCount() - 1, text.size());
+        QString back = document.toRawText();
+        standIns.readBack(back);
+        QCOMPARE(back, text);
+    }
+
+    // Where a long line is cut: between words where it has them, else at the bound, never inside a
+    // character made of two units or before a combining mark.
+    void piecesAreCutBetweenCharacters_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("words") << u"word "_s;
+        QTest::newRow("letters") << u"x"_s;
+        QTest::newRow("two-unit characters") << u"\U0001F3AC"_s;
+        QTest::newRow("combining marks") << u"e\u0301"_s;
+    }
+    void piecesAreCutBetweenCharacters()
+    {
+        QFETCH(QString, unit);
+        using ScriptEditing::Pieces;
+        QString line;
+        while (line.size() < 3 * Pieces::longest + 17)
+            line += unit;
+        const QString text = u"A\n"_s + line + u"\nB"_s;
+        const QList<qsizetype> cuts = Pieces::cutsOf(text, 2, 2 + line.size());
+        QCOMPARE(cuts.size(), 3);
+        qsizetype from = 2;
+        for (const qsizetype cut : cuts) {
+            QVERIFY(cut - from <= Pieces::longest && cut - from > Pieces::longest / 2);
+            QVERIFY(!text.at(cut).isLowSurrogate() && !text.at(cut).isMark());
+            if (unit == u"word "_s)
+                QCOMPARE(text.at(cut - 1), u' ');
+            from = cut;
+        }
+        QVERIFY(Pieces::cutsOf(text, 2, 2 + Pieces::longest).isEmpty());
+        QCOMPARE(Pieces::of(text, Screenplay::lines(text)).cuts(), cuts);
+        QVERIFY(Pieces::needed(text));
+        QVERIFY(!Pieces::needed(u"A\nB"_s));
+    }
+
+    // Positions move by the breaks before them; a change of the document takes the breaks it removed
+    // and moves the others with the text.
+    void piecesMapPositionsAndFollowChanges()
+    {
+        using ScriptEditing::Pieces;
+        const QString text = u"0123456789ABCDEFGHIJ"_s;  // cut at 5, 10 and 15
+        Pieces pieces;
+        for (const qsizetype cut : {5, 10, 15})
+            pieces.insert(cut);
+        const QString document = pieces.withBreaks(text);
+        QCOMPARE(document, u"01234\u202956789\u2029ABCDE\u2029FGHIJ"_s);
+        QCOMPARE(pieces.withoutBreaks(document), text);
+        for (qsizetype t = 0; t <= text.size(); ++t) {
+            QCOMPARE(pieces.toText(pieces.toDocument(t)), t);
+            QCOMPARE(pieces.toText(pieces.toDocument(t, true)), t);
+            // After the break, the character itself.
+            if (t < text.size())
+                QCOMPARE(document.at(pieces.toDocument(t, true)), text.at(t));
+        }
+        QVERIFY(pieces.isBreak(5) && pieces.isBreak(11) && pieces.isBreak(17) && !pieces.isBreak(6));
+
+        // "4" through "7" removed, the break between them with them, and "xy" put in their place.
+        Pieces changed = pieces;
+        const auto [at, removed] = changed.take(4, 5, 2);
+        QCOMPARE(at, 4);
+        QCOMPARE(removed, 4);
+        QCOMPARE(changed.cuts(), (QList<qsizetype>{8, 13}));
+        QCOMPARE(changed.withoutBreaks(u"0123xy89\u2029ABCDE\u2029FGHIJ"_s), u"0123xy89ABCDEFGHIJ"_s);
+        // A break alone removed: no text goes.
+        changed = pieces;
+        QCOMPARE(changed.take(11, 1, 0), (std::pair<qsizetype, qsizetype>{10, 0}));
+        QCOMPARE(changed.cuts(), (QList<qsizetype>{5, 15}));
     }
 
     void lineAtFindsTheHoldingLine()
@@ -228,5 +327,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestScriptEditing)
+QTEST_MAIN(TestScriptEditing)
 #include "tst_scriptediting.moc"

@@ -404,6 +404,46 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"A\u2028B\u2029C"_s);
     }
 
+    // U+FDD0 and U+FDD1 are the text document's own marks, U+2029 its paragraph break, and the
+    // noncharacters after them the kind of unit the editor stands in with: loaded, edited beside,
+    // pasted from the real clipboard, undone and copied, every one of them stays as it was.
+    void charactersTheDocumentReservesAreKept()
+    {
+        const QString odd = u"\uFDD0\uFDD1\uFDD2\u2029\uFDD3\uFDD4\uFDEF\uFFFE"_s;
+        const QString script = u"INT. HOUSE\n\nA sign reads \u2029\uFDD0\uFDD1.\n\nRain."_s;
+        Harness h(script, {0, 0});
+        QCOMPARE(h.text(), script);
+        QCOMPARE(h.view()->document()->characterCount() - 1, script.size());
+        // A key on another line.
+        h.select(script.size(), script.size());
+        type(h.view(), u"!"_s);
+        QCOMPARE(h.edits.last(), script + u"!"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(), script);
+        QCOMPARE(h.edits.last(), script);
+
+        // Pasted: it holds the units the editor stood in with until now.
+        h.select(12, 12);
+        QApplication::clipboard()->setText(odd);
+        QTest::keyClick(h.view(), Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = script.left(12) + odd + script.mid(12);
+        QCOMPARE(h.text(), pasted);
+        QCOMPARE(h.edits.last(), pasted);
+        h.render();
+        QCOMPARE(h.editor->loadCount(), 1);
+        h.select(pasted.size(), pasted.size());
+        type(h.view(), u"?"_s);
+        QCOMPARE(h.edits.last(), pasted + u"?"_s);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(h.view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.edits.last(), script);
+        QTest::keyClick(h.view(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(h.edits.last(), pasted);
+        h.select(12, 12 + odd.size());
+        QTest::keyClick(h.view(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), odd);
+    }
+
     void pasteAndDropInsertPlainTextOnly_data()
     {
         QTest::addColumn<OfferedData>("offered");

@@ -68,25 +68,26 @@ struct Editor {
             change(description);
         editor->setDescription(description);
     }
+    // Positions are the text's; the view's document holds a long line in pieces.
     QPoint pointAt(qsizetype position) const
     {
         QTextCursor cursor(view()->document());
-        cursor.setPosition(int(position));
+        cursor.setPosition(int(editor->documentPosition(position)));
         return view()->cursorRect(cursor).center();
     }
     void placeCaret(qsizetype position) const
     {
         QTextCursor cursor(view()->document());
-        cursor.setPosition(int(position));
+        cursor.setPosition(int(editor->documentPosition(position)));
         view()->setTextCursor(cursor);
     }
     // Whether the spelling underline's red is drawn under the text between two positions.
     bool underlined(qsizetype from, qsizetype to) const
     {
         QTextCursor start(view()->document());
-        start.setPosition(int(from));
+        start.setPosition(int(editor->documentPosition(from)));
         QTextCursor end(view()->document());
-        end.setPosition(int(to));
+        end.setPosition(int(editor->documentPosition(to)));
         const QRect left = view()->cursorRect(start);
         const QRect right = view()->cursorRect(end);
         const QImage image = view()->viewport()->grab().toImage();
@@ -318,7 +319,8 @@ private Q_SLOTS:
         QScrollBar *bar = e.view()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
         e.view()->viewport()->repaint();
-        const qsizetype shown = e.view()->cursorForPosition(e.view()->viewport()->rect().center()).position();
+        const qsizetype shown =
+            e.editor->textPosition(e.view()->cursorForPosition(e.view()->viewport()->rect().center()).position());
         const qsizetype word = text.indexOf(u"teh"_s, shown);
         // The words on screen are read first, a stretch at a time: never the whole paragraph in one go.
         QTRY_VERIFY(e.editor->misspellingAt(word + 1).has_value());

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(path), whole(expected));
     }
 
-    void anArchiveTouchedByOthersIsNotCopiedFrom_data()
+    void anArchiveTouchedByOthersIsNeitherCopiedFromNorWrittenOver_data()
     {
         QTest::addColumn<QString>("touch");
         QTest::newRow("replaced by the same bytes") << u"replaced"_s;
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QTest::newRow("cut short") << u"truncated"_s;
     }
 
-    void anArchiveTouchedByOthersIsNotCopiedFrom()
+    void anArchiveTouchedByOthersIsNeitherCopiedFromNorWrittenOver()
     {
         QFETCH(QString, touch);
         QTemporaryDir dir;
@@ -112,10 +112,19 @@ private Q_SLOTS:
                 QVERIFY(file.resize(written.size() / 2));
         }
 
-        // Every project is encoded again, the untold change included.
+        const QByteArray theirs = readFile(path);
+
+        // Every project is encoded again, the untold change included. A file someone else wrote
+        // is never written over: the store's state goes to a copy beside it; a removed one is
+        // written again.
         const QList<Draft> next = lastRetitledUntold(drafts);
         QCOMPARE(writer.writeNow(request(2, next, {1, 2, 3})), std::nullopt);
-        QCOMPARE(readFile(path), whole(next));
+        if (touch == u"removed"_s) {
+            QCOMPARE(readFile(path), whole(next));
+        } else {
+            QCOMPARE(readFile(path), theirs);
+            QCOMPARE(readFile(dir.filePath(u"Library (conflicting copy).json"_s)), whole(next));
+        }
     }
 
     void aCopyFromASourceThatCannotBeReadLeavesTheNewFileAsItWas_data()

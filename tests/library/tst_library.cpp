@@ -481,6 +481,81 @@ private Q_SLOTS:
         QCOMPARE(*answer, std::nullopt);
     }
 
+    // Two stores on one library, as two copies of the application beside each other would be: a
+    // save never replaces an archive that the other wrote since this one read it. Its own state goes
+    // to a copy beside the archive, and every later save of it there; the message names that copy.
+    void aSaveNeverReplacesAnArchiveAnotherWrote_data()
+    {
+        QTest::addColumn<bool>("archiveAtStart");
+        QTest::newRow("both read the archive") << true;
+        QTest::newRow("neither found one") << false;
+    }
+    void aSaveNeverReplacesAnArchiveAnotherWrote()
+    {
+        QFETCH(bool, archiveAtStart);
+        QTemporaryDir dir;
+        Draft shared = Draft::sample();
+        shared.title = QStringLiteral("Shared");
+        if (archiveAtStart)
+            writeFile(archiveIn(dir.path()), Json::encode(Library::Archive{{shared}, shared.id}));
+        Library a(dir.path());
+        Library b(dir.path());
+        const auto type = [](Library &library, const QString &words) {
+            library.update([&](Draft &draft) { draft.source += words; });
+            QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
+        };
+        type(a, QStringLiteral(" alpha1"));
+        type(a, QStringLiteral(" alpha2"));
+        QVERIFY(!b.error());
+        type(b, QStringLiteral(" beta"));
+
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("Library (conflicting copy).json"));
+        const QString ours = readArchive(archiveIn(dir.path())).drafts.first().source;
+        QVERIFY(ours.endsWith(QStringLiteral(" alpha1 alpha2")));
+        QVERIFY(readArchive(copy).drafts.first().source.endsWith(QStringLiteral(" beta")));
+        QVERIFY(!readArchive(copy).drafts.first().source.contains(QStringLiteral("alpha")));
+        QTRY_VERIFY(b.error().has_value());
+        QVERIFY2(b.error()->contains(QDir::toNativeSeparators(copy)), qPrintable(*b.error()));
+        QVERIFY(!a.error());
+
+        // Each goes on where it writes now; the final saves too.
+        type(b, QStringLiteral(" beta2"));
+        type(a, QStringLiteral(" alpha3"));
+        b.update([](Draft &draft) { draft.source += QStringLiteral(" beta3"); });
+        QCOMPARE(b.flush(), std::nullopt);
+        a.update([](Draft &draft) { draft.source += QStringLiteral(" alpha4"); });
+        QCOMPARE(a.flush(), std::nullopt);
+        QVERIFY(readArchive(archiveIn(dir.path())).drafts.first().source.endsWith(QStringLiteral(" alpha3 alpha4")));
+        QVERIFY(readArchive(copy).drafts.first().source.endsWith(QStringLiteral(" beta beta2 beta3")));
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files),
+                 (QStringList{QStringLiteral("Library (conflicting copy).json"), QStringLiteral("Library.json")}));
+    }
+
+    // Changed by hand, or removed, between two saves of this store: a file another wrote is never
+    // saved over, while a removed one is written again, as nothing of anyone's is lost by that.
+    void anArchiveChangedOrRemovedBetweenSaves()
+    {
+        QTemporaryDir dir;
+        Library library(dir.path());
+        retitle(library, QStringLiteral("First"));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
+        QVERIFY(QFile::remove(library.archivePath()));
+        retitle(library, QStringLiteral("Second"));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
+        QCOMPARE(readArchive(library.archivePath()).drafts.first().title, QStringLiteral("Second"));
+        QVERIFY(!library.error());
+
+        QByteArray edited = readFile(library.archivePath());
+        edited.replace("\"Second\"", "\"Edited by hand\"");
+        writeFile(library.archivePath(), edited);
+        retitle(library, QStringLiteral("Third"));
+        QTRY_VERIFY_WITH_TIMEOUT(library.saved(), 5000);
+        QCOMPARE(readArchive(library.archivePath()).drafts.first().title, QStringLiteral("Edited by hand"));
+        const QString copy = QDir(dir.path()).filePath(QStringLiteral("Library (conflicting copy).json"));
+        QCOMPARE(readArchive(copy).drafts.first().title, QStringLiteral("Third"));
+        QVERIFY(library.error());
+    }
+
     void onlyTheNewestSaveSetsTheSavedFlag()
     {
         QTemporaryDir dir;

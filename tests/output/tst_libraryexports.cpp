@@ -262,6 +262,32 @@ private Q_SLOTS:
         QVERIFY(m_chooser->revealed.isEmpty());
     }
 
+    // A sides file that cannot take its place (a folder holds its name) ends the batch with a
+    // message naming what was written; the folder in its way, and anything in it, stays.
+    void batchCastSidesThatFailSayWhatTheyWrote()
+    {
+        m_library->add(m_fixture.draft);
+        const QString folder = QDir(m_out->path()).filePath(QStringLiteral("Wren - Day 1 - Cast Sides"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/WREN.pdf")));
+        QFile inside(folder + QStringLiteral("/WREN.pdf/kept.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write("kept");
+        inside.close();
+        m_chooser->folder = m_out->path();
+        m_library->exportBatchCastSides(m_fixture.day);
+        QVERIFY(exportFinished(*m_library));
+        QVERIFY(m_library->error());
+        QVERIFY2(m_library->error()->startsWith(QStringLiteral("The file \u201cWREN.pdf\u201d couldn\u2019t be saved:")),
+                 qPrintable(*m_library->error()));
+        QVERIFY2(m_library->error()->endsWith(QStringLiteral("Only these cast sides were written: ODA.pdf.")),
+                 qPrintable(*m_library->error()));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("ODA.pdf"), QStringLiteral("WREN.pdf")}));
+        QVERIFY(readAll(folder + QStringLiteral("/ODA.pdf")).startsWith("%PDF"));
+        QCOMPARE(readAll(folder + QStringLiteral("/WREN.pdf/kept.txt")), QByteArray("kept"));
+        QCOMPARE(m_chooser->revealed, QStringList{folder});
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_out;

@@ -740,17 +740,23 @@ void TestProductionLinks::everydayEditsKeepEveryLink()
 void TestProductionLinks::outsideChangesKeepTheWritersPlace_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Replace All") << u"replace"_s;
-    QTest::newRow("Rename Character") << u"rename"_s;
-    QTest::newRow("snapshot restore") << u"restore"_s;
+    QTest::addColumn<int>("speeches");  // the lead's speeches in the attic
+    QTest::newRow("Replace All") << u"replace"_s << 3;
+    QTest::newRow("Rename Character") << u"rename"_s << 3;
+    // So many cues that the editor takes the change in as a new text rather than line by line.
+    QTest::newRow("Rename Character of a lead on most lines") << u"rename"_s << 60;
+    QTest::newRow("snapshot restore") << u"restore"_s << 3;
 }
 
 void TestProductionLinks::outsideChangesKeepTheWritersPlace()
 {
     QFETCH(QString, how);
+    QFETCH(int, speeches);
+    QString attic = u"INT. ATTIC - NIGHT\n\nDust on a trunk."_s;
+    for (int n = 0; n < speeches; ++n)
+        attic += u"\n\nMARLOW\nDust, %1."_s.arg(n);
     QString longer = everyday;
-    longer.replace(u"INT. ATTIC - NIGHT\n\nDust on a trunk."_s,
-                   u"INT. ATTIC - NIGHT\n\nMARLOW\nDust.\n\nMARLOW\nMore dust.\n\nMARLOW\nA trunk."_s);
+    longer.replace(u"INT. ATTIC - NIGHT\n\nDust on a trunk."_s, attic);
     Window window(longer, planEveryday);
     if (how == u"restore"_s) {
         // A snapshot with a longer kitchen, to go back to.
@@ -766,7 +772,7 @@ void TestProductionLinks::outsideChangesKeepTheWritersPlace()
     QCOMPARE(window.editor()->selection(), (TextRange{motel + 5, 0}));
     QTextEdit *view = window.editor()->textView();
     const QTextCursor topBefore = view->cursorForPosition(QPoint(0, 0));
-    const QString topLine = topBefore.block().text();
+    const int topLine = topBefore.blockNumber();
     const int topY = view->cursorRect(topBefore).top();
     QVERIFY(view->cursorRect(view->textCursor()).top() >= 0);
 
@@ -792,9 +798,9 @@ void TestProductionLinks::outsideChangesKeepTheWritersPlace()
     QVERIFY(now.size() > longer.size());
     const qsizetype moved = now.indexOf(u"INT. MOTEL"_s) + 5;
     QCOMPARE(window.editor()->selection(), (TextRange{moved, 0}));
-    // The page shows the same line at the same height.
+    // The page shows the same line at the same height (no change here adds or removes a line).
     const QTextCursor topAfter = view->cursorForPosition(QPoint(0, 0));
-    QCOMPARE(topAfter.block().text(), topLine);
+    QCOMPARE(topAfter.blockNumber(), topLine);
     QCOMPARE(view->cursorRect(topAfter).top(), topY);
     window.type(u"X"_s);
     QVERIFY(window.editor()->text().contains(u"INT. XMOTEL - NIGHT"_s));

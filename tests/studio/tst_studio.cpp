@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
 
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void pageStaysAtItsMargin();
     void findStepsThroughMatches();
     void statusBarFollowsSaving();
+    void importedCharactersTheEditorCannotHoldAsThemselvesAreKept();
     void sidebarListsAndFiltersScenes();
     void sidebarKeepsItsPlaceWhenItsRowsAreMadeAgain();
     void sceneListKeepsTheKeyboardOnItsRow();
@@ -327,6 +329,42 @@ void TestStudio::statusBarFollowsSaving()
     QTRY_VERIFY(library.saved());
     window.settle();
     QCOMPARE(status->savedText(), QStringLiteral("Saved locally"));
+}
+
+// A screenplay imported with U+FDD0, U+FDD1, U+FDD2 and U+2029 in one line: typing on another line,
+// and undoing it, leave the script the store keeps exactly as imported.
+void TestStudio::importedCharactersTheEditorCannotHoldAsThemselvesAreKept()
+{
+    Window window(StudioTest::script(1));
+    Library &library = *window.fixture.library;
+    const QString script = u"INT. HOUSE - DAY\n\nThe sign reads \uFDD0\uFDD1\uFDD2\u2029.\n\nRain."_s;
+    QTemporaryDir files;
+    const QString path = files.filePath(u"Odd Sign.fountain"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+    }
+    auto chooser = std::make_shared<FakeChooser>();
+    chooser->answer = path;
+    library.setFileChooser(chooser);
+    QVERIFY(library.importDraft());
+    window.settle();
+    QCOMPARE(library.draft().title, u"Odd Sign"_s);
+    QCOMPARE(library.draft().source, script);
+    ScriptEditor *editor = window.editor();
+    QCOMPARE(editor->text(), script);
+
+    QTextCursor cursor = editor->textView()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->textView()->setTextCursor(cursor);
+    editor->textView()->setFocus();
+    QTest::keyClicks(editor->textView(), u" It stops."_s);
+    window.settle();
+    QCOMPARE(library.draft().source, script + u" It stops."_s);
+    QTest::keyClick(editor->textView(), Qt::Key_Z, Qt::ControlModifier);
+    window.settle();
+    QCOMPARE(library.draft().source, script);
 }
 
 void TestStudio::sidebarListsAndFiltersScenes()

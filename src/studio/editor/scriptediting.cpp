@@ -4,42 +4,238 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ScriptEditing {
 
 QString editorText(const QString &text)
 {
-    // The text document reads its frame markers, and the editor its stand-in, as its own: they
-    // never belong in a script, and are shown as the replacement character, never as a line end.
-    const auto reserved = [](QChar c) { return c == frameStart || c == frameEnd || c == documentParagraphSeparator; };
-    const bool clean = std::none_of(text.begin(), text.end(), [&](QChar c) { return c == u'\r' || reserved(c); });
-    if (clean)
+    if (!text.contains(u'\r'))
         return text;
-    QString result = Screenplay::normalize(text);
-    for (QChar &c : result) {
-        if (reserved(c))
-            c = QChar::ReplacementCharacter;
-    }
-    return result;
+    return Screenplay::normalize(text);
 }
 
-QString documentForm(const QString &text)
+StandIns StandIns::forText(QStringView text)
 {
-    if (!text.contains(QChar::ParagraphSeparator))
+    StandIns standIns;
+    if (standIns.fit(text))
+        return standIns;
+    // Every unit the text holds, once.
+    std::vector<bool> present(0x10000, false);
+    for (const QChar c : text)
+        present[c.unicode()] = true;
+    // The noncharacters, then the private use area: a text holding all of them is not a script.
+    std::vector<char16_t> candidates;
+    for (char16_t c = 0xFDD2; c <= 0xFDEF; ++c)
+        candidates.push_back(c);
+    candidates.push_back(0xFFFE);
+    candidates.push_back(0xFFFF);
+    for (char16_t c = 0xE000; c <= 0xF8FF; ++c)
+        candidates.push_back(c);
+    size_t chosen = 0;
+    for (const char16_t c : candidates) {
+        if (chosen == standIns.m_units.size())
+            break;
+        if (!present[c])
+            standIns.m_units[chosen++] = c;
+    }
+    return standIns;
+}
+
+bool StandIns::fit(QStringView text) const
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    for (; p != end; ++p) {
+        if (*p == m_units[0] || *p == m_units[1] || *p == m_units[2])
+            return false;
+    }
+    return true;
+}
+
+QString StandIns::documentForm(const QString &text) const
+{
+    const auto isHeld = [](QChar c) { return c.unicode() == held[0] || c.unicode() == held[1] || c.unicode() == held[2]; };
+    if (std::none_of(text.begin(), text.end(), isHeld))
         return text;
     QString result = text;
-    result.replace(QChar::ParagraphSeparator, documentParagraphSeparator);
+    for (QChar &c : result) {
+        for (size_t k = 0; k < held.size(); ++k) {
+            if (c.unicode() == held[k])
+                c = QChar(m_units[k]);
+        }
+    }
     return result;
 }
 
-void readBack(QString &document)
+void StandIns::readBack(QString &document) const
 {
     for (QChar &c : document) {
-        if (c == QChar::ParagraphSeparator)
+        const char16_t u = c.unicode();
+        if (u == QChar::ParagraphSeparator) {
             c = u'\n';
-        else if (c == documentParagraphSeparator)
-            c = QChar::ParagraphSeparator;
+            continue;
+        }
+        for (size_t k = 0; k < m_units.size(); ++k) {
+            if (u == m_units[k])
+                c = QChar(held[k]);
+        }
     }
+}
+
+QList<qsizetype> Pieces::cutsOf(QStringView text, qsizetype from, qsizetype to)
+{
+    QList<qsizetype> cuts;
+    const auto holdsOn = [&](qsizetype at) {
+        // A cut here would part a character from what belongs to it.
+        const QChar c = text[at];
+        return c.isLowSurrogate() || c.isMark() || c.unicode() == 0x200D || c.unicode() == 0xFE0F;
+    };
+    for (qsizetype start = from; to - start > longest;) {
+        qsizetype cut = start + longest;
+        qsizetype spaced = -1;
+        for (qsizetype at = cut; at > start + longest * 3 / 4; --at) {
+            if (text[at - 1] == u' ' || text[at - 1] == u'\t') {
+                spaced = at;
+                break;
+            }
+        }
+        if (spaced > 0) {
+            cut = spaced;
+        } else {
+            qsizetype back = cut;
+            while (back > start + longest / 2 && holdsOn(back))
+                --back;
+            if (!holdsOn(back))
+                cut = back;
+        }
+        cuts.append(cut);
+        start = cut;
+    }
+    return cuts;
+}
+
+Pieces Pieces::of(QStringView text, const QList<ScriptLine> &lines)
+{
+    Pieces pieces;
+    for (const ScriptLine &line : lines) {
+        if (line.raw.size() > longest)
+            pieces.m_cuts.append(cutsOf(text, line.range.location, line.range.location + line.raw.size()));
+    }
+    return pieces;
+}
+
+bool Pieces::needed(QStringView text)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        if ((end < 0 ? text.size() : end) - start > longest)
+            return true;
+        if (end < 0)
+            return false;
+        start = end + 1;
+    }
+}
+
+qsizetype Pieces::before(qsizetype position) const
+{
+    return std::lower_bound(m_cuts.cbegin(), m_cuts.cend(), position) - m_cuts.cbegin();
+}
+
+qsizetype Pieces::upTo(qsizetype position) const
+{
+    return std::upper_bound(m_cuts.cbegin(), m_cuts.cend(), position) - m_cuts.cbegin();
+}
+
+namespace {
+
+// How many of the cuts have their paragraph break before the document position: the break of cut i
+// stands at cut + i, which grows with i.
+qsizetype breaksBefore(const QList<qsizetype> &cuts, qsizetype documentPosition)
+{
+    qsizetype low = 0;
+    qsizetype high = cuts.size();
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (cuts[mid] + mid < documentPosition)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+} // namespace
+
+qsizetype Pieces::toText(qsizetype position) const
+{
+    return position - breaksBefore(m_cuts, position);
+}
+
+bool Pieces::isBreak(qsizetype documentPosition) const
+{
+    const qsizetype k = breaksBefore(m_cuts, documentPosition);
+    return k < m_cuts.size() && m_cuts[k] + k == documentPosition;
+}
+
+std::pair<qsizetype, qsizetype> Pieces::take(qsizetype position, qsizetype removed, qsizetype added)
+{
+    const qsizetype first = breaksBefore(m_cuts, position);
+    const qsizetype end = breaksBefore(m_cuts, position + removed);
+    const qsizetype textPosition = position - first;
+    const qsizetype textRemoved = removed - (end - first);
+    const qsizetype delta = added - textRemoved;
+    for (qsizetype i = end; i < m_cuts.size(); ++i)
+        m_cuts[i] += delta;
+    m_cuts.remove(first, end - first);
+    return {textPosition, textRemoved};
+}
+
+void Pieces::insert(qsizetype cut)
+{
+    const auto at = std::lower_bound(m_cuts.begin(), m_cuts.end(), cut);
+    if (at == m_cuts.end() || *at != cut)
+        m_cuts.insert(at, cut);
+}
+
+void Pieces::remove(qsizetype cut)
+{
+    const auto at = std::lower_bound(m_cuts.begin(), m_cuts.end(), cut);
+    if (at != m_cuts.end() && *at == cut)
+        m_cuts.erase(at);
+}
+
+QString Pieces::withoutBreaks(const QString &document) const
+{
+    if (m_cuts.isEmpty())
+        return document;
+    QString text;
+    text.reserve(document.size() - m_cuts.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < m_cuts.size(); ++i) {
+        const qsizetype at = m_cuts[i] + i;
+        text.append(QStringView(document).sliced(from, at - from));
+        from = at + 1;
+    }
+    text.append(QStringView(document).sliced(std::min(from, document.size())));
+    return text;
+}
+
+QString Pieces::withBreaks(const QString &text) const
+{
+    if (m_cuts.isEmpty())
+        return text;
+    QString document;
+    document.reserve(text.size() + m_cuts.size());
+    qsizetype from = 0;
+    for (const qsizetype cut : m_cuts) {
+        document.append(QStringView(text).sliced(from, cut - from));
+        document.append(QChar::ParagraphSeparator);
+        from = cut;
+    }
+    document.append(QStringView(text).sliced(from));
+    return document;
 }
 
 const ScriptLine *lineAt(const QList<ScriptLine> &parsed, qsizetype position)

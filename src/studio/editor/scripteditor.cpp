@@ -159,6 +159,8 @@ struct ScriptEditor::Preparation {
     QString text;
     QList<ScriptLine> parsed;
     QString spare;
+    ScriptEditing::StandIns standIns;
+    ScriptEditing::Pieces pieces;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +340,7 @@ void ScriptTextView::dropEvent(QDropEvent *event)
         && QString::fromLatin1(parts.at(0)) == m_dragToken && parts.at(1).toLongLong() == selected.location
         && parts.at(2).toLongLong() == selected.length && selected.length > 0
         && data->text() == m_editor->text().mid(selected.location, selected.length)) {
-        const qsizetype to = cursorForPosition(event->position().toPoint()).position();
+        const qsizetype to = m_editor->textPosition(cursorForPosition(event->position().toPoint()).position());
         if (to < selected.location || to > selected.end())
             m_editor->moveText(selected, to);
         // Told as a copy, so that the drag's source takes nothing out after it.
@@ -365,7 +367,8 @@ QMenu *ScriptTextView::contextMenu(const QPoint &position)
         redo->setEnabled(m_editor->canRedo());
         connect(redo, &QAction::triggered, m_editor, [editor] { if (editor) editor->redo(); });
     }
-    if (const std::optional<TextRange> word = m_editor->misspellingAt(cursorForPosition(position).position()))
+    if (const std::optional<TextRange> word =
+            m_editor->misspellingAt(m_editor->m_pieces.toText(cursorForPosition(position).position())))
         addSpellingActions(menu, *word);
     return menu;
 }
@@ -391,15 +394,20 @@ void ScriptTextView::addSpellingActions(QMenu *menu, TextRange range)
     connect(learn, &QAction::triggered, m_editor, [editor, word] {
         if (!editor)
             return;
-        // A word list that cannot keep it is said so, and the word stays flagged.
-        if (const std::optional<QString> problem = editor->learnSpelling(word)) {
-            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), *problem, QMessageBox::Ok,
+        // A word list that cannot keep it is said so, and the word stays flagged: at once when that
+        // is known, else as soon as writing the word has failed.
+        const auto tell = [editor](const QString &problem) {
+            if (!editor)
+                return;
+            auto *alert = new QMessageBox(QMessageBox::Information, tr("Learn Spelling"), problem, QMessageBox::Ok,
                                           editor->window());
             alert->setObjectName(QStringLiteral("learnSpellingAlert"));
             alert->setWindowModality(Qt::WindowModal);
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert->open();
-        }
+        };
+        if (const std::optional<QString> problem = editor->learnSpelling(word, tell))
+            tell(*problem);
     });
     auto *ignore = new QAction(tr("Ignore Spelling"), menu);
     connect(ignore, &QAction::triggered, m_editor, [editor, word] {
@@ -483,7 +491,7 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         m_findSelections.clear();
         refreshExtraSelections();
     });
-    m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed);
+    m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed, m_pieces);
     m_styleTimer = new QTimer(this);
     m_styleTimer->setSingleShot(true);
     m_styleTimer->setInterval(0);
@@ -630,8 +638,8 @@ void ScriptEditor::setDescription(Description description)
 
 QString ScriptEditor::documentText() const
 {
-    QString text = m_view->document()->toRawText();
-    ScriptEditing::readBack(text);
+    QString text = m_pieces.withoutBreaks(m_view->document()->toRawText());
+    m_standIns.readBack(text);
     return text;
 }
 
@@ -639,7 +647,8 @@ TextRange ScriptEditor::selection() const
 {
     finishPreparing();
     const QTextCursor cursor = m_view->textCursor();
-    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+    const qsizetype start = m_pieces.toText(cursor.selectionStart());
+    return {start, m_pieces.toText(cursor.selectionEnd()) - start};
 }
 
 std::optional<TextRange> ScriptEditor::foundRange() const
@@ -648,7 +657,8 @@ std::optional<TextRange> ScriptEditor::foundRange() const
     if (m_findSelections.isEmpty())
         return std::nullopt;
     const QTextCursor &found = m_findSelections.constFirst().cursor;
-    return TextRange{found.selectionStart(), found.selectionEnd() - found.selectionStart()};
+    const qsizetype start = m_pieces.toText(found.selectionStart());
+    return TextRange{start, m_pieces.toText(found.selectionEnd()) - start};
 }
 
 void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSelection)
@@ -662,11 +672,13 @@ void ScriptEditor::load(const QString &text, std::optional<TextRange> initialSel
     m_loading = true;
     if (!initialSelection && prepared)
         initialSelection = prepared;
-    TextRange wanted = initialSelection.value_or(TextRange{m_view->textCursor().selectionStart(), 0});
+    TextRange wanted = initialSelection.value_or(TextRange{m_pieces.toText(m_view->textCursor().selectionStart()), 0});
 
     updateAttributes();
     const QString shown = ScriptEditing::editorText(text);
+    m_standIns = ScriptEditing::StandIns::forText(shown);
     m_parsed = Screenplay::lines(shown);
+    m_pieces = ScriptEditing::Pieces::of(shown, m_parsed);
     const ScriptLine *caretLine = ScriptEditing::lineAt(m_parsed, wanted.location);
     fill(shown, caretLine ? caretLine - m_parsed.constData() : 0);
     m_history.clear();
@@ -705,13 +717,13 @@ void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
     const qsizetype location = std::clamp<qsizetype>(wanted.location, 0, n);
     const qsizetype length = std::clamp<qsizetype>(wanted.length, 0, n - location);
     QTextCursor cursor(m_view->document());
-    cursor.setPosition(int(location));
-    cursor.setPosition(int(location + length), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_pieces.toDocument(location, length > 0)));
+    cursor.setPosition(int(m_pieces.toDocument(location + length)), QTextCursor::KeepAnchor);
     if (scroll)
-        preparePage(location);
+        preparePage(cursor.selectionStart());
     m_view->setTextCursor(cursor);
     if (scroll)
-        showNearTop(location);
+        showNearTop(cursor.selectionStart());
     m_lastSeenSelection = selection();
     m_hint.reset();
     m_multipleCharacterEdits = false;
@@ -741,8 +753,10 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
         document->setPageSize(pageSize);
         const QString shown = ScriptEditing::editorText(work->source);
         QList<ScriptLine> parsed = Screenplay::lines(shown);
+        work->standIns = ScriptEditing::StandIns::forText(shown);
+        work->pieces = ScriptEditing::Pieces::of(shown, parsed);
         // In pieces, so that an editor closed meanwhile waits for one piece at most.
-        const QString form = ScriptEditing::documentForm(shown);
+        const QString form = work->pieces.withBreaks(work->standIns.documentForm(shown));
         QTextCursor cursor(document.get());
         constexpr qsizetype piece = 1 << 16;
         for (qsizetype from = 0; from < form.size();) {
@@ -755,16 +769,17 @@ void ScriptEditor::prepare(const QString &text, TextRange wanted, bool scroll)
             from = to;
         }
         setPageInsets(document.get());
-        QString text = document->toRawText();
-        ScriptEditing::readBack(text);
+        QString text = work->pieces.withoutBreaks(document->toRawText());
+        work->standIns.readBack(text);
         if (text != shown) {
             // The text system changed a character on the way in: style what it holds.
             parsed = Screenplay::lines(text);
-            styleLines(document.get(), parsed, attributes, marker, 0, parsed.size());
+            styleLines(document.get(), parsed, work->pieces, attributes, marker, 0, parsed.size());
         } else {
             const ScriptLine *caretLine = ScriptEditing::lineAt(parsed, work->wanted.location);
             const qsizetype visible = caretLine ? caretLine - parsed.constData() : 0;
-            styleLines(document.get(), parsed, attributes, marker, std::max<qsizetype>(0, visible - visibleLinesAround),
+            styleLines(document.get(), parsed, work->pieces, attributes, marker,
+                       std::max<qsizetype>(0, visible - visibleLinesAround),
                        std::min(parsed.size(), visible + visibleLinesAround));
         }
         // Laid out from here on, in the view, as far as it is shown.
@@ -817,6 +832,8 @@ void ScriptEditor::adoptPrepared()
         layout->scheduleIdleWork();
 
     m_parsed = std::move(work->parsed);
+    m_standIns = work->standIns;
+    m_pieces = work->pieces;
     m_history.clear();
     m_text = std::move(work->text);
     m_loadedFrom = work->source;
@@ -840,6 +857,12 @@ void ScriptEditor::loadChanges(const QString &text)
 {
     finishPreparing();
     const QString shown = ScriptEditing::editorText(text);
+    // A text holding one of the document's stand-ins is loaded, with stand-ins of its own; so is one
+    // whose long lines are cut into pieces, before or after.
+    if (!m_standIns.fit(shown) || !m_pieces.isEmpty() || ScriptEditing::Pieces::needed(shown)) {
+        load(text, std::nullopt);
+        return;
+    }
     // The lines that differ, each run of them one change: a rename changes a few hundred lines
     // all over the script and leaves the rest as it was.
     const QList<Screenplay::TextSplice> changes = textChanges(m_text, shown);
@@ -851,13 +874,6 @@ void ScriptEditor::loadChanges(const QString &text)
     }
     // A change over most of the script, or of most of its lines, costs less as a load, which puts
     // a long text in plain and styles it while idle.
-    if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
-        || changes.size() > m_parsed.size() / 4) {
-        load(text, std::nullopt);
-        return;
-    }
-
-    m_loading = true;
     // As numbers: the view's cursor itself moves with the edits below, and not as the writer's place.
     const qsizetype wasAnchor = m_view->textCursor().anchor();
     const qsizetype wasPosition = m_view->textCursor().position();
@@ -868,6 +884,31 @@ void ScriptEditor::loadChanges(const QString &text)
         const QTextCursor first = m_view->cursorForPosition(QPoint(0, 0));
         firstShown = ShownPlace{first.position(), m_view->cursorRect(first).top()};
     }
+    // The caret and the selection move with the text they stood in, and the page stays.
+    const auto keepWritersPlace = [&] {
+        QTextCursor placed(m_view->document());
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
+        placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
+                           QTextCursor::KeepAnchor);
+        m_view->setTextCursor(placed);
+        if (firstShown)
+            keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
+        m_lastSeenSelection = selection();
+    };
+    if (m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2
+        || changes.size() > m_parsed.size() / 4) {
+        // A text mostly new keeps the caret's offset; one changed in many places keeps its place.
+        const bool mostlyNew = m_text.isEmpty() || removed > m_text.size() / 2 || inserted > shown.size() / 2;
+        load(text, std::nullopt);
+        if (!mostlyNew) {
+            const bool wasLoading = std::exchange(m_loading, true);
+            keepWritersPlace();
+            m_loading = wasLoading;
+        }
+        return;
+    }
+
+    m_loading = true;
     QTextDocument *document = m_view->document();
     // The highlights are drawn again below; meanwhile the edits have none of their cursors to move.
     m_tagSelections.clear();
@@ -906,7 +947,7 @@ void ScriptEditor::loadChanges(const QString &text)
         const Screenplay::TextSplice &change = changes.at(k);
         cursor.setPosition(int(change.position));
         cursor.setPosition(int(change.position + change.removed), QTextCursor::KeepAnchor);
-        const QString added = ScriptEditing::documentForm(shown.sliced(edits.at(k).position, change.added));
+        const QString added = m_standIns.documentForm(shown.sliced(edits.at(k).position, change.added));
         if (const LineFormat *format = inside[size_t(k)])
             cursor.insertText(added, format->chars);
         else
@@ -1002,15 +1043,7 @@ void ScriptEditor::loadChanges(const QString &text)
     m_loadedAs = m_text == text ? std::nullopt : std::optional<QString>(m_text);
     highlightTags();
 
-    // The caret and the selection move with the text they stood in.
-    QTextCursor placed(document);
-    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasAnchor), 0, m_text.size())));
-    placed.setPosition(int(std::clamp<qsizetype>(carriedThrough(changes, wasPosition), 0, m_text.size())),
-                       QTextCursor::KeepAnchor);
-    m_view->setTextCursor(placed);
-    if (firstShown)
-        keepPlace({carriedThrough(changes, firstShown->position), firstShown->y});
-    m_lastSeenSelection = selection();
+    keepWritersPlace();
     m_hint.reset();
     m_multipleCharacterEdits = false;
     ++m_loadCount;
@@ -1052,11 +1085,11 @@ void ScriptEditor::perform(const EditorCommand &command)
         m_view->setFocus(Qt::OtherFocusReason);
         const qsizetype location = std::clamp<qsizetype>(command.range.location, 0, n);
         QTextCursor cursor = m_view->textCursor();
-        cursor.setPosition(int(location));
+        cursor.setPosition(int(m_pieces.toDocument(location)));
         m_lastSeenSelection = TextRange{location, 0};  // reported once, below
-        preparePage(location);
+        preparePage(cursor.position());
         m_view->setTextCursor(cursor);
-        showNearTop(location);
+        showNearTop(cursor.position());
         reportSelection();
         break;
     }
@@ -1101,35 +1134,42 @@ void ScriptEditor::keepPlace(const ShownPlace &place)
     bar->setValue(bar->value() + m_view->cursorRect(at).top() - place.y);
 }
 
-void ScriptEditor::preparePage(qsizetype position, bool styling)
+void ScriptEditor::preparePage(qsizetype documentPosition, bool styling)
 {
     // Only the page is made exact: the lines above it that are styled or laid out later move the
     // page, and the layout makes the view follow (watchLayout), so the page stays where it is put.
     QTextDocument *document = m_view->document();
     auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout());
-    const int index = document->findBlock(int(std::clamp<qsizetype>(position, 0, document->characterCount() - 1)))
-                          .blockNumber();
+    const qsizetype at = std::clamp<qsizetype>(documentPosition, 0, document->characterCount() - 1);
+    const int index = document->findBlock(int(at)).blockNumber();
     if (!layout || index < 0)
         return;
     const int height = std::max(m_view->viewport()->height(), 600);
     if (styling && m_plainFrom < m_parsed.size()) {
         // A line is at least ten pixels high: the page's lines, and one more page below them.
         const qsizetype lines = height / 10 + 1;
-        style(std::max<qsizetype>(0, index - lines), std::min(m_parsed.size(), index + 2 * lines));
+        const qsizetype line = lineIndexAt(at);
+        style(std::max<qsizetype>(0, line - lines), std::min(m_parsed.size(), line + 2 * lines));
     }
     layout->layOutAround(size_t(index), height, 2 * height);
 }
 
-void ScriptEditor::showNearTop(qsizetype position)
+qsizetype ScriptEditor::lineIndexAt(qsizetype documentPosition) const
+{
+    const ScriptLine *line = ScriptEditing::lineAt(m_parsed, m_pieces.toText(documentPosition));
+    return line ? line - m_parsed.constData() : 0;
+}
+
+void ScriptEditor::showNearTop(qsizetype documentPosition)
 {
     const int height = m_view->viewport()->height();
     if (!m_view->isVisible() || height <= 0) {
         m_view->ensureCursorVisible();
         return;
     }
-    preparePage(position);
+    preparePage(documentPosition);
     QTextCursor at(m_view->document());
-    at.setPosition(int(std::clamp<qsizetype>(position, 0, m_view->document()->characterCount() - 1)));
+    at.setPosition(int(std::clamp<qsizetype>(documentPosition, 0, m_view->document()->characterCount() - 1)));
     QScrollBar *bar = m_view->verticalScrollBar();
     bar->setValue(bar->value() + m_view->cursorRect(at).top() - height / headingPlace);
 }
@@ -1143,7 +1183,7 @@ void ScriptEditor::revealCaret()
     QScrollBar *bar = m_view->verticalScrollBar();
     if (position == 0)
         bar->setValue(0);
-    else if (position >= m_text.size())
+    else if (position >= m_view->document()->characterCount() - 1)
         bar->setValue(bar->maximum());
     else
         m_view->ensureCursorVisible();
@@ -1156,7 +1196,11 @@ void ScriptEditor::styleShownPage(int top)
     if (!layout || height <= 0)
         return;
     const auto [first, end] = layout->paragraphsBetween(top, top + height);
-    style(qsizetype(first), std::min(m_parsed.size(), qsizetype(end + (end - first))));
+    // Paragraphs are the script's lines, but for a long line held in pieces.
+    QTextDocument *document = m_view->document();
+    const qsizetype line = lineIndexAt(document->findBlockByNumber(int(first)).position());
+    const qsizetype lines = qsizetype(end - first);
+    style(line, std::min(m_parsed.size(), line + 2 * lines));
 }
 
 void ScriptEditor::watchLayout()
@@ -1178,7 +1222,7 @@ void ScriptEditor::watchLayout()
         });
 }
 
-void ScriptEditor::restyleAround(qsizetype position)
+void ScriptEditor::restyleAround(qsizetype documentPosition)
 {
     finishPreparing();
     if (m_parsed.size() <= eagerlyStyledLines) {
@@ -1188,8 +1232,7 @@ void ScriptEditor::restyleAround(qsizetype position)
     // Restyling every line of a long script took a second: the lines around the place shown are
     // restyled now, as when the script opens, and the others while idle.
     updateAttributes();
-    const ScriptLine *line = ScriptEditing::lineAt(m_parsed, position);
-    const qsizetype at = line ? line - m_parsed.constData() : 0;
+    const qsizetype at = lineIndexAt(documentPosition);
     style(std::max<qsizetype>(0, at - visibleLinesAround), std::min(m_parsed.size(), at + visibleLinesAround));
     m_plainFrom = 0;
     m_styleTimer->start();
@@ -1198,11 +1241,13 @@ void ScriptEditor::restyleAround(qsizetype position)
 void ScriptEditor::showFindIndicator(TextRange range)
 {
     // Scroll the range into view without touching the selection.
-    preparePage(range.location);
+    const int from = int(m_pieces.toDocument(range.location, range.length > 0));
+    const int to = int(m_pieces.toDocument(range.end()));
+    preparePage(from);
     QTextCursor start(m_view->document());
-    start.setPosition(int(range.location));
+    start.setPosition(from);
     QTextCursor end(m_view->document());
-    end.setPosition(int(range.end()));
+    end.setPosition(to);
     const QRect first = m_view->cursorRect(start);
     const QRect last = m_view->cursorRect(end);
     const int viewport = m_view->viewport()->height();
@@ -1212,8 +1257,8 @@ void ScriptEditor::showFindIndicator(TextRange range)
 
     QTextEdit::ExtraSelection flash;
     flash.cursor = QTextCursor(m_view->document());
-    flash.cursor.setPosition(int(range.location));
-    flash.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+    flash.cursor.setPosition(from);
+    flash.cursor.setPosition(to, QTextCursor::KeepAnchor);
     flash.format.setBackground(findIndicator());
     m_findSelections = {flash};
     refreshExtraSelections();
@@ -1297,8 +1342,10 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         // own: for a 1,500-page script a third of a second before the window could show it. One
         // plain insertion makes the same blocks at a fraction of that; the lines in view are
         // styled now, the others while idle.
-        cursor.insertText(ScriptEditing::documentForm(shown));
+        cursor.insertText(m_pieces.withBreaks(m_standIns.documentForm(shown)));
     }
+    const QList<qsizetype> &cuts = m_pieces.cuts();
+    qsizetype nextCut = 0;
     for (qsizetype i = 0; !plain && i < m_parsed.size(); ++i) {
         const ScriptLine &line = m_parsed[i];
         const auto format = m_attributes.constFind(kindKey(line.element));
@@ -1311,18 +1358,30 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         } else {
             cursor.insertBlock(block, chars);
         }
-        const QString raw = ScriptEditing::documentForm(line.raw);
+        const QString raw = m_standIns.documentForm(line.raw);
         if (raw.isEmpty())
             continue;
-        const bool marked = styled && opensWithMarker(line);
-        if (marked) {
-            QTextCharFormat marker = chars;
-            marker.merge(m_markerFormat);
-            cursor.insertText(raw.first(1), marker);
-            if (raw.size() > 1)
-                cursor.insertText(raw.sliced(1), chars);
-        } else {
-            cursor.insertText(raw, chars);
+        // A long line goes in piece by piece, each a paragraph of the line's formats.
+        const qsizetype start = line.range.location;
+        qsizetype from = 0;
+        while (from < raw.size()) {
+            while (nextCut < cuts.size() && cuts[nextCut] <= start + from)
+                ++nextCut;
+            const qsizetype to = nextCut < cuts.size() && cuts[nextCut] < start + raw.size() ? cuts[nextCut] - start
+                                                                                           : raw.size();
+            if (from > 0)
+                cursor.insertBlock(block, chars);
+            const QStringView piece = QStringView(raw).sliced(from, to - from);
+            if (from == 0 && styled && opensWithMarker(line)) {
+                QTextCharFormat marker = chars;
+                marker.merge(m_markerFormat);
+                cursor.insertText(piece.first(1).toString(), marker);
+                if (piece.size() > 1)
+                    cursor.insertText(piece.sliced(1).toString(), chars);
+            } else {
+                cursor.insertText(piece.toString(), chars);
+            }
+            from = to;
         }
     }
     setPageInsets(document);
@@ -1369,22 +1428,86 @@ void ScriptEditor::style(qsizetype first, qsizetype end)
         return;
     const bool wasStyling = m_styling;
     m_styling = true;
-    styleLines(m_view->document(), m_parsed, m_attributes, m_markerFormat, first, end);
+    styleLines(m_view->document(), m_parsed, m_pieces, m_attributes, m_markerFormat, first, end);
     m_styling = wasStyling;
 }
 
-void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+void ScriptEditor::styleLines(QTextDocument *document, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces,
                               const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
                               qsizetype first, qsizetype end)
 {
-    if (first >= end)
+    if (first >= end || first >= lines.size())
         return;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    QTextBlock block = document->findBlockByNumber(int(first));
-    for (qsizetype i = first; i < end && block.isValid(); ++i, block = block.next())
-        styleLine(cursor, block, lines[i], attributes, markerFormat);
+    QTextBlock block = pieces.isEmpty() ? document->findBlockByNumber(int(first))
+                                        : document->findBlock(int(pieces.toDocument(lines[first].range.location)));
+    for (qsizetype i = first; i < end && block.isValid(); ++i)
+        block = styleLine(cursor, block, lines[i], attributes, markerFormat);
     cursor.endEditBlock();
+}
+
+QTextBlock ScriptEditor::firstBlockOf(qsizetype line) const
+{
+    QTextDocument *document = m_view->document();
+    if (m_pieces.isEmpty() || line < 0 || line >= m_parsed.size())
+        return document->findBlockByNumber(int(line));
+    return document->findBlock(int(m_pieces.toDocument(m_parsed[line].range.location)));
+}
+
+bool ScriptEditor::pieceLines(qsizetype first, qsizetype end)
+{
+    using ScriptEditing::Pieces;
+    std::vector<qsizetype> gone;  // cuts to take out: of lines no longer long, or at a line's edge
+    std::vector<qsizetype> made;  // cuts to put in: in pieces grown past twice their length
+    end = std::min(end, m_parsed.size());
+    for (qsizetype k = std::max<qsizetype>(0, first); k < end; ++k) {
+        const ScriptLine &line = m_parsed[k];
+        const qsizetype start = line.range.location;
+        const qsizetype stop = start + line.raw.size();
+        const bool isLong = line.raw.size() > Pieces::longest;
+        QList<qsizetype> kept;
+        for (qsizetype i = m_pieces.before(start); i < m_pieces.upTo(stop); ++i) {
+            const qsizetype cut = m_pieces.cuts()[i];
+            if (isLong && cut > start && cut < stop)
+                kept.append(cut);
+            else
+                gone.push_back(cut);
+        }
+        if (!isLong)
+            continue;
+        qsizetype from = start;
+        for (qsizetype i = 0; i <= kept.size(); ++i) {
+            const qsizetype to = i < kept.size() ? kept[i] : stop;
+            if (to - from > 2 * Pieces::longest) {
+                const QList<qsizetype> cuts = Pieces::cutsOf(m_text, from, to);
+                made.insert(made.end(), cuts.cbegin(), cuts.cend());
+            }
+            from = to;
+        }
+    }
+    if (gone.empty() && made.empty())
+        return false;
+    // Breaks of the document alone: neither the text, its history nor the store sees them.
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    for (const qsizetype cut : gone) {
+        cursor.setPosition(int(m_pieces.toDocument(cut)));
+        cursor.deleteChar();
+        m_pieces.remove(cut);
+    }
+    for (const qsizetype cut : made) {
+        cursor.setPosition(int(m_pieces.toDocument(cut)));
+        cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+        m_pieces.insert(cut);
+        // The spelling of a line is kept with its first paragraph only.
+        cursor.block().setUserData(nullptr);
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
+    return true;
 }
 
 void ScriptEditor::style(const std::vector<qsizetype> &lines)
@@ -1397,43 +1520,61 @@ void ScriptEditor::style(const std::vector<qsizetype> &lines)
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     QTextBlock block;
-    qsizetype at = -1;  // the number of `block`
+    qsizetype at = -1;  // the line `block` begins
     for (const qsizetype i : lines) {
         // The next line is found from the one before when it is near, else looked up.
-        if (at >= 0 && i > at && i - at <= 8) {
+        if (at >= 0 && i > at && i - at <= 8 && m_pieces.isEmpty()) {
             for (; at < i && block.isValid(); ++at)
                 block = block.next();
         } else {
-            block = document->findBlockByNumber(int(i));
+            block = firstBlockOf(i);
             at = i;
         }
         if (!block.isValid())
             break;
-        styleLine(cursor, block, m_parsed[i], m_attributes, m_markerFormat);
+        block = styleLine(cursor, block, m_parsed[i], m_attributes, m_markerFormat);
+        at = i + 1;
     }
     cursor.endEditBlock();
     m_styling = wasStyling;
 }
 
-void ScriptEditor::styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
-                             const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat)
+QTextBlock ScriptEditor::styleLine(QTextCursor &cursor, QTextBlock block, const ScriptLine &line,
+                                   const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat)
 {
     const auto format = attributes.constFind(kindKey(line.element));
-    if (line.range.length == 0 || format == attributes.constEnd())
-        return;
-    const bool marked = opensWithMarker(line);
-    // Every format change makes the text system lay the document out again: leave a line that
+    const bool styled = line.range.length != 0 && format != attributes.constEnd();
+    const bool marked = styled && opensWithMarker(line);
+    // A long line is held in several paragraphs: as many as its text fills.
+    qsizetype left = line.raw.size();
+    bool first = true;
+    do {
+        if (!block.isValid())
+            return block;
+        if (styled)
+            styleBlock(cursor, block, *format, first && marked, markerFormat);
+        left -= block.length() - 1;
+        first = false;
+        block = block.next();
+    } while (left > 0);
+    return block;
+}
+
+void ScriptEditor::styleBlock(QTextCursor &cursor, const QTextBlock &block, const LineFormat &format, bool marked,
+                              const QTextCharFormat &markerFormat)
+{
+    // Every format change makes the text system lay the document out again: leave a paragraph that
     // already looks right alone.
-    if (isStyled(block, *format, marked))
+    if (isStyled(block, format, marked))
         return;
     const int start = block.position();
     cursor.setPosition(start);
-    cursor.setBlockFormat(format->block);
-    cursor.setBlockCharFormat(format->chars);
-    if (line.raw.isEmpty())
+    cursor.setBlockFormat(format.block);
+    cursor.setBlockCharFormat(format.chars);
+    if (block.length() <= 1)
         return;
-    cursor.setPosition(start + int(line.raw.size()), QTextCursor::KeepAnchor);
-    cursor.setCharFormat(format->chars);
+    cursor.setPosition(start + block.length() - 1, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(format.chars);
     if (marked) {
         cursor.setPosition(start);
         cursor.setPosition(start + 1, QTextCursor::KeepAnchor);
@@ -1495,7 +1636,7 @@ std::pair<qsizetype, qsizetype> ScriptEditor::pageSpan(int margin) const
         return {0, m_text.size()};
     const QTextBlock from = m_view->document()->findBlockByNumber(int(first));
     const QTextBlock to = m_view->document()->findBlockByNumber(int(end) - 1);
-    return {from.position(), to.position() + to.length()};
+    return {m_pieces.toText(from.position()), m_pieces.toText(to.position() + to.length())};
 }
 
 void ScriptEditor::highlightTagsOnPage()
@@ -1513,8 +1654,8 @@ void ScriptEditor::highlightTagsOnPage()
             continue;
         QTextEdit::ExtraSelection highlight;
         highlight.cursor = QTextCursor(m_view->document());
-        highlight.cursor.setPosition(int(range.location));
-        highlight.cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
+        highlight.cursor.setPosition(int(m_pieces.toDocument(range.location, true)));
+        highlight.cursor.setPosition(int(m_pieces.toDocument(range.end())), QTextCursor::KeepAnchor);
         highlight.format.setBackground(ScriptEditing::tagHighlight());
         m_tagSelections.append(highlight);
         m_hasHighlights = true;
@@ -1549,9 +1690,12 @@ void ScriptEditor::contentsChanged(int position, int removed, int added)
 {
     if (m_loading || m_styling || m_editing)
         return;
+    // A change the text widget made itself: the pieces' breaks it took go, the others move with the
+    // text, and the hint is given in the text's positions.
+    const auto [at, gone] = m_pieces.take(position, removed, added);
     if (m_hint)
         m_multipleCharacterEdits = true;
-    m_hint = ChangeHint{position, removed, added};
+    m_hint = ChangeHint{int(at), int(gone), added};
 }
 
 void ScriptEditor::textDidChange()
@@ -1566,30 +1710,31 @@ void ScriptEditor::textDidChange()
         reportEdit();
 }
 
-std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint) const
+std::optional<TextChange> ScriptEditor::reportedChange(const ChangeHint &hint, int insertedAt) const
 {
     // The edit as the editor made it: the inserted units are read from the document, the rest of
     // the text is known. A report that does not fit the document's length is not trusted.
     const qsizetype length = m_text.size() - hint.removed + hint.added;
     if (hint.position < 0 || hint.removed < 0 || hint.added < 0 || hint.position + hint.removed > m_text.size()
-        || m_view->document()->characterCount() - 1 != length)
+        || insertedAt < 0 || m_view->document()->characterCount() - 1 != length + m_pieces.count())
         return std::nullopt;
     QTextCursor cursor(m_view->document());
-    cursor.setPosition(hint.position);
-    cursor.setPosition(hint.position + hint.added, QTextCursor::KeepAnchor);
+    cursor.setPosition(insertedAt);
+    cursor.setPosition(insertedAt + hint.added, QTextCursor::KeepAnchor);
     QString inserted = cursor.selectedText();
     if (inserted.size() != hint.added)
         return std::nullopt;
-    ScriptEditing::readBack(inserted);
+    m_standIns.readBack(inserted);
     return TextChange{hint.position, m_text.mid(hint.position, hint.removed), inserted};
 }
 
-bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact)
+bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact,
+                              int insertedAt)
 {
     // The editor's own edits know what they changed, so the text is not read back whole.
     std::optional<TextChange> known;
     if (exact && hint && !multiple)
-        known = reportedChange(*hint);
+        known = reportedChange(*hint, insertedAt);
     QString text;
     if (known) {
         if (known->removed == known->inserted)
@@ -1629,6 +1774,12 @@ bool ScriptEditor::takeChange(const std::optional<ChangeHint> &hint, bool multip
         const auto run =
             ScriptEditing::restyleRun(splice.removed, m_parsed.mid(splice.first, splice.added), edit, false);
         m_lastStyled = {splice.first + run.first, splice.first + run.second};
+    }
+    // Long lines the edit reached are cut into pieces again where they need it; their paragraphs
+    // are styled with them.
+    if (pieceLines(splice.first, splice.first + splice.added)) {
+        m_lastStyled.first = std::min(m_lastStyled.first, splice.first);
+        m_lastStyled.second = std::max(m_lastStyled.second, splice.first + splice.added);
     }
     style(m_lastStyled.first, m_lastStyled.second);
     m_spelling->linesChanged(splice.first, splice.removed.size(), splice.added, change,
@@ -1673,7 +1824,7 @@ void ScriptEditor::selectionDidChange()
 {
     if (m_loading || m_styling || m_editing || m_hint)
         return;
-    m_spelling->caretMoved(m_view->textCursor().position());
+    m_spelling->caretMoved(m_pieces.toText(m_view->textCursor().position()));
     // One move of the caret can arrive as a position change and a selection change.
     if (m_lastSeenSelection == selection())
         return;
@@ -1690,7 +1841,7 @@ void ScriptEditor::reportSelection()
     m_parent.onSelect(current, holder ? holder->element : std::nullopt);
 }
 
-void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+void ScriptEditor::edit(const std::function<std::optional<DocumentChange>(QTextCursor &)> &operation, bool typing,
                         std::optional<qsizetype> caret)
 {
     if (!typing)
@@ -1700,11 +1851,16 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
     // and the reports follow once the layout is done.
     m_editing = true;
     cursor.beginEditBlock();
-    const std::optional<ChangeHint> hint = operation(cursor);
-    const bool changed = hint && takeChange(hint, false, typing, true);
+    const std::optional<DocumentChange> made = operation(cursor);
+    bool changed = false;
+    if (made) {
+        // In the text's positions: the pieces' breaks the change took go with it.
+        const auto [at, gone] = m_pieces.take(made->position, made->removed, made->added);
+        changed = takeChange(ChangeHint{int(at), int(gone), made->added}, false, typing, true, made->position);
+    }
     cursor.endEditBlock();
     if (caret)
-        cursor.setPosition(int(*caret));
+        cursor.setPosition(int(m_pieces.toDocument(*caret)));
     m_view->setTextCursor(cursor);
     m_editing = false;
     if (!typing)
@@ -1719,14 +1875,48 @@ void ScriptEditor::edit(const std::function<std::optional<ChangeHint>(QTextCurso
 void ScriptEditor::replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                                bool typing)
 {
+    if (!m_standIns.fit(replacement))
+        changeStandIns(replacement);
+    // The writer's own selection is taken where the view shows it: a caret at the start of a piece
+    // of a long line types there, not at the end of the piece before.
+    const QTextCursor shown = m_view->textCursor();
+    const bool selected = range == selection();
+    const int start = selected ? shown.selectionStart() : int(m_pieces.toDocument(range.location, range.length > 0));
+    const int end = selected ? shown.selectionEnd() : int(m_pieces.toDocument(range.end()));
     edit(
         [&](QTextCursor &cursor) {
-            cursor.setPosition(int(range.location));
-            cursor.setPosition(int(range.end()), QTextCursor::KeepAnchor);
-            cursor.insertText(ScriptEditing::documentForm(replacement));
-            return ChangeHint{int(range.location), int(range.length), int(replacement.size())};
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.insertText(m_standIns.documentForm(replacement));
+            return DocumentChange{start, end - start, int(replacement.size())};
         },
         typing, caret);
+}
+
+void ScriptEditor::changeStandIns(const QString &incoming)
+{
+    // Rare: the writer brings in a unit the document stands in with. New stand-ins that neither
+    // text holds replace the old ones in the document, where the text holds the units they stand
+    // for; the text, the history and the styling stay as they are.
+    const ScriptEditing::StandIns old = m_standIns;
+    m_standIns = ScriptEditing::StandIns::forText(m_text + incoming);
+    const bool wasStyling = m_styling;
+    m_styling = true;
+    QTextCursor cursor(m_view->document());
+    cursor.beginEditBlock();
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const char16_t unit = m_text.at(i).unicode();
+        for (size_t k = 0; k < ScriptEditing::StandIns::held.size(); ++k) {
+            if (unit != ScriptEditing::StandIns::held[k] || old.units()[k] == m_standIns.units()[k])
+                continue;
+            const int at = int(m_pieces.toDocument(i, true));
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(QChar(m_standIns.units()[k])), cursor.charFormat());
+        }
+    }
+    cursor.endEditBlock();
+    m_styling = wasStyling;
 }
 
 void ScriptEditor::typeText(const QString &text)
@@ -1737,13 +1927,19 @@ void ScriptEditor::typeText(const QString &text)
 void ScriptEditor::erase(bool forward)
 {
     edit(
-        [forward](QTextCursor &cursor) -> std::optional<ChangeHint> {
+        [this, forward](QTextCursor &cursor) -> std::optional<DocumentChange> {
             const int start = cursor.selectionStart();
             const int end = cursor.selectionEnd();
             if (start != end) {
                 cursor.removeSelectedText();
-                return ChangeHint{start, end - start, 0};
+                return DocumentChange{start, end - start, 0};
             }
+            // Beside a piece's break the character on its other side goes, never the break alone.
+            if (!forward && start > 0 && m_pieces.isBreak(start - 1))
+                cursor.setPosition(start - 1);
+            else if (forward && m_pieces.isBreak(start))
+                cursor.setPosition(start + 1);
+            const int at = cursor.position();
             const int before = cursor.document()->characterCount();
             if (forward)
                 cursor.deleteChar();
@@ -1752,7 +1948,7 @@ void ScriptEditor::erase(bool forward)
             const int removed = before - cursor.document()->characterCount();
             if (removed == 0)
                 return std::nullopt;
-            return ChangeHint{forward ? start : start - removed, removed, 0};
+            return DocumentChange{forward ? at : at - removed, removed, 0};
         },
         true, std::nullopt);
 }
@@ -1828,8 +2024,8 @@ void ScriptEditor::moveText(TextRange from, qsizetype to)
     replaceText({landing, 0}, moved, std::nullopt);
     m_joining = false;
     QTextCursor cursor = m_view->textCursor();
-    cursor.setPosition(int(landing));
-    cursor.setPosition(int(landing + moved.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_pieces.toDocument(landing, true)));
+    cursor.setPosition(int(m_pieces.toDocument(landing + moved.size())), QTextCursor::KeepAnchor);
     m_view->setTextCursor(cursor);
 }
 
@@ -1877,9 +2073,9 @@ void ScriptEditor::replaceMisspelling(TextRange range, const QString &word, cons
     replaceText(range, spelling, range.location + spelling.size());
 }
 
-std::optional<QString> ScriptEditor::learnSpelling(const QString &word)
+std::optional<QString> ScriptEditor::learnSpelling(const QString &word, std::function<void(const QString &)> notKept)
 {
-    return m_spelling->learn(word);
+    return m_spelling->learn(word, std::move(notKept));
 }
 
 void ScriptEditor::ignoreSpelling(const QString &word)

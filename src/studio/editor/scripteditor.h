@@ -120,8 +120,10 @@ public:
     // Nothing when the text there is no longer the word.
     void replaceMisspelling(TextRange range, const QString &word, const QString &spelling);
     // Adds the word to the personal word list / accepts it until the application quits. Learning
-    // answers why the word cannot be kept, when it cannot.
-    std::optional<QString> learnSpelling(const QString &word);
+    // answers why the word cannot be kept, when that is known; when writing it then fails,
+    // `notKept` hears why, moments later.
+    std::optional<QString> learnSpelling(const QString &word,
+                                         std::function<void(const QString &problem)> notKept = {});
     void ignoreSpelling(const QString &word);
 
     TextView *textView() const
@@ -141,6 +143,18 @@ public:
         return m_parsed;
     }
     TextRange selection() const;
+    // Where a text position stands in the view's document, and the reverse: the two differ past the
+    // first cut of a long line (see ScriptEditing::Pieces).
+    qsizetype documentPosition(qsizetype position) const
+    {
+        finishPreparing();
+        return m_pieces.toDocument(position);
+    }
+    qsizetype textPosition(qsizetype documentPosition) const
+    {
+        finishPreparing();
+        return m_pieces.toText(documentPosition);
+    }
     // The range the find indicator marks, while it shows.
     std::optional<TextRange> foundRange() const;
     // The lines [first, end) styled by the last change of the text.
@@ -186,15 +200,23 @@ private:
     // `visible` are styled at once and the rest in idle slices (styleWhileIdle).
     void fill(const QString &shown, qsizetype visible);
     void style(qsizetype first, qsizetype end);
-    // Styles the lines [first, end) of a document holding the parsed lines, leaving alone the lines
-    // that already look right.
-    static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines,
+    // Styles the lines [first, end) of a document holding the parsed lines in `pieces`, leaving alone
+    // the lines that already look right.
+    static void styleLines(QTextDocument *document, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces,
                            const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat,
                            qsizetype first, qsizetype end);
     // Styles the lines given, in ascending order.
     void style(const std::vector<qsizetype> &lines);
-    static void styleLine(QTextCursor &cursor, const QTextBlock &block, const ScriptLine &line,
-                          const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat);
+    // Styles every paragraph of the line that starts with `block`; answers the paragraph after them.
+    static QTextBlock styleLine(QTextCursor &cursor, QTextBlock block, const ScriptLine &line,
+                                const QHash<int, LineFormat> &attributes, const QTextCharFormat &markerFormat);
+    static void styleBlock(QTextCursor &cursor, const QTextBlock &block, const LineFormat &format, bool marked,
+                           const QTextCharFormat &markerFormat);
+    // The first paragraph of a line in the document.
+    QTextBlock firstBlockOf(qsizetype line) const;
+    // Cuts the lines [first, end), just edited, into pieces where they are long, and mends pieces an
+    // edit left empty or grew past twice their length; answers whether any changed.
+    bool pieceLines(qsizetype first, qsizetype end);
     struct Preparation;
     // Starts building the document of a long script on a worker thread; the view shows it once built.
     void prepare(const QString &text, TextRange wanted, bool scroll);
@@ -214,44 +236,57 @@ private:
     static bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked);
     // The formats with no document's indices known, sharing nothing with `attributes`.
     static QHash<int, LineFormat> unknownIndices(const QHash<int, LineFormat> &attributes);
+    // An edit in the text's positions.
     struct ChangeHint {
         int position;
         int removed;
         int added;
     };
-    // Takes the document's new text; `exact` when the hint is the editor's own account of its edit.
-    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false);
-    std::optional<TextChange> reportedChange(const ChangeHint &hint) const;
+    // An edit in the document's positions, which count the pieces' breaks.
+    struct DocumentChange {
+        int position;
+        int removed;
+        int added;
+    };
+    // Takes the document's new text; `exact` when the hint is the editor's own account of its edit,
+    // whose inserted units stand in the document at `insertedAt`.
+    bool takeChange(const std::optional<ChangeHint> &hint, bool multiple, bool typing, bool exact = false,
+                    int insertedAt = -1);
+    std::optional<TextChange> reportedChange(const ChangeHint &hint, int insertedAt) const;
     // The text with the change made, built in a reused buffer where possible.
     QString spliced(const TextChange &change);
     void reportEdit();
-    void edit(const std::function<std::optional<ChangeHint>(QTextCursor &)> &operation, bool typing,
+    void edit(const std::function<std::optional<DocumentChange>(QTextCursor &)> &operation, bool typing,
               std::optional<qsizetype> caret);
     void replaceText(TextRange range, const QString &replacement, std::optional<qsizetype> caret,
                      bool typing = false);
     void typeText(const QString &text);
+    // Chooses stand-ins that neither the text nor `incoming` holds, and puts them in the document.
+    void changeStandIns(const QString &incoming);
     void erase(bool forward);
     void applyHistory(const TextChange &change, bool undoing);
     void pasteText(const QString &text);
     void showFindIndicator(TextRange range);
     // Starts the find indicator's fading once it has been drawn.
     void viewportPainted();
-    // Styles and lays out the lines that a page showing the position needs, so that the view is
-    // scrolled to it exactly while the rest of a long script is still styled and laid out while idle;
-    // without `styling`, only laid out.
-    void preparePage(qsizetype position, bool styling = true);
-    // Scrolls so that the position's line stands near the top of the page: a chosen scene is read
-    // from its heading down.
-    void showNearTop(qsizetype position);
+    // Styles and lays out the lines that a page showing the document position needs, so that the
+    // view is scrolled to it exactly while the rest of a long script is still styled and laid out
+    // while idle; without `styling`, only laid out.
+    void preparePage(qsizetype documentPosition, bool styling = true);
+    // Scrolls so that the document position's line stands near the top of the page: a chosen scene
+    // is read from its heading down.
+    void showNearTop(qsizetype documentPosition);
+    // The index of the script's line that holds the document position.
+    qsizetype lineIndexAt(qsizetype documentPosition) const;
     // After a key moved the caret: its page made exact and the caret shown, the script's ends reached.
     void revealCaret();
     // Styles the lines of the page about to be shown from `top` that still wait for their idle styling.
     void styleShownPage(int top);
     // Tells the view's layout which page it must keep in place.
     void watchLayout();
-    // New settings: the lines around the position are restyled now, the rest while idle.
-    void restyleAround(qsizetype position);
-    // A place in the text and the height in the view at which it is shown.
+    // New settings: the lines around the document position are restyled now, the rest while idle.
+    void restyleAround(qsizetype documentPosition);
+    // A place in the document and the height in the view at which it is shown.
     struct ShownPlace {
         qsizetype position = 0;
         int y = 0;
@@ -278,6 +313,10 @@ private:
     std::optional<QUuid> m_lastRequest;
     QList<ScriptLine> m_parsed;
     QString m_text;
+    // What the document holds in place of the units it cannot hold itself, and where its long lines
+    // are cut into pieces.
+    ScriptEditing::StandIns m_standIns;
+    ScriptEditing::Pieces m_pieces;
     ScriptAnalysis::KnownEdit m_lastEdit;  // the edit being reported, and the text it was made to
     QString m_spare;  // the text before the last edit, whose buffer the next edit may reuse
     QString m_loadedFrom;  // the source of the last load, and the text it gave when that differs

@@ -3,7 +3,9 @@
 #include "library/spelling.h"
 #include "studio/editor/scriptdocumentlayout.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -114,10 +116,11 @@ bool holdsMarkup(QStringView text)
 
 } // namespace
 
-ScriptSpelling::ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines)
+ScriptSpelling::ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces)
     : m_view(view)
     , m_layout(nullptr)
     , m_lines(lines)
+    , m_pieces(pieces)
 {
     m_underline.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_underline.setUnderlineColor(Qt::red);
@@ -213,6 +216,77 @@ void ScriptSpelling::reload()
     restart();
 }
 
+QTextBlock ScriptSpelling::blockOf(size_t index) const
+{
+    QTextDocument *document = m_view->document();
+    if (m_pieces.isEmpty() || index >= size_t(m_lines.size()))
+        return document->findBlockByNumber(int(index));
+    return document->findBlock(int(m_pieces.toDocument(m_lines[qsizetype(index)].range.location)));
+}
+
+QTextBlock ScriptSpelling::blockAfter(const QTextBlock &block, size_t index) const
+{
+    return m_pieces.isEmpty() ? block.next() : blockOf(index + 1);
+}
+
+size_t ScriptSpelling::lineOf(const QTextBlock &block) const
+{
+    if (m_pieces.isEmpty())
+        return size_t(block.blockNumber());
+    const ScriptLine *line = ScriptEditing::lineAt(m_lines, m_pieces.toText(block.position()));
+    return line ? size_t(line - m_lines.constData()) : 0;
+}
+
+qsizetype ScriptSpelling::offsetInLine(const QTextBlock &block, size_t index) const
+{
+    if (m_pieces.isEmpty() || index >= size_t(m_lines.size()))
+        return 0;
+    return m_pieces.toText(block.position()) - m_lines[qsizetype(index)].range.location;
+}
+
+void ScriptSpelling::redraw(size_t index, qsizetype from, qsizetype to)
+{
+    if (!m_layout)
+        return;
+    QTextBlock block = blockOf(index);
+    if (m_pieces.isEmpty() || index >= size_t(m_lines.size())) {
+        m_layout->redraw(block);
+        return;
+    }
+    const qsizetype start = m_lines[qsizetype(index)].range.location;
+    const QTextBlock last = m_view->document()->findBlock(int(m_pieces.toDocument(start + to)));
+    block = m_view->document()->findBlock(int(m_pieces.toDocument(start + from, true)));
+    for (; block.isValid(); block = block.next()) {
+        m_layout->redraw(block);
+        if (block == last)
+            break;
+    }
+}
+
+std::pair<qsizetype, qsizetype> ScriptSpelling::shownPart(size_t index, const QTextBlock &block) const
+{
+    const qreal top = m_view->verticalScrollBar()->value();
+    const qreal bottom = top + m_view->viewport()->height();
+    if (m_pieces.isEmpty())
+        return m_layout->shownText(block, top, bottom);
+    // Of a line held in pieces, the pieces on screen.
+    const auto [first, end] = m_layout->paragraphsBetween(top, bottom);
+    qsizetype from = -1;
+    qsizetype to = -1;
+    for (QTextBlock shown = m_view->document()->findBlockByNumber(int(first));
+         shown.isValid() && size_t(shown.blockNumber()) < end; shown = shown.next()) {
+        if (lineOf(shown) != index)
+            continue;
+        const qsizetype offset = offsetInLine(shown, index);
+        const auto [start, stop] = m_layout->shownText(shown, top, bottom);
+        from = from < 0 ? offset + start : std::min(from, offset + start);
+        to = std::max(to, offset + stop);
+    }
+    if (from < 0)
+        return {0, 0};
+    return {from, to};
+}
+
 SpellingMarks *ScriptSpelling::marksOf(const QTextBlock &block) const
 {
     return static_cast<SpellingMarks *>(block.userData());
@@ -233,7 +307,7 @@ bool ScriptSpelling::boneyardBefore(size_t index) const
     if (index == 0 || index > size_t(m_lines.size()))
         return false;
     if (index <= m_checkedBefore) {
-        if (const SpellingMarks *marks = marksOf(m_view->document()->findBlockByNumber(int(index - 1))))
+        if (const SpellingMarks *marks = marksOf(blockOf(index - 1)))
             return marks->boneyardAfter;
     }
     // Only lines holding a "*" can open or close the boneyard: the state is followed through those,
@@ -242,7 +316,7 @@ bool ScriptSpelling::boneyardBefore(size_t index) const
     bool boneyard = false;
     size_t from = 0;
     if (known > 0) {
-        if (const SpellingMarks *marks = marksOf(m_view->document()->findBlockByNumber(int(known - 1)))) {
+        if (const SpellingMarks *marks = marksOf(blockOf(known - 1))) {
             boneyard = marks->boneyardAfter;
             from = known;
         }
@@ -255,12 +329,13 @@ bool ScriptSpelling::boneyardBefore(size_t index) const
     return boneyard;
 }
 
-std::optional<TextRange> ScriptSpelling::holdTyped(const QTextBlock &block, QList<TextRange> &misspelled)
+std::optional<TextRange> ScriptSpelling::holdTyped(const QTextBlock &block, size_t index, QList<TextRange> &misspelled)
 {
-    if (!m_holdCaret)
+    if (!m_holdCaret || index >= size_t(m_lines.size()))
         return std::nullopt;
-    const qsizetype caret = *m_holdCaret - block.position();
-    if (caret <= 0 || caret > block.length() - 1)
+    const ScriptLine &line = m_lines[qsizetype(index)];
+    const qsizetype caret = *m_holdCaret - line.range.location;
+    if (caret <= 0 || caret > line.raw.size())
         return std::nullopt;
     const auto touched = std::find_if(misspelled.begin(), misspelled.end(), [caret](const TextRange &word) {
         return word.location < caret && caret <= word.end();
@@ -303,7 +378,7 @@ bool ScriptSpelling::check(QTextBlock &block, size_t index, bool boneyard, bool 
         return marks->boneyardAfter;
     }
     QList<TextRange> misspelled = Spelling::misspelledWords(raw, boneyard, *m_checker);
-    const std::optional<TextRange> held = holdTyped(block, misspelled);
+    const std::optional<TextRange> held = holdTyped(block, index, misspelled);
 
     SpellingMarks *marks = marksFor(block);
     if (changed)
@@ -352,7 +427,7 @@ bool ScriptSpelling::checkStretches(QTextBlock &block, size_t index, qsizetype f
                 found.append(word);
         }
         takeOut(marks->unchecked, start, end);
-        if (const std::optional<TextRange> held = holdTyped(block, found))
+        if (const std::optional<TextRange> held = holdTyped(block, index, found))
             marks->held = held;
         if (!found.isEmpty()) {
             const qsizetype at = std::lower_bound(marks->misspelled.cbegin(), marks->misspelled.cend(), start,
@@ -362,10 +437,13 @@ bool ScriptSpelling::checkStretches(QTextBlock &block, size_t index, qsizetype f
                 - marks->misspelled.cbegin();
             marks->misspelled.insert(at, found.size(), TextRange{});
             std::copy(found.cbegin(), found.cend(), marks->misspelled.begin() + at);
+            // A line held in pieces is painted again where the stretch lies.
+            if (!m_pieces.isEmpty())
+                redraw(index, start, end);
             changed = true;
         }
     }
-    if (changed && m_layout)
+    if (changed && m_layout && m_pieces.isEmpty())
         m_layout->redraw(block);
     return std::any_of(marks->unchecked.cbegin(), marks->unchecked.cend(),
                        [from, to](const TextRange &stretch) { return stretch.end() > from && stretch.location < to; });
@@ -377,7 +455,7 @@ bool ScriptSpelling::editStretched(QTextBlock &block, size_t index, const TextCh
     const QString &raw = m_lines[qsizetype(index)].raw;
     if (!marks || !marks->stretched || marks->generation != m_generation || raw.size() <= longLine)
         return false;
-    const qsizetype at = change.position - block.position();
+    const qsizetype at = change.position - m_lines[qsizetype(index)].range.location;
     const qsizetype removedEnd = at + change.removed.size();
     const qsizetype insertedEnd = at + change.inserted.size();
     if (at < 0 || insertedEnd > raw.size())
@@ -444,22 +522,24 @@ void ScriptSpelling::linesChanged(qsizetype first, qsizetype removed, qsizetype 
 
     // A word held while typed elsewhere is flagged now.
     if (!m_held.isNull()) {
-        const int heldLine = m_held.block().blockNumber();
+        const qsizetype heldLine = qsizetype(lineOf(m_held.block()));
         if (!caret || heldLine < first || heldLine >= first + added)
             release();
     }
     m_holdCaret = caret;
 
-    QTextBlock block = m_view->document()->findBlockByNumber(int(first));
+    QTextBlock block = blockOf(changeStart);
     bool boneyard = boneyardBefore(changeStart);
     // An edit inside one long line checks the words around it; the rest of the line keeps its marks.
     if (removed == 1 && added == 1 && block.isValid() && isStarted(marksOf(block), boneyard)
         && editStretched(block, changeStart, change)) {
         boneyard = marksOf(block)->boneyardAfter;
-        block = block.next();
+        block = blockAfter(block, changeStart);
     } else {
-        for (qsizetype i = first; i < first + added && block.isValid(); ++i, block = block.next())
+        for (qsizetype i = first; i < first + added && block.isValid(); ++i) {
             boneyard = check(block, size_t(i), boneyard);
+            block = blockAfter(block, size_t(i));
+        }
     }
     if (!m_holdCaret || m_held.isNull() || !marksOf(m_held.block()) || !marksOf(m_held.block())->held) {
         m_holdCaret.reset();
@@ -468,10 +548,9 @@ void ScriptSpelling::linesChanged(qsizetype first, qsizetype removed, qsizetype 
     if (m_checkedBefore == changeStart)
         m_checkedBefore = size_t(first + added);
     // A long line left partly unchecked is read on while idle.
-    for (QTextBlock changed = m_view->document()->findBlockByNumber(int(first));
-         changed.isValid() && changed.blockNumber() < first + added; changed = changed.next()) {
-        if (const SpellingMarks *marks = marksOf(changed); marks && !marks->unchecked.isEmpty()) {
-            m_checkedBefore = std::min(m_checkedBefore, size_t(changed.blockNumber()));
+    for (qsizetype i = first; i < first + added; ++i) {
+        if (const SpellingMarks *marks = marksOf(blockOf(size_t(i))); marks && !marks->unchecked.isEmpty()) {
+            m_checkedBefore = std::min(m_checkedBefore, size_t(i));
             if (m_layout)
                 m_layout->scheduleIdleWork();
             break;
@@ -490,12 +569,12 @@ void ScriptSpelling::release()
     if (!m_held.isNull()) {
         const QTextBlock block = m_held.block();
         if (SpellingMarks *marks = marksOf(block); marks && marks->held) {
-            marks->misspelled.append(*marks->held);
+            const TextRange held = *marks->held;
+            marks->misspelled.append(held);
             std::sort(marks->misspelled.begin(), marks->misspelled.end(),
                       [](const TextRange &a, const TextRange &b) { return a.location < b.location; });
             marks->held.reset();
-            if (m_layout)
-                m_layout->redraw(block);
+            redraw(lineOf(block), held.location, held.end());
         }
     }
     m_held = QTextCursor();
@@ -512,14 +591,16 @@ std::optional<TextRange> ScriptSpelling::misspellingAt(qsizetype position) const
 {
     if (!isChecking())
         return std::nullopt;
-    const QTextBlock block = m_view->document()->findBlock(int(position));
-    const SpellingMarks *marks = marksOf(block);
+    const ScriptLine *line = ScriptEditing::lineAt(m_lines, position);
+    if (!line)
+        return std::nullopt;
+    const SpellingMarks *marks = marksOf(blockOf(size_t(line - m_lines.constData())));
     if (!marks)
         return std::nullopt;
-    const qsizetype local = position - block.position();
+    const qsizetype local = position - line->range.location;
     for (const TextRange &word : marks->misspelled) {
         if (word.location <= local && local <= word.end())
-            return TextRange{block.position() + word.location, word.length};
+            return TextRange{line->range.location + word.location, word.length};
     }
     return std::nullopt;
 }
@@ -531,8 +612,13 @@ QList<TextRange> ScriptSpelling::misspellings() const
         return found;
     for (QTextBlock block = m_view->document()->begin(); block.isValid(); block = block.next()) {
         if (const SpellingMarks *marks = marksOf(block)) {
+            const size_t index = lineOf(block);
+            // Marks a piece of a long line kept from before it was cut belong to no line.
+            if (index >= size_t(m_lines.size()) || offsetInLine(block, index) != 0)
+                continue;
+            const qsizetype start = m_lines[qsizetype(index)].range.location;
             for (const TextRange &word : marks->misspelled)
-                found.append({block.position() + word.location, word.length});
+                found.append({start + word.location, word.length});
         }
     }
     return found;
@@ -543,14 +629,30 @@ QStringList ScriptSpelling::suggestions(const QString &word, int count) const
     return m_checker ? Spelling::suggestions(*m_checker, word, count) : QStringList();
 }
 
-std::optional<QString> ScriptSpelling::learn(const QString &word)
+std::optional<QString> ScriptSpelling::learn(const QString &word, std::function<void(const QString &)> notKept)
 {
     if (!m_checker)
         return std::nullopt;
     const QString form = Spelling::dictionaryForm(word);
     if (std::optional<QString> problem = m_checker->learningProblem(form))
         return problem;
-    m_checker->learn(form);
+    // Told from the thread that writes the list; heard here only while the view still exists, and
+    // with it this spelling.
+    const QPointer<QTextEdit> view(m_view);
+    m_checker->learnThen(form, [this, view, notKept = std::move(notKept)](const std::optional<QString> &problem) {
+        if (!problem)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, view, notKept, problem] {
+                if (!view)
+                    return;
+                restart();
+                if (notKept)
+                    notKept(*problem);
+            },
+            Qt::QueuedConnection);
+    });
     restart();
     return std::nullopt;
 }
@@ -581,7 +683,11 @@ std::pair<size_t, size_t> ScriptSpelling::shownLines() const
         return {0, 0};
     const qreal top = m_view->verticalScrollBar()->value();
     const auto [first, end] = m_layout->paragraphsBetween(top, top + m_view->viewport()->height());
-    return {first, std::min(end, size_t(m_lines.size()))};
+    if (m_pieces.isEmpty() || first >= end)
+        return {first, std::min(end, size_t(m_lines.size()))};
+    QTextDocument *document = m_view->document();
+    return {lineOf(document->findBlockByNumber(int(first))),
+            std::min(lineOf(document->findBlockByNumber(int(end - 1))) + 1, size_t(m_lines.size()))};
 }
 
 bool ScriptSpelling::checkShown(const QElapsedTimer &clock, qint64 deadline)
@@ -591,10 +697,9 @@ bool ScriptSpelling::checkShown(const QElapsedTimer &clock, qint64 deadline)
     const auto [first, end] = shownLines();
     if (first >= end)
         return false;
-    QTextBlock block = m_view->document()->findBlockByNumber(int(first));
+    QTextBlock block = blockOf(first);
     bool boneyard = boneyardBefore(first);
-    const qreal top = m_view->verticalScrollBar()->value();
-    for (size_t i = first; i < end && block.isValid(); ++i, block = block.next()) {
+    for (size_t i = first; i < end && block.isValid(); block = blockAfter(block, i), ++i) {
         const SpellingMarks *marks = marksOf(block);
         if (isCurrent(marks, boneyard)) {
             boneyard = marks->boneyardAfter;
@@ -603,14 +708,14 @@ bool ScriptSpelling::checkShown(const QElapsedTimer &clock, qint64 deadline)
         if (!isStarted(marks, boneyard)) {
             bool changed = false;
             boneyard = check(block, i, boneyard, &changed);
-            if (changed && m_layout)
-                m_layout->redraw(block);
+            if (changed)
+                redraw(i, 0, m_lines[qsizetype(i)].raw.size());
         } else {
             boneyard = marks->boneyardAfter;
         }
         // Of a long line, the part on screen.
         if (marksOf(block)->stretched && m_layout) {
-            const auto [from, to] = m_layout->shownText(block, top, top + m_view->viewport()->height());
+            const auto [from, to] = shownPart(i, block);
             if (checkStretches(block, i, from, to, &clock, deadline))
                 return true;
         }
@@ -628,7 +733,7 @@ bool ScriptSpelling::checkRest(const QElapsedTimer &clock, qint64 deadline)
     if (m_checkedBefore >= n)
         return false;
     const auto [shownFirst, shownEnd] = shownLines();
-    QTextBlock block = m_view->document()->findBlockByNumber(int(m_checkedBefore));
+    QTextBlock block = blockOf(m_checkedBefore);
     bool boneyard = boneyardBefore(m_checkedBefore);
     size_t read = 0;
     while (m_checkedBefore < n && block.isValid()) {
@@ -641,16 +746,17 @@ bool ScriptSpelling::checkRest(const QElapsedTimer &clock, qint64 deadline)
             } else {
                 bool changed = false;
                 boneyard = check(block, m_checkedBefore, boneyard, &changed);
-                if (changed && m_layout && m_checkedBefore >= shownFirst && m_checkedBefore < shownEnd)
-                    m_layout->redraw(block);
+                if (changed && m_checkedBefore >= shownFirst && m_checkedBefore < shownEnd)
+                    redraw(m_checkedBefore, 0, m_lines[qsizetype(m_checkedBefore)].raw.size());
             }
             // A long line is read on in stretches; the lines after it wait until it is done.
             if (marksOf(block)->stretched
-                && checkStretches(block, m_checkedBefore, 0, block.length(), &clock, deadline))
+                && checkStretches(block, m_checkedBefore, 0, m_lines[qsizetype(m_checkedBefore)].raw.size() + 1,
+                                  &clock, deadline))
                 return true;
         }
+        block = blockAfter(block, m_checkedBefore);
         ++m_checkedBefore;
-        block = block.next();
         if (++read % linesPerClockReading == 0 && clock.nsecsElapsed() >= deadline)
             break;
     }
@@ -662,16 +768,28 @@ QList<QTextLayout::FormatRange> ScriptSpelling::marks(const QTextBlock &block, i
     QList<QTextLayout::FormatRange> ranges;
     if (!isChecking())
         return ranges;
+    // A piece of a long line draws the marks its line keeps with its first paragraph.
     const SpellingMarks *marks = marksOf(block);
+    qsizetype offset = 0;
+    if (!m_pieces.isEmpty()) {
+        const size_t index = lineOf(block);
+        offset = offsetInLine(block, index);
+        if (offset > 0)
+            marks = marksOf(blockOf(index));
+    }
     // A line drawn before it is checked is checked in the next idle slice.
     if ((!marks || marks->generation != m_generation || !marks->unchecked.isEmpty()) && m_layout)
         m_layout->scheduleIdleWork();
     if (!marks)
         return ranges;
     // Only the words in the part drawn: each mark costs the text engine a pass over the lines drawn.
-    auto word = std::lower_bound(marks->misspelled.cbegin(), marks->misspelled.cend(), from,
-                                 [](const TextRange &range, int position) { return range.end() < position; });
-    for (; word != marks->misspelled.cend() && word->location <= to; ++word)
-        ranges.append({int(word->location), int(word->length), m_underline});
+    auto word = std::lower_bound(marks->misspelled.cbegin(), marks->misspelled.cend(), from + offset,
+                                 [](const TextRange &range, qsizetype position) { return range.end() < position; });
+    for (; word != marks->misspelled.cend() && word->location <= to + offset; ++word) {
+        const qsizetype start = std::max<qsizetype>(word->location - offset, 0);
+        const qsizetype end = std::min<qsizetype>(word->end() - offset, block.length() - 1);
+        if (end > start)
+            ranges.append({int(start), int(end - start), m_underline});
+    }
     return ranges;
 }

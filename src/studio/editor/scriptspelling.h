@@ -3,6 +3,7 @@
 
 #include "library/spellchecker.h"
 #include "model/screenplay.h"
+#include "studio/editor/scriptediting.h"
 #include "studio/editor/texthistory.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +29,10 @@ class SpellingMarks;
 // typed is flagged only once the caret leaves it.
 class ScriptSpelling {
 public:
-    // `lines` are the editor's parsed lines, one per paragraph of the view's document.
-    ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines);
+    // `lines` are the editor's parsed lines, each a paragraph of the view's document or, when long,
+    // the paragraphs that `pieces` cut it into; positions are the text's. A line's marks are kept
+    // with its first paragraph.
+    ScriptSpelling(QTextEdit *view, const QList<ScriptLine> &lines, const ScriptEditing::Pieces &pieces);
     ~ScriptSpelling();
     ScriptSpelling(const ScriptSpelling &) = delete;
     ScriptSpelling &operator=(const ScriptSpelling &) = delete;
@@ -65,8 +69,10 @@ public:
     // Up to `count` spellings offered for a word of the text, best first, written as the word was.
     QStringList suggestions(const QString &word, int count) const;
     // The word goes into the personal word list / is accepted for this run; every line is checked
-    // again. Learning answers why the word cannot be kept, when it cannot, and changes nothing then.
-    std::optional<QString> learn(const QString &word);
+    // again. Learning answers why the word cannot be kept, when that is known, and changes nothing
+    // then; when writing it fails, the lines are checked again and `notKept` hears why, on this
+    // thread, moments later.
+    std::optional<QString> learn(const QString &word, std::function<void(const QString &problem)> notKept = {});
     void ignore(const QString &word);
 
     // Whether every line has been checked since the last change that called for it.
@@ -93,7 +99,18 @@ private:
     // read again (it is not such a line, or the edit can move the boneyard or a note).
     bool editStretched(QTextBlock &block, size_t index, const TextChange &change);
     // The misspelled word the caret of the last typed key touches, taken out of the list.
-    std::optional<TextRange> holdTyped(const QTextBlock &block, QList<TextRange> &misspelled);
+    std::optional<TextRange> holdTyped(const QTextBlock &block, size_t index, QList<TextRange> &misspelled);
+    // The first paragraph of a line, the line a paragraph is part of, and where in the line the
+    // paragraph begins.
+    QTextBlock blockOf(size_t index) const;
+    // The first paragraph of the line after the one `block` begins.
+    QTextBlock blockAfter(const QTextBlock &block, size_t index) const;
+    size_t lineOf(const QTextBlock &block) const;
+    qsizetype offsetInLine(const QTextBlock &block, size_t index) const;
+    // Paints again the paragraphs of a line that hold [from, to) of it.
+    void redraw(size_t index, qsizetype from, qsizetype to);
+    // The part of a line on screen, in the line's positions.
+    std::pair<qsizetype, qsizetype> shownPart(size_t index, const QTextBlock &block) const;
     // Checks the lines on screen that wait, then those from the first still unchecked on.
     bool checkShown(const QElapsedTimer &clock, qint64 deadline);
     bool checkRest(const QElapsedTimer &clock, qint64 deadline);
@@ -106,6 +123,7 @@ private:
     QTextEdit *m_view;
     ScriptDocumentLayout *m_layout;
     const QList<ScriptLine> &m_lines;
+    const ScriptEditing::Pieces &m_pieces;
     std::shared_ptr<SpellChecker> m_checker;
     bool m_checkerChosen = false;
     bool m_awaitingChecker = false;  // the system's checker was asked for and is opening
