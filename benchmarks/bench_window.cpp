@@ -92,14 +92,20 @@ void finishIdleWork(FullWindow &window)
     FullWindow::settle();
 }
 
-// The project shown again from another one, as the user opens it: a new editor, nothing laid out
-// or styled yet.
+// The project shown again from another one, as the user opens it, up to the paint that shows its
+// script (a long one is put in the editor from a worker thread): a new editor, nothing laid out or
+// styled yet beyond the page shown.
 void reopen(FullWindow &window, const QUuid &project)
 {
     const QUuid other = window.library->drafts().first().id;
     window.library->select(other);
     FullWindow::settle();
     window.library->select(project);
+    FullWindow::settle();
+    while (window.studio->editor() && window.studio->editor()->isPreparing()) {
+        QThread::msleep(1);
+        QApplication::processEvents();
+    }
     FullWindow::settle();
 }
 

@@ -36,8 +36,9 @@ constexpr int keptShapingLength = 4096;
 // width) are estimated and laid out while idle.
 constexpr int eagerParagraphs = 400;
 // One idle slice stays well inside a frame, so a key waiting for it is not held up: it ends once
-// this much time has gone, after the paragraph under way, which keeps it under 4 ms.
-constexpr qint64 idleSliceNanoseconds = 3'000'000;
+// this much time has gone, after the lines or the paragraph under way, and with the turn's own
+// work (the scroll bar, the styled lines' report) the turn stays under 4 ms.
+constexpr qint64 idleSliceNanoseconds = 2'000'000;
 
 // The positions [from, to) of a laid-out paragraph whose lines lie between two heights of it, found
 // by halving: a long paragraph has tens of thousands of lines.
@@ -661,7 +662,9 @@ void ScriptDocumentLayout::layOutWhileIdle()
 {
     QElapsedTimer clock;
     clock.start();
-    bool moreWork = m_firstIdleWork && m_firstIdleWork(clock, idleSliceNanoseconds);
+    bool moreWork = m_styleWork && m_styleWork(clock, idleSliceNanoseconds);
+    if (m_firstIdleWork && m_firstIdleWork(clock, idleSliceNanoseconds))
+        moreWork = true;
     const size_t n = m_blocks.size();
     const qint64 before = totalHeight();
     size_t firstMoved = n;

@@ -67,6 +67,9 @@ public:
     // at the start of a slice, before the paragraphs still to be laid out; `last` in what is left.
     using IdleWork = std::function<bool(const QElapsedTimer &clock, qint64 deadline)>;
     void setIdleWork(IdleWork first, IdleWork last);
+    // The editor's styling of lines still plain, run first in each slice: the paragraphs it styles
+    // are laid out in their style.
+    void setStyleWork(IdleWork work) { m_styleWork = std::move(work); }
     // Starts the idle slices when the editor has work waiting.
     void scheduleIdleWork();
     // Paints a paragraph again where it is shown.
@@ -145,6 +148,7 @@ private:
     Marks m_marks;
     IdleWork m_firstIdleWork;
     IdleWork m_lastIdleWork;
+    IdleWork m_styleWork;
     std::vector<Replaced> m_expected;
     ShownTop m_shownTop;
     Follow m_follow;

@@ -89,8 +89,6 @@ constexpr int findIndicatorMilliseconds = 1000;
 // and the rest while idle; within this many lines either side of the caret's line at once.
 constexpr qsizetype eagerlyStyledLines = 8000;
 constexpr qsizetype visibleLinesAround = 300;
-// One idle slice of styling, kept as short as the layout's so a key never waits long behind it.
-constexpr qint64 idleStyleNanoseconds = 3'000'000;
 // A scene jumped to is shown with its heading this far down the page (a part of the page's height),
 // a few lines of what goes before above it.
 constexpr int headingPlace = 8;
@@ -492,10 +490,6 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         refreshExtraSelections();
     });
     m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed, m_pieces);
-    m_styleTimer = new QTimer(this);
-    m_styleTimer->setSingleShot(true);
-    m_styleTimer->setInterval(0);
-    connect(m_styleTimer, &QTimer::timeout, this, &ScriptEditor::styleWhileIdle);
 
     m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth)) + 2 * horizontalInset));
     applyPalette();
@@ -528,8 +522,10 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
 ScriptEditor::~ScriptEditor()
 {
     dropPreparation();
-    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout())) {
         layout->setViewer({}, {});
+        layout->setStyleWork({});
+    }
     // The text view goes before the fields its signals would touch.
     disconnect(m_view->document(), nullptr, this, nullptr);
     disconnect(m_view, nullptr, this, nullptr);
@@ -840,7 +836,7 @@ void ScriptEditor::adoptPrepared()
     m_loadedAs = m_text == work->source ? std::nullopt : std::optional<QString>(m_text);
     m_spare = std::move(work->spare);
     m_plainFrom = 0;
-    m_styleTimer->start();
+    scheduleStyling();
     finishLoad(work->wanted, work->scroll);
 }
 
@@ -1208,6 +1204,9 @@ void ScriptEditor::watchLayout()
     auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
     if (!layout)
         return;
+    // The lines left plain are styled in the layout's idle slices, before it lays out: one slice of
+    // a few milliseconds a turn for both, and the lines laid out once, in their style.
+    layout->setStyleWork([this](const QElapsedTimer &clock, qint64 deadline) { return styleWhileIdle(clock, deadline); });
     layout->setViewer(
         [this]() -> std::optional<qreal> {
             if (!m_view->isVisible() || m_view->viewport()->height() <= 0)
@@ -1235,7 +1234,7 @@ void ScriptEditor::restyleAround(qsizetype documentPosition)
     const qsizetype at = lineIndexAt(documentPosition);
     style(std::max<qsizetype>(0, at - visibleLinesAround), std::min(m_parsed.size(), at + visibleLinesAround));
     m_plainFrom = 0;
-    m_styleTimer->start();
+    scheduleStyling();
 }
 
 void ScriptEditor::showFindIndicator(TextRange range)
@@ -1392,7 +1391,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         const qsizetype first = std::max<qsizetype>(0, visible - visibleLinesAround);
         style(first, std::min(m_parsed.size(), visible + visibleLinesAround));
         m_plainFrom = 0;
-        m_styleTimer->start();
+        scheduleStyling();
     }
 }
 
@@ -1409,17 +1408,20 @@ QHash<int, ScriptEditor::LineFormat> ScriptEditor::unknownIndices(const QHash<in
     return fresh;
 }
 
-void ScriptEditor::styleWhileIdle()
+bool ScriptEditor::styleWhileIdle(const QElapsedTimer &clock, qint64 deadline)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_plainFrom < m_parsed.size() && clock.nsecsElapsed() < idleStyleNanoseconds) {
-        const qsizetype end = std::min(m_parsed.size(), m_plainFrom + 64);
+    while (m_plainFrom < m_parsed.size() && clock.nsecsElapsed() < deadline) {
+        const qsizetype end = std::min(m_parsed.size(), m_plainFrom + 32);
         style(m_plainFrom, end);
         m_plainFrom = end;
     }
-    if (m_plainFrom < m_parsed.size())
-        m_styleTimer->start();
+    return m_plainFrom < m_parsed.size();
+}
+
+void ScriptEditor::scheduleStyling()
+{
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
+        layout->scheduleIdleWork();
 }
 
 void ScriptEditor::style(qsizetype first, qsizetype end)

@@ -231,8 +231,11 @@ private:
     void dropPreparation();
     // Takes the formats off an empty last line, as a load leaves it.
     void plainLastLine();
-    // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
-    void styleWhileIdle();
+    // Styles the next lines left plain by fill() until the deadline (on the clock) of the layout's
+    // idle slice; whether any remain.
+    bool styleWhileIdle(const QElapsedTimer &clock, qint64 deadline);
+    // Asks for idle slices while lines wait for their styling.
+    void scheduleStyling();
     static bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked);
     // The formats with no document's indices known, sharing nothing with `attributes`.
     static QHash<int, LineFormat> unknownIndices(const QHash<int, LineFormat> &attributes);
@@ -337,7 +340,6 @@ private:
     std::pair<qsizetype, qsizetype> m_lastStyled{0, 0};
     // The first line that fill() may have left plain; the script's line count once all are styled.
     qsizetype m_plainFrom = 0;
-    QTimer *m_styleTimer = nullptr;
     int m_loadCount = 0;
     TextHistory m_history;
     std::unique_ptr<Preparation> m_preparation;  // a long script's document being built
