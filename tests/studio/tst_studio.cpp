@@ -737,14 +737,18 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<bool>("selecting");
-    QTest::newRow("Extra Large, a selection on screen") << 0 << QStringList{u"Extra Large"_s} << true;
-    QTest::newRow("Small, a selection on screen") << 0 << QStringList{u"Small"_s} << true;
-    QTest::newRow("Extra Large, no selection: the first line shown") << 0 << QStringList{u"Extra Large"_s} << false;
-    QTest::newRow("Small, no selection: the first line shown") << 0 << QStringList{u"Small"_s} << false;
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::newRow("Extra Large, a selection on screen") << 0 << QStringList{u"Extra Large"_s} << true << false;
+    QTest::newRow("Small, a selection on screen") << 0 << QStringList{u"Small"_s} << true << false;
+    QTest::newRow("Extra Large, no selection: the first line shown")
+        << 0 << QStringList{u"Extra Large"_s} << false << false;
+    QTest::newRow("Small, no selection: the first line shown") << 0 << QStringList{u"Small"_s} << false << false;
     QTest::newRow("1,500 pages, three lines near the end, Extra Large then Large")
-        << 1500 << QStringList{u"Extra Large"_s, u"Large"_s} << true;
+        << 1500 << QStringList{u"Extra Large"_s, u"Large"_s} << true << false;
     QTest::newRow("1,500 pages, no selection, Small then Standard")
-        << 1500 << QStringList{u"Small"_s, u"Standard"_s} << false;
+        << 1500 << QStringList{u"Small"_s, u"Standard"_s} << false << false;
+    QTest::newRow("1,500 pages, the last lines but one at the page's foot, Small, Extra Large, Large")
+        << 1500 << QStringList{u"Small"_s, u"Extra Large"_s, u"Large"_s} << true << true;
 }
 
 // Far into a long script, a new text size from the Editor Settings menu keeps the selection (or the
@@ -756,6 +760,7 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
     QFETCH(int, pages);
     QFETCH(QStringList, sizes);
     QFETCH(bool, selecting);
+    QFETCH(bool, atTheEnd);
     Window window(pages > 0 ? StudioTest::pages(pages) : StudioTest::script(1200));
     ScriptEditor *editor = window.editor();
     QTextEdit *view = editor->textView();
@@ -763,19 +768,27 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
     int end = start + 14;
     if (pages > 0) {
         // Three lines near the end: a cue, its parenthetical and its speech.
-        start = int(editor->text().lastIndexOf(u"MARGARET\n"_s, editor->text().size() - 2000));
+        start = int(editor->text().lastIndexOf(u"MARGARET\n"_s, editor->text().size() - (atTheEnd ? 200 : 2000)));
         const QList<ScriptLine> &lines = editor->parsed();
         const qsizetype line = ScriptEditing::lineAt(lines, start) - lines.constData();
         end = int(lines.at(line + 2).range.location + lines.at(line + 2).raw.size());
     }
     QVERIFY(start > 0);
+    QScrollBar *bar = view->verticalScrollBar();
+    if (atTheEnd) {
+        // The page shows the script's end, the selection near its foot.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        window.settle();
+    }
     QTextCursor cursor(view->document());
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     view->setTextCursor(cursor);
-    view->ensureCursorVisible();
-    QScrollBar *bar = view->verticalScrollBar();
-    bar->setValue(bar->value() + view->cursorRect(cursor).top() - view->viewport()->height() / 2);
+    if (!atTheEnd) {
+        view->ensureCursorVisible();
+        bar->setValue(bar->value() + view->cursorRect(cursor).top() - view->viewport()->height() / 2);
+    }
     window.settle();
     if (!selecting) {
         cursor.setPosition(0);
@@ -788,7 +801,17 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
         return view->cursorRect(at).top();
     };
     const int watched = selecting ? start : view->cursorForPosition(QPoint(0, 0)).position();
-    const int before = shownAt(watched);
+    int before = shownAt(watched);
+    // In place: where it was, or, with the script's end on the page, as near as the end lets the page
+    // go (a smaller size leaves less text below it, and the page ends at the script's last line).
+    const auto inPlace = [&] {
+        const int shown = shownAt(watched);
+        if (std::abs(shown - before) <= 2)
+            return true;
+        const int foot = shownAt(int(view->document()->characterCount() - 1)) + view->fontMetrics().height();
+        const int height = view->viewport()->height();
+        return atTheEnd && shown > before && bar->value() == bar->maximum() && foot <= height + 40 && foot > height - 60;
+    };
     const QString text = editor->text();
     const TextRange selection = editor->selection();
     const auto undoSteps = editor->history().undoCount();
@@ -815,8 +838,7 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
         QCOMPARE(editor->text(), text);
         QCOMPARE(editor->selection(), selection);
         QCOMPARE(editor->history().undoCount(), undoSteps);
-        QVERIFY2(std::abs(shownAt(watched) - before) <= 2,
-                 qPrintable(u"%1: shown at %2, was at %3"_s.arg(size).arg(shownAt(watched)).arg(before)));
+        QVERIFY2(inPlace(), qPrintable(u"%1: shown at %2, was at %3"_s.arg(size).arg(shownAt(watched)).arg(before)));
         // The paragraph shown there is in the new size: its lines as high as the size asks.
         QTextCursor at(view->document());
         at.setPosition(watched);
@@ -825,9 +847,11 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
         QVERIFY2(height >= lineHeight && std::fmod(height, lineHeight) == 0,
                  qPrintable(u"%1: a paragraph %2 high"_s.arg(size).arg(height)));
         if (selecting) {
-            // Drawn selected, in the selection's colour.
+            // Drawn selected, in the selection's colour: its last line, the widest.
             const QImage page = view->viewport()->grab().toImage();
-            const QRect line = view->cursorRect(at);
+            QTextCursor last(view->document());
+            last.setPosition(end - 1);
+            const QRect line = view->cursorRect(last);
             const QColor selected = view->palette().color(QPalette::Highlight);
             int marked = 0;
             for (int x = 0; x < page.width(); ++x)
@@ -838,8 +862,9 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
         for (int turn = 0; turn < 100; ++turn)
             QCoreApplication::processEvents();
         window.settle();
-        QVERIFY2(std::abs(shownAt(watched) - before) <= 2,
+        QVERIFY2(inPlace(),
                  qPrintable(u"%1, later: shown at %2, was at %3"_s.arg(size).arg(shownAt(watched)).arg(before)));
+        before = shownAt(watched);
     }
 }
 

@@ -328,9 +328,16 @@ void ScriptDocumentLayout::follow() const
         return;
     }
     m_unfollowed -= pixels * unit;
-    // The scroll bar's range first, so that the view can go as far as it must.
-    self->reportSize();
-    m_follow(int(pixels));
+    // The scroll bar's range is changed on the side that lets the view go as far as it must: grown
+    // before the view goes down, shrunk after it went up (shrunk first, it would pull a page near
+    // the end up by the change, and the view would then go up by it again).
+    if (pixels > 0) {
+        self->reportSize();
+        m_follow(int(pixels));
+    } else {
+        m_follow(int(pixels));
+        self->reportSize();
+    }
 }
 
 qint64 ScriptDocumentLayout::top(size_t index) const
