@@ -54,6 +54,18 @@ public:
         return p + m_growth.at(i);
     }
 
+    // The same, except that text put in right at `p` comes after it: where a text was taken out is
+    // where it comes back, the text put in there starting at that place.
+    qsizetype carriedLeft(qsizetype p) const
+    {
+        qsizetype i = after(p);
+        if (i > 0 && m_runs.at(i - 1).removed == 0 && m_runs.at(i - 1).position == p)
+            --i;
+        if (inside(i, p))
+            return newStart(i) + std::min(p - m_runs.at(i).position, m_runs.at(i).added);
+        return p + m_growth.at(i);
+    }
+
     // Whether the text the run removed held a line end: its marks then leave with it.
     bool overLines(qsizetype i) const
     {
@@ -86,12 +98,23 @@ public:
         if (offset >= removed.size() - tail)
             return put.size() - (removed.size() - offset);
         const QStringView gone = removed.sliced(head, removed.size() - tail - head);
-        if (!gone.contains(u'\n'))
-            return std::min(offset, put.size() - tail);
-        if (!inPlace)
-            return std::nullopt;
-        // The line of the same rank among those put in, at the same column where it is that long.
         const QStringView in = put.sliced(head, put.size() - tail - head);
+        if (!gone.contains(u'\n')) {
+            // Its line goes on after what was replaced: the mark stays on that line, the last of what
+            // was put in.
+            const qsizetype lastLine = in.lastIndexOf(u'\n') + 1;
+            return head + lastLine + std::min(offset - head, in.size() - lastLine);
+        }
+        if (!inPlace) {
+            // The last line of what was removed goes on after it, as the last line put in does: a
+            // mark there stays on that line (how an edit over a heading's start is undone).
+            const qsizetype goneLast = gone.lastIndexOf(u'\n') + 1;
+            if (offset - head < goneLast)
+                return std::nullopt;
+            const qsizetype lastLine = in.lastIndexOf(u'\n') + 1;
+            return head + lastLine + std::min(offset - head - goneLast, in.size() - lastLine);
+        }
+        // The line of the same rank among those put in, at the same column where it is that long.
         const qsizetype rank = gone.first(offset - head).count(u'\n');
         const qsizetype column = offset - head - (gone.first(offset - head).lastIndexOf(u'\n') + 1);
         qsizetype start = 0;
@@ -252,6 +275,9 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     }
     for (qsizetype k = f; k < oldLast; ++k)
         live.append({ids.at(k), exception.value(ids.at(k), oldScenes.at(k).range.location), 0});
+    // Of marks at one place the owner goes first, wherever they go, so that it owns the line again.
+    std::stable_sort(live.begin(), live.end(),
+                     [](const LiveMark &a, const LiveMark &b) { return a.at != b.at ? a.at < b.at : a.rank < b.rank; });
 
     // What the removed runs take out, by run.
     QHash<qsizetype, TakenText> taken;
@@ -287,6 +313,18 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
             takeOut(i).scenes.append({mark.id, offset});
     }
 
+    QHash<QUuid, qsizetype> tagIndex;
+    const auto indexOfTag = [&](const QUuid &id) -> qsizetype {
+        if (!planning.tagCatalog)
+            return -1;
+        if (tagIndex.isEmpty()) {
+            const QList<BreakdownTag> &tags = planning.tagCatalog->tags;
+            tagIndex.reserve(tags.size());
+            for (qsizetype i = 0; i < tags.size(); ++i)
+                tagIndex.insert(tags.at(i).id, i);
+        }
+        return tagIndex.value(id, -1);
+    };
     // The linked tags of the reached scenes, by where their words stand in the whole text. A tag
     // whose words the edit changed needs review; one whose words it took out whole goes with them.
     const bool withTags = trackTags && planning.tagCatalog && !planning.tagCatalog->tags.isEmpty();
@@ -316,12 +354,32 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
             const qsizetype y = x + words.length;
             const qsizetype j = runs.after(x);
             if (j < runs.size() && runs.at(j).position < y) {
+                // Where its words stood against the text taken out, so that they are found again
+                // when that text comes back, wholly or partly under them.
                 const TextSplice &run = runs.at(j);
-                if (run.position <= x && y <= run.position + run.removed)
+                if (run.removed > 0)
                     takeOut(j).tags.append({tag.id, {x - run.position, words.length}});
                 placed.append({i, PlacedTag::touched, runs.carried(x), words.length});
             } else {
                 placed.append({i, PlacedTag::linked, x + runs.growthBefore(j), words.length});
+            }
+        }
+    }
+
+    // Tags whose words stood before the first heading move the same way.
+    if (planning.tagMarks && planning.tagCatalog) {
+        for (const TagMark &mark : std::as_const(*planning.tagMarks)) {
+            const qsizetype index = indexOfTag(mark.id);
+            if (index < 0 || mark.range.location < 0 || mark.range.length <= 0 || mark.range.end() > before.size())
+                continue;
+            const qsizetype x = mark.range.location;
+            const qsizetype j = runs.after(x);
+            if (j < runs.size() && runs.at(j).position < mark.range.end()) {
+                if (runs.at(j).removed > 0)
+                    takeOut(j).tags.append({mark.id, {x - runs.at(j).position, mark.range.length}});
+                placed.append({index, PlacedTag::touched, runs.carried(x), mark.range.length});
+            } else {
+                placed.append({index, PlacedTag::linked, x + runs.growthBefore(j), mark.range.length});
             }
         }
     }
@@ -331,38 +389,48 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     // typed again where it left.
     QList<TakenText> stored = planning.takenTexts.value_or(QList<TakenText>());
     for (TakenText &text : stored)
-        text.location = runs.carried(text.location);
-    QHash<QUuid, qsizetype> tagIndex;
-    const auto indexOfTag = [&](const QUuid &id) -> qsizetype {
-        if (!planning.tagCatalog)
-            return -1;
-        if (tagIndex.isEmpty()) {
-            const QList<BreakdownTag> &tags = planning.tagCatalog->tags;
-            tagIndex.reserve(tags.size());
-            for (qsizetype i = 0; i < tags.size(); ++i)
-                tagIndex.insert(tags.at(i).id, i);
-        }
-        return tagIndex.value(id, -1);
-    };
+        text.location = runs.carriedLeft(text.location);
     QSet<QUuid> inUse;  // ids with a live mark in the reached text
     for (const LiveMark &mark : std::as_const(carried))
         inUse.insert(mark.id);
     QHash<qsizetype, PlacedTag> givenBack;
     QSet<qsizetype> consumedTaken;
     QList<bool> consumedStored(stored.size(), false);
-    const auto giveBack = [&](const TakenText &text, qsizetype at) {
+    // What a text could not give back where it came back (an id in use, a tag whose words stand whole
+    // only where the text stood before) stays with it for its next return.
+    QList<TakenText> leftovers;
+    const auto giveBack = [&](const TakenText &text, qsizetype at, const QString &digest) {
+        // What stays waits where the text stands now: taken out from there again, it joins what
+        // that takes out.
+        TakenText left = text;
+        left.location = at;
+        left.digest = digest;
+        left.scenes.clear();
+        left.tags.clear();
         for (const SceneMark &mark : text.scenes) {
-            if (mark.location < 0 || mark.location > text.length || inUse.contains(mark.id)
-                || (current.contains(mark.id) && !windowScene.contains(mark.id)))
+            if (mark.location < 0 || mark.location > text.length)
                 continue;
+            if (inUse.contains(mark.id) || (current.contains(mark.id) && !windowScene.contains(mark.id))) {
+                left.scenes.append(mark);
+                continue;
+            }
             inUse.insert(mark.id);
             carried.append({mark.id, at + qsizetype(mark.location), 2});
         }
         for (const TagMark &mark : text.tags) {
+            // A tag partly outside the text comes back only where its words stand whole again.
             const qsizetype index = indexOfTag(mark.id);
-            if (index >= 0 && mark.range.location >= 0 && mark.range.length > 0 && mark.range.end() <= text.length)
-                givenBack.insert(index, {index, PlacedTag::linked, at + mark.range.location, mark.range.length});
+            const qsizetype start = at + mark.range.location;
+            if (index < 0 || mark.range.length <= 0)
+                continue;
+            if (start >= 0 && start + mark.range.length <= after.size()
+                && after.sliced(start, mark.range.length) == QStringView(planning.tagCatalog->tags.at(index).excerpt))
+                givenBack.insert(index, {index, PlacedTag::linked, start, mark.range.length});
+            else
+                left.tags.append(mark);
         }
+        if (!left.scenes.isEmpty() || !left.tags.isEmpty())
+            leftovers.append(std::move(left));
     };
     // Every run is matched where it stands first, so that a text put in again at its own place is
     // never given another's; then, only for what was put in elsewhere (a paste, a drop), the newest.
@@ -388,14 +456,14 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
             for (auto it = taken.cbegin(); it != taken.cend() && !putBack.at(j); ++it) {
                 if (it.key() != j && !consumedTaken.contains(it.key()) && same(*it, it.key())) {
                     consumedTaken.insert(it.key());
-                    giveBack(*it, at);
+                    giveBack(*it, at, putDigest);
                     putBack[j] = true;
                 }
             }
             for (qsizetype e = 0; e < stored.size() && !putBack.at(j); ++e) {
                 if (!consumedStored.at(e) && same(stored.at(e), {})) {
                     consumedStored[e] = true;
-                    giveBack(stored.at(e), at);
+                    giveBack(stored.at(e), at, stored.at(e).digest);
                     putBack[j] = true;
                 }
             }
@@ -412,7 +480,7 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
         if (standing.contains(u'\n') || digestOf(standing) != text.digest)
             continue;
         consumedStored[e] = true;
-        giveBack(text, text.location);
+        giveBack(text, text.location, text.digest);
     }
 
     // Each heading line the edit reached owns the id whose mark stands at its start, else its first;
@@ -561,19 +629,6 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
         }
         for (const PlacedTag &where : std::as_const(givenBack))
             place(where);
-        if (planning.tagMarks) {
-            for (const TagMark &mark : std::as_const(*planning.tagMarks)) {
-                const qsizetype index = indexOfTag(mark.id);
-                if (index < 0 || givenBack.contains(index) || mark.range.location < 0 || mark.range.length <= 0
-                    || mark.range.end() > before.size())
-                    continue;
-                const qsizetype x = mark.range.location;
-                const qsizetype j = runs.after(x);
-                if (j < runs.size() && runs.at(j).position < mark.range.end())
-                    continue;  // its words changed: it needs review
-                place({index, PlacedTag::linked, x + runs.growthBefore(j), mark.range.length});
-            }
-        }
         if (outside.isEmpty())
             planning.tagMarks.reset();
         else
@@ -589,9 +644,26 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
             const BreakdownTag &tag = tags.at(i);
             if (tag.range || !tag.lostRange || touchedNow.contains(i) || givenBack.contains(i))
                 continue;
-            const auto scene = newScene.constFind(tag.sceneID);
-            if (scene == newScene.cend())
-                continue;
+            auto scene = newScene.constFind(tag.sceneID);
+            if (scene == newScene.cend()) {
+                // Its scene left with this edit: where its words stood goes with the text, to the
+                // scene that holds that place now.
+                const auto old = windowScene.constFind(tag.sceneID);
+                if (old == windowScene.cend())
+                    continue;
+                const TextRange &was = oldScenes.at(*old).range;
+                const qsizetype x = was.location + tag.lostRange->location;
+                if (tag.lostRange->location < 0 || x > was.end())
+                    continue;
+                const qsizetype at = runs.carried(x);
+                const qsizetype k = sceneHolding(at);
+                if (k < f)
+                    continue;
+                BreakdownTag &moved = planning.tagCatalog->tags[i];
+                moved.sceneID = reached.at(k - f);
+                moved.lostRange = TextRange{at - newScenes.at(k).range.location, tag.lostRange->length};
+                scene = newScene.constFind(moved.sceneID);
+            }
             const TextRange &range = newScenes.at(*scene).range;
             const TextRange lost = *tag.lostRange;
             if (lost.location < 0 || lost.length <= 0 || lost.location + tag.excerpt.size() > range.length
@@ -607,7 +679,8 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     if (waiting.size() > rememberedWaitingScenes)
         waiting.resize(rememberedWaitingScenes);
     kept.append(waiting);
-    std::sort(kept.begin(), kept.end(), [](const SceneMark &a, const SceneMark &b) { return a.location < b.location; });
+    // Stable, so that of marks at one place the last owner stays first and owns the line again.
+    std::stable_sort(kept.begin(), kept.end(), [](const SceneMark &a, const SceneMark &b) { return a.location < b.location; });
     if (kept.isEmpty())
         planning.sceneMarks.reset();
     else if (kept != marks)
@@ -622,9 +695,29 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
         texts.append(std::move(*it));
     }
     std::sort(texts.begin(), texts.end(), [](const TakenText &a, const TakenText &b) { return a.location < b.location; });
+    texts.append(leftovers);
     for (qsizetype e = 0; e < stored.size() && texts.size() < rememberedTakenTexts; ++e) {
         if (!consumedStored.at(e))
             texts.append(std::move(stored[e]));
+    }
+    // The same text taken out again where marks of it still wait is one text with all its marks.
+    for (qsizetype e = 0; e < texts.size(); ++e) {
+        for (qsizetype later = texts.size() - 1; later > e; --later) {
+            TakenText &older = texts[later];
+            TakenText &newer = texts[e];
+            if (older.location != newer.location || older.length != newer.length || older.digest != newer.digest)
+                continue;
+            for (const SceneMark &mark : std::as_const(older.scenes)) {
+                if (std::none_of(newer.scenes.cbegin(), newer.scenes.cend(),
+                                 [&](const SceneMark &m) { return m.id == mark.id; }))
+                    newer.scenes.append(mark);
+            }
+            for (const TagMark &mark : std::as_const(older.tags)) {
+                if (std::none_of(newer.tags.cbegin(), newer.tags.cend(), [&](const TagMark &m) { return m.id == mark.id; }))
+                    newer.tags.append(mark);
+            }
+            texts.removeAt(later);
+        }
     }
     if (texts.size() > rememberedTakenTexts)
         texts.resize(rememberedTakenTexts);
@@ -655,7 +748,7 @@ void carryWaitingMarks(Planning &planning, const QList<TextSplice> &list, QStrin
     }
     if (planning.takenTexts) {
         for (TakenText &text : *planning.takenTexts)
-            text.location = runs.carried(text.location);
+            text.location = runs.carriedLeft(text.location);
     }
     planning.tagMarks.reset();
 }

@@ -78,6 +78,9 @@ private Q_SLOTS:
         m_library->add(m_fixture.draft);
     }
 
+    // The last row's library saves as it goes; it is gone before the next one reads the archive.
+    void cleanup() { m_library.reset(); }
+
     void aFileExportReplacesALinkAtTheChosenName_data()
     {
         QTest::addColumn<Export>("run");

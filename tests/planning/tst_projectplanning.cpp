@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Scene blocks of a small script, by key. Each original scene carries one prop word in its body
@@ -111,6 +113,9 @@ class TestProjectPlanning : public QObject {
 
 private slots:
     void everythingDeletedComesBackWithItsIDs();
+    void randomEditsKeepThePlanWhole();
+    void anEditAcrossAHeadingIsUndone_data();
+    void anEditAcrossAHeadingIsUndone();
     void repeatedSceneTypedThroughKeepsItsOwnID();
     void snapshotRestorePutsBackTagRanges();
     void prepareCreatesAPlanOnce();
@@ -637,6 +642,115 @@ void TestProjectPlanning::bookmarks()
 }
 
 QTEST_GUILESS_MAIN(TestProjectPlanning)
+
+// Random edits of every kind the editor and the rewrite tools make (keys, cuts, pastes of what was
+// cut, replacements over line ends, Undo of each in turn): after every one the plan stays whole, one
+// distinct id per scene with its anchor, marks inside the text and every linked tag on its words.
+void TestProjectPlanning::randomEditsKeepThePlanWhole()
+{
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    // The kitchen and the road once more, word for word.
+    const QString copies = QStringLiteral("\n\n") + script(QStringLiteral("K R"));
+    replaceScript(draft, draft.source + copies, std::nullopt, true, std::nullopt, std::nullopt,
+                  ScriptRuns{{{draft.source.size(), 0, copies.size()}}, false});
+    const Draft start = draft;
+    const auto whole = [](const Draft &project, const QString &where) {
+        const Planning &planning = *project.planning;
+        const QList<ScriptScene> scenes = scriptScenes(project);
+        QCOMPARE(planning.sceneIDs.size(), scenes.size());
+        QCOMPARE(QSet<QUuid>(planning.sceneIDs.cbegin(), planning.sceneIDs.cend()).size(), planning.sceneIDs.size());
+        for (qsizetype k = 0; k < scenes.size(); ++k) {
+            QVERIFY2(planning.anchors.contains(planning.sceneIDs.at(k)), qPrintable(where));
+            QCOMPARE(planning.anchors.value(planning.sceneIDs.at(k)).title, scenes.at(k).title);
+        }
+        for (const SceneMark &mark : planning.sceneMarks.value_or(QList<SceneMark>())) {
+            QVERIFY2(mark.location >= 0 && mark.location <= project.source.size(), qPrintable(where));
+        }
+        for (const BreakdownTag &tag : planning.tagCatalog->tags) {
+            if (!tag.range)
+                continue;
+            const qsizetype k = planning.sceneIDs.indexOf(tag.sceneID);
+            QVERIFY2(k >= 0, qPrintable(where));
+            QCOMPARE(project.source.mid(scenes.at(k).range.location + tag.range->location, tag.range->length), tag.excerpt);
+        }
+    };
+    QRandomGenerator dice(53);
+    const QStringList typed{u"x"_s, u"\n"_s, u"INT. "_s, u"EXT. YARD - DAY\n\n"_s, u"."_s, u" "_s};
+    for (int round = 0; round < 150; ++round) {
+        // A run of edits, each with the one that undoes it.
+        QList<std::pair<QString, ScriptRuns>> undos;
+        QString clipboard;
+        for (int step = 0; step < 12; ++step) {
+            const QString before = draft.source;
+            const qsizetype n = before.size();
+            const qsizetype at = dice.bounded(n + 1);
+            const qsizetype length = std::min<qsizetype>(n - at, dice.bounded(0, 60));
+            QString put;
+            bool keystroke = false;
+            switch (dice.bounded(4)) {
+            case 0:
+                put = typed.at(dice.bounded(typed.size()));
+                keystroke = put.size() == 1;
+                break;
+            case 1:
+                clipboard = before.mid(at, length);  // a cut
+                break;
+            case 2:
+                put = clipboard;  // a paste
+                break;
+            default:
+                put = u"\n\nINT. HALL - DAY\n\n"_s.left(dice.bounded(1, 18));
+                break;
+            }
+            if (length == 0 && put.isEmpty())
+                continue;
+            QString after = before;
+            after.replace(at, length, put);
+            replaceScript(draft, after, std::nullopt, true, std::nullopt, std::nullopt,
+                          ScriptRuns{{{at, length, put.size()}}, keystroke});
+            whole(draft, u"round %1, step %2"_s.arg(round).arg(step));
+            undos.prepend({before, ScriptRuns{{{at, put.size(), length}}, false}});
+        }
+        for (const auto &[text, runs] : std::as_const(undos)) {
+            replaceScript(draft, text, std::nullopt, true, std::nullopt, std::nullopt, runs);
+            whole(draft, u"round %1, undone"_s.arg(round));
+        }
+        QCOMPARE(draft.source, start.source);
+    }
+}
+
+// A selection across a heading's first characters replaced (a paste, a drop, a word typed over it),
+// then Undo: the text is back and so is every id and tag.
+void TestProjectPlanning::anEditAcrossAHeadingIsUndone_data()
+{
+    QTest::addColumn<QString>("selected");  // the text replaced, found in the script
+    QTest::addColumn<QString>("put");
+    QTest::newRow("from the line end before it") << u"\nEXT. ROAD - N"_s << u"\n\nINT. "_s;
+    QTest::newRow("from the action before it") << u"pot.\n\nEXT"_s << u"x"_s;
+    QTest::newRow("its first words by lines") << u"EXT. ROAD"_s << u"INT. HALL - DAY\n\nHi.\n\nEXT. LANE"_s;
+    QTest::newRow("through the next heading") << u"the pot.\n\nEXT. ROAD - NIGHT\n\nHead"_s << u"\n\nEXT. "_s;
+}
+
+void TestProjectPlanning::anEditAcrossAHeadingIsUndone()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, put);
+    QHash<QString, QUuid> ids;
+    Draft draft = plannedProject(ids);
+    const Planning before = *draft.planning;
+    const QString original = draft.source;
+    const qsizetype at = original.indexOf(selected);
+    QVERIFY(at > 0);
+    QString edited = original;
+    edited.replace(at, selected.size(), put);
+    replaceScript(draft, edited, std::nullopt, true, std::nullopt, std::nullopt,
+                  ScriptRuns{{{at, selected.size(), put.size()}}, false});
+    replaceScript(draft, original, std::nullopt, true, std::nullopt, std::nullopt,
+                  ScriptRuns{{{at, put.size(), selected.size()}}, false});
+    QCOMPARE(draft.planning->sceneIDs, before.sceneIDs);
+    QCOMPARE(draft.planning->tagCatalog->tags, before.tagCatalog->tags);
+}
 
 // Everything deleted and written back: the text takes every id and tag along and gives them back;
 // what it took is remembered for a bounded number of edits only.
