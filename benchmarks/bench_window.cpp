@@ -475,7 +475,9 @@ void keysInPlannedWindow(benchmark::State &state, KeyPlace place, bool settled =
         if (settled)
             finishIdleWork(window);
     };
-    const KeyTimes times = typeAfterOpenings(state, window, open, [] { FullWindow::settle(); });
+    // The posted work only: further turns of the loop would add idle slices that come after the
+    // key has reached the screen.
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { QApplication::sendPostedEvents(); });
     state.counters["slowest ms"] = times.slowest;
     state.counters["first key ms"] = times.openings > 0 ? times.firstKeys / times.openings : 0;
 }
