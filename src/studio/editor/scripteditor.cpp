@@ -979,6 +979,14 @@ void ScriptEditor::loadChanges(const QString &text)
         m_plainFrom = m_parsed.size();
     }
 
+    // A line still waiting for its idle styling is left to it, but for those on and around the page
+    // (else the caret's): a rename of a lead right after opening reaches thousands of lines.
+    const qsizetype pageLine =
+        lineIndexAt(firstShown ? carriedThrough(changes, firstShown->position) : carriedThrough(changes, wasPosition));
+    const auto styledNow = [&](qsizetype line) {
+        return line < m_plainFrom || std::abs(line - pageLine) <= visibleLinesAround;
+    };
+
     std::vector<ScriptDocumentLayout::Replaced> runs;
     runs.reserve(size_t(splices.size()));
     // Styled again: the lines an edit reached, and those that read as another element than before.
@@ -1001,7 +1009,7 @@ void ScriptEditor::loadChanges(const QString &text)
             // marker is as styled as it was.
             const bool keptStyled =
                 sameKind && touched && inside[size_t(touching)] && opensWithMarker(was) == opensWithMarker(line);
-            if (!sameKind || (touched && !keptStyled))
+            if ((!sameKind || (touched && !keptStyled)) && styledNow(splice.first + k))
                 restyled.push_back(splice.first + k);
             edit = touching;
         }
