@@ -68,22 +68,94 @@ Draft longScript(const QString &source)
     return draft;
 }
 
-// The editor's styling and layout of the opened script, which go on in idle slices, done first,
-// so the turns timed are the step's own and not slices of work that was there before it.
-void finishIdleWork(FullWindow &window)
+// Waits, turning the event loop as the user's idle window does, until the editor has styled and
+// laid out the opened script in its idle slices: for the benchmarks that time a steady state, once
+// the window has had the time for that, and say so. Nothing is laid out ahead of the loop.
+bool idleWorkPending(FullWindow &window)
 {
     ScriptEditor *editor = window.studio->editor();
-    qobject_cast<ScriptDocumentLayout *>(editor->textView()->document()->documentLayout())->layoutAll();
-    const auto busy = [editor] {
-        const QList<QTimer *> timers = editor->findChildren<QTimer *>();
-        return std::any_of(timers.cbegin(), timers.cend(),
-                           [](const QTimer *timer) { return timer->isActive() && timer->interval() == 0; });
-    };
+    if (!editor)
+        return false;
+    const auto *layout = qobject_cast<ScriptDocumentLayout *>(editor->textView()->document()->documentLayout());
+    const QList<QTimer *> timers = editor->findChildren<QTimer *>();
+    return !layout->isComplete() || std::any_of(timers.cbegin(), timers.cend(), [](const QTimer *timer) {
+        return timer->isActive() && timer->interval() == 0;
+    });
+}
+
+void finishIdleWork(FullWindow &window)
+{
     QElapsedTimer clock;
     clock.start();
-    while (busy() && clock.elapsed() < 60000)
+    while (idleWorkPending(window) && clock.elapsed() < 60000)
         QApplication::processEvents();
     FullWindow::settle();
+}
+
+// The project shown again from another one, as the user opens it, up to the paint that shows its
+// script (a long one is put in the editor from a worker thread): a new editor, nothing laid out or
+// styled yet beyond the page shown.
+void reopen(FullWindow &window, const QUuid &project)
+{
+    const QUuid other = window.library->drafts().first().id;
+    window.library->select(other);
+    FullWindow::settle();
+    window.library->select(project);
+    FullWindow::settle();
+    while (window.studio->editor() && window.studio->editor()->isPreparing()) {
+        QThread::msleep(1);
+        QApplication::processEvents();
+    }
+    FullWindow::settle();
+}
+
+// A step timed in a freshly opened window: the project is opened afresh (untimed, and `prepare`
+// run after it) every `perOpening` steps; "first ms" is the mean of the first step after each
+// opening, "steady ms" the mean of the others (with `settled`, after the idle styling and layout
+// were waited for: said by the benchmark), "slowest ms" the slowest of all. Each step is timed with
+// the turns of the loop that carry it to the screen.
+template <class Prepare, class Step>
+void afterOpenings(benchmark::State &state, FullWindow &window, int perOpening, Prepare prepare, Step step,
+                   bool settled = false)
+{
+    const QUuid project = window.library->draft().id;
+    int done = perOpening;
+    double first = 0;
+    double steady = 0;
+    double slowest = 0;
+    int openings = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        if (done == perOpening) {
+            state.PauseTiming();
+            reopen(window, project);
+            prepare();
+            FullWindow::settle();
+            done = 0;
+            ++openings;
+            state.ResumeTiming();
+        } else if (settled) {
+            state.PauseTiming();
+            finishIdleWork(window);
+            state.ResumeTiming();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        step(done);
+        FullWindow::settle();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        slowest = std::max(slowest, ms);
+        if (done == 0) {
+            first += ms;
+        } else {
+            steady += ms;
+            ++steps;
+        }
+        ++done;
+    }
+    state.counters["first ms"] = openings ? first / openings : 0;
+    state.counters["steady ms"] = steps ? steady / steps : 0;
+    state.counters["slowest ms"] = slowest;
 }
 
 void key(FullWindow &window, int key, const QString &text)
@@ -92,13 +164,13 @@ void key(FullWindow &window, int key, const QString &text)
 }
 
 // A letter, then Backspace, in a line of action in the middle of a script of 150 or 1,500 pages
-// (the argument), once the editor has laid it all out; each followed
-// by the event-loop turns that carry the change to the views.
+// (the argument), each followed by the event-loop turns that carry the change to the views. The
+// steady state: timed once the window has styled and laid out the script while idle (the keys
+// right after opening are BM_TypeRightAfterOpening's and BM_KeyInPlannedWindow's).
 void BM_TypeCharacterInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    // Typing is timed once the idle layout of the whole script is done.
-    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+    finishIdleWork(window);
     ScriptEditor *editor = window.studio->editor();
     const QList<ScriptLine> &lines = editor->parsed();
     qsizetype index = lines.size() / 2 + 2;
@@ -403,7 +475,9 @@ void keysInPlannedWindow(benchmark::State &state, KeyPlace place, bool settled =
         if (settled)
             finishIdleWork(window);
     };
-    const KeyTimes times = typeAfterOpenings(state, window, open, [] { FullWindow::settle(); });
+    // The posted work only: further turns of the loop would add idle slices that come after the
+    // key has reached the screen.
+    const KeyTimes times = typeAfterOpenings(state, window, open, [] { QApplication::sendPostedEvents(); });
     state.counters["slowest ms"] = times.slowest;
     state.counters["first key ms"] = times.openings > 0 ? times.firstKeys / times.openings : 0;
 }
@@ -458,8 +532,9 @@ void BM_ExportPdfFromTheWindow(benchmark::State &state)
     QTemporaryDir out;
     chooser->file = out.filePath(QStringLiteral("Long Script.pdf"));
     window.library->setSaveChooser(chooser);
-    // The editor's idle layout of the opened script is done first, so the turns timed are the export's.
-    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
+    // The steady state: the window has styled and laid out the opened script while idle, so the
+    // turns timed are the export's.
+    finishIdleWork(window);
     double call = 0;
     double longestTurn = 0;
     for (auto _ : state) {
@@ -481,8 +556,8 @@ void BM_ExportPdfFromTheWindow(benchmark::State &state)
 BENCHMARK(BM_ExportPdfFromTheWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A bookmark toggled from the sidebar's scene list of a 150- or 1,500-page script, up to the paint
-// that shows it: the list's rows are made again. Timed once the editor's idle work is done, which
-// otherwise ran in the same turns and grew with the script.
+// that shows it: the list's rows are made again. The steady state: timed once the window has styled
+// and laid out the script while idle, work that otherwise ran in the same turns.
 void BM_ToggleBookmarkInSidebar(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
@@ -496,7 +571,8 @@ void BM_ToggleBookmarkInSidebar(benchmark::State &state)
 BENCHMARK(BM_ToggleBookmarkInSidebar)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // The store telling of a change that leaves the open project as it was, as each batch of projects
-// read from the library does while the writer works in one already read, up to the paint.
+// read from the library does while the writer works in one already read, up to the paint. The
+// steady state: timed once the window has styled and laid out the script while idle.
 void BM_StoreChangedElsewhere(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
@@ -509,39 +585,37 @@ void BM_StoreChangedElsewhere(benchmark::State &state)
 BENCHMARK(BM_StoreChangedElsewhere)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // The sidebar's "+" (Add Scene) in a script of 150 or 1,500 pages (the argument), up to the paint
-// that shows the new heading with the caret on it: the store's text changes under the editor.
+// that shows the new heading with the caret on it: the store's text changes under the editor. The
+// project is opened afresh every 10 clicks: "first ms" is the click right after opening, before the
+// editor has styled or laid out the script; "steady ms" the clicks after it.
 void BM_AddSceneInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
-    Sidebar *sidebar = window.studio->sidebar();
-    for (auto _ : state) {
-        sidebar->addSceneButton()->click();
-        FullWindow::settle();
-    }
+    afterOpenings(state, window, 10, [] {}, [&](int) {
+        window.studio->sidebar()->addSceneButton()->click();
+    });
 }
-BENCHMARK(BM_AddSceneInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSceneInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // One word in the middle of a script of 150 or 1,500 pages (the argument) replaced through the
-// store, as Replace Selected or a restored snapshot does, up to the paint that shows it.
+// store, as Replace Selected or a restored snapshot does, up to the paint that shows it; first
+// after opening and steady, as BM_AddSceneInWindow.
 void BM_ReplaceWordThroughStoreInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout())->layoutAll();
     const qsizetype at = window.library->draft().source.indexOf(QStringLiteral("kettle"),
                                                                 window.library->draft().source.size() / 2);
     bool kettle = true;
-    for (auto _ : state) {
+    afterOpenings(state, window, 10, [] {}, [&](int) {
         const QString word = kettle ? QStringLiteral("teapot") : QStringLiteral("kettle");
         kettle = !kettle;
         window.library->update([&](Draft &draft) {
             QString text = draft.source;
             replaceScript(draft, text.replace(at, 6, word));
         });
-        FullWindow::settle();
-    }
+    });
 }
-BENCHMARK(BM_ReplaceWordThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceWordThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The script of `pages` pages with a few edits far apart: a scene added a quarter in, a line of
 // dialogue reworded halfway, a scene taken out three quarters in and a cue changed near the end.
@@ -562,32 +636,31 @@ QString nearbyVersion(const QString &text)
 }
 
 // Rename Character of the lead (MARGARET, four cues a scene, back and forth with MAGGIE) in a script
-// of 150 or 1,500 pages (the argument), as the sheet's button does it, up to the paint that shows it.
+// of 150 or 1,500 pages (the argument), as the sheet's button does it, up to the paint that shows it;
+// first after opening and steady, as BM_AddSceneInWindow.
 void BM_RenameLeadInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    finishIdleWork(window);
     bool margaret = true;
-    for (auto _ : state) {
+    afterOpenings(state, window, 10, [] {}, [&](int) {
         const QString from = margaret ? QStringLiteral("MARGARET") : QStringLiteral("MAGGIE");
         const QString to = margaret ? QStringLiteral("MAGGIE") : QStringLiteral("MARGARET");
         margaret = !margaret;
         const std::optional<CharacterRenamePlan> plan = characterRename(window.library->draft(), from, to);
         const ScriptAnalysis read = window.library->analysis();
         window.library->update([&](Draft &draft) { Rewrite::renameCharacter(draft, *plan, from, to, &read); });
-        FullWindow::settle();
-    }
+    });
 }
-BENCHMARK(BM_RenameLeadInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameLeadInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Replace Selected with every occurrence of a word ticked (once a scene, "kettle" and "teapot" in
-// turn) in a script of 150 or 1,500 pages (the argument), up to the paint that shows it.
+// turn) in a script of 150 or 1,500 pages (the argument), up to the paint that shows it; first after
+// opening and steady, as BM_AddSceneInWindow.
 void BM_ReplaceAllThroughStoreInWindow(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
-    finishIdleWork(window);
     bool kettle = true;
-    for (auto _ : state) {
+    afterOpenings(state, window, 10, [] {}, [&](int) {
         const QString word = kettle ? QStringLiteral("kettle") : QStringLiteral("teapot");
         const QString replacement = kettle ? QStringLiteral("teapot") : QStringLiteral("kettle");
         kettle = !kettle;
@@ -595,14 +668,13 @@ void BM_ReplaceAllThroughStoreInWindow(benchmark::State &state)
             Rewrite::replacements(window.library->draft().source, word, replacement, true);
         const ScriptAnalysis read = window.library->analysis();
         window.library->update([&](Draft &draft) { Rewrite::replaceSelected(draft, all, &read); });
-        FullWindow::settle();
-    }
+    });
 }
-BENCHMARK(BM_ReplaceAllThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllThroughStoreInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Restoring a snapshot of a nearby version (a few edits far apart) of a script of 150 or 1,500
 // pages (the argument), by the alert's Restore, the two versions in turn, up to the paint that
-// shows the restored script from its start.
+// shows the restored script from its start; first after opening and steady, as BM_AddSceneInWindow.
 void BM_RestoreSnapshotInWindow(benchmark::State &state)
 {
     const QString text = script(int(state.range(0)));
@@ -613,26 +685,23 @@ void BM_RestoreSnapshotInWindow(benchmark::State &state)
         takeSnapshot(draft, QStringLiteral("Second"));
     });
     FullWindow::settle();
-    finishIdleWork(window);
     const QList<Snapshot> versions = window.library->draft().snapshots;
     const Snapshot second = versions.at(0).name == QStringLiteral("Second") ? versions.at(0) : versions.at(1);
     const Snapshot first = versions.at(0).name == QStringLiteral("First") ? versions.at(0) : versions.at(1);
     bool toFirst = true;
-    for (auto _ : state) {
-        state.PauseTiming();
+    afterOpenings(state, window, 10, [] {}, [&](int) {
+        // The alert asks first; its Restore is what is timed.
         window.studio->state().setRestore(toFirst ? first : second);
         toFirst = !toFirst;
-        FullWindow::settle();
-        state.ResumeTiming();
         window.studio->commands()->confirmRestore();
-        FullWindow::settle();
-    }
+    });
 }
-BENCHMARK(BM_RestoreSnapshotInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreSnapshotInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The same script with a few edits far apart, read by the importer from its Fountain form and put
 // into the open project of 150 or 1,500 pages (the argument) through the store, the two versions in
-// turn, up to the paint that shows it.
+// turn, up to the paint that shows it. The steady state: timed once the window has styled and laid
+// out the script while idle.
 void BM_ImportedVersionInWindow(benchmark::State &state)
 {
     const QString text = script(int(state.range(0)));
@@ -651,7 +720,8 @@ void BM_ImportedVersionInWindow(benchmark::State &state)
 BENCHMARK(BM_ImportedVersionInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // Entering the Scene Board of a script of 150 or 1,500 pages (the argument) from the script, up to
-// the paint that shows its cards; timed once the editor's idle work is done.
+// the paint that shows its cards. The steady state: timed once the window has styled and laid out
+// the script while idle.
 void BM_EnterSceneBoard(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
@@ -670,7 +740,8 @@ void BM_EnterSceneBoard(benchmark::State &state)
 BENCHMARK(BM_EnterSceneBoard)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
 // Return on a scene of the sidebar's list while the Scene Board of a 150- or 1,500-page script is
-// shown, up to the paint that shows the chosen card; two scenes taken in turn.
+// shown, up to the paint that shows the chosen card; two scenes taken in turn. The steady state:
+// timed once the window has styled and laid out the script while idle.
 void BM_ChooseSceneOnBoard(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
@@ -689,38 +760,76 @@ void BM_ChooseSceneOnBoard(benchmark::State &state)
 }
 BENCHMARK(BM_ChooseSceneOnBoard)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
 
-// What a key can wait behind: one turn of the loop while the editor lays out a freshly opened
-// script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is opened
-// again whenever the layout is done.
+// What a key can wait behind: one turn of the loop while the editor styles and lays out a freshly
+// opened script of 150 or 1,500 pages (the argument) in idle slices, no key typed; the script is
+// opened again whenever that work is done. "turns over 4 ms" counts the turns longer than that.
 void BM_IdleLayoutTurn(benchmark::State &state)
 {
     FullWindow window(longScript(script(int(state.range(0)))));
     const QUuid script = window.library->draft().id;
-    const QUuid other = window.library->drafts().first().id;
-    const auto layout = [&] {
-        return qobject_cast<ScriptDocumentLayout *>(window.studio->editor()->textView()->document()->documentLayout());
-    };
     double slowest = 0;
     int openings = 0;
+    int over = 0;
     for (auto _ : state) {
-        if (layout()->isComplete()) {
+        if (!idleWorkPending(window)) {
             state.PauseTiming();
-            window.library->select(other);
-            FullWindow::settle();
-            window.library->select(script);
-            FullWindow::settle();
+            reopen(window, script);
             ++openings;
             state.ResumeTiming();
         }
         QElapsedTimer clock;
         clock.start();
         QApplication::processEvents();
-        slowest = std::max(slowest, double(clock.nsecsElapsed()) / 1e6);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        slowest = std::max(slowest, ms);
+        over += ms > 4 ? 1 : 0;
     }
     state.counters["slowest ms"] = slowest;
-    state.counters["turns per layout"] = openings > 0 ? double(state.iterations()) / openings : 0;
+    state.counters["turns over 4 ms"] = over;
+    state.counters["turns per opening"] = openings > 0 ? double(state.iterations()) / openings : 0;
 }
 BENCHMARK(BM_IdleLayoutTurn)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond);
+
+// A scene chosen in the sidebar of a script of 150 or 1,500 pages (the argument), Return on its row,
+// up to the paint that shows it in the editor: a scene three quarters down and one a quarter down in
+// turn, so the jumps go forward and back. First after opening and steady, as BM_AddSceneInWindow.
+void BM_JumpToSceneInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    const qsizetype scenes = window.library->analysis().scenes.size();
+    afterOpenings(state, window, 10, [] {}, [&](int step) {
+        const int scene = int(step % 2 == 0 ? scenes * 3 / 4 : scenes / 4);
+        SceneRow *row = window.studio->sidebar()->revealRow(scene);
+        FullWindow::key(row->sceneButton(), Qt::Key_Return, QStringLiteral("\r"));
+    });
+    if (window.studio->editor()->selection().location != window.library->analysis().scenes.at(scenes / 4 - 1).range.location
+        && window.studio->editor()->selection().location != window.library->analysis().scenes.at(scenes * 3 / 4 - 1).range.location)
+        state.SkipWithError("the scene was not reached");
+}
+BENCHMARK(BM_JumpToSceneInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A new text size chosen in a script of 150 or 1,500 pages (the argument) with three lines selected
+// near its end, Extra Large and Large in turn, up to the paint that shows it. First after opening
+// and steady, as BM_AddSceneInWindow.
+void BM_TextSizeInWindow(benchmark::State &state)
+{
+    FullWindow window(longScript(script(int(state.range(0)))));
+    const auto select = [&] {
+        ScriptEditor *editor = window.studio->editor();
+        const QList<ScriptLine> &lines = editor->parsed();
+        QTextCursor cursor = editor->textView()->textCursor();
+        cursor.setPosition(int(lines.at(lines.size() - 40).range.location));
+        cursor.setPosition(int(lines.at(lines.size() - 37).range.location), QTextCursor::KeepAnchor);
+        editor->textView()->setTextCursor(cursor);
+        editor->textView()->ensureCursorVisible();
+    };
+    afterOpenings(state, window, 10, select, [&](int step) {
+        window.studio->state().setFontSize(step % 2 == 0 ? 18 : 16);
+    });
+    window.studio->state().setFontSize(13);
+    FullWindow::settle();
+}
+BENCHMARK(BM_TextSizeInWindow)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // What the window did on every keystroke before its views followed one render per turn, priced
 // part by part: the toolbar re-made its six symbols on each of at least two signals...

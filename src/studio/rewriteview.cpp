@@ -242,9 +242,14 @@ RewritePreviewList::RewritePreviewList(RewritePreviewModel *model, QWidget *pare
 
 void RewritePreviewList::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    // A tick never changes a row's size, so the rows stay where they are placed.
+    // A tick never changes a row's size, so the rows stay where they are placed. Ticks changed over
+    // many rows (Select All, Clear Selection) repaint the page: the item view would ask every row of
+    // the range for its place to find the part shown, 90 ms for a one-letter query's list.
     if (roles == QList<int>{Qt::CheckStateRole}) {
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        if (topLeft.row() != bottomRight.row())
+            viewport()->update();
+        else
+            QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
     QListView::dataChanged(topLeft, bottomRight, roles);

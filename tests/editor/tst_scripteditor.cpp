@@ -751,6 +751,36 @@ private Q_SLOTS:
         QVERIFY(allStyled(h));
     }
 
+    // A change from outside reaching lines all through a long script (a rename of its lead) while
+    // the lines are still styled while idle: the page is styled at once, and once the idle work is
+    // done every line is styled as a load of the new text styles it, a cue made an action line too.
+    void outsideChangeWhileIdleStylingRunsEndsStyledAsALoad()
+    {
+        const QString chunk = u"INT. HOUSE - DAY\n\nRain.\n\nJOHN\n(quietly)\nHello.\n\n>CUT TO:\n\n"_s;
+        const QString text = chunk.repeated(1000);
+        const qsizetype caret = text.size() / 2 + 2;
+        Harness h(text, {caret, 0});
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QString renamed = text;
+        renamed.replace(u"\nJOHN\n"_s, u"\nJOHNNY\n"_s);
+        // One cue on the page and one far from it become action lines.
+        renamed.replace(renamed.indexOf(u"JOHNNY\n(quietly)"_s, caret), 6, u"Johnny"_s);
+        renamed.replace(renamed.lastIndexOf(u"JOHNNY\n(quietly)"_s), 6, u"Johnny"_s);
+        h.description.source = renamed;
+        h.editor->setDescription(h.description);
+        QCOMPARE(h.text(), renamed);
+
+        Harness fresh(renamed, {caret, 0});
+        const int page = h.view()->document()->findBlock(int(caret)).blockNumber();
+        for (int n = page - 20; n < page + 20; ++n) {
+            QCOMPARE(h.block(n).text(), fresh.block(n).text());
+            QCOMPARE(h.block(n).blockFormat(), fresh.block(n).blockFormat());
+            QCOMPARE(QTextCursor(h.block(n)).blockCharFormat(), QTextCursor(fresh.block(n)).blockCharFormat());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(firstDifferentLine(h.view()->document(), fresh.view()->document()), -1, 60000);
+    }
+
     // A long script is put in the view from a worker thread; a key sent before that is done waits
     // for it and lands where the caret was asked for, styled as a short script is, one edit.
     void longScriptTakesAKeyBeforeItIsInTheView_data()

@@ -26,5 +26,8 @@ namespace StudioTest {
 
 // "INT. ROOM n - DAY" scenes with one action line each, separated by blank lines.
 QString script(int scenes);
+// A script of about `pages` pages, made once: scenes of a page and a half in a kitchen and a garden
+// taken in turn, the lead (MARGARET) speaking in each, a kettle on the table in each.
+const QString &pages(int pages);
 
 } // namespace StudioTest

@@ -15,6 +15,7 @@
 #include "production/productionview.h"
 #include "storyboard/storyboardview.h"
 #include "studio/editor/scripteditor.h"
+#include "studio/editor/scriptediting.h"
 #include "studio/sidebar.h"
 #include "studio/statusbar.h"
 #include "studio/sceneboard.h"
@@ -24,6 +25,7 @@
 #include "widgets/focusmark.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QFile>
 #include <QHash>
@@ -778,32 +780,61 @@ void TestStudio::editorSettingsReachTheEditorAtOnce()
 
 void TestStudio::aNewTextSizeKeepsWhatTheWriterSees_data()
 {
-    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<bool>("selecting");
-    QTest::newRow("Extra Large, a selection on screen") << u"Extra Large"_s << true;
-    QTest::newRow("Small, a selection on screen") << u"Small"_s << true;
-    QTest::newRow("Extra Large, no selection: the first line shown") << u"Extra Large"_s << false;
-    QTest::newRow("Small, no selection: the first line shown") << u"Small"_s << false;
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::newRow("Extra Large, a selection on screen") << 0 << QStringList{u"Extra Large"_s} << true << false;
+    QTest::newRow("Small, a selection on screen") << 0 << QStringList{u"Small"_s} << true << false;
+    QTest::newRow("Extra Large, no selection: the first line shown")
+        << 0 << QStringList{u"Extra Large"_s} << false << false;
+    QTest::newRow("Small, no selection: the first line shown") << 0 << QStringList{u"Small"_s} << false << false;
+    QTest::newRow("1,500 pages, three lines near the end, Extra Large then Large")
+        << 1500 << QStringList{u"Extra Large"_s, u"Large"_s} << true << false;
+    QTest::newRow("1,500 pages, no selection, Small then Standard")
+        << 1500 << QStringList{u"Small"_s, u"Standard"_s} << false << false;
+    QTest::newRow("1,500 pages, the last lines but one at the page's foot, Small, Extra Large, Large")
+        << 1500 << QStringList{u"Small"_s, u"Extra Large"_s, u"Large"_s} << true << true;
 }
 
 // Far into a long script, a new text size from the Editor Settings menu keeps the selection (or the
-// first line shown) where it was on screen, where the view kept its pixel offset and showed other scenes.
+// first line shown) where it was on screen, where the view kept its pixel offset and showed other
+// scenes, and draws the selection selected. At 1,500 pages the lines around it are restyled at once
+// and the rest while idle, and it stays in place meanwhile.
 void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
 {
-    QFETCH(QString, size);
+    QFETCH(int, pages);
+    QFETCH(QStringList, sizes);
     QFETCH(bool, selecting);
-    Window window(StudioTest::script(1200));
+    QFETCH(bool, atTheEnd);
+    Window window(pages > 0 ? StudioTest::pages(pages) : StudioTest::script(1200));
     ScriptEditor *editor = window.editor();
     QTextEdit *view = editor->textView();
-    const int start = int(editor->text().indexOf(u"INT. ROOM 700 "_s));
+    int start = int(editor->text().indexOf(u"INT. ROOM 700 "_s));
+    int end = start + 14;
+    if (pages > 0) {
+        // Three lines near the end: a cue, its parenthetical and its speech.
+        start = int(editor->text().lastIndexOf(u"MARGARET\n"_s, editor->text().size() - (atTheEnd ? 200 : 2000)));
+        const QList<ScriptLine> &lines = editor->parsed();
+        const qsizetype line = ScriptEditing::lineAt(lines, start) - lines.constData();
+        end = int(lines.at(line + 2).range.location + lines.at(line + 2).raw.size());
+    }
     QVERIFY(start > 0);
+    QScrollBar *bar = view->verticalScrollBar();
+    if (atTheEnd) {
+        // The page shows the script's end, the selection near its foot.
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        window.settle();
+    }
     QTextCursor cursor(view->document());
     cursor.setPosition(start);
-    cursor.setPosition(start + 14, QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     view->setTextCursor(cursor);
-    view->ensureCursorVisible();
-    QScrollBar *bar = view->verticalScrollBar();
-    bar->setValue(bar->value() + view->cursorRect(cursor).top() - view->viewport()->height() / 2);
+    if (!atTheEnd) {
+        view->ensureCursorVisible();
+        bar->setValue(bar->value() + view->cursorRect(cursor).top() - view->viewport()->height() / 2);
+    }
     window.settle();
     if (!selecting) {
         cursor.setPosition(0);
@@ -816,32 +847,71 @@ void TestStudio::aNewTextSizeKeepsWhatTheWriterSees()
         return view->cursorRect(at).top();
     };
     const int watched = selecting ? start : view->cursorForPosition(QPoint(0, 0)).position();
-    const int before = shownAt(watched);
+    int before = shownAt(watched);
+    // In place: where it was, or, with the script's end on the page, as near as the end lets the page
+    // go (a smaller size leaves less text below it, and the page ends at the script's last line).
+    const auto inPlace = [&] {
+        const int shown = shownAt(watched);
+        if (std::abs(shown - before) <= 2)
+            return true;
+        const int foot = shownAt(int(view->document()->characterCount() - 1)) + view->fontMetrics().height();
+        const int height = view->viewport()->height();
+        return atTheEnd && shown > before && bar->value() == bar->maximum() && foot <= height + 40 && foot > height - 60;
+    };
     const QString text = editor->text();
     const TextRange selection = editor->selection();
     const auto undoSteps = editor->history().undoCount();
 
     QMenu *settings = window.studio->writingRoom()->settingsButton()->menu();
-    QMenu *sizes = nullptr;
+    QMenu *menu = nullptr;
     for (QAction *action : settings->actions()) {
         if (action->text() == u"Editor Text Size"_s)
-            sizes = action->menu();
+            menu = action->menu();
     }
-    QVERIFY(sizes);
-    QAction *chosen = nullptr;
-    for (QAction *action : sizes->actions()) {
-        if (action->text() == size)
-            chosen = action;
+    QVERIFY(menu);
+    const QHash<QString, double> points{
+        {u"Small"_s, 11.0}, {u"Standard"_s, 13.0}, {u"Large"_s, 16.0}, {u"Extra Large"_s, 18.0}};
+    for (const QString &size : std::as_const(sizes)) {
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == size)
+                chosen = action;
+        }
+        QVERIFY(chosen);
+        chosen->trigger();
+        window.settle();
+        QCOMPARE(editor->description().fontSize, points.value(size));
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(editor->selection(), selection);
+        QCOMPARE(editor->history().undoCount(), undoSteps);
+        QVERIFY2(inPlace(), qPrintable(u"%1: shown at %2, was at %3"_s.arg(size).arg(shownAt(watched)).arg(before)));
+        // The paragraph shown there is in the new size: its lines as high as the size asks.
+        QTextCursor at(view->document());
+        at.setPosition(watched);
+        const qreal lineHeight = std::ceil(points.value(size) * 20 / 13);
+        const qreal height = view->document()->documentLayout()->blockBoundingRect(at.block()).height();
+        QVERIFY2(height >= lineHeight && std::fmod(height, lineHeight) == 0,
+                 qPrintable(u"%1: a paragraph %2 high"_s.arg(size).arg(height)));
+        if (selecting) {
+            // Drawn selected, in the selection's colour: its last line, the widest.
+            const QImage page = view->viewport()->grab().toImage();
+            QTextCursor last(view->document());
+            last.setPosition(end - 1);
+            const QRect line = view->cursorRect(last);
+            const QColor selected = view->palette().color(QPalette::Highlight);
+            int marked = 0;
+            for (int x = 0; x < page.width(); ++x)
+                marked += page.pixel(x, line.center().y()) == selected.rgb() ? 1 : 0;
+            QVERIFY2(marked > 20, qPrintable(u"%1: %2 pixels of the selection's colour"_s.arg(size).arg(marked)));
+        }
+        // And it stays there while the rest is restyled and laid out.
+        for (int turn = 0; turn < 100; ++turn)
+            QCoreApplication::processEvents();
+        window.settle();
+        QVERIFY2(inPlace(),
+                 qPrintable(u"%1, later: shown at %2, was at %3"_s.arg(size).arg(shownAt(watched)).arg(before)));
+        before = shownAt(watched);
     }
-    QVERIFY(chosen);
-    chosen->trigger();
-    window.settle();
-    QCOMPARE(editor->description().fontSize, size == u"Small"_s ? 11.0 : 18.0);
-    QCOMPARE(editor->text(), text);
-    QCOMPARE(editor->selection(), selection);
-    QCOMPARE(editor->history().undoCount(), undoSteps);
-    QVERIFY2(std::abs(shownAt(watched) - before) <= 2,
-             qPrintable(u"shown at %1, was at %2"_s.arg(shownAt(watched)).arg(before)));
 }
 
 void TestStudio::enteringAWorkspaceGivesTheKeyboardToItsMainView_data()

@@ -36,8 +36,9 @@ constexpr int keptShapingLength = 4096;
 // width) are estimated and laid out while idle.
 constexpr int eagerParagraphs = 400;
 // One idle slice stays well inside a frame, so a key waiting for it is not held up: it ends once
-// this much time has gone, after the paragraph under way, which keeps it under 4 ms.
-constexpr qint64 idleSliceNanoseconds = 3'000'000;
+// this much time has gone, after the lines or the paragraph under way, and with the turn's own
+// work (the scroll bar, the styled lines' report) the turn stays under 4 ms.
+constexpr qint64 idleSliceNanoseconds = 2'000'000;
 
 // The positions [from, to) of a laid-out paragraph whose lines lie between two heights of it, found
 // by halving: a long paragraph has tens of thousands of lines.
@@ -247,22 +248,95 @@ void ScriptDocumentLayout::layOutBefore(size_t end) const
     end = std::min(end, m_blocks.size());
     if (m_frontier >= end)
         return;
+    beginChange();
     QTextBlock block = document()->findBlockByNumber(int(m_frontier));
     for (size_t index = m_frontier; index < end && block.isValid(); ++index, block = block.next()) {
         ensureLaidOut(index, block);
         m_frontier = std::max(m_frontier, index + 1);
     }
+    endChange();
 }
 
-void ScriptDocumentLayout::layOutAbove(qint64 y) const
+void ScriptDocumentLayout::layOutAround(size_t index, qreal above, qreal below) const
 {
     const size_t n = m_blocks.size();
-    if (m_frontier >= n || top(m_frontier) > y)
+    if (index >= n)
         return;
-    QTextBlock block = document()->findBlockByNumber(int(m_frontier));
-    for (size_t index = m_frontier; index < n && block.isValid() && top(index) <= y; ++index, block = block.next()) {
-        ensureLaidOut(index, block);
-        m_frontier = std::max(m_frontier, index + 1);
+    beginChange();
+    const QTextBlock at = document()->findBlockByNumber(int(index));
+    qint64 covered = 0;
+    QTextBlock block = at;
+    for (size_t i = index; i < n && block.isValid() && covered < toUnits(below); ++i, block = block.next()) {
+        ensureLaidOut(i, block);
+        covered += m_blocks[i].height;
+    }
+    covered = 0;
+    block = at.previous();
+    for (size_t i = index; i > 0 && block.isValid() && covered < toUnits(above); block = block.previous()) {
+        --i;
+        ensureLaidOut(i, block);
+        covered += m_blocks[i].height;
+    }
+    endChange();
+    const_cast<ScriptDocumentLayout *>(this)->reportSize();
+}
+
+void ScriptDocumentLayout::setViewer(ShownTop shownTop, Follow follow)
+{
+    m_shownTop = std::move(shownTop);
+    m_follow = std::move(follow);
+}
+
+void ScriptDocumentLayout::beginChange() const
+{
+    if (m_changing++ > 0)
+        return;
+    m_anchored = false;
+    if (!m_shownTop || m_blocks.empty())
+        return;
+    const std::optional<qreal> shown = m_shownTop();
+    if (!shown)
+        return;
+    m_anchor = indexAt(toUnits(*shown - m_geometry.top));
+    m_anchorTop = top(m_anchor);
+    m_anchored = true;
+}
+
+void ScriptDocumentLayout::endChange() const
+{
+    if (--m_changing > 0)
+        return;
+    if (m_anchored && m_anchor < m_blocks.size())
+        m_unfollowed += top(m_anchor) - m_anchorTop;
+    m_anchored = false;
+    follow();
+}
+
+void ScriptDocumentLayout::follow() const
+{
+    if (!m_follow) {
+        m_unfollowed = 0;
+        return;
+    }
+    const qint64 pixels = m_unfollowed / unit;
+    if (pixels == 0)
+        return;
+    auto *self = const_cast<ScriptDocumentLayout *>(this);
+    if (m_drawing) {
+        // A paint asked for a paragraph above the page: the view follows once the paint is done.
+        QTimer::singleShot(0, self, [self] { self->follow(); });
+        return;
+    }
+    m_unfollowed -= pixels * unit;
+    // The scroll bar's range is changed on the side that lets the view go as far as it must: grown
+    // before the view goes down, shrunk after it went up (shrunk first, it would pull a page near
+    // the end up by the change, and the view would then go up by it again).
+    if (pixels > 0) {
+        self->reportSize();
+        m_follow(int(pixels));
+    } else {
+        m_follow(int(pixels));
+        self->reportSize();
     }
 }
 
@@ -315,7 +389,11 @@ QRectF ScriptDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     const size_t index = size_t(block.blockNumber());
     if (index >= m_blocks.size())
         return {};
-    ensureLaidOut(index, block);
+    if (!m_blocks[index].laidOut) {
+        beginChange();
+        ensureLaidOut(index, block);
+        endChange();
+    }
     return {m_geometry.left, m_geometry.top + fromUnits(top(index)), std::max<qreal>(0, columnWidth()),
             fromUnits(m_blocks[index].height)};
 }
@@ -357,13 +435,17 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     const size_t count = size_t(doc->blockCount());
     const std::vector<Replaced> expected = std::exchange(m_expected, {});
 
+    // The paragraph at the top of the page shown, with the heights before the change.
+    beginChange();
     const bool geometryChanged = readGeometry();
     // The text document reports a setting given again (the page width a view sets when it takes a
     // document) as a change of everything; with the text and the geometry as they were, nothing moved.
     const bool contentsChanged = std::exchange(m_contentsChanged, false);
     if (!geometryChanged && !contentsChanged && oldCount == count && oldCount > 0 && from <= 0 && removed == 0
-        && added >= length)
+        && added >= length) {
+        endChange();
         return;
+    }
     // Runs announced by the editor are taken even when they span the whole text.
     if (!geometryChanged && oldCount != 0 && !expected.empty() && replaceRuns(expected, oldCount, count))
         return;
@@ -389,9 +471,18 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
     qint64 changedTop = 0;
     bool heightsMoved = true;
     qint64 changedBottom = 0;
+    // A change wholly above the page shown moves it, and the view follows: nothing shown changes.
+    bool followed = false;
     if (whole) {
         resetAll();
+        m_anchored = false;
     } else {
+        if (m_anchored && oldEnd <= m_anchor) {
+            m_anchor = size_t(qint64(m_anchor) + qint64(count) - qint64(oldCount));
+            followed = true;
+        } else if (m_anchored && first <= m_anchor) {
+            m_anchored = false;
+        }
         changedTop = top(first);
         qint64 oldHeight = 0;
         for (size_t i = first; i < oldEnd; ++i) {
@@ -431,13 +522,14 @@ void ScriptDocumentLayout::documentChanged(int from, int removed, int added)
         changedBottom = changedTop + newHeight;
     }
 
+    endChange();
     // Letters and the caret reach a little past their line's band (a fixed line height can be less
     // than the font's), so the lines on either side are repainted too.
     const qreal reach = m_naturalLineHeight;
     const qreal repaintFrom = m_geometry.top + fromUnits(changedTop) - reach;
     if (whole)
         emit update(QRectF(0, 0, qreal(INT_MAX), qreal(INT_MAX)));
-    else if (heightsMoved || totalHeight() != before)
+    else if ((heightsMoved || totalHeight() != before) && !followed)
         emit update(QRectF(0, repaintFrom, qreal(INT_MAX), qreal(INT_MAX)));
     else
         emit update(QRectF(0, repaintFrom, qreal(INT_MAX), fromUnits(changedBottom - changedTop) + 2 * reach));
@@ -457,6 +549,23 @@ bool ScriptDocumentLayout::replaceRuns(const std::vector<Replaced> &runs, size_t
     }
     if (qint64(count) - qint64(oldCount) != gained)
         return false;
+
+    // The page shown follows the runs above it; a run that holds its first paragraph leaves it be.
+    if (m_anchored) {
+        qint64 shift = 0;
+        for (const Replaced &run : runs) {
+            const size_t oldFirst = size_t(qint64(run.first) - shift);
+            if (m_anchor < oldFirst)
+                break;
+            if (m_anchor < oldFirst + run.removed) {
+                m_anchored = false;
+                break;
+            }
+            shift += qint64(run.added) - qint64(run.removed);
+        }
+        if (m_anchored)
+            m_anchor = size_t(qint64(m_anchor) + shift);
+    }
 
     size_t fresh = 0;
     for (const Replaced &run : runs)
@@ -520,6 +629,7 @@ bool ScriptDocumentLayout::replaceRuns(const std::vector<Replaced> &runs, size_t
     }
     if (!eager)
         m_idle->start();
+    endChange();
     // Everything from the first run down may have moved.
     const qreal repaintFrom = m_geometry.top + fromUnits(top(runs.front().first)) - m_naturalLineHeight;
     emit update(QRectF(0, repaintFrom, qreal(INT_MAX), qreal(INT_MAX)));
@@ -559,27 +669,33 @@ void ScriptDocumentLayout::layOutWhileIdle()
 {
     QElapsedTimer clock;
     clock.start();
-    bool moreWork = m_firstIdleWork && m_firstIdleWork(clock, idleSliceNanoseconds);
+    bool moreWork = m_styleWork && m_styleWork(clock, idleSliceNanoseconds);
+    if (m_firstIdleWork && m_firstIdleWork(clock, idleSliceNanoseconds))
+        moreWork = true;
     const size_t n = m_blocks.size();
     const qint64 before = totalHeight();
     size_t firstMoved = n;
     if (clock.nsecsElapsed() < idleSliceNanoseconds) {
+        beginChange();
+        // Paragraphs above the page shown move it, and the view follows; only those from its top
+        // down are drawn again.
+        const size_t shownFrom = m_anchored ? m_anchor : 0;
         QTextBlock block = document()->findBlockByNumber(int(std::min(m_frontier, n)));
         for (size_t index = m_frontier; index < n && block.isValid(); ++index, block = block.next()) {
             const qint64 estimated = m_blocks[index].height;
             ensureLaidOut(index, block);
             m_frontier = index + 1;
-            if (m_blocks[index].height != estimated)
+            if (m_blocks[index].height != estimated && index >= shownFrom)
                 firstMoved = std::min(firstMoved, index);
             if (clock.nsecsElapsed() >= idleSliceNanoseconds)
                 break;
         }
+        endChange();
     }
     if (m_lastIdleWork && m_lastIdleWork(clock, idleSliceNanoseconds))
         moreWork = true;
     if (m_waiting > 0 || moreWork)
         m_idle->start();
-    // Only what lies below everything shown so far moved: the scroll bar follows.
     if (firstMoved < n) {
         emit update(QRectF(0, m_geometry.top + fromUnits(top(firstMoved)) - m_naturalLineHeight, qreal(INT_MAX),
                            qreal(INT_MAX)));
@@ -608,8 +724,9 @@ void ScriptDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     // drawn too, clipped.
     const qreal reach = m_naturalLineHeight;
     const qint64 from = toUnits(clip.top() - reach - m_geometry.top);
-    if (clip.isValid())
-        layOutAbove(from);
+    // Only the paragraphs painted are laid out here: those above keep their heights, so the page
+    // painted is where the view put it.
+    m_drawing = true;
     size_t index = clip.isValid() ? indexAt(from) : 0;
     qint64 y = top(index);
     for (QTextBlock block = document()->findBlockByNumber(int(index)); block.isValid() && index < n;
@@ -621,6 +738,7 @@ void ScriptDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         drawBlock(painter, context, block, QPointF(m_geometry.left, blockTop));
         y += m_blocks[index].height;
     }
+    m_drawing = false;
 }
 
 void ScriptDocumentLayout::drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block,
@@ -679,12 +797,15 @@ int ScriptDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accu
     const bool below = y >= fromUnits(totalHeight());
     if (accuracy == Qt::ExactHit && (above || below))
         return -1;
-    layOutAbove(toUnits(y));
     const size_t index = indexAt(toUnits(y));
     const QTextBlock block = document()->findBlockByNumber(int(index));
     if (!block.isValid())
         return -1;
-    ensureLaidOut(index, block);
+    if (!m_blocks[index].laidOut) {
+        beginChange();
+        ensureLaidOut(index, block);
+        endChange();
+    }
     const QTextLayout *layout = block.layout();
     if (layout->lineCount() == 0)
         return block.position();

@@ -4,6 +4,7 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,12 @@ class QTimer;
 // out only the paragraphs it touched. After a large change (a load, a new width) the paragraphs are
 // laid out from the top, as far as a painted area or a point asks, and further in short slices
 // while the editor is idle; below that frontier they hold an estimate from the column width, which
-// sizes the scroll bar but never places what is shown. A paragraph asked for its place is laid out
-// alone; `layOutBefore` makes its place exact before the view scrolls to it. The editor's formats
-// set no paragraph spacing, floats or frames, so none are laid out. The editor draws its own marks
-// over a paragraph's text (misspelled words) and shares the idle slices for its own work.
+// sizes the scroll bar. A paragraph asked for its place, painted or hit is laid out alone, and what
+// is shown stays where it is: when paragraphs above the page shown change height (laid out while
+// idle, styled, edited from outside), the view is told to follow, so that the page never slides
+// under the writer. The editor's formats set no paragraph spacing, floats or frames, so none are
+// laid out. The editor draws its own marks over a paragraph's text (misspelled words) and shares
+// the idle slices for its own work.
 class ScriptDocumentLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
     // The text control sets the caret's width through this property.
@@ -44,6 +47,16 @@ public:
     void layoutAll();
     // Lays out every paragraph before `end`, so that the place of paragraph `end` is exact.
     void layOutBefore(size_t end) const;
+    // Lays out the paragraphs that a page showing paragraph `index` needs: those within `above`
+    // of its top and within `below` of it downwards.
+    void layOutAround(size_t index, qreal above, qreal below) const;
+
+    // The view that shows the document: where its page begins in the document (none while it shows
+    // nothing), and how it scrolls by a number of pixels without anything shown moving on screen.
+    // Paragraphs above the page that change height make the view follow by the change.
+    using ShownTop = std::function<std::optional<qreal>()>;
+    using Follow = std::function<void(int)>;
+    void setViewer(ShownTop shownTop, Follow follow);
 
     // Marks drawn over a paragraph's text, in the paragraph's own positions, under the selections;
     // asked for those in [from, to), the part of the paragraph being drawn.
@@ -54,6 +67,9 @@ public:
     // at the start of a slice, before the paragraphs still to be laid out; `last` in what is left.
     using IdleWork = std::function<bool(const QElapsedTimer &clock, qint64 deadline)>;
     void setIdleWork(IdleWork first, IdleWork last);
+    // The editor's styling of lines still plain, run first in each slice: the paragraphs it styles
+    // are laid out in their style.
+    void setStyleWork(IdleWork work) { m_styleWork = std::move(work); }
     // Starts the idle slices when the editor has work waiting.
     void scheduleIdleWork();
     // Paints a paragraph again where it is shown.
@@ -101,8 +117,12 @@ private:
     qint64 layoutBlock(const QTextBlock &block) const;
     qint64 estimate(const QTextBlock &block) const;
     void ensureLaidOut(size_t index, const QTextBlock &block) const;
-    // Lays out the paragraphs whose tops lie at or above `y`.
-    void layOutAbove(qint64 y) const;
+    // A change of heights that the page shown must not see: begun and ended around each change,
+    // nested; the paragraph at the page's top is remembered at the outermost begin, and its move
+    // is followed by the view at the outermost end.
+    void beginChange() const;
+    void endChange() const;
+    void follow() const;
     qint64 top(size_t index) const;
     size_t indexAt(qint64 y) const;
     qint64 totalHeight() const;
@@ -128,5 +148,14 @@ private:
     Marks m_marks;
     IdleWork m_firstIdleWork;
     IdleWork m_lastIdleWork;
+    IdleWork m_styleWork;
     std::vector<Replaced> m_expected;
+    ShownTop m_shownTop;
+    Follow m_follow;
+    mutable int m_changing = 0;
+    mutable bool m_anchored = false;  // during a change: the page's first paragraph is known
+    mutable size_t m_anchor = 0;      // that paragraph, in the numbering of the moment
+    mutable qint64 m_anchorTop = 0;   // its top when the change began
+    mutable qint64 m_unfollowed = 0;  // a move of the page not yet followed (while drawing)
+    bool m_drawing = false;
 };

@@ -89,8 +89,9 @@ constexpr int findIndicatorMilliseconds = 1000;
 // and the rest while idle; within this many lines either side of the caret's line at once.
 constexpr qsizetype eagerlyStyledLines = 8000;
 constexpr qsizetype visibleLinesAround = 300;
-// One idle slice of styling, kept as short as the layout's so a key never waits long behind it.
-constexpr qint64 idleStyleNanoseconds = 3'000'000;
+// A scene jumped to is shown with its heading this far down the page (a part of the page's height),
+// a few lines of what goes before above it.
+constexpr int headingPlace = 8;
 // Spellings offered for a misspelled word.
 constexpr int offeredSpellings = 5;
 
@@ -290,9 +291,15 @@ void ScriptTextView::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    const int caret = textCursor().position();
     m_editor->m_typing = true;
     QTextEdit::keyPressEvent(event);
     m_editor->m_typing = false;
+    // The text widget scrolls to the caret by the heights it knows; in a long script still laid out
+    // while idle those below the page are estimates, so the caret's page is made exact and shown.
+    if (textCursor().position() != caret || event->matches(QKeySequence::MoveToEndOfDocument)
+        || event->matches(QKeySequence::MoveToStartOfDocument))
+        m_editor->revealCaret();
 }
 
 bool ScriptTextView::canInsertFromMimeData(const QMimeData *source) const
@@ -483,10 +490,6 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
         refreshExtraSelections();
     });
     m_spelling = std::make_unique<ScriptSpelling>(m_view, m_parsed, m_pieces);
-    m_styleTimer = new QTimer(this);
-    m_styleTimer->setSingleShot(true);
-    m_styleTimer->setInterval(0);
-    connect(m_styleTimer, &QTimer::timeout, this, &ScriptEditor::styleWhileIdle);
 
     m_view->setLineWrapColumnOrWidth(int(std::lround(std::max(0.0, m_parent.contentWidth)) + 2 * horizontalInset));
     applyPalette();
@@ -497,6 +500,12 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
 
     connect(m_view->document(), &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScriptEditor::pageMoved);
+    // A page scrolled to by the wheel or the scroll bar is styled before it is painted.
+    connect(m_view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        if (m_plainFrom < m_parsed.size() && !m_loading && !isPreparing())
+            styleShownPage(m_view->verticalScrollBar()->sliderPosition());
+    });
+    watchLayout();
     connect(m_view, &QTextEdit::textChanged, this, &ScriptEditor::textDidChange);
     connect(m_view, &QTextEdit::cursorPositionChanged, this, &ScriptEditor::selectionDidChange);
     connect(m_view, &QTextEdit::selectionChanged, this, &ScriptEditor::selectionDidChange);
@@ -513,6 +522,10 @@ ScriptEditor::ScriptEditor(Description description, QWidget *parent)
 ScriptEditor::~ScriptEditor()
 {
     dropPreparation();
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout())) {
+        layout->setViewer({}, {});
+        layout->setStyleWork({});
+    }
     // The text view goes before the fields its signals would touch.
     disconnect(m_view->document(), nullptr, this, nullptr);
     disconnect(m_view, nullptr, this, nullptr);
@@ -596,7 +609,7 @@ void ScriptEditor::setDescription(Description description)
         if (restyleNeeded) {
             // A new size or width moves every line: what the writer was looking at stays in place.
             const std::optional<ShownPlace> place = shownPlace();
-            restyle();
+            restyleAround(place ? place->position : m_view->textCursor().selectionStart());
             if (place)
                 keepPlace(*place);
         }
@@ -703,10 +716,10 @@ void ScriptEditor::finishLoad(TextRange wanted, bool scroll)
     cursor.setPosition(int(m_pieces.toDocument(location, length > 0)));
     cursor.setPosition(int(m_pieces.toDocument(location + length)), QTextCursor::KeepAnchor);
     if (scroll)
-        placeExactly(cursor.selectionStart());
+        preparePage(cursor.selectionStart());
     m_view->setTextCursor(cursor);
     if (scroll)
-        m_view->ensureCursorVisible();
+        showNearTop(cursor.selectionStart());
     m_lastSeenSelection = selection();
     m_hint.reset();
     m_multipleCharacterEdits = false;
@@ -806,6 +819,7 @@ void ScriptEditor::adoptPrepared()
     m_spelling->leaveDocument();
     m_view->setDocument(document);
     delete old;
+    watchLayout();
     // The worker's copy learnt the new document's indices; this one holds the old document's.
     m_attributes = unknownIndices(m_attributes);
     connect(document, &QTextDocument::contentsChange, this, &ScriptEditor::contentsChanged);
@@ -822,7 +836,7 @@ void ScriptEditor::adoptPrepared()
     m_loadedAs = m_text == work->source ? std::nullopt : std::optional<QString>(m_text);
     m_spare = std::move(work->spare);
     m_plainFrom = 0;
-    m_styleTimer->start();
+    scheduleStyling();
     finishLoad(work->wanted, work->scroll);
 }
 
@@ -965,6 +979,14 @@ void ScriptEditor::loadChanges(const QString &text)
         m_plainFrom = m_parsed.size();
     }
 
+    // A line still waiting for its idle styling is left to it, but for those on and around the page
+    // (else the caret's): a rename of a lead right after opening reaches thousands of lines.
+    const qsizetype pageLine =
+        lineIndexAt(firstShown ? carriedThrough(changes, firstShown->position) : carriedThrough(changes, wasPosition));
+    const auto styledNow = [&](qsizetype line) {
+        return line < m_plainFrom || std::abs(line - pageLine) <= visibleLinesAround;
+    };
+
     std::vector<ScriptDocumentLayout::Replaced> runs;
     runs.reserve(size_t(splices.size()));
     // Styled again: the lines an edit reached, and those that read as another element than before.
@@ -987,7 +1009,7 @@ void ScriptEditor::loadChanges(const QString &text)
             // marker is as styled as it was.
             const bool keptStyled =
                 sameKind && touched && inside[size_t(touching)] && opensWithMarker(was) == opensWithMarker(line);
-            if (!sameKind || (touched && !keptStyled))
+            if ((!sameKind || (touched && !keptStyled)) && styledNow(splice.first + k))
                 restyled.push_back(splice.first + k);
             edit = touching;
         }
@@ -1069,9 +1091,9 @@ void ScriptEditor::perform(const EditorCommand &command)
         QTextCursor cursor = m_view->textCursor();
         cursor.setPosition(int(m_pieces.toDocument(location)));
         m_lastSeenSelection = TextRange{location, 0};  // reported once, below
-        placeExactly(cursor.position());
+        preparePage(cursor.position());
         m_view->setTextCursor(cursor);
-        m_view->ensureCursorVisible();
+        showNearTop(cursor.position());
         reportSelection();
         break;
     }
@@ -1108,19 +1130,119 @@ std::optional<ScriptEditor::ShownPlace> ScriptEditor::shownPlace() const
 
 void ScriptEditor::keepPlace(const ShownPlace &place)
 {
-    placeExactly(place.position);
+    // Only laid out: the lines of the page are styled by whoever moved them.
+    preparePage(place.position, false);
     QTextCursor at(m_view->document());
     at.setPosition(int(std::min<qsizetype>(place.position, m_view->document()->characterCount() - 1)));
     QScrollBar *bar = m_view->verticalScrollBar();
     bar->setValue(bar->value() + m_view->cursorRect(at).top() - place.y);
 }
 
-void ScriptEditor::placeExactly(qsizetype documentPosition)
+void ScriptEditor::preparePage(qsizetype documentPosition, bool styling)
 {
-    // The view is about to scroll to the position: the lines above it are laid out first, so that
-    // lines still to be laid out cannot move it afterwards.
-    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
-        layout->layOutBefore(size_t(m_view->document()->findBlock(int(documentPosition)).blockNumber()) + 1);
+    // Only the page is made exact: the lines above it that are styled or laid out later move the
+    // page, and the layout makes the view follow (watchLayout), so the page stays where it is put.
+    QTextDocument *document = m_view->document();
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(document->documentLayout());
+    const qsizetype at = std::clamp<qsizetype>(documentPosition, 0, document->characterCount() - 1);
+    const int index = document->findBlock(int(at)).blockNumber();
+    if (!layout || index < 0)
+        return;
+    const int height = std::max(m_view->viewport()->height(), 600);
+    if (styling && m_plainFrom < m_parsed.size()) {
+        // A line is at least ten pixels high: the page's lines, and one more page below them.
+        const qsizetype lines = height / 10 + 1;
+        const qsizetype line = lineIndexAt(at);
+        style(std::max<qsizetype>(0, line - lines), std::min(m_parsed.size(), line + 2 * lines));
+    }
+    layout->layOutAround(size_t(index), height, 2 * height);
+}
+
+qsizetype ScriptEditor::lineIndexAt(qsizetype documentPosition) const
+{
+    const ScriptLine *line = ScriptEditing::lineAt(m_parsed, m_pieces.toText(documentPosition));
+    return line ? line - m_parsed.constData() : 0;
+}
+
+void ScriptEditor::showNearTop(qsizetype documentPosition)
+{
+    const int height = m_view->viewport()->height();
+    if (!m_view->isVisible() || height <= 0) {
+        m_view->ensureCursorVisible();
+        return;
+    }
+    preparePage(documentPosition);
+    QTextCursor at(m_view->document());
+    at.setPosition(int(std::clamp<qsizetype>(documentPosition, 0, m_view->document()->characterCount() - 1)));
+    QScrollBar *bar = m_view->verticalScrollBar();
+    bar->setValue(bar->value() + m_view->cursorRect(at).top() - height / headingPlace);
+}
+
+void ScriptEditor::revealCaret()
+{
+    if (!m_view->isVisible() || m_view->viewport()->height() <= 0)
+        return;
+    const qsizetype position = m_view->textCursor().position();
+    preparePage(position);
+    QScrollBar *bar = m_view->verticalScrollBar();
+    if (position == 0)
+        bar->setValue(0);
+    else if (position >= m_view->document()->characterCount() - 1)
+        bar->setValue(bar->maximum());
+    else
+        m_view->ensureCursorVisible();
+}
+
+void ScriptEditor::styleShownPage(int top)
+{
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    const int height = m_view->viewport()->height();
+    if (!layout || height <= 0)
+        return;
+    const auto [first, end] = layout->paragraphsBetween(top, top + height);
+    // Paragraphs are the script's lines, but for a long line held in pieces.
+    QTextDocument *document = m_view->document();
+    const qsizetype line = lineIndexAt(document->findBlockByNumber(int(first)).position());
+    const qsizetype lines = qsizetype(end - first);
+    style(line, std::min(m_parsed.size(), line + 2 * lines));
+}
+
+void ScriptEditor::watchLayout()
+{
+    auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout());
+    if (!layout)
+        return;
+    // The lines left plain are styled in the layout's idle slices, before it lays out: one slice of
+    // a few milliseconds a turn for both, and the lines laid out once, in their style.
+    layout->setStyleWork([this](const QElapsedTimer &clock, qint64 deadline) { return styleWhileIdle(clock, deadline); });
+    layout->setViewer(
+        [this]() -> std::optional<qreal> {
+            if (!m_view->isVisible() || m_view->viewport()->height() <= 0)
+                return std::nullopt;
+            return qreal(m_view->verticalScrollBar()->value());
+        },
+        [this](int pixels) {
+            // What is shown stays as it is on screen: only the offset it is drawn from moves.
+            QScrollBar *bar = m_view->verticalScrollBar();
+            const QSignalBlocker quiet(bar);
+            bar->setValue(bar->value() + pixels);
+        });
+}
+
+void ScriptEditor::restyleAround(qsizetype documentPosition)
+{
+    finishPreparing();
+    if (m_parsed.size() <= eagerlyStyledLines) {
+        restyle();
+        return;
+    }
+    // Restyling every line of a long script took a second: the lines around the place shown are
+    // restyled now, as when the script opens, and the others while idle.
+    updateAttributes();
+    const qsizetype at = lineIndexAt(documentPosition);
+    style(std::max<qsizetype>(0, at - visibleLinesAround), std::min(m_parsed.size(), at + visibleLinesAround));
+    m_plainFrom = 0;
+    scheduleStyling();
 }
 
 void ScriptEditor::showFindIndicator(TextRange range)
@@ -1128,7 +1250,7 @@ void ScriptEditor::showFindIndicator(TextRange range)
     // Scroll the range into view without touching the selection.
     const int from = int(m_pieces.toDocument(range.location, range.length > 0));
     const int to = int(m_pieces.toDocument(range.end()));
-    placeExactly(to);
+    preparePage(from);
     QTextCursor start(m_view->document());
     start.setPosition(from);
     QTextCursor end(m_view->document());
@@ -1277,7 +1399,7 @@ void ScriptEditor::fill(const QString &shown, qsizetype visible)
         const qsizetype first = std::max<qsizetype>(0, visible - visibleLinesAround);
         style(first, std::min(m_parsed.size(), visible + visibleLinesAround));
         m_plainFrom = 0;
-        m_styleTimer->start();
+        scheduleStyling();
     }
 }
 
@@ -1294,17 +1416,20 @@ QHash<int, ScriptEditor::LineFormat> ScriptEditor::unknownIndices(const QHash<in
     return fresh;
 }
 
-void ScriptEditor::styleWhileIdle()
+bool ScriptEditor::styleWhileIdle(const QElapsedTimer &clock, qint64 deadline)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_plainFrom < m_parsed.size() && clock.nsecsElapsed() < idleStyleNanoseconds) {
-        const qsizetype end = std::min(m_parsed.size(), m_plainFrom + 64);
+    while (m_plainFrom < m_parsed.size() && clock.nsecsElapsed() < deadline) {
+        const qsizetype end = std::min(m_parsed.size(), m_plainFrom + 32);
         style(m_plainFrom, end);
         m_plainFrom = end;
     }
-    if (m_plainFrom < m_parsed.size())
-        m_styleTimer->start();
+    return m_plainFrom < m_parsed.size();
+}
+
+void ScriptEditor::scheduleStyling()
+{
+    if (auto *layout = qobject_cast<ScriptDocumentLayout *>(m_view->document()->documentLayout()))
+        layout->scheduleIdleWork();
 }
 
 void ScriptEditor::style(qsizetype first, qsizetype end)

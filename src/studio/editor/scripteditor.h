@@ -231,8 +231,11 @@ private:
     void dropPreparation();
     // Takes the formats off an empty last line, as a load leaves it.
     void plainLastLine();
-    // Styles the next lines left plain by fill(), for a few milliseconds, and comes back while any remain.
-    void styleWhileIdle();
+    // Styles the next lines left plain by fill() until the deadline (on the clock) of the layout's
+    // idle slice; whether any remain.
+    bool styleWhileIdle(const QElapsedTimer &clock, qint64 deadline);
+    // Asks for idle slices while lines wait for their styling.
+    void scheduleStyling();
     static bool isStyled(const QTextBlock &block, const LineFormat &format, bool marked);
     // The formats with no document's indices known, sharing nothing with `attributes`.
     static QHash<int, LineFormat> unknownIndices(const QHash<int, LineFormat> &attributes);
@@ -269,8 +272,23 @@ private:
     void showFindIndicator(TextRange range);
     // Starts the find indicator's fading once it has been drawn.
     void viewportPainted();
-    // Lays out the paragraphs above a document position before the view scrolls to it.
-    void placeExactly(qsizetype documentPosition);
+    // Styles and lays out the lines that a page showing the document position needs, so that the
+    // view is scrolled to it exactly while the rest of a long script is still styled and laid out
+    // while idle; without `styling`, only laid out.
+    void preparePage(qsizetype documentPosition, bool styling = true);
+    // Scrolls so that the document position's line stands near the top of the page: a chosen scene
+    // is read from its heading down.
+    void showNearTop(qsizetype documentPosition);
+    // The index of the script's line that holds the document position.
+    qsizetype lineIndexAt(qsizetype documentPosition) const;
+    // After a key moved the caret: its page made exact and the caret shown, the script's ends reached.
+    void revealCaret();
+    // Styles the lines of the page about to be shown from `top` that still wait for their idle styling.
+    void styleShownPage(int top);
+    // Tells the view's layout which page it must keep in place.
+    void watchLayout();
+    // New settings: the lines around the document position are restyled now, the rest while idle.
+    void restyleAround(qsizetype documentPosition);
     // A place in the document and the height in the view at which it is shown.
     struct ShownPlace {
         qsizetype position = 0;
@@ -322,7 +340,6 @@ private:
     std::pair<qsizetype, qsizetype> m_lastStyled{0, 0};
     // The first line that fill() may have left plain; the script's line count once all are styled.
     qsizetype m_plainFrom = 0;
-    QTimer *m_styleTimer = nullptr;
     int m_loadCount = 0;
     TextHistory m_history;
     std::unique_ptr<Preparation> m_preparation;  // a long script's document being built
