@@ -164,6 +164,20 @@ int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption *option, cons
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                      const QWidget *widget) const
 {
+    if (element == PE_FrameLineEdit && !(option->state & State_HasFocus)
+        && Palette::schemeOf(option->palette) == ColorScheme::dark) {
+        // Fusion outlines a one-line field a shade darker than the window: on the dark sheets an
+        // empty field was a faint patch with no edge. It takes the line colour the boxed fields
+        // beside it have, in Fusion's own shape.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(0.5, 0.5);
+        painter->setPen(Palette::of(Palette::Color::line, option->palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0, 0, -1, -1), 2, 2);
+        painter->restore();
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_IndicatorCheckBox && Palette::schemeOf(option->palette) == ColorScheme::dark) {
         // Fusion outlines a box a shade darker than the window: on the dark appearance's cards an

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -22,6 +23,8 @@ private slots:
     void dropDownMarkHasARoomOfItsOwn_data();
     void dropDownMarkHasARoomOfItsOwn();
     void scrollBarHandleStandsOffItsTrackInBothAppearances();
+    void oneLineFieldShowsItsEdge_data();
+    void oneLineFieldShowsItsEdge();
 };
 
 namespace {
@@ -117,6 +120,29 @@ void TestApplicationStyle::untickedCheckBoxShowsOnACard()
             strongest = std::max(strongest, distance(image.pixelColor(x, y), card));
     }
     QVERIFY2(strongest > 120, qPrintable(u"edge differs from the card by %1"_s.arg(strongest)));
+}
+
+void TestApplicationStyle::oneLineFieldShowsItsEdge_data()
+{
+    checkedSegmentStandsOut_data();
+}
+
+// Mend: an unfocused one-line field on a dark sheet (a location's Power) showed no edge at all.
+void TestApplicationStyle::oneLineFieldShowsItsEdge()
+{
+    QFETCH(ColorScheme, scheme);
+    ApplicationStyle style;
+    QLineEdit field;
+    field.setStyle(&style);
+    field.setPalette(Palette::widgetPalette(scheme));
+    field.resize(200, 28);
+    const QImage image = field.grab().toImage();
+    const QColor window = field.palette().color(QPalette::Window);
+    // The field's top edge, in the middle of its width: the window around it is drawn too.
+    int edge = 0;
+    for (int y = 0; y < 2; ++y)
+        edge = std::max(edge, distance(image.pixelColor(100, y), window));
+    QVERIFY2(edge > 60, qPrintable(u"edge differs from the window by %1"_s.arg(edge)));
 }
 
 void TestApplicationStyle::dropDownMarkHasARoomOfItsOwn_data()
