@@ -15,6 +15,8 @@
 #include "studio/studio.h"
 #include "widgets/applicationstyle.h"
 
+#include "fullwindow.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -469,23 +471,7 @@ struct AppWindow {
         settings = std::make_unique<QSettings>(settingsFolder.filePath(QStringLiteral("settings.ini")),
                                                QSettings::IniFormat);
         library = std::make_unique<Library>(Library::InBackground{}, folder);
-        Library &store = *library;
-        InkwardenApp::Options options;
-        options.settings = settings.get();
-        options.relocation = ApplicationsFolder::Environment{};
-        options.store.drafts = [&store] { return store.drafts(); };
-        options.store.reading = [&store] { return store.reading(); };
-        options.store.select = [&store](const QUuid &id) { store.select(id); };
-        options.store.save = [&store] { store.save(); };
-        options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
-                                               QWidget *parent) -> QWidget * {
-            studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);
-            return studio;
-        };
-        app = std::make_unique<InkwardenApp>(std::move(options));
-        QObject::connect(library.get(), &Library::changed, app.get(), &InkwardenApp::storeChanged);
-        app->window()->resize(1420, 900);
-        app->show();
+        app = windowOver(*library, settings.get(), studio);
     }
 
     // Reads on until the last project is in the store and on the shelf.

@@ -16,6 +16,29 @@
 
 #include <memory>
 
+// The application's window over the store, wired as main() wires it and shown at the window's
+// size; the studio it makes is handed back in `studio`.
+inline std::unique_ptr<InkwardenApp> windowOver(Library &store, QSettings *settings, Studio *&studio)
+{
+    InkwardenApp::Options options;
+    options.settings = settings;
+    options.relocation = ApplicationsFolder::Environment{};
+    options.store.drafts = [&store] { return store.drafts(); };
+    options.store.reading = [&store] { return store.reading(); };
+    options.store.select = [&store](const QUuid &id) { store.select(id); };
+    options.store.save = [&store] { store.save(); };
+    options.projectWindow = [&store, settings, &studio](Binding<StudioAppearance> appearance,
+                                                        Binding<bool> showsLibrary, QWidget *parent) -> QWidget * {
+        studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings, parent);
+        return studio;
+    };
+    auto app = std::make_unique<InkwardenApp>(std::move(options));
+    QObject::connect(&store, &Library::changed, app.get(), &InkwardenApp::storeChanged);
+    app->window()->resize(1420, 900);
+    app->show();
+    return app;
+}
+
 struct FullWindow {
     QTemporaryDir folder;
     std::unique_ptr<QSettings> settings;
@@ -35,21 +58,7 @@ struct FullWindow {
         }
         library->add(opened);
 
-        InkwardenApp::Options options;
-        options.settings = settings.get();
-        options.relocation = ApplicationsFolder::Environment{};
-        Library &store = *library;
-        options.store.drafts = [&store] { return store.drafts(); };
-        options.store.select = [&store](const QUuid &id) { store.select(id); };
-        options.projectWindow = [this, &store](Binding<StudioAppearance> appearance, Binding<bool> showsLibrary,
-                                               QWidget *parent) -> QWidget * {
-            studio = new Studio(store, std::move(appearance), std::move(showsLibrary), settings.get(), parent);
-            return studio;
-        };
-        app = std::make_unique<InkwardenApp>(std::move(options));
-        QObject::connect(library.get(), &Library::changed, app.get(), &InkwardenApp::storeChanged);
-        app->window()->resize(1420, 900);
-        app->show();
+        app = windowOver(*library, settings.get(), studio);
         app->setShowsLibrary(false);
         settle();
     }

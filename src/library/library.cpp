@@ -502,9 +502,7 @@ void Library::changeScript(const QString &source, const QList<Screenplay::TextSp
     const ScriptAnalysis previous = analysis();
     const QString &current = m_drafts.at(selectedIndex()).source;
     // The analysis reads again the one span that holds every run.
-    const qsizetype head = runs.isEmpty() ? 0 : runs.first().position;
-    const qsizetype oldEnd = runs.isEmpty() ? current.size() : runs.last().position + runs.last().removed;
-    const ScriptAnalysis::Edit span{head, oldEnd, oldEnd + source.size() - current.size()};
+    const ScriptAnalysis::Edit span = spanOf(runs, current.size(), source.size() - current.size());
     ScriptAnalysis next(source, previous, ScriptAnalysis::KnownEdit{current, span});
     update([&](Draft &draft) {
         replaceScript(draft, source, std::nullopt, true, previous.scenes, next.scenes, ScriptRuns{runs, false});

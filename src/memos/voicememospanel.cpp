@@ -500,24 +500,20 @@ void VoiceMemosPanel::render()
     if (!m_shown || m_shown->scenes != shown.scenes || m_shown->days != shown.days) {
         m_menu->clear();
         m_menu->addAction(u"Project"_s, this, [this] { chooseAttachment(Attachment::project()); });
-        if (!shown.scenes.isEmpty()) {
+        const auto addTargets = [this](const QString &title, const QList<VoiceMemos::MenuItem> &items,
+                                       Attachment (*attachment)(const QUuid &)) {
+            if (items.isEmpty())
+                return;
             QStringList texts;
-            for (const VoiceMemos::MenuItem &item : shown.scenes)
+            for (const VoiceMemos::MenuItem &item : items)
                 texts.append(item.text);
-            const QList<QAction *> actions = StudioWidgets::addLimitedMenu(m_menu, u"Scene"_s, texts);
+            const QList<QAction *> actions = StudioWidgets::addLimitedMenu(m_menu, title, texts);
             for (qsizetype i = 0; i < actions.size(); ++i)
                 connect(actions.at(i), &QAction::triggered, this,
-                        [this, id = shown.scenes.at(i).id] { chooseAttachment(Attachment::scene(id)); });
-        }
-        if (!shown.days.isEmpty()) {
-            QStringList texts;
-            for (const VoiceMemos::MenuItem &item : shown.days)
-                texts.append(item.text);
-            const QList<QAction *> actions = StudioWidgets::addLimitedMenu(m_menu, u"Shoot Day"_s, texts);
-            for (qsizetype i = 0; i < actions.size(); ++i)
-                connect(actions.at(i), &QAction::triggered, this,
-                        [this, id = shown.days.at(i).id] { chooseAttachment(Attachment::shootDay(id)); });
-        }
+                        [this, attachment, id = items.at(i).id] { chooseAttachment(attachment(id)); });
+        };
+        addTargets(u"Scene"_s, shown.scenes, &Attachment::scene);
+        addTargets(u"Shoot Day"_s, shown.days, &Attachment::shootDay);
     }
 
     // Cards are rebuilt only when the listed memos change; otherwise their texts are updated.

@@ -99,6 +99,13 @@ ScriptRuns runsOf(const ScriptAnalysis::Edit &span, bool keystroke)
     return ScriptRuns{{{span.head, span.oldEnd - span.head, span.newEnd - span.head}}, keystroke};
 }
 
+ScriptAnalysis::Edit spanOf(const QList<Screenplay::TextSplice> &runs, qsizetype length, qsizetype growth)
+{
+    const qsizetype head = runs.isEmpty() ? 0 : runs.first().position;
+    const qsizetype oldEnd = runs.isEmpty() ? length : runs.last().position + runs.last().removed;
+    return {head, oldEnd, oldEnd + growth};
+}
+
 QList<ScriptScene> scriptScenes(const Draft &draft)
 {
     return Screenplay::scenes(draft.source);
@@ -155,9 +162,7 @@ void replaceScript(Draft &draft, const QString &text, const std::optional<QList<
         return;
     const std::optional<ScriptAnalysis::Edit> span = known.runs.isEmpty() || previousIDs.isEmpty()
         ? std::nullopt
-        : std::optional<ScriptAnalysis::Edit>(ScriptAnalysis::Edit{
-              known.runs.first().position, known.runs.last().position + known.runs.last().removed,
-              known.runs.last().position + known.runs.last().removed + qsizetype(text.size() - previousSource.size())});
+        : std::optional(spanOf(known.runs, previousSource.size(), text.size() - previousSource.size()));
 
     const QList<QUuid> &ids = draft.planning->sceneIDs;
     const qsizetype n = ids.size();
@@ -240,7 +245,7 @@ void restoreSceneMarks(Draft &draft, const QList<SceneMark> &marks)
     if (marks.isEmpty() || !draft.planning)
         return;
     Planning &planning = *draft.planning;
-    const QSet<QUuid> current(planning.sceneIDs.cbegin(), planning.sceneIDs.cend());
+    const QSet<QUuid> &current = sceneIDSet(planning.sceneIDs);
     QList<SceneMark> merged = planning.sceneMarks.value_or(QList<SceneMark>());
     QSet<QUuid> marked;
     for (const SceneMark &mark : std::as_const(merged))

@@ -24,6 +24,9 @@ void preparePlanning(Draft &draft);
 
 // The runs of an edit known as one span: [head, oldEnd) of the text became [head, newEnd).
 ScriptRuns runsOf(const ScriptAnalysis::Edit &span, bool keystroke = false);
+// The one span that holds every run of an edit that grew the text by `growth`; the whole text, of
+// `length` before, when there are none.
+ScriptAnalysis::Edit spanOf(const QList<Screenplay::TextSplice> &runs, qsizetype length, qsizetype growth);
 
 // Replaces the script text. Scene ids and tag ranges move with the text through the edit's runs
 // (see followEdit), where `runs` tell them. Without runs, with preferred ids, or with a plan whose

@@ -161,6 +161,12 @@ struct LiveMark {
     int rank = 0;  // among marks on one place: 0 an id that had a heading here, 1 a waiting id, 2 one given back
 };
 
+// In text order, and by rank among marks on one place.
+bool byPlace(const LiveMark &a, const LiveMark &b)
+{
+    return a.at != b.at ? a.at < b.at : a.rank < b.rank;
+}
+
 // What becomes of a tag of a scene the edit reached.
 struct PlacedTag {
     enum Kind { linked, touched, unplaced };
@@ -195,6 +201,11 @@ const QSet<QUuid> &sceneIDSet(const QList<QUuid> &ids)
         made.set = QSet<QUuid>(ids.cbegin(), ids.cend());
     }
     return made.set;
+}
+
+qsizetype carriedThrough(const QList<TextSplice> &runs, qsizetype position)
+{
+    return Runs(runs, {}).carriedLeft(position);
 }
 
 bool runsFit(const QList<TextSplice> &runs, qsizetype before, qsizetype after)
@@ -276,8 +287,7 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     for (qsizetype k = f; k < oldLast; ++k)
         live.append({ids.at(k), exception.value(ids.at(k), oldScenes.at(k).range.location), 0});
     // Of marks at one place the owner goes first, wherever they go, so that it owns the line again.
-    std::stable_sort(live.begin(), live.end(),
-                     [](const LiveMark &a, const LiveMark &b) { return a.at != b.at ? a.at < b.at : a.rank < b.rank; });
+    std::stable_sort(live.begin(), live.end(), byPlace);
 
     // What the removed runs take out, by run.
     QHash<qsizetype, TakenText> taken;
@@ -329,6 +339,21 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     // whose words the edit changed needs review; one whose words it took out whole goes with them.
     const bool withTags = trackTags && planning.tagCatalog && !planning.tagCatalog->tags.isEmpty();
     QList<PlacedTag> placed;
+    // A tag's words, where they stand in the text before: carried along, or touched by the edit.
+    const auto placeWords = [&](qsizetype index, const QUuid &id, const TextRange &words) {
+        const qsizetype x = words.location;
+        const qsizetype j = runs.after(x);
+        if (j < runs.size() && runs.at(j).position < words.end()) {
+            // Where its words stood against the text taken out, so that they are found again when
+            // that text comes back, wholly or partly under them.
+            const TextSplice &run = runs.at(j);
+            if (run.removed > 0)
+                takeOut(j).tags.append({id, {x - run.position, words.length}});
+            placed.append({index, PlacedTag::touched, runs.carried(x), words.length});
+        } else {
+            placed.append({index, PlacedTag::linked, x + runs.growthBefore(j), words.length});
+        }
+    };
     if (withTags) {
         const QList<BreakdownTag> &tags = planning.tagCatalog->tags;
         std::optional<QUuid> runScene;
@@ -346,23 +371,10 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
                 continue;
             const TextRange &range = oldScenes.at(scene).range;
             const TextRange words = *tag.range;
-            if (words.location < 0 || words.length <= 0 || words.end() > range.length) {
+            if (words.location < 0 || words.length <= 0 || words.end() > range.length)
                 placed.append({i, PlacedTag::unplaced});
-                continue;
-            }
-            const qsizetype x = range.location + words.location;
-            const qsizetype y = x + words.length;
-            const qsizetype j = runs.after(x);
-            if (j < runs.size() && runs.at(j).position < y) {
-                // Where its words stood against the text taken out, so that they are found again
-                // when that text comes back, wholly or partly under them.
-                const TextSplice &run = runs.at(j);
-                if (run.removed > 0)
-                    takeOut(j).tags.append({tag.id, {x - run.position, words.length}});
-                placed.append({i, PlacedTag::touched, runs.carried(x), words.length});
-            } else {
-                placed.append({i, PlacedTag::linked, x + runs.growthBefore(j), words.length});
-            }
+            else
+                placeWords(i, tag.id, {range.location + words.location, words.length});
         }
     }
 
@@ -370,17 +382,8 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
     if (planning.tagMarks && planning.tagCatalog) {
         for (const TagMark &mark : std::as_const(*planning.tagMarks)) {
             const qsizetype index = indexOfTag(mark.id);
-            if (index < 0 || mark.range.location < 0 || mark.range.length <= 0 || mark.range.end() > before.size())
-                continue;
-            const qsizetype x = mark.range.location;
-            const qsizetype j = runs.after(x);
-            if (j < runs.size() && runs.at(j).position < mark.range.end()) {
-                if (runs.at(j).removed > 0)
-                    takeOut(j).tags.append({mark.id, {x - runs.at(j).position, mark.range.length}});
-                placed.append({index, PlacedTag::touched, runs.carried(x), mark.range.length});
-            } else {
-                placed.append({index, PlacedTag::linked, x + runs.growthBefore(j), mark.range.length});
-            }
+            if (index >= 0 && mark.range.location >= 0 && mark.range.length > 0 && mark.range.end() <= before.size())
+                placeWords(index, mark.id, mark.range);
         }
     }
 
@@ -485,9 +488,7 @@ void followEdit(Planning &planning, QStringView before, const QList<ScriptScene>
 
     // Each heading line the edit reached owns the id whose mark stands at its start, else its first;
     // every other mark waits for a line of its own.
-    std::stable_sort(carried.begin(), carried.end(), [](const LiveMark &a, const LiveMark &b) {
-        return a.at != b.at ? a.at < b.at : a.rank < b.rank;
-    });
+    std::stable_sort(carried.begin(), carried.end(), byPlace);
     QList<QUuid> reached(newLast - f);
     QList<bool> owned(newLast - f, false);
     QList<SceneMark> waiting;

@@ -34,6 +34,11 @@ const QSet<QUuid> &sceneIDSet(const QList<QUuid> &ids);
 // inside the text, each changing something.
 bool runsFit(const QList<Screenplay::TextSplice> &runs, qsizetype before, qsizetype after);
 
+// Where a position of the text before the runs stands after them: moved by the runs before it, and
+// inside one at the same offset of what replaced it, at most its end. Text put in right at the
+// position comes after it, as a caret stays before what is typed.
+qsizetype carriedThrough(const QList<Screenplay::TextSplice> &runs, qsizetype position);
+
 // Whether the plan's ids can be carried by the text: one distinct id per scene of the text before.
 bool marksFollow(const Planning &planning, const QList<ScriptScene> &oldScenes);
 

@@ -33,6 +33,27 @@ constexpr int barGap = 4;
 constexpr int paddingX = 8;
 constexpr int paddingY = 5;
 
+QFont chipFont() { return StudioWidgets::monospacedFont(10, QFont::DemiBold); }
+QString chipText(const ScriptScene &scene) { return QString::asprintf("%02d", scene.number); }
+
+// The chips' widths: the numbers are set in a monospaced font, so a chip's width follows from its
+// number of digits, measured once for each.
+class ChipWidths {
+public:
+    explicit ChipWidths(const QFont &font) : m_metrics(font) {}
+    int of(const QString &text)
+    {
+        auto width = m_widths.constFind(text.size());
+        if (width == m_widths.constEnd())
+            width = m_widths.insert(text.size(), m_metrics.horizontalAdvance(text) + 2 * paddingX);
+        return *width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    QHash<qsizetype, int> m_widths;
+};
+
 // One chip to accessibility: a button named after its scene that opens it.
 class ChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
@@ -200,7 +221,7 @@ SceneChips::SceneChips(const QList<ScriptScene> &scenes, std::function<void(cons
     Q_UNUSED(installed);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // the pointing hand only over a chip
-    setFont(StudioWidgets::monospacedFont(10, QFont::DemiBold));
+    setFont(chipFont());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -235,21 +256,17 @@ void SceneChips::setScenes(const QList<ScriptScene> &scenes)
     m_texts.reserve(scenes.size());
     m_starts.reserve(scenes.size());
     m_widths.reserve(scenes.size());
-    // The numbers are set in a monospaced font: a chip's width follows from its number of digits.
-    const QFontMetrics metrics(font());
-    QHash<qsizetype, int> widths;
+    ChipWidths widths(font());
     int x = 0;
     for (const ScriptScene &scene : scenes) {
-        const QString text = QString::asprintf("%02d", scene.number);
-        auto width = widths.constFind(text.size());
-        if (width == widths.constEnd())
-            width = widths.insert(text.size(), metrics.horizontalAdvance(text) + 2 * paddingX);
+        const QString text = chipText(scene);
+        const int width = widths.of(text);
         m_texts.append(text);
         m_starts.append(x);
-        m_widths.append(*width);
-        x += *width + spacing;
+        m_widths.append(width);
+        x += width + spacing;
     }
-    m_chipHeight = metrics.height() + 2 * paddingY;
+    m_chipHeight = fontMetrics().height() + 2 * paddingY;
     m_offset = 0;
     m_current = 0;
     m_pressed = -1;
@@ -279,15 +296,10 @@ void SceneChips::fitBar()
 
 bool SceneChips::overflows(const QList<ScriptScene> &scenes, int width)
 {
-    const QFontMetrics metrics(StudioWidgets::monospacedFont(10, QFont::DemiBold));
-    QHash<qsizetype, int> widths;
+    ChipWidths widths(chipFont());
     qint64 total = 0;
     for (const ScriptScene &scene : scenes) {
-        const qsizetype digits = QString::asprintf("%02d", scene.number).size();
-        auto chip = widths.constFind(digits);
-        if (chip == widths.constEnd())
-            chip = widths.insert(digits, metrics.horizontalAdvance(QString(digits, u'0')) + 2 * paddingX);
-        total += *chip + (total > 0 ? spacing : 0);
+        total += widths.of(chipText(scene)) + (total > 0 ? spacing : 0);
         if (total > width)
             return true;
     }

@@ -6,6 +6,7 @@
 #include "exchange/pdfdocument.h"
 #include "library/palette.h"
 #include "model/scripttext.h"
+#include "planning/scenemarks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -98,22 +99,6 @@ constexpr int offeredSpellings = 5;
 QColor findIndicator()
 {
     return QColor::fromRgbF(1.0f, 0.92f, 0.23f);
-}
-
-// Where a position of a text stands once the changes (positions in that text, in text order and
-// apart) are made: moved by those before it, and inside one at the same offset of what replaced it,
-// at most its end. Text put in right at the position comes after it, as a caret stays before it.
-qsizetype carriedThrough(const QList<Screenplay::TextSplice> &changes, qsizetype position)
-{
-    qsizetype growth = 0;
-    for (const Screenplay::TextSplice &change : changes) {
-        if (change.position >= position)
-            break;
-        if (position < change.position + change.removed)
-            return change.position + growth + std::min(position - change.position, change.added);
-        growth += change.added - change.removed;
-    }
-    return position + growth;
 }
 
 // The format that names a selection of a script view dragged out of it.
